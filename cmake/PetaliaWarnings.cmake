@@ -1,0 +1,30 @@
+# set_target_warnings(<target>): the project's warning set, as errors when PETALIA_WERROR is on.
+function(set_target_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wold-style-cast -Woverloaded-virtual -Wnull-dereference)
+  if(PETALIA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# petalia_sources(<var> <dir>...): every .cpp below the given folders (new files are picked up at build time).
+function(petalia_sources out)
+  set(found)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE part CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND found ${part})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# petalia_library(<name> <alias> <sources>...): a static library with the project's warnings,
+# or an interface library while its folder has no sources yet.
+function(petalia_library name alias)
+  if(ARGN)
+    add_library(${name} STATIC ${ARGN})
+    set_target_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+  add_library(${alias} ALIAS ${name})
+endfunction()
