@@ -28,3 +28,13 @@ function(petalia_library name alias)
   endif()
   add_library(${alias} ALIAS ${name})
 endfunction()
+
+# petalia_link(<target> <libs>...): links <libs> publicly, or as interface while <target> has no sources.
+function(petalia_link target)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${target} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  endif()
+endfunction()
