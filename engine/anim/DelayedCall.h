@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/anim/Animatable.h"
+
+#include <functional>
+
+namespace engine {
+
+/// Calls a function once `delay` seconds have passed: on the first update at or after that
+/// time. Repeats `repeatCount` times (0 = forever) with the same delay in between.
+class DelayedCall : public Animatable {
+public:
+    DelayedCall(std::function<void()> call, double delay);
+
+    void advanceTime(double seconds) override;
+    [[nodiscard]] bool isComplete() const;
+    void setRepeatCount(int count) { _repeatCount = count; }
+    [[nodiscard]] int repeatCount() const { return _repeatCount; }
+    [[nodiscard]] double totalTime() const { return _totalTime; }
+    [[nodiscard]] double currentTime() const { return _currentTime; }
+
+private:
+    std::function<void()> _call;
+    double _totalTime;
+    double _currentTime = 0.0;
+    int _repeatCount = 1;
+};
+
+}  // namespace engine

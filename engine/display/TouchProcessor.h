@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/event/TouchEvent.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Stage;
+
+/// Turns finger positions (device pixels) into touch events on the display list. A finger
+/// is routed to the topmost touchable object under it at BEGAN; its MOVED and ENDED go to
+/// that same object, even if it moved away or was removed from the stage.
+class TouchProcessor {
+public:
+    explicit TouchProcessor(Stage& stage) : _stage(stage) {}
+
+    void fingerDown(int fingerId, Point device);
+    void fingerMove(int fingerId, Point device);
+    void fingerUp(int fingerId, Point device);
+    /// Ends every finger at its last position (e.g. when the application loses focus).
+    void cancelAll();
+
+    [[nodiscard]] std::size_t activeTouches() const { return _fingers.size(); }
+
+private:
+    struct Finger {
+        Touch touch;
+        std::weak_ptr<const void> targetLife;
+        bool onNativeLayer = false;
+    };
+
+    Finger* find(int fingerId);
+    void update(Finger& finger, TouchPhase phase, Point device);
+    void dispatch(Finger& finger);
+
+    Stage& _stage;
+    std::vector<Finger> _fingers;
+};
+
+}  // namespace engine

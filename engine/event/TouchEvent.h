@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/event/Event.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class DisplayObject;
+
+enum class TouchPhase { HOVER, BEGAN, MOVED, ENDED };
+
+/// One finger's state. Positions are in the space of the layer the finger touches: stage
+/// points on the stage, device pixels on the native layer.
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::BEGAN;
+    float globalX = 0.0f;
+    float globalY = 0.0f;
+    float previousGlobalX = 0.0f;
+    float previousGlobalY = 0.0f;
+    /// The object hit at BEGAN; MOVED and ENDED keep it. Null once it was destroyed.
+    DisplayObject* target = nullptr;
+
+    /// The position in `space`'s coordinates (null: global).
+    [[nodiscard]] Point getLocation(const DisplayObject* space) const;
+    [[nodiscard]] Point getPreviousLocation(const DisplayObject* space) const;
+};
+
+/// "touch": bubbles from the touched object up to the root. Holds the touch that changed.
+class TouchEvent : public Event {
+public:
+    static constexpr std::string_view TOUCH = "touch";
+
+    explicit TouchEvent(std::vector<Touch> touches);
+
+    [[nodiscard]] const std::vector<Touch>& touches() const { return _touches; }
+    /// The first touch whose target is `target` or inside it, in `phase` when given.
+    [[nodiscard]] const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt) const;
+    [[nodiscard]] std::vector<const Touch*> getTouches(const DisplayObject* target,
+                                                       std::optional<TouchPhase> phase = std::nullopt) const;
+    /// Whether `target` (or something inside it) is touched at all.
+    [[nodiscard]] bool interactsWith(const DisplayObject* target) const { return getTouch(target) != nullptr; }
+
+private:
+    std::vector<Touch> _touches;
+};
+
+}  // namespace engine

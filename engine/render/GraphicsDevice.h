@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/texture/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Makes texture pages. Implemented by each backend (the SDL one decodes PNG files and
+/// uploads to the GPU; the headless one only keeps sizes and pixels).
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+
+    /// A new page from RGBA8 pixels (row-major, width · height · 4 bytes). The page keeps the
+    /// pixels for `restoreTextures`. Returns nullptr when the size and the pixel count disagree
+    /// or the size is not positive.
+    [[nodiscard]] virtual std::shared_ptr<TextureSource> createTexture(int width, int height,
+                                                                       std::vector<std::uint8_t> rgba,
+                                                                       const std::string& name = {}) = 0;
+    /// Loads a picture file (PNG); nullptr when it is missing or cannot be decoded.
+    [[nodiscard]] virtual std::shared_ptr<TextureSource> loadImage(const std::string& path) = 0;
+    /// Rebuilds the GPU object of every live page after the GPU context was lost.
+    virtual void restoreTextures() = 0;
+};
+
+}  // namespace engine
