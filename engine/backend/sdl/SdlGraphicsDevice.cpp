@@ -1,0 +1,144 @@
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+
+#include "engine/platform/Log.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine::sdl {
+
+SdlTextureSource::SdlTextureSource(SDL_Renderer* renderer, int width, int height, std::vector<std::uint8_t> rgba,
+                                   std::string path, std::string name)
+    : TextureSource(width, height, std::move(rgba), std::move(path), std::move(name)), _renderer(renderer) {
+    upload();
+}
+
+SdlTextureSource::~SdlTextureSource() { destroyTextures(); }
+
+SDL_Texture* SdlTextureSource::sdlTexture() {
+    if (_texture != nullptr && _appliedSmoothing != smoothing()) {
+        SDL_SetTextureScaleMode(_texture, smoothing() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (_silhouette != nullptr) {
+            SDL_SetTextureScaleMode(_silhouette, smoothing() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        _appliedSmoothing = smoothing();
+    }
+    return _texture;
+}
+
+SDL_Texture* SdlTextureSource::silhouetteTexture() {
+    if (_silhouette == nullptr && _texture != nullptr) {
+        std::vector<std::uint8_t> white = pixels();
+        for (std::size_t i = 0; i + 3 < white.size(); i += 4) {
+            white[i] = white[i + 1] = white[i + 2] = 255;
+        }
+        _silhouette = createTexture(white, SDL_BLENDMODE_ADD);
+    }
+    return _silhouette;
+}
+
+void SdlTextureSource::upload() {
+    destroyTextures();
+    _texture = createTexture(pixels(), SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlTextureSource::createTexture(const std::vector<std::uint8_t>& rgba, SDL_BlendMode mode) const {
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(),
+                                             height());
+    if (texture == nullptr) {
+        debugLog("cannot create texture " + name() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), width() * 4);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureScaleMode(texture, smoothing() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return texture;
+}
+
+void SdlTextureSource::destroyTextures() {
+    if (_texture != nullptr) {
+        SDL_DestroyTexture(_texture);
+        _texture = nullptr;
+    }
+    if (_silhouette != nullptr) {
+        SDL_DestroyTexture(_silhouette);
+        _silhouette = nullptr;
+    }
+    _appliedSmoothing = smoothing();
+}
+
+SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+std::shared_ptr<TextureSource> SdlGraphicsDevice::createTexture(int width, int height, std::vector<std::uint8_t> rgba,
+                                                                const std::string& name) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        debugLog("texture " + name + ": size and pixel count disagree");
+        return nullptr;
+    }
+    auto page = std::make_shared<SdlTextureSource>(_renderer, width, height, std::move(rgba), std::string{}, name);
+    forgetDeadPages();
+    _pages.push_back(page);
+    return page;
+}
+
+std::shared_ptr<TextureSource> SdlGraphicsDevice::loadImage(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!decodeImage(path, width, height, rgba)) {
+        return nullptr;
+    }
+    auto page = std::make_shared<SdlTextureSource>(_renderer, width, height, std::move(rgba), path,
+                                                   std::filesystem::path(path).filename().string());
+    forgetDeadPages();
+    _pages.push_back(page);
+    return page;
+}
+
+bool SdlGraphicsDevice::decodeImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        debugLog("cannot load picture " + path + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (converted == nullptr) {
+        debugLog("cannot convert picture " + path + ": " + SDL_GetError());
+        return false;
+    }
+    width = converted->w;
+    height = converted->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    rgba.resize(rowBytes * static_cast<std::size_t>(height));
+    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(source + static_cast<std::ptrdiff_t>(y) * converted->pitch, rowBytes,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y);
+    }
+    SDL_FreeSurface(converted);
+    return width > 0 && height > 0;
+}
+
+void SdlGraphicsDevice::restoreTextures() {
+    forgetDeadPages();
+    for (const auto& weak : _pages) {
+        if (const auto page = weak.lock()) {
+            page->upload();
+        }
+    }
+}
+
+std::size_t SdlGraphicsDevice::livePages() {
+    forgetDeadPages();
+    return _pages.size();
+}
+
+void SdlGraphicsDevice::forgetDeadPages() {
+    std::erase_if(_pages, [](const std::weak_ptr<SdlTextureSource>& page) { return page.expired(); });
+}
+
+}  // namespace engine::sdl

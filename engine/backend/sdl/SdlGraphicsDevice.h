@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/render/GraphicsDevice.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine::sdl {
+
+/// A texture page with its SDL texture. The page keeps its RGBA pixels (also for pages read from
+/// PNG files) so the GPU object can be rebuilt after a lost context and alpha can be sampled.
+class SdlTextureSource final : public TextureSource {
+public:
+    SdlTextureSource(SDL_Renderer* renderer, int width, int height, std::vector<std::uint8_t> rgba, std::string path,
+                     std::string name);
+    ~SdlTextureSource() override;
+
+    /// The GPU texture with the page's current filtering applied; null when the upload failed.
+    /// Valid until the next `upload()` or the page's destruction.
+    [[nodiscard]] SDL_Texture* sdlTexture();
+
+    /// The same picture with every colour white and the alpha kept: added on top of a draw to
+    /// move colours towards a tint (colour-transform offsets). Made on first use, additive blending.
+    [[nodiscard]] SDL_Texture* silhouetteTexture();
+
+    /// (Re)creates the GPU textures from the kept pixels, dropping the old ones.
+    void upload();
+
+private:
+    SDL_Texture* createTexture(const std::vector<std::uint8_t>& rgba, SDL_BlendMode mode) const;
+    void destroyTextures();
+
+    SDL_Renderer* _renderer;
+    SDL_Texture* _texture = nullptr;
+    SDL_Texture* _silhouette = nullptr;
+    bool _appliedSmoothing = true;
+};
+
+/// Makes texture pages on an SDL renderer: from RGBA pixels or PNG files (SDL2_image), one GPU
+/// texture per page, and rebuilds them all when SDL reports lost render targets or a lost device.
+class SdlGraphicsDevice final : public GraphicsDevice {
+public:
+    /// `renderer` is borrowed and must outlive the device and every page it made.
+    explicit SdlGraphicsDevice(SDL_Renderer* renderer);
+
+    [[nodiscard]] std::shared_ptr<TextureSource> createTexture(int width, int height, std::vector<std::uint8_t> rgba,
+                                                               const std::string& name = {}) override;
+    [[nodiscard]] std::shared_ptr<TextureSource> loadImage(const std::string& path) override;
+    void restoreTextures() override;
+
+    /// Pages still alive.
+    [[nodiscard]] std::size_t livePages();
+
+    /// Decodes a picture file to RGBA8 pixels; false when it is missing or unreadable.
+    static bool decodeImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba);
+
+private:
+    void forgetDeadPages();
+
+    SDL_Renderer* _renderer;
+    std::vector<std::weak_ptr<SdlTextureSource>> _pages;
+};
+
+}  // namespace engine::sdl
