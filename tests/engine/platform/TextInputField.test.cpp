@@ -1,0 +1,78 @@
+#include "engine/platform/TextInputField.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(TextInputField, CountsTheLimitInCharactersNotBytes) {
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {"abcdefghij", "abcdefgh"},
+        {"꽃집아가씨페탈리아정원", "꽃집아가씨페탈리"},  // 3 bytes each: 8 characters, 24 bytes
+        {"ab꽃집12ㅎㅎxyz", "ab꽃집12ㅎㅎ"},
+        {"😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀"},
+    };
+    for (const Case& c : cases) {
+        TextInputField field(8);
+        field.commit(c.typed);
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+        field.clear();
+        field.setText(c.typed);
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+    }
+}
+
+TEST(TextInputField, ComposesHangulUntilTheImeCommits) {
+    TextInputField field(8);
+    field.commit("꽃집");
+    // Typing 가 through an IME: ㄱ, then 가, then the commit.
+    field.setComposition("ㄱ");
+    EXPECT_EQ(field.displayText(), "꽃집ㄱ");
+    field.setComposition("가");
+    EXPECT_EQ(field.text(), "꽃집");
+    EXPECT_EQ(field.displayText(), "꽃집가");
+    field.commit("가");
+    EXPECT_EQ(field.text(), "꽃집가");
+    EXPECT_TRUE(field.composition().empty());
+}
+
+TEST(TextInputField, ACompositionNeverShowsPastTheLimit) {
+    TextInputField field(3);
+    field.commit("가나");
+    field.setComposition("다라");
+    EXPECT_EQ(field.displayText(), "가나다");
+    field.commit("다");
+    EXPECT_EQ(field.room(), 0U);
+    field.setComposition("마");
+    EXPECT_EQ(field.displayText(), "가나다");
+    EXPECT_FALSE(field.commit("마"));
+}
+
+TEST(TextInputField, BackspaceRemovesTheCompositionFirstThenWholeCharacters) {
+    TextInputField field(8);
+    field.commit("a꽃");
+    field.setComposition("ㅎ");
+    EXPECT_TRUE(field.backspace());
+    EXPECT_EQ(field.displayText(), "a꽃");
+    EXPECT_TRUE(field.backspace());
+    EXPECT_EQ(field.text(), "a");
+    EXPECT_TRUE(field.backspace());
+    EXPECT_FALSE(field.backspace());
+    EXPECT_EQ(field.text(), "");
+}
+
+TEST(TextInputField, KeepsOneWellFormedLine) {
+    TextInputField field;
+    field.commit("a\nb\tc\x7F");
+    field.commit("\xE2\x82");  // half a character
+    EXPECT_EQ(field.text(), "abc\xEF\xBF\xBD\xEF\xBF\xBD");
+    field.setMaxChars(2);
+    EXPECT_EQ(field.text(), "ab");
+}
+
+}  // namespace
+}  // namespace engine
