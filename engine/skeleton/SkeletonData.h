@@ -23,7 +23,6 @@ struct BoneData {
     /// Index into ArmatureData::bones, or -1 for a root bone. Parents always come before children.
     int parent = -1;
     TransformData transform;
-    bool inheritTranslation = true;
     bool inheritRotation = true;
     bool inheritScale = true;
 };

@@ -110,7 +110,6 @@ std::vector<BoneData> readBones(const Json& armature, const std::string& where) 
         item.bone.name = text(object, "name", at, true);
         item.parentName = text(object, "parent", at, false);
         item.bone.transform = readTransform(object, at);
-        item.bone.inheritTranslation = flag(object, "inheritTranslation", true, at);
         item.bone.inheritRotation = flag(object, "inheritRotation", true, at);
         item.bone.inheritScale = flag(object, "inheritScale", true, at);
         if (!byName.emplace(item.bone.name, raw.size()).second) fail(at, "bone '" + item.bone.name + "' appears twice");

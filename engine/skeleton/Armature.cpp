@@ -1,0 +1,115 @@
+#include "engine/skeleton/Armature.h"
+
+#include "engine/skeleton/Timeline.h"
+#include "engine/skeleton/WorldClock.h"
+
+namespace engine::skeleton {
+
+namespace {
+
+bool passedBy(double keyframe, double from, double to, bool includeEnd) {
+    return keyframe >= from && (keyframe < to || (includeEnd && keyframe <= to));
+}
+
+}  // namespace
+
+Armature::Armature(std::shared_ptr<const SkeletonData> data, const ArmatureData& armature)
+    : _data(std::move(data)), _armature(armature), _animation(*this, armature) {
+    setName(armature.name);
+    _bones.reserve(armature.bones.size());
+    for (const BoneData& bone : armature.bones) {
+        Bone* parent = bone.parent < 0 ? nullptr : _bones[static_cast<std::size_t>(bone.parent)].get();
+        _bones.push_back(std::make_unique<Bone>(bone, parent));
+    }
+    _slots.reserve(armature.slots.size());
+    for (const SlotData& slot : armature.slots) {
+        Bone& bone = *_bones[static_cast<std::size_t>(slot.bone)];
+        Sprite* node = addChild(std::make_unique<Sprite>());
+        _slots.push_back(std::make_unique<Slot>(slot, bone, *node));
+        bone.attach(*_slots.back());
+    }
+}
+
+Armature::~Armature() {
+    if (_clock != nullptr) _clock->remove(this);
+}
+
+Bone* Armature::getBone(std::string_view name) const {
+    const int index = _armature.findBone(name);
+    return index < 0 ? nullptr : _bones[static_cast<std::size_t>(index)].get();
+}
+
+Slot* Armature::getSlot(std::string_view name) const {
+    const int index = _armature.findSlot(name);
+    return index < 0 ? nullptr : _slots[static_cast<std::size_t>(index)].get();
+}
+
+void Armature::advanceTime(double seconds) {
+    _animation.advance(seconds);
+    updatePose();
+    for (const auto& slot : _slots) {
+        for (const Slot::Display& display : slot->_displays) {
+            if (display.armature != nullptr) display.armature->advanceTime(seconds);
+        }
+    }
+    // Listeners may start animations here (which queues nothing) or advance this armature again.
+    const auto events = std::exchange(_pendingEvents, {});
+    for (const auto& [type, data] : events) dispatchEventWith(type, false, data);
+}
+
+void Armature::animationStarted() {
+    for (const auto& slot : _slots) slot->resetDisplayIndex();
+}
+
+void Armature::keyframesPassed(double from, double to, bool includeEnd) {
+    const AnimationData* animation = _animation.current();
+    for (const EventKeyframe& key : animation->events) {
+        if (!passedBy(key.start, from, to, includeEnd)) continue;
+        for (const std::string& name : key.names) _pendingEvents.emplace_back(FRAME_EVENT, name);
+    }
+    for (const SlotTimelineData& timeline : animation->slots) {
+        for (const DisplayKeyframe& key : timeline.display) {
+            if (key.childAnimation.empty() || !passedBy(key.start, from, to, includeEnd)) continue;
+            if (Armature* child = _slots[static_cast<std::size_t>(timeline.slot)]->childArmatureAt(key.displayIndex)) {
+                child->animation().play(key.childAnimation);
+            }
+        }
+    }
+}
+
+void Armature::passFinished(bool last) {
+    _pendingEvents.emplace_back(LOOP_COMPLETE, _animation.lastAnimationName());
+    if (last) _pendingEvents.emplace_back(COMPLETE, _animation.lastAnimationName());
+}
+
+void Armature::updatePose() {
+    std::vector<TransformData> poses;
+    poses.reserve(_bones.size());
+    for (const auto& bone : _bones) poses.push_back(bone->data().transform);
+
+    const AnimationData* animation = _animation.current();
+    const double frame = _animation.currentFrame();
+    if (animation != nullptr) {
+        for (const BoneTimelineData& timeline : animation->bones) {
+            TransformData& pose = poses[static_cast<std::size_t>(timeline.bone)];
+            const TweenSample move = sampleTween(timeline.translate, frame, {0.0, 0.0});
+            const TweenSample turn = sampleTween(timeline.rotate, frame, {0.0, 0.0});
+            const TweenSample scale = sampleTween(timeline.scale, frame, {1.0, 1.0});
+            pose.x += move.a;
+            pose.y += move.b;
+            pose.skX += turn.a;
+            pose.skY += turn.a;
+            pose.scX *= scale.a;
+            pose.scY *= scale.b;
+        }
+        for (const SlotTimelineData& timeline : animation->slots) {
+            if (const DisplayKeyframe* key = displayKeyframeAt(timeline.display, frame)) {
+                _slots[static_cast<std::size_t>(timeline.slot)]->setDisplayIndex(key->displayIndex);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(poses[i]);
+    for (const auto& slot : _slots) slot->updateTransform();
+}
+
+}  // namespace engine::skeleton

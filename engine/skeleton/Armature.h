@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/anim/Animatable.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/Bone.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/Slot.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine::skeleton {
+
+class WorldClock;
+
+/// A skeleton built from skeleton data: bones, slots drawn in slot order as children of this
+/// container, and its animation. Made by `Factory::buildArmature`. Nested armatures shown by
+/// its slots are owned by it and advance with it.
+///
+/// Events sent to the armature itself (they do not bubble), each with the animation's name as
+/// its `std::string` data, except frame events whose data is the event's name:
+/// `LOOP_COMPLETE` after every pass, then `COMPLETE` after the last pass of a finite run,
+/// `FRAME_EVENT` when the playhead reaches a keyframe that carries events. They are sent at the
+/// end of `advanceTime`, after the new pose is set; listeners may start other animations or
+/// take armatures out of their clock, but must not destroy the armature that is sending.
+class Armature : public Sprite, public Animatable {
+public:
+    static constexpr std::string_view COMPLETE = "complete";
+    static constexpr std::string_view LOOP_COMPLETE = "loopComplete";
+    static constexpr std::string_view FRAME_EVENT = "frameEvent";
+
+    /// Builds the bones and empty slots of `armature`, which must belong to `data`;
+    /// `Factory` fills in the displays.
+    Armature(std::shared_ptr<const SkeletonData> data, const ArmatureData& armature);
+    /// Leaves the clock it was added to.
+    ~Armature() override;
+
+    [[nodiscard]] const ArmatureData& armatureData() const { return _armature; }
+    [[nodiscard]] Animation& animation() { return _animation; }
+    [[nodiscard]] const Animation& animation() const { return _animation; }
+
+    /// The bone or slot called `name`, or null. Owned by the armature.
+    [[nodiscard]] Bone* getBone(std::string_view name) const;
+    [[nodiscard]] Slot* getSlot(std::string_view name) const;
+    /// Bones with parents before children; slots in drawing order.
+    [[nodiscard]] const std::vector<std::unique_ptr<Bone>>& bones() const { return _bones; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Slot>>& slots() const { return _slots; }
+
+    /// Advances the animation by `seconds` (scaled by the animation's time scale), sets the
+    /// new pose, advances the nested armatures by the same time, then sends the events.
+    /// Zero only refreshes the pose.
+    void advanceTime(double seconds) override;
+
+    /// The clock this armature was added to, or null.
+    [[nodiscard]] WorldClock* clock() const { return _clock; }
+
+private:
+    friend class Animation;
+    friend class WorldClock;
+
+    // Hooks of the animation.
+    void animationStarted();
+    void keyframesPassed(double from, double to, bool includeEnd);
+    void passFinished(bool last);
+
+    void updatePose();
+
+    std::shared_ptr<const SkeletonData> _data;
+    const ArmatureData& _armature;
+    std::vector<std::unique_ptr<Bone>> _bones;
+    std::vector<std::unique_ptr<Slot>> _slots;
+    Animation _animation;
+    std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
+    WorldClock* _clock = nullptr;
+};
+
+}  // namespace engine::skeleton

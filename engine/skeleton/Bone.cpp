@@ -1,0 +1,84 @@
+#include "engine/skeleton/Bone.h"
+
+#include "engine/skeleton/Slot.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine::skeleton {
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+// The skew angles (degrees) of a matrix's axes: x axis direction and y axis direction less 90°.
+void axisAngles(const Matrix& m, double& skX, double& skY) {
+    skY = std::atan2(m.b, m.a) * kDegreesPerRadian;
+    skX = std::atan2(-m.c, m.d) * kDegreesPerRadian;
+}
+
+}  // namespace
+
+Matrix matrixOf(const TransformData& t) {
+    const double skX = t.skX * kRadiansPerDegree;
+    const double skY = t.skY * kRadiansPerDegree;
+    return {static_cast<float>(std::cos(skY) * t.scX), static_cast<float>(std::sin(skY) * t.scX),
+            static_cast<float>(-std::sin(skX) * t.scY), static_cast<float>(std::cos(skX) * t.scY),
+            static_cast<float>(t.x), static_cast<float>(t.y)};
+}
+
+Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent), _local(data.transform) { pose(_local); }
+
+float Bone::globalRotation() const { return std::atan2(_global.b, _global.a); }
+
+Armature* Bone::childArmature() const {
+    for (const Slot* slot : _slots) {
+        if (Armature* shown = slot->childArmature()) return shown;
+    }
+    for (const Slot* slot : _slots) {
+        if (Armature* any = slot->firstChildArmature()) return any;
+    }
+    return nullptr;
+}
+
+void Bone::setVisible(bool visible) {
+    _visible = visible;
+    for (Slot* slot : _slots) slot->refreshVisibility();
+}
+
+void Bone::pose(const TransformData& local) {
+    _local = local;
+    if (_parent == nullptr) {
+        _global = matrixOf(local);
+        return;
+    }
+    const Matrix& parent = _parent->_global;
+    double parentSkX = 0.0;
+    double parentSkY = 0.0;
+    axisAngles(parent, parentSkX, parentSkY);
+
+    if (_data.inheritScale) {
+        TransformData own = local;
+        if (!_data.inheritRotation) {
+            // Undo the parent's turn so that only its scale and position carry over.
+            own.skX -= parentSkY;
+            own.skY -= parentSkY;
+        }
+        _global = matrixOf(own) * parent;
+        return;
+    }
+    // Without the parent's scale: the position goes through the parent's full transform, the
+    // angles add up, the scale is the bone's own.
+    TransformData own = local;
+    const Point origin = parent.transformPoint(static_cast<float>(local.x), static_cast<float>(local.y));
+    own.x = origin.x;
+    own.y = origin.y;
+    if (_data.inheritRotation) {
+        own.skX += parentSkX;
+        own.skY += parentSkY;
+    }
+    _global = matrixOf(own);
+}
+
+}  // namespace engine::skeleton

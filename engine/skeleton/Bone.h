@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/skeleton/SkeletonData.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::skeleton {
+
+class Armature;
+class Slot;
+
+/// One bone of a built armature. Owned by its `Armature` and valid as long as it is.
+class Bone {
+public:
+    Bone(const BoneData& data, Bone* parent);
+    Bone(const Bone&) = delete;
+    Bone& operator=(const Bone&) = delete;
+
+    [[nodiscard]] const std::string& name() const { return _data.name; }
+    [[nodiscard]] Bone* parent() const { return _parent; }
+    [[nodiscard]] const BoneData& data() const { return _data; }
+
+    /// The current transform relative to the parent bone: the bind pose with the animation
+    /// applied (points, degrees, scale factors), as of the armature's last advance.
+    [[nodiscard]] const TransformData& local() const { return _local; }
+    /// From this bone's space to the armature's space, as of the armature's last advance.
+    [[nodiscard]] const Matrix& globalMatrix() const { return _global; }
+    /// The bone's origin in the armature's space.
+    [[nodiscard]] Point globalPosition() const { return {_global.tx, _global.ty}; }
+    /// The direction of the bone's x axis in the armature's space, in radians.
+    [[nodiscard]] float globalRotation() const;
+
+    /// The nested armature shown by this bone's slots: the one on show, else the first one
+    /// any of its slots can show; null when there is none. Owned by the armature.
+    [[nodiscard]] Armature* childArmature() const;
+    /// The slots attached to this bone, in drawing order.
+    [[nodiscard]] const std::vector<Slot*>& slots() const { return _slots; }
+
+    /// Hides or shows what this bone's slots draw (the animation does not change it).
+    void setVisible(bool visible);
+    [[nodiscard]] bool visible() const { return _visible; }
+
+private:
+    friend class Armature;
+    void attach(Slot& slot) { _slots.push_back(&slot); }
+    /// Sets the local pose and recomputes the global transform; the parent must be up to date.
+    void pose(const TransformData& local);
+
+    const BoneData& _data;
+    Bone* _parent;
+    TransformData _local;
+    Matrix _global;
+    bool _visible = true;
+    std::vector<Slot*> _slots;
+};
+
+/// The matrix of a data transform: scale, then the skew angles (degrees), then the offset.
+[[nodiscard]] Matrix matrixOf(const TransformData& transform);
+
+}  // namespace engine::skeleton
