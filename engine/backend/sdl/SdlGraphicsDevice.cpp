@@ -29,7 +29,7 @@ SDL_Texture* SdlTextureSource::sdlTexture() {
 }
 
 SDL_Texture* SdlTextureSource::silhouetteTexture() {
-    if (_silhouette == nullptr && _texture != nullptr) {
+    if (_silhouette == nullptr && _texture != nullptr && _renderer != nullptr) {
         std::vector<std::uint8_t> white = pixels();
         for (std::size_t i = 0; i + 3 < white.size(); i += 4) {
             white[i] = white[i + 1] = white[i + 2] = 255;
@@ -41,7 +41,14 @@ SDL_Texture* SdlTextureSource::silhouetteTexture() {
 
 void SdlTextureSource::upload() {
     destroyTextures();
-    _texture = createTexture(pixels(), SDL_BLENDMODE_BLEND);
+    if (_renderer != nullptr) {
+        _texture = createTexture(pixels(), SDL_BLENDMODE_BLEND);
+    }
+}
+
+void SdlTextureSource::detach() {
+    destroyTextures();
+    _renderer = nullptr;
 }
 
 SDL_Texture* SdlTextureSource::createTexture(const std::vector<std::uint8_t>& rgba, SDL_BlendMode mode) const {
@@ -70,6 +77,14 @@ void SdlTextureSource::destroyTextures() {
 }
 
 SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+SdlGraphicsDevice::~SdlGraphicsDevice() {
+    for (const auto& weak : _pages) {
+        if (const auto page = weak.lock()) {
+            page->detach();
+        }
+    }
+}
 
 std::shared_ptr<TextureSource> SdlGraphicsDevice::createTexture(int width, int height, std::vector<std::uint8_t> rgba,
                                                                 const std::string& name) {

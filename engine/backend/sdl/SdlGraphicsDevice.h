@@ -27,6 +27,8 @@ public:
 
     /// (Re)creates the GPU textures from the kept pixels, dropping the old ones.
     void upload();
+    /// Drops the GPU textures for good (the renderer is going away); the page then draws nothing.
+    void detach();
 
 private:
     SDL_Texture* createTexture(const std::vector<std::uint8_t>& rgba, SDL_BlendMode mode) const;
@@ -42,8 +44,12 @@ private:
 /// texture per page, and rebuilds them all when SDL reports lost render targets or a lost device.
 class SdlGraphicsDevice final : public GraphicsDevice {
 public:
-    /// `renderer` is borrowed and must outlive the device and every page it made.
+    /// `renderer` is borrowed and must outlive the device. Pages may outlive the device: it
+    /// detaches them from the renderer when it is destroyed.
     explicit SdlGraphicsDevice(SDL_Renderer* renderer);
+    ~SdlGraphicsDevice() override;
+    SdlGraphicsDevice(const SdlGraphicsDevice&) = delete;
+    SdlGraphicsDevice& operator=(const SdlGraphicsDevice&) = delete;
 
     [[nodiscard]] std::shared_ptr<TextureSource> createTexture(int width, int height, std::vector<std::uint8_t> rgba,
                                                                const std::string& name = {}) override;

@@ -1,0 +1,200 @@
+#include "engine/backend/sdl/SdlApp.h"
+
+#include "engine/app/Clock.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/platform/Log.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool headless) {
+    if (!headless) {
+        if (SDL_Renderer* accelerated =
+                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+            return accelerated;
+        }
+        debugLog(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+WindowConfig WindowConfig::fromOptions(const AppOptions& options, std::string title) {
+    WindowConfig config;
+    config.title = std::move(title);
+    config.headless = options.headless;
+    config.fullscreen = std::find(options.rest.begin(), options.rest.end(), "--fullscreen") != options.rest.end();
+    return config;
+}
+
+SdlApp::SdlApp(const WindowConfig& config) : _headless(config.headless) {
+    if (_headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    // Touches stay touches and the mouse stays the mouse: the translator makes both fingers.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen && !_headless) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (_headless) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, config.width), std::max(1, config.height), flags);
+    if (_window == nullptr) {
+        const std::string error = SDL_GetError();
+        IMG_Quit();
+        SDL_Quit();
+        throw std::runtime_error("cannot open the window: " + error);
+    }
+    _renderer = createRenderer(_window, _headless);
+    if (_renderer == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(_window);
+        IMG_Quit();
+        SDL_Quit();
+        throw std::runtime_error("cannot create a renderer: " + error);
+    }
+    _painter = std::make_unique<SdlPainter>(_renderer);
+    _graphics = std::make_unique<SdlGraphicsDevice>(_renderer);
+    _fonts = std::make_unique<SdlFontEngine>();
+    updateWindowSize();
+}
+
+SdlApp::~SdlApp() {
+    applyKeepAwake(false);
+    _painter.reset();
+    _fonts.reset();
+    _graphics.reset();  // detaches pages still held elsewhere before their renderer goes
+    SDL_DestroyRenderer(_renderer);
+    SDL_DestroyWindow(_window);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void SdlApp::updateWindowSize() {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(_renderer, &_pixelWidth, &_pixelHeight) != 0) {
+        _pixelWidth = windowWidth;
+        _pixelHeight = windowHeight;
+    }
+    _input.setWindowSize(windowWidth, windowHeight, _pixelWidth, _pixelHeight);
+}
+
+void SdlApp::attach(FrameLoop& loop) {
+    loop.setGraphics(_painter.get(), _graphics.get(), _fonts.get());
+    loop.stage().setFullScreenSize(_pixelWidth, _pixelHeight);
+}
+
+void SdlApp::addSdlEventListener(std::function<void(const SDL_Event&)> listener) {
+    _sdlListeners.push_back(std::move(listener));
+}
+
+void SdlApp::addBetweenFramesTask(std::function<void()> task) { _betweenFrames.push_back(std::move(task)); }
+
+void SdlApp::restoreGpuResources() {
+    _painter->releaseTargets();
+    _graphics->restoreTextures();
+}
+
+void SdlApp::pumpEvents(FrameLoop& loop) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            updateWindowSize();
+        }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            restoreGpuResources();
+        }
+        for (const auto& listener : _sdlListeners) {
+            listener(event);
+        }
+        if (auto translated = _input.translate(event)) {
+            loop.pushInput(std::move(*translated));
+        }
+        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
+            SDL_free(event.drop.file);
+        }
+    }
+}
+
+void SdlApp::runFrame(FrameLoop& loop) {
+    for (auto it = _screenshots.begin(); it != _screenshots.end();) {
+        if (it->frame == loop.frameCount()) {
+            _painter->requestScreenshot(it->path);
+            it = _screenshots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    (void)loop.runFrame();
+    for (const auto& task : _betweenFrames) {
+        task();
+    }
+    applyKeepAwake(loop.keepAwake());
+}
+
+void SdlApp::applyKeepAwake(bool keepAwake) {
+    if (keepAwake == _keepAwake) {
+        return;
+    }
+    _keepAwake = keepAwake;
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
+    attach(loop);
+    // Screenshots are taken here, before the frame is presented; the loop only plays the script.
+    AppOptions forLoop = options;
+    forLoop.screenshots.clear();
+    if (const auto error = loop.applyOptions(forLoop)) {
+        debugLog("touch script: " + *error);
+        return 2;
+    }
+    _screenshots = options.screenshots;
+    const auto finished = [&] { return loop.quitRequested() || (options.frames && loop.frameCount() >= *options.frames); };
+
+    SteadyClock clock;
+    FramePacer pacer(clock, FrameLoop::FRAME_TIME);
+    while (!finished()) {
+        pumpEvents(loop);
+        if (_headless) {
+            runFrame(loop);  // virtual time: each frame is one frame time, however long it took
+            continue;
+        }
+        for (int due = pacer.framesDue(); due > 0 && !finished(); --due) {
+            runFrame(loop);
+        }
+        const double wait = pacer.secondsUntilNextFrame();
+        if (wait > 0.0) {
+            SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/app/AppOptions.h"
+#include "engine/backend/sdl/SdlFontEngine.h"
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlPainter.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class FrameLoop;
+}
+
+namespace engine::sdl {
+
+/// How the window is made.
+struct WindowConfig {
+    std::string title = "Petalia";
+    /// Window size in window units (device pixels unless the screen is high-DPI).
+    int width = 800;
+    int height = 480;
+    bool fullscreen = false;
+    /// No screen: the offscreen video driver (unless SDL_VIDEODRIVER names another), the
+    /// software renderer, and virtual time (every frame exactly 1/30 s, run back to back).
+    bool headless = false;
+
+    /// The defaults with `--headless` and `--fullscreen` (taken from `options.rest`) applied.
+    static WindowConfig fromOptions(const AppOptions& options, std::string title = "Petalia");
+};
+
+/// The desktop and Android backend: the SDL window and renderer with the painter, graphics
+/// device and fonts that draw on them, and the loop that feeds a `FrameLoop` with SDL's events
+/// at 30 frames per second. One per process; SDL is shut down with it.
+class SdlApp {
+public:
+    /// Opens the window and renderer. Throws std::runtime_error when SDL cannot start; that is
+    /// a start-up failure, never one during the frame loop.
+    explicit SdlApp(const WindowConfig& config);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    [[nodiscard]] SDL_Window* window() const { return _window; }
+    [[nodiscard]] SDL_Renderer* renderer() const { return _renderer; }
+    [[nodiscard]] SdlPainter& painter() { return *_painter; }
+    [[nodiscard]] SdlGraphicsDevice& graphics() { return *_graphics; }
+    [[nodiscard]] SdlFontEngine& fonts() { return *_fonts; }
+    [[nodiscard]] bool headless() const { return _headless; }
+    /// The renderer's output in device pixels.
+    [[nodiscard]] int pixelWidth() const { return _pixelWidth; }
+    [[nodiscard]] int pixelHeight() const { return _pixelHeight; }
+
+    /// Hands the painter, graphics device and fonts to `loop` and tells its stage the window size.
+    void attach(FrameLoop& loop);
+
+    /// Sees every SDL event before it is translated (text input, dropped files, IME for the
+    /// native text field). Listeners live as long as the app.
+    void addSdlEventListener(std::function<void(const SDL_Event&)> listener);
+    /// Called after every frame, on the game thread (the HTTP client's poll, for instance).
+    void addBetweenFramesTask(std::function<void()> task);
+
+    /// Applies the automation options (touch script, screenshots, `--frames`) and runs `loop`
+    /// until it asks to quit or the frame count is reached. Returns the process exit code:
+    /// 0, or 2 for a bad touch script.
+    int run(FrameLoop& loop, const AppOptions& options);
+
+    /// Moves every pending SDL event into `loop` (also handles resizes and GPU resets).
+    void pumpEvents(FrameLoop& loop);
+    /// Runs one frame of `loop`, saving the screenshots due at this frame, then the
+    /// between-frames tasks and keep-awake.
+    void runFrame(FrameLoop& loop);
+
+    /// Rebuilds every GPU texture (what SDL's render-targets-reset and device-reset ask for).
+    void restoreGpuResources();
+
+private:
+    void updateWindowSize();
+    void applyKeepAwake(bool keepAwake);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlPainter> _painter;
+    std::unique_ptr<SdlGraphicsDevice> _graphics;
+    std::unique_ptr<SdlFontEngine> _fonts;
+    SdlInputTranslator _input;
+    std::vector<std::function<void(const SDL_Event&)>> _sdlListeners;
+    std::vector<std::function<void()>> _betweenFrames;
+    std::vector<ScreenshotRequest> _screenshots;
+    int _pixelWidth = 0;
+    int _pixelHeight = 0;
+    bool _headless = false;
+    bool _keepAwake = false;
+};
+
+}  // namespace engine::sdl
