@@ -1,0 +1,210 @@
+#include "engine/backend/headless/FakeAudio.h"
+#include "engine/backend/sdl/SdlAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Writes a mono 16-bit PCM WAV file of a quiet tone.
+void writeWav(const std::filesystem::path& file, double seconds, int rate = 22050) {
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = frames * 2;
+    std::ofstream out(file, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
+    out << "RIFF";
+    u32(36 + dataBytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.05))));
+    }
+}
+
+class SoundFolder : public ::testing::Test {
+protected:
+    SoundFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "petalia-sound-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+    }
+    ~SoundFolder() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST(SilentAudio, ChannelsOfKnownLengthEndAfterTheirPlays) {
+    struct Case {
+        int repeatCount;
+        double offset;
+        double stillPlayingAt;
+        double endedAt;
+    };
+    // A 2-second sound: each play runs from the offset to the end.
+    const std::vector<Case> cases = {
+        {1, 0.0, 1.9, 2.0},
+        {3, 0.0, 5.9, 6.0},
+        {2, 1.5, 0.9, 1.0},
+        {0, 0.0, 1.9, 2.0},   // below 1 plays once
+        {-4, -1.0, 1.9, 2.0}, // a negative offset starts at the beginning
+    };
+    for (const Case& c : cases) {
+        SilentAudio audio;
+        audio.registerSound("chime", 2.0);
+        const SoundChannel channel = audio.play("chime", c.repeatCount, c.offset);
+        ASSERT_NE(channel, 0U);
+        audio.advanceTime(c.stillPlayingAt);
+        EXPECT_TRUE(audio.isPlaying(channel)) << c.repeatCount << " " << c.offset;
+        audio.advanceTime(c.endedAt - c.stillPlayingAt);
+        EXPECT_FALSE(audio.isPlaying(channel)) << c.repeatCount << " " << c.offset;
+    }
+}
+
+TEST(SilentAudio, RefusesUnknownSoundsAndOffsetsPastTheEnd) {
+    SilentAudio audio;
+    audio.registerSound("chime", 2.0);
+    EXPECT_EQ(audio.play("missing"), 0U);
+    EXPECT_EQ(audio.play("chime", 1, 2.0), 0U);
+    EXPECT_FALSE(audio.isPlaying(0));
+}
+
+TEST(SilentAudio, PauseHoldsTimeAndRestartGivesAFreshChannel) {
+    SilentAudio audio;
+    audio.registerSound("music", 10.0);
+    const SoundChannel first = audio.play("music", 99999, 0.0, 0.4);
+    audio.pauseAll();
+    audio.advanceTime(100.0);
+    EXPECT_DOUBLE_EQ(audio.channel(first)->played, 0.0);
+    audio.resumeAll();
+    audio.advanceTime(3.0);
+
+    const SoundChannel second = audio.restart(first);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(audio.isPlaying(first));
+    ASSERT_NE(audio.channel(second), nullptr);
+    EXPECT_DOUBLE_EQ(audio.channel(second)->played, 0.0);
+    EXPECT_EQ(audio.channel(second)->repeatCount, 99999);
+    EXPECT_DOUBLE_EQ(audio.channel(second)->level, 0.4);
+    EXPECT_EQ(audio.restart(first), 0U);
+
+    audio.setLevel(second, 7.0);
+    EXPECT_DOUBLE_EQ(audio.channel(second)->level, 1.0);
+    audio.setLevel(second, std::nan(""));
+    EXPECT_DOUBLE_EQ(audio.channel(second)->level, 0.0);
+    audio.stopAll();
+    EXPECT_EQ(audio.playingCount(), 0U);
+}
+
+TEST_F(SoundFolder, LoadsWavAndOggFilesByNameAndSkipsTheRest) {
+    writeWav(folder / "sound0.wav", 0.1);
+    std::ofstream(folder / "music1.OGG", std::ios::binary) << "OggS and then not much";
+    std::ofstream(folder / "notes.txt") << "RIFF";
+    std::ofstream(folder / "broken.wav") << "nothing";
+    FakeAudio audio;
+    EXPECT_EQ(audio.loadFolder(folder), 2);
+    EXPECT_TRUE(audio.hasSound("sound0"));
+    EXPECT_TRUE(audio.hasSound("music1"));
+    EXPECT_FALSE(audio.hasSound("notes"));
+    EXPECT_FALSE(audio.hasSound("broken"));
+    EXPECT_EQ(audio.loadFolder(folder / "absent"), 0);
+}
+
+TEST(FakeAudio, RecordsEveryCallWithItsArguments) {
+    FakeAudio audio;
+    audio.registerSound("sound5", 1.0);
+    const SoundChannel channel = audio.play("sound5", 2, 0.25, 0.5);
+    audio.play("unknown");
+    audio.setLevel(channel, 0.0);
+    audio.stop(channel);
+    ASSERT_EQ(audio.calls().size(), 4U);
+    const FakeAudio::Call& play = audio.calls()[0];
+    EXPECT_EQ(play.op, FakeAudio::Op::Play);
+    EXPECT_EQ(play.repeatCount, 2);
+    EXPECT_DOUBLE_EQ(play.startOffset, 0.25);
+    EXPECT_DOUBLE_EQ(play.level, 0.5);
+    EXPECT_EQ(play.channel, channel);
+    EXPECT_EQ(audio.calls()[1].channel, 0U);
+    EXPECT_EQ(audio.calls()[3].op, FakeAudio::Op::Stop);
+    EXPECT_EQ(audio.playedNames(), (std::vector<std::string>{"sound5", "unknown"}));
+}
+
+/// Waits up to a second of real time for the dummy audio driver to consume a channel.
+bool endsWithinASecond(const Audio& audio, SoundChannel channel) {
+    for (int i = 0; i < 100 && audio.isPlaying(channel); ++i) std::this_thread::sleep_for(10ms);
+    return !audio.isPlaying(channel);
+}
+
+TEST_F(SoundFolder, SdlAudioPlaysStopsAndRestartsOnTheDummyDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeWav(folder / "long.wav", 3.0);
+    writeWav(folder / "short.wav", 0.05);
+    const std::unique_ptr<Audio> audio = SdlAudio::open();
+    ASSERT_NE(dynamic_cast<SdlAudio*>(audio.get()), nullptr) << "the dummy driver should open";
+    ASSERT_EQ(audio->loadFolder(folder), 2);
+
+    const SoundChannel music = audio->play("long", 99999, 0.0, 0.5);
+    ASSERT_NE(music, 0U);
+    EXPECT_TRUE(audio->isPlaying(music));
+    const SoundChannel offset = audio->play("long", 1, 2.5);
+    EXPECT_TRUE(audio->isPlaying(offset));
+    EXPECT_EQ(audio->play("long", 1, 3.5), 0U);
+    EXPECT_EQ(audio->play("unknown"), 0U);
+
+    const SoundChannel restarted = audio->restart(music);
+    EXPECT_NE(restarted, music);
+    EXPECT_FALSE(audio->isPlaying(music));
+    EXPECT_TRUE(audio->isPlaying(restarted));
+    audio->stop(restarted);
+    EXPECT_FALSE(audio->isPlaying(restarted));
+
+    const SoundChannel blip = audio->play("short");
+    EXPECT_TRUE(endsWithinASecond(*audio, blip));
+
+    audio->pauseAll();
+    const SoundChannel held = audio->play("short");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(audio->isPlaying(held));
+    audio->resumeAll();
+    EXPECT_TRUE(endsWithinASecond(*audio, held));
+    audio->stopAll();
+    EXPECT_FALSE(audio->isPlaying(offset));
+}
+
+TEST_F(SoundFolder, SdlAudioFallsBackToSilenceWithoutADevice) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::unique_ptr<Audio> audio = SdlAudio::open();
+    ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+
+    ASSERT_NE(dynamic_cast<SilentAudio*>(audio.get()), nullptr);
+    writeWav(folder / "tone.wav", 0.1);
+    ASSERT_TRUE(audio->loadSound("tone", folder / "tone.wav"));
+    const SoundChannel channel = audio->play("tone");
+    EXPECT_TRUE(audio->isPlaying(channel));
+    audio->stop(channel);
+    EXPECT_FALSE(audio->isPlaying(channel));
+}
+
+}  // namespace
+}  // namespace engine
