@@ -1,6 +1,5 @@
 #include "engine/skeleton/SkeletonParser.h"
 
-#include "engine/platform/Log.h"
 #include "tests/engine/skeleton/SkeletonFixtures.h"
 
 #include <gmock/gmock.h>
@@ -13,16 +12,7 @@ using engine::skeleton::parseSkeletonJson;
 using engine::skeleton::parseTextureAtlasJson;
 using testing::HasSubstr;
 
-class DebugLogCapture {
-public:
-    DebugLogCapture() {
-        engine::setDebugLogSink([this](std::string_view line) { lines += std::string(line) + "\n"; });
-    }
-    ~DebugLogCapture() { engine::setDebugLogSink({}); }
-    DebugLogCapture(const DebugLogCapture&) = delete;
-    DebugLogCapture& operator=(const DebugLogCapture&) = delete;
-    std::string lines;
-};
+using skeleton_test::DebugLogCapture;
 
 TEST(SkeletonParser, ReadsTheConformanceDragon) {
     const auto parsed = parseSkeletonJson(skeleton_test::readConformanceFile("Dragon_1_ske.json"));

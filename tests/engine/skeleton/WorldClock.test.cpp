@@ -1,0 +1,124 @@
+#include "engine/skeleton/WorldClock.h"
+
+#include "engine/skeleton/Factory.h"
+#include "tests/engine/skeleton/SkeletonFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using engine::skeleton::Armature;
+using engine::skeleton::WorldClock;
+using Clock = std::chrono::steady_clock;
+
+// One looping animation of 100 frames at 10 frames per second.
+constexpr const char* kSpinner = R"({"frameRate": 10, "armature": [{"name": "spinner", "bone": [{"name": "b"}],
+    "animation": [{"name": "spin", "duration": 100, "playTimes": 0}], "defaultActions": [{"gotoAndPlay": "spin"}]}]})";
+
+class WorldClockTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(factory.parseSkeletonData(kSpinner, "spinner")); }
+
+    std::unique_ptr<Armature> spinner() {
+        auto armature = factory.buildArmature("spinner");
+        if (!armature) throw std::runtime_error("spinner not built");
+        return armature;
+    }
+
+    engine::skeleton::Factory factory;
+};
+
+TEST_F(WorldClockTest, AdvancesEveryArmatureByTheScaledTime) {
+    auto first = spinner();
+    auto second = spinner();
+    auto outside = spinner();
+    WorldClock clock;
+    clock.add(first.get());
+    clock.add(second.get());
+    clock.add(second.get());  // once only
+    EXPECT_EQ(clock.size(), 2u);
+    EXPECT_TRUE(clock.contains(first.get()));
+    EXPECT_FALSE(clock.contains(outside.get()));
+
+    clock.advanceTime(0.5);
+    clock.setTimeScale(2.0);
+    clock.advanceTime(0.25);
+    // 0.5 s + 2 · 0.25 s = 1 s at 10 frames per second.
+    EXPECT_NEAR(first->animation().currentFrame(), 10.0, 1e-9);
+    EXPECT_NEAR(second->animation().currentFrame(), 10.0, 1e-9);
+    EXPECT_EQ(outside->animation().currentFrame(), 0.0);
+}
+
+TEST_F(WorldClockTest, NegativeTimeIsTheTimeSinceThePreviousCall) {
+    Clock::time_point now{};
+    WorldClock clock([&now] { return now; });
+    auto armature = spinner();
+    clock.add(armature.get());
+
+    now += std::chrono::seconds(5);
+    clock.advanceTime(-1.0);  // the first call has no previous one: nothing passes
+    EXPECT_EQ(armature->animation().currentFrame(), 0.0);
+    now += std::chrono::milliseconds(300);
+    clock.advanceTime(-1.0);
+    EXPECT_NEAR(armature->animation().currentFrame(), 3.0, 1e-9);
+    now += std::chrono::milliseconds(100);
+    clock.advanceTime(0.5);  // a given time ignores the real clock but still marks the call
+    now += std::chrono::milliseconds(200);
+    clock.advanceTime(-1.0);
+    EXPECT_NEAR(armature->animation().currentFrame(), 3.0 + 5.0 + 2.0, 1e-9);
+}
+
+TEST_F(WorldClockTest, NegativeTimeFollowsTheRealSteadyClock) {
+    WorldClock clock;
+    auto armature = spinner();
+    clock.add(armature.get());
+    clock.advanceTime(-1.0);
+    EXPECT_EQ(armature->animation().currentFrame(), 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.advanceTime(-1.0);
+    EXPECT_GT(armature->animation().currentFrame(), 0.0);
+}
+
+TEST_F(WorldClockTest, ArmaturesRemovedOrDestroyedDuringATickAreSkipped) {
+    auto first = spinner();
+    auto second = spinner();
+    auto third = spinner();
+    WorldClock clock;
+    clock.add(first.get());
+    clock.add(second.get());
+    clock.add(third.get());
+    // The first armature's pass ends in this tick; its listener drops the second and destroys the third.
+    first->addEventListener(Armature::LOOP_COMPLETE, [&](engine::Event&) {
+        EXPECT_TRUE(clock.remove(second.get()));
+        third.reset();
+    });
+    clock.advanceTime(10.0);
+    EXPECT_EQ(second->animation().currentFrame(), 0.0);
+    EXPECT_EQ(clock.size(), 1u);
+    EXPECT_EQ(second->clock(), nullptr);
+    EXPECT_FALSE(clock.remove(second.get()));
+}
+
+TEST_F(WorldClockTest, ClockAndArmatureLetGoOfEachOther) {
+    auto armature = spinner();
+    {
+        WorldClock clock;
+        clock.add(armature.get());
+        EXPECT_EQ(armature->clock(), &clock);
+        WorldClock other;
+        other.add(armature.get());  // moves over
+        EXPECT_FALSE(clock.contains(armature.get()));
+        EXPECT_EQ(armature->clock(), &other);
+    }
+    EXPECT_EQ(armature->clock(), nullptr);
+
+    WorldClock clock;
+    clock.add(armature.get());
+    armature.reset();
+    EXPECT_EQ(clock.size(), 0u);
+    clock.advanceTime(1.0);
+}
+
+}  // namespace
