@@ -1,0 +1,159 @@
+// The portal's side of the service: version check, cross-promotion reports, click log and
+// push report, and the picture files of players and of the operator.
+
+#include "server/GameService.h"
+
+#include "server/GameStrings.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace petalia::server {
+namespace {
+
+using Json = nlohmann::json;
+
+bool isPlainCode(const std::string& text, std::size_t mostBytes) {
+  return !text.empty() && text.size() <= mostBytes && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '-' || c == ':';
+  });
+}
+
+}  // namespace
+
+Json GameService::versionCheck(std::string_view myObject, const std::string& portalBase) {
+  if (!parseEnvelope(myObject)) return makeAnswer(errcode::kBadRequest);
+  const auto settings = settings_.current();
+  const Settings& s = *settings;
+  Json apps = Json::array();
+  Json rewards = Json::array();
+  for (const CrossPromotionApp& app : s.crossPromotion) {
+    apps.push_back(app.announced);
+    rewards.push_back({{"package_name", app.package},
+                       {"install_reward_ruby", app.installRewardRuby},
+                       {"run_reward_ruby", app.runRewardRuby}});
+  }
+  const std::string houseAdPath = s.houseAdPath.rfind('/', 0) == 0 ? portalBase + s.houseAdPath : s.houseAdPath;
+  return makeAnswer(errcode::kDone, {{"version", s.latestVersion},
+                                     {"housead_list", s.houseAds},
+                                     {"housead_path", houseAdPath},
+                                     {"housead_time", s.houseAdSeconds},
+                                     {"housealert_prob", s.houseAlertProbability},
+                                     {"full_banner_prob", s.fullBannerProbability},
+                                     {"admob_exit_house", s.exitIcons},
+                                     {"banner_pos", s.bannerPosition},
+                                     {"admob_full_score", s.admobFullScore},
+                                     {"tnk_full_score", s.tnkFullScore},
+                                     {"install_applist", std::move(apps)},
+                                     {"install_rewardlist", std::move(rewards)},
+                                     {"install_click", s.claimInstallAtOnce ? "TRUE" : "FALSE"},
+                                     {"board_url", s.boardUrl},
+                                     {"board_open", s.boardOpen ? "true" : "false"},
+                                     {"adsoo", s.adsoo ? "true" : "false"}});
+}
+
+Json GameService::crossPromotionReport(std::string_view myObject) {
+  const auto envelope = parseEnvelope(myObject);
+  if (!envelope) return makeAnswer(errcode::kBadRequest);
+  const Json& info = envelope->info;
+  const auto flag = textMember(info, "flag", 32);
+  const auto deviceId = textMember(info, "uid", 128);
+  const auto package = textMember(info, "reward_app", 128);
+  const auto rewardType = integerMember(info, "reward_type", -1, 9);
+  const auto rewardCode = integerMember(info, "reward_code", -1, 9);
+  const bool knownFlag = flag && (*flag == "adkesto_view" || *flag == "install_click" || *flag == "install_reward" ||
+                                  *flag == "run_reward");
+  if (!knownFlag || !deviceId || !isDeviceId(*deviceId) || !package || !isPlainCode(*package, 128) || !rewardType ||
+      !rewardCode) {
+    return makeAnswer(errcode::kBadRequest);
+  }
+  const std::int64_t now = clock_.now();
+  store_.logActivity({*flag, *deviceId,
+                      Json{{"package", *package}, {"reward_type", *rewardType}, {"reward_code", *rewardCode}}.dump()},
+                     now);
+  if (*flag == "adkesto_view" || *flag == "install_click") return makeAnswer(errcode::kDone);
+
+  const auto settings = settings_.current();
+  const bool install = *flag == "install_reward";
+  std::int64_t reward = 0;
+  for (const CrossPromotionApp& app : settings->crossPromotion) {
+    if (app.package == *package) reward = install ? app.installRewardRuby : app.runRewardRuby;
+  }
+  if (reward <= 0) return makeAnswer(errcode::kNoReward);
+  const auto custno = store_.customerOfDevice(*deviceId);
+  if (!custno) return makeAnswer(errcode::kNoPlayer);
+  const char* code = errcode::kDone;
+  std::int64_t ruby = 0;
+  const std::string key = std::string(install ? "install:" : "run:") + *package;
+  store_.updatePlayer(*custno, now, [&](PlayerTransaction& transaction) {
+    PlayerRecord& player = transaction.player();
+    ruby = player.ruby;
+    if (!transaction.claimOnce(key)) {
+      code = errcode::kAlready;
+      return false;
+    }
+    player.ruby += reward;
+    ruby = player.ruby;
+    transaction.addLedger({*flag, "ruby", reward, player.ruby});
+    return true;
+  });
+  return makeAnswer(code, {{"ruby", ruby}});
+}
+
+bool GameService::logClick(const std::string& gameCode, const std::string& kind) {
+  if (!isPlainCode(gameCode, 32) || (kind != "banner" && kind != "alert" && kind != "icon")) return false;
+  store_.logActivity({"click_" + kind, gameCode, "{}"}, clock_.now());
+  return true;
+}
+
+bool GameService::pushReport(const std::string& app, const std::string& registrationId, const std::string& lang,
+                             const std::string& active) {
+  if (app != "flower" || !isPlainCode(registrationId, 4096) || (lang != "ko" && lang != "en") ||
+      (active != "Y" && active != "N")) {
+    return false;
+  }
+  store_.savePushRegistration(registrationId, lang, active == "Y", clock_.now());
+  return true;
+}
+
+Json GameService::uploadProfilePicture(const std::string& custno, const std::string& jpeg) {
+  const bool looksLikeJpeg = jpeg.size() >= 4 && jpeg.size() <= kMostPictureBytes &&
+                             static_cast<unsigned char>(jpeg[0]) == 0xFF && static_cast<unsigned char>(jpeg[1]) == 0xD8 &&
+                             static_cast<unsigned char>(jpeg[2]) == 0xFF;
+  if (!isCustomerNumber(custno) || !looksLikeJpeg) return makeAnswer(errcode::kBadRequest);
+  if (!store_.loadPlayer(custno)) return makeAnswer(errcode::kNoPlayer);
+  const auto target = profilePicturePath(pictureBucket(custno), custno);
+  if (!target) return makeAnswer(errcode::kBadRequest);
+  std::error_code error;
+  std::filesystem::create_directories(target->parent_path(), error);
+  // Written beside the target and renamed over it, so a download never sees half a picture.
+  const std::filesystem::path partial = target->string() + ".part";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+    if (!file) return makeAnswer("WRITE_FAILED");
+  }
+  std::filesystem::rename(partial, *target, error);
+  if (error) return makeAnswer("WRITE_FAILED");
+  return makeAnswer(errcode::kDone);
+}
+
+std::optional<std::filesystem::path> GameService::profilePicturePath(const std::string& bucket,
+                                                                      const std::string& custno) const {
+  if (!isCustomerNumber(custno) || bucket != pictureBucket(custno)) return std::nullopt;
+  return dataDir_ / "fileupload" / "android" / "flower" / bucket / (custno + ".profile_img");
+}
+
+std::optional<std::filesystem::path> GameService::operatorPicturePath(const std::string& folder,
+                                                                       const std::string& name) const {
+  const auto settings = settings_.current();
+  const std::set<std::string>* listed = folder == "ad_kesto"    ? &settings->crossPromotionPictures
+                                        : folder == "house_ad"  ? &settings->houseAdPictures
+                                        : folder == "exit_icon" ? &settings->exitIconPictures
+                                                                : nullptr;
+  if (listed == nullptr || listed->count(name) == 0) return std::nullopt;
+  return dataDir_ / "upload" / folder / name;
+}
+
+}  // namespace petalia::server

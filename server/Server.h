@@ -1,0 +1,58 @@
+#pragma once
+// The reference game server as a library: one HTTP server that answers both the portal paths
+// and the data paths of the game. A program (petalia-server, or the game itself when no
+// server address is configured) starts it, uses it from any thread and stops it.
+
+#include "server/ServerClock.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace petalia::server {
+
+struct ServerOptions {
+  /// "sqlite:PATH" or "postgresql://user@host:port/db".
+  std::string database = "sqlite:petalia.db";
+  /// Pictures: uploaded profile pictures and the operator's picture folders.
+  std::filesystem::path dataDir = ".";
+  /// The operator's settings file (JSON); empty: built-in defaults. Reloaded when it changes.
+  std::string settingsFile;
+  /// How often the settings file is checked for changes, in milliseconds.
+  int settingsPollMs = 1000;
+  /// Unix seconds now; empty: the system clock. Tests set a settable clock.
+  ServerClock::Source clock;
+  /// Worker threads; each keep-alive connection holds one while it is open.
+  int threads = 32;
+  /// Largest request body of the game's form posts, in bytes.
+  std::size_t mostFormBytes = 128 * 1024;
+  /// Also answer GET /hello with a fixed text, the baseline of the load benchmark.
+  bool helloEndpoint = false;
+};
+
+class Server {
+ public:
+  Server();
+  ~Server();  ///< stops the server if it runs
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  /// Opens the store, reads the settings and listens on `host`:`port` (0 picks a free port)
+  /// on a thread of its own. Returns the bound port. Throws std::runtime_error when the store,
+  /// the settings or the address cannot be used.
+  int start(const std::string& host, int port, const ServerOptions& options);
+  /// Stops listening, finishes the requests in flight and closes the store. Idempotent.
+  void stop();
+  /// "http://host:port" while running; empty otherwise.
+  [[nodiscard]] std::string address() const;
+  /// Reads the settings file again; on failure keeps the settings in force and returns false
+  /// with the reason in `error`.
+  bool reloadSettings(std::string& error);
+
+ private:
+  struct Running;
+  std::unique_ptr<Running> running_;
+};
+
+}  // namespace petalia::server

@@ -1,0 +1,341 @@
+#include "server/Settings.h"
+
+#include "server/ServerClock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace petalia::server {
+namespace {
+
+using nlohmann::json;
+
+// Reading stops at the first member of a wrong type; the message names it for the operator.
+struct Reader {
+  std::string& error;
+
+  bool fail(const std::string& where, const char* what) {
+    if (error.empty()) error = where + ": " + what;
+    return false;
+  }
+
+  template <typename T>
+  bool integer(const json& object, const char* key, T& out, std::int64_t lowest, std::int64_t highest,
+               const std::string& where) {
+    if (!object.contains(key)) return true;
+    const json& value = object.at(key);
+    if (!value.is_number_integer()) return fail(where + "." + key, "must be a whole number");
+    const auto number = value.get<std::int64_t>();
+    if (number < lowest || number > highest) return fail(where + "." + key, "is out of range");
+    out = static_cast<T>(number);
+    return true;
+  }
+
+  bool number(const json& object, const char* key, double& out, double lowest, double highest,
+              const std::string& where) {
+    if (!object.contains(key)) return true;
+    const json& value = object.at(key);
+    if (!value.is_number()) return fail(where + "." + key, "must be a number");
+    const double parsed = value.get<double>();
+    if (!(parsed >= lowest && parsed <= highest)) return fail(where + "." + key, "is out of range");
+    out = parsed;
+    return true;
+  }
+
+  bool text(const json& object, const char* key, std::string& out, const std::string& where) {
+    if (!object.contains(key)) return true;
+    const json& value = object.at(key);
+    if (!value.is_string()) return fail(where + "." + key, "must be a text");
+    out = value.get<std::string>();
+    return true;
+  }
+
+  bool flag(const json& object, const char* key, bool& out, const std::string& where) {
+    if (!object.contains(key)) return true;
+    const json& value = object.at(key);
+    if (!value.is_boolean()) return fail(where + "." + key, "must be true or false");
+    out = value.get<bool>();
+    return true;
+  }
+
+  bool object(const json& parent, const char* key, const json*& out, const std::string& where) {
+    out = nullptr;
+    if (!parent.contains(key)) return true;
+    if (!parent.at(key).is_object()) return fail(where + "." + key, "must be an object");
+    out = &parent.at(key);
+    return true;
+  }
+
+  bool array(const json& parent, const char* key, const json*& out, const std::string& where) {
+    out = nullptr;
+    if (!parent.contains(key)) return true;
+    if (!parent.at(key).is_array()) return fail(where + "." + key, "must be a list");
+    out = &parent.at(key);
+    return true;
+  }
+
+  // A moment as Unix seconds, or as "YYYY-MM-DD HH:MM[:SS]" on the server's clock.
+  bool moment(const json& object, const char* key, std::int64_t& out, int utcOffsetMinutes,
+              const std::string& where) {
+    if (!object.contains(key)) return fail(where + "." + key, "is missing");
+    const json& value = object.at(key);
+    if (value.is_number_integer()) {
+      out = value.get<std::int64_t>();
+      return true;
+    }
+    if (!value.is_string()) return fail(where + "." + key, "must be Unix seconds or \"YYYY-MM-DD HH:MM\"");
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    const std::string textValue = value.get<std::string>();
+    const int fields = std::sscanf(textValue.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour,
+                                   &minute, &second, &tail);
+    if ((fields != 5 && fields != 6) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second > 59 || year < 1970) {
+      return fail(where + "." + key, "must be Unix seconds or \"YYYY-MM-DD HH:MM\"");
+    }
+    out = ServerClock::unixFromServerDate(year, month, day, hour, minute, second, utcOffsetMinutes);
+    return true;
+  }
+
+  // Keeps the picture file name of `key` in `pictures`, refusing names that cannot be served.
+  bool picture(const json& element, const char* key, std::set<std::string>& pictures, const std::string& where,
+               bool optional) {
+    std::string name;
+    if (!text(element, key, name, where)) return false;
+    if (name.empty()) return optional ? true : fail(where + "." + key, "is missing");
+    if (!isPictureName(name)) return fail(where + "." + key, "is not a plain picture file name");
+    pictures.insert(name);
+    return true;
+  }
+};
+
+bool readEvents(Reader& reader, const json& root, Settings& settings) {
+  const json* events = nullptr;
+  if (!reader.array(root, "events", events, "settings")) return false;
+  if (events == nullptr) return true;
+  for (std::size_t i = 0; i < events->size(); ++i) {
+    const json& element = events->at(i);
+    const std::string where = "events[" + std::to_string(i) + "]";
+    if (!element.is_object()) return reader.fail(where, "must be an object");
+    EventSetting event;
+    if (!reader.text(element, "type", event.type, where) ||
+        !reader.moment(element, "start", event.startsAt, settings.utcOffsetMinutes, where) ||
+        !reader.moment(element, "end", event.endsAt, settings.utcOffsetMinutes, where) ||
+        !reader.text(element, "desc_ko", event.textKorean, where) ||
+        !reader.text(element, "desc_en", event.textEnglish, where) || !reader.text(element, "data", event.data, where)) {
+      return false;
+    }
+    if (event.type.empty()) return reader.fail(where + ".type", "is missing");
+    if (event.endsAt <= event.startsAt) return reader.fail(where, "ends before it starts");
+    settings.events.push_back(std::move(event));
+  }
+  return true;
+}
+
+bool readStartAndRewards(Reader& reader, const json& root, Settings& settings) {
+  const json* start = nullptr;
+  const json* rewards = nullptr;
+  if (!reader.object(root, "start", start, "settings") || !reader.object(root, "rewards", rewards, "settings")) {
+    return false;
+  }
+  constexpr std::int64_t most = 1'000'000'000;
+  if (start != nullptr) {
+    StartingValues& s = settings.start;
+    if (!reader.integer(*start, "level", s.level, 1, 150, "start") ||
+        !reader.integer(*start, "exp", s.exp, 0, most, "start") ||
+        !reader.integer(*start, "gold", s.gold, 0, most, "start") ||
+        !reader.integer(*start, "ruby", s.ruby, 0, most, "start") ||
+        !reader.integer(*start, "volume1", s.volume1, 0, 500, "start") ||
+        !reader.integer(*start, "volume2", s.volume2, 0, 500, "start") ||
+        !reader.integer(*start, "volume3", s.volume3, 0, 500, "start")) {
+      return false;
+    }
+  }
+  if (rewards != nullptr) {
+    RewardAmounts& r = settings.rewards;
+    if (!reader.integer(*rewards, "attend_ruby", r.attendRuby, 0, 1000, "rewards") ||
+        !reader.integer(*rewards, "attend_event_ruby", r.attendEventRuby, 0, 1000, "rewards") ||
+        !reader.integer(*rewards, "invite_ruby", r.inviteRuby, 0, 1000, "rewards") ||
+        !reader.integer(*rewards, "slot_ruby", r.slotRuby, 0, 1000, "rewards") ||
+        !reader.integer(*rewards, "slot_event_ruby", r.slotEventRuby, 0, 1000, "rewards") ||
+        !reader.integer(*rewards, "most_day_gold", r.mostDayGold, 0, most, "rewards")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool readHouseAds(Reader& reader, const json& root, Settings& settings) {
+  const json* houseAds = nullptr;
+  if (!reader.object(root, "house_ads", houseAds, "settings")) return false;
+  if (houseAds == nullptr) return true;
+  const json* list = nullptr;
+  if (!reader.text(*houseAds, "path", settings.houseAdPath, "house_ads") ||
+      !reader.integer(*houseAds, "time", settings.houseAdSeconds, 1, 3600, "house_ads") ||
+      !reader.number(*houseAds, "alert_prob", settings.houseAlertProbability, 0.0, 1.0, "house_ads") ||
+      !reader.array(*houseAds, "list", list, "house_ads")) {
+    return false;
+  }
+  if (list == nullptr) return true;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& element = list->at(i);
+    const std::string where = "house_ads.list[" + std::to_string(i) + "]";
+    if (!element.is_object()) return reader.fail(where, "must be an object");
+    json announced = json::object();
+    for (const char* key : {"code", "url", "title", "title_e"}) {
+      std::string value;
+      if (!reader.text(element, key, value, where)) return false;
+      announced[key] = value;
+    }
+    int score = 1;
+    if (!reader.integer(element, "score", score, 0, 100, where) ||
+        !reader.picture(element, "img", settings.houseAdPictures, where, false)) {
+      return false;
+    }
+    announced["score"] = score;
+    announced["img"] = element.at("img");
+    settings.houseAds.push_back(std::move(announced));
+  }
+  return true;
+}
+
+bool readCrossPromotion(Reader& reader, const json& root, Settings& settings) {
+  const json* crossPromotion = nullptr;
+  if (!reader.object(root, "cross_promotion", crossPromotion, "settings")) return false;
+  if (crossPromotion == nullptr) return true;
+  const json* apps = nullptr;
+  if (!reader.flag(*crossPromotion, "install_click", settings.claimInstallAtOnce, "cross_promotion") ||
+      !reader.array(*crossPromotion, "apps", apps, "cross_promotion")) {
+    return false;
+  }
+  if (apps == nullptr) return true;
+  for (std::size_t i = 0; i < apps->size(); ++i) {
+    const json& element = apps->at(i);
+    const std::string where = "cross_promotion.apps[" + std::to_string(i) + "]";
+    if (!element.is_object()) return reader.fail(where, "must be an object");
+    CrossPromotionApp app;
+    bool offeredAbroad = false;
+    std::string installLink;
+    if (!reader.text(element, "package_name", app.package, where) ||
+        !reader.integer(element, "install_reward_ruby", app.installRewardRuby, 0, 1000, where) ||
+        !reader.integer(element, "run_reward_ruby", app.runRewardRuby, 0, 1000, where) ||
+        !reader.flag(element, "offered_abroad", offeredAbroad, where) ||
+        !reader.text(element, "install_link", installLink, where)) {
+      return false;
+    }
+    if (app.package.empty()) return reader.fail(where + ".package_name", "is missing");
+    app.announced = {{"package_name", app.package},
+                     {"install_reward", app.installRewardRuby > 0 ? "Y" : "N"},
+                     {"run_reward", app.runRewardRuby > 0 ? "Y" : "N"},
+                     {"enActiveYN", offeredAbroad ? "Y" : "N"},
+                     {"install_link", installLink}};
+    for (const char* key : {"img_big", "img_big_en", "img_run_big", "img_run_big_en"}) {
+      if (!reader.picture(element, key, settings.crossPromotionPictures, where, true)) return false;
+      app.announced[key] = element.value(key, "");
+    }
+    settings.crossPromotion.push_back(std::move(app));
+  }
+  return true;
+}
+
+bool readExitIcons(Reader& reader, const json& root, Settings& settings) {
+  const json* icons = nullptr;
+  if (!reader.array(root, "exit_icons", icons, "settings")) return false;
+  if (icons == nullptr) return true;
+  for (std::size_t i = 0; i < icons->size(); ++i) {
+    const json& element = icons->at(i);
+    const std::string where = "exit_icons[" + std::to_string(i) + "]";
+    if (!element.is_object()) return reader.fail(where, "must be an object");
+    std::string code, url;
+    if (!reader.text(element, "code", code, where) || !reader.text(element, "url", url, where) ||
+        !reader.picture(element, "img", settings.exitIconPictures, where, false)) {
+      return false;
+    }
+    settings.exitIcons.push_back(
+        {{"thumbnail", "/upload/exit_icon/" + element.at("img").get<std::string>()}, {"code", code}, {"url", url}});
+  }
+  return true;
+}
+
+bool readAdsAndBoard(Reader& reader, const json& root, Settings& settings) {
+  const json* ads = nullptr;
+  const json* board = nullptr;
+  if (!reader.object(root, "ads", ads, "settings") || !reader.object(root, "board", board, "settings")) return false;
+  if (ads != nullptr) {
+    if (!reader.number(*ads, "full_banner_prob", settings.fullBannerProbability, 0.0, 1.0, "ads") ||
+        !reader.text(*ads, "banner_pos", settings.bannerPosition, "ads") ||
+        !reader.number(*ads, "admob_full_score", settings.admobFullScore, 0.0, 1e6, "ads") ||
+        !reader.number(*ads, "tnk_full_score", settings.tnkFullScore, 0.0, 1e6, "ads") ||
+        !reader.flag(*ads, "adsoo", settings.adsoo, "ads")) {
+      return false;
+    }
+  }
+  if (board != nullptr) {
+    if (!reader.text(*board, "url", settings.boardUrl, "board") || !reader.flag(*board, "open", settings.boardOpen, "board")) {
+      return false;
+    }
+  }
+  return reader.text(root, "store_url", settings.storeUrl, "settings");
+}
+
+}  // namespace
+
+std::vector<const EventSetting*> Settings::runningEvents(std::int64_t now) const {
+  std::vector<const EventSetting*> running;
+  for (const EventSetting& event : events) {
+    if (event.startsAt <= now && now < event.endsAt) running.push_back(&event);
+  }
+  return running;
+}
+
+bool Settings::eventRunning(std::string_view type, std::int64_t now) const {
+  return std::any_of(events.begin(), events.end(), [&](const EventSetting& event) {
+    return event.type == type && event.startsAt <= now && now < event.endsAt;
+  });
+}
+
+bool isPictureName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  const std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string_view::npos || name.find('.', dot + 1) != std::string_view::npos) return false;
+  const std::string_view stem = name.substr(0, dot);
+  const std::string_view extension = name.substr(dot + 1);
+  const bool plainStem = std::all_of(stem.begin(), stem.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+  return plainStem && (extension == "png" || extension == "jpg" || extension == "jpeg");
+}
+
+std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffsetMinutes, std::string& error) {
+  error.clear();
+  const json root = json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    error = "settings: not a JSON object";
+    return std::nullopt;
+  }
+  Settings settings;
+  settings.utcOffsetMinutes = defaultUtcOffsetMinutes;
+  Reader reader{error};
+  const bool read = reader.number(root, "version", settings.latestVersion, 0.0, 1e9, "settings") &&
+                    reader.integer(root, "utc_offset_minutes", settings.utcOffsetMinutes, -14 * 60, 14 * 60, "settings") &&
+                    readEvents(reader, root, settings) && readStartAndRewards(reader, root, settings) &&
+                    readHouseAds(reader, root, settings) && readCrossPromotion(reader, root, settings) &&
+                    readExitIcons(reader, root, settings) && readAdsAndBoard(reader, root, settings);
+  if (!read) return std::nullopt;
+  return settings;
+}
+
+std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtcOffsetMinutes, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  return parseSettings(content.str(), defaultUtcOffsetMinutes, error);
+}
+
+}  // namespace petalia::server

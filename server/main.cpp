@@ -1,0 +1,97 @@
+// petalia-server: the reference game server as a program.
+
+#include "server/Server.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+std::atomic<bool> reloadRequested{false};
+
+extern "C" void onStopSignal(int) { stopRequested = true; }
+extern "C" void onReloadSignal(int) { reloadRequested = true; }
+
+constexpr const char* kUsage =
+    "usage: petalia-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...]\n"
+    "                      [--data DIR] [--config FILE] [--help]\n"
+    "  --listen HOST:PORT  address to listen on (default 127.0.0.1:8080; port 0 picks a free one)\n"
+    "  --db ADDRESS        the database (default sqlite:petalia.db)\n"
+    "  --data DIR          folder of profile pictures and the operator's pictures (default .)\n"
+    "  --config FILE       operator settings (JSON); reloaded when it changes and on SIGHUP\n"
+    "The bound address is printed as the first line on standard output.\n";
+
+bool splitListen(const std::string& text, std::string& host, int& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  host = text.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string portText = text.substr(colon + 1);
+  if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) return false;
+  port = std::stoi(portText);
+  return port <= 65535;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string host = "127.0.0.1";
+  int port = 8080;
+  petalia::server::ServerOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--help" || argument == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (!hasValue) {
+      std::cerr << "petalia-server: " << argument << " needs a value\n" << kUsage;
+      return 2;
+    }
+    const std::string value = argv[++i];
+    if (argument == "--listen") {
+      if (!splitListen(value, host, port)) {
+        std::cerr << "petalia-server: --listen wants HOST:PORT\n";
+        return 2;
+      }
+    } else if (argument == "--db") {
+      options.database = value;
+    } else if (argument == "--data") {
+      options.dataDir = value;
+    } else if (argument == "--config") {
+      options.settingsFile = value;
+    } else {
+      std::cerr << "petalia-server: unknown option " << argument << '\n' << kUsage;
+      return 2;
+    }
+  }
+
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  std::signal(SIGHUP, onReloadSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  petalia::server::Server server;
+  try {
+    server.start(host, port, options);
+  } catch (const std::exception& error) {
+    std::cerr << "petalia-server: " << error.what() << '\n';
+    return 1;
+  }
+  std::cout << server.address() << std::endl;
+  while (!stopRequested) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (reloadRequested.exchange(false)) {
+      std::string error;
+      if (server.reloadSettings(error)) std::cerr << "petalia-server: settings reloaded\n";
+      else std::cerr << "petalia-server: settings not reloaded: " << error << '\n';
+    }
+  }
+  server.stop();
+  return 0;
+}
