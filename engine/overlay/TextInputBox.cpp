@@ -1,0 +1,44 @@
+#include "engine/overlay/TextInputBox.h"
+
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/platform/TextInput.h"
+
+namespace engine {
+namespace {
+constexpr Color kBackground = 0x000000;
+constexpr float kBackgroundAlpha = 0.35f;
+}  // namespace
+
+TextInputBox::TextInputBox() {
+    _background = addChild(std::make_unique<Quad>(1.0f, 1.0f, kBackground));
+    _background->setAlpha(kBackgroundAlpha);
+    _label = addChild(std::make_unique<TextField>(1.0f, 1.0f));
+    _label->setAutoScale(true);
+    // Touches reach the input through the platform, which gives it the focus.
+    setTouchable(false);
+    setVisible(false);
+}
+
+void TextInputBox::sync(const TextInput& input) {
+    setVisible(input.isShown());
+    if (!input.isShown()) return;
+    const TextInputLayout& layout = input.layout();
+    const Stage* owner = stage();
+    const float scaleXFactor = owner != nullptr ? owner->scaleFactorX() : 1.0f;
+    const float scaleYFactor = owner != nullptr ? owner->scaleFactorY() : 1.0f;
+    setPosition(layout.x * scaleXFactor, layout.y * scaleYFactor);
+    setScaleX(scaleXFactor);
+    setScaleY(scaleYFactor);
+    _background->setSize(layout.width, layout.height);
+    _label->setSize(layout.width, layout.height);
+    _label->setFontName(layout.fontName);
+    _label->setFontSize(layout.fontSize);
+    _label->setBold(layout.bold);
+    _label->setColor(layout.color);
+    _label->setHAlign(layout.centered ? HAlign::CENTER : HAlign::LEFT);
+    _label->setText(input.displayText() + (input.hasFocus() ? "|" : ""));
+}
+
+}  // namespace engine

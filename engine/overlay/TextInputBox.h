@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/display/DisplayObjectContainer.h"
+
+namespace engine {
+
+class Quad;
+class TextField;
+class TextInput;
+
+/// Draws a TextInput over the game: its box, its text with the composition in progress, and
+/// a caret while it has the focus. Meant for the native layer (device pixels): sync() places
+/// it from the input's layout in stage points using the stage's scale factors.
+class TextInputBox final : public Sprite {
+public:
+    TextInputBox();
+
+    /// Takes the input's visibility, layout, text and focus.
+    void sync(const TextInput& input);
+
+    [[nodiscard]] const TextField& label() const { return *_label; }
+
+private:
+    Quad* _background = nullptr;
+    TextField* _label = nullptr;
+};
+
+}  // namespace engine
