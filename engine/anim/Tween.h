@@ -57,7 +57,7 @@ public:
     [[nodiscard]] DisplayObject* target() const { return _target; }
     [[nodiscard]] bool isComplete() const;
     [[nodiscard]] double totalTime() const { return _totalTime; }
-    /// Seconds run since creation, the delay included.
+    /// Seconds into the current pass; negative while the delay (or a repeat delay) runs.
     [[nodiscard]] double currentTime() const { return _currentTime; }
     /// Eased progress of the current pass (0 before start).
     [[nodiscard]] double progress() const { return _progress; }

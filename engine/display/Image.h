@@ -26,7 +26,6 @@ public:
     void setSmoothing(bool smoothing);
 
     [[nodiscard]] Rectangle getBounds(const DisplayObject* targetSpace) const override;
-    [[nodiscard]] DisplayObject* hitTest(Point localPoint) override;
     void render(RenderContext& context) override;
 
 protected:

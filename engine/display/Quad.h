@@ -17,7 +17,6 @@ public:
     [[nodiscard]] float quadHeight() const { return _height; }
 
     [[nodiscard]] Rectangle getBounds(const DisplayObject* targetSpace) const override;
-    [[nodiscard]] DisplayObject* hitTest(Point localPoint) override;
     void render(RenderContext& context) override;
 
 private:

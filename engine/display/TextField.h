@@ -52,7 +52,6 @@ public:
     [[nodiscard]] const TextLayout* lastLayout() const { return _layout.get(); }
 
     [[nodiscard]] Rectangle getBounds(const DisplayObject* targetSpace) const override;
-    [[nodiscard]] DisplayObject* hitTest(Point localPoint) override;
     void render(RenderContext& context) override;
 
 private:

@@ -1,0 +1,76 @@
+#include "engine/app/TouchScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+        const std::size_t start = pos;
+        while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+        if (pos > start) words.push_back(line.substr(start, pos - start));
+    }
+    return words;
+}
+
+template <class T>
+bool readNumber(std::string_view word, T& out) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc{} && end == word.data() + word.size();
+}
+
+std::optional<TouchPhase> readPhase(std::string_view word) {
+    std::string lower;
+    for (const char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "began") return TouchPhase::BEGAN;
+    if (lower == "moved") return TouchPhase::MOVED;
+    if (lower == "ended") return TouchPhase::ENDED;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TouchScriptResult parseTouchScript(std::string_view text) {
+    TouchScriptResult result;
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        ++lineNumber;
+        start = end + 1;
+        const std::vector<std::string_view> words = splitWords(line);
+        if (words.empty() || words[0].front() == '#') {
+            continue;
+        }
+        ScriptedTouch touch;
+        std::optional<TouchPhase> phase = words.size() >= 2 ? readPhase(words[1]) : std::nullopt;
+        const bool ok = (words.size() == 4 || words.size() == 5) && readNumber(words[0], touch.frame) &&
+                        touch.frame >= 0 && phase && readNumber(words[2], touch.x) && readNumber(words[3], touch.y) &&
+                        std::isfinite(touch.x) && std::isfinite(touch.y) &&
+                        (words.size() == 4 || (readNumber(words[4], touch.finger) && touch.finger >= 0));
+        if (!ok) {
+            result.touches.clear();
+            result.error = "line " + std::to_string(lineNumber) + ": expected 'frame began|moved|ended x y [finger]', got '" +
+                           std::string(line) + "'";
+            return result;
+        }
+        touch.phase = *phase;
+        result.touches.push_back(touch);
+        if (end == text.size()) break;
+    }
+    std::stable_sort(result.touches.begin(), result.touches.end(),
+                     [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/event/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+EventDispatcher::ListenerId nextListenerId() {
+    static EventDispatcher::ListenerId counter = 0;
+    return ++counter;
+}
+}  // namespace
+
+Event::Event(std::string_view type, bool bubbles, std::any data)
+    : _type(type), _bubbles(bubbles), _data(std::move(data)) {}
+
+EventDispatcher::ListenerId EventDispatcher::addEventListener(std::string_view type, Listener listener) {
+    if (!listener) {
+        return 0;
+    }
+    const ListenerId id = nextListenerId();
+    _entries.push_back(std::make_shared<Entry>(Entry{id, std::string(type), std::move(listener)}));
+    return id;
+}
+
+bool EventDispatcher::removeEventListener(ListenerId id) {
+    const auto it = std::find_if(_entries.begin(), _entries.end(), [id](const auto& e) { return e->id == id; });
+    if (it == _entries.end()) {
+        return false;
+    }
+    (*it)->removed = true;
+    _entries.erase(it);
+    return true;
+}
+
+void EventDispatcher::removeEventListeners(std::string_view type) {
+    std::erase_if(_entries, [type](const std::shared_ptr<Entry>& e) {
+        if (type.empty() || e->type == type) {
+            e->removed = true;
+            return true;
+        }
+        return false;
+    });
+}
+
+bool EventDispatcher::hasEventListener(std::string_view type) const {
+    return std::any_of(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; });
+}
+
+bool EventDispatcher::invokeListeners(Event& event) {
+    if (!hasEventListener(event.type())) {
+        return true;
+    }
+    const auto life = lifeWatch();
+    // A copy, so listeners may change the list; removed entries are flagged and skipped.
+    const std::vector<std::shared_ptr<Entry>> snapshot = _entries;
+    event._currentTarget = this;
+    for (const auto& entry : snapshot) {
+        if (entry->removed || entry->type != event.type()) {
+            continue;
+        }
+        entry->listener(event);
+        if (life.expired()) {
+            return false;
+        }
+        if (event.stopsImmediatePropagation()) {
+            break;
+        }
+    }
+    return true;
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+    event._target = this;
+    event._stopsPropagation = false;
+    event._stopsImmediatePropagation = false;
+    if (!event.bubbles()) {
+        invokeListeners(event);
+        return;
+    }
+    // The chain is fixed before the first listener runs; members destroyed meanwhile are skipped.
+    std::vector<std::pair<EventDispatcher*, std::weak_ptr<const void>>> chain;
+    for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent()) {
+        chain.emplace_back(d, d->lifeWatch());
+    }
+    for (auto& [dispatcher, life] : chain) {
+        if (life.expired()) {
+            continue;
+        }
+        dispatcher->invokeListeners(event);
+        if (event.stopsPropagation()) {
+            break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, std::any data) {
+    Event event(type, bubbles, std::move(data));
+    dispatchEvent(event);
+}
+
+}  // namespace engine
