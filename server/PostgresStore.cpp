@@ -71,7 +71,8 @@ constexpr const char* kTables[] = {"players", "ledger", "claims", "week_scores",
                                    "schema_version"};
 
 // Every statement the store runs, prepared on each pooled connection.
-const std::array<std::pair<const char*, const char*>, 17> kStatements{{
+const std::array<std::pair<const char*, const char*>, 18> kStatements{{
+    {"ledger_of", "SELECT action, currency, amount, balance_after FROM ledger WHERE custno = $1 ORDER BY id"},
     {"device", "SELECT custno FROM players WHERE device_id = $1"},
     {"custno_taken", "SELECT 1 FROM players WHERE custno = $1"},
     {"insert_player",
@@ -313,6 +314,17 @@ RankPage PostgresStore::ranking(RankBoard board, std::int64_t weekStart, int off
                                   : work.exec_prepared("ahead_total", page.ownScore, reachedAt, custno);
   page.ownRank = ahead[0][0].as<std::int64_t>() + 1;
   return page;
+}
+
+std::vector<LedgerEntry> PostgresStore::ledgerOf(const std::string& custno) {
+  Lease lease(*this);
+  pqxx::read_transaction work(*lease);
+  std::vector<LedgerEntry> entries;
+  for (const pqxx::row& row : work.exec_prepared("ledger_of", custno)) {
+    entries.push_back({row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>(),
+                       row[3].as<std::int64_t>()});
+  }
+  return entries;
 }
 
 void PostgresStore::logActivity(const ActivityRecord& record, std::int64_t now) {

@@ -420,6 +420,17 @@ RankPage SqliteStore::ranking(RankBoard board, std::int64_t weekStart, int offse
   return page;
 }
 
+std::vector<LedgerEntry> SqliteStore::ledgerOf(const std::string& custno) {
+  const std::lock_guard lock(mutex_);
+  Statement& read =
+      prepared("SELECT action, currency, amount, balance_after FROM ledger WHERE custno = ?1 ORDER BY id");
+  ResetOnExit done{read};
+  read.bind(1, custno);
+  std::vector<LedgerEntry> entries;
+  while (read.step()) entries.push_back({read.text(0), read.text(1), read.integer(2), read.integer(3)});
+  return entries;
+}
+
 void SqliteStore::logActivity(const ActivityRecord& record, std::int64_t now) {
   const std::lock_guard lock(mutex_);
   prepared("INSERT INTO activity (at, kind, subject, detail) VALUES (?1, ?2, ?3, ?4)")

@@ -29,6 +29,7 @@ class SqliteStore final : public Store {
                              const std::function<bool(PlayerTransaction&)>& change) override;
   RankPage ranking(RankBoard board, std::int64_t weekStart, int offset, int limit,
                    const std::string& custno) override;
+  std::vector<LedgerEntry> ledgerOf(const std::string& custno) override;
   void logActivity(const ActivityRecord& record, std::int64_t now) override;
   void savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                             std::int64_t now) override;

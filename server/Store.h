@@ -104,6 +104,9 @@ class Store {
   virtual RankPage ranking(RankBoard board, std::int64_t weekStart, int offset, int limit,
                            const std::string& custno) = 0;
 
+  /// The player's ledger, oldest first.
+  virtual std::vector<LedgerEntry> ledgerOf(const std::string& custno) = 0;
+
   virtual void logActivity(const ActivityRecord& record, std::int64_t now) = 0;
   virtual void savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                                     std::int64_t now) = 0;

@@ -1,0 +1,189 @@
+// The same storage tests against SQLite and PostgreSQL.
+
+#include "ServerHarness.h"
+
+#include "server/SqliteStore.h"
+#include "server/Store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace petalia::server::testing {
+namespace {
+
+class StoreTest : public ::testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    address_ = databaseAddress(GetParam(), dir_.path());
+    if (address_.empty()) GTEST_SKIP() << "PETALIA_TEST_PG_URL is not set: no PostgreSQL to test against";
+    store_ = openStore(address_);
+  }
+
+  PlayerRecord fresh(const std::string& deviceId) {
+    PlayerRecord record;
+    record.deviceId = deviceId;
+    record.gold = 100;
+    record.ruby = 10;
+    record.item = "items";
+    record.flower = "plants";
+    return record;
+  }
+
+  std::string create(const std::string& deviceId, const std::string& custno) {
+    return store_->createPlayer(fresh(deviceId), 1000, [&] { return custno; }).custno;
+  }
+
+  TempDir dir_;
+  std::string address_;
+  std::unique_ptr<Store> store_;
+};
+
+TEST_P(StoreTest, CreatesOnePlayerPerDeviceAndAsksAgainOnANumberInUse) {
+  const auto first = store_->createPlayer(fresh("device-a"), 1000, [] { return std::string("1000000001"); });
+  EXPECT_TRUE(first.isNew);
+  EXPECT_EQ(first.custno, "1000000001");
+
+  const auto again = store_->createPlayer(fresh("device-a"), 1001, [] { return std::string("1000000099"); });
+  EXPECT_FALSE(again.isNew);
+  EXPECT_EQ(again.custno, "1000000001");
+
+  std::vector<std::string> offered{"1000000001", "1000000002"};
+  const auto second = store_->createPlayer(fresh("device-b"), 1002, [&] {
+    std::string next = offered.front();
+    offered.erase(offered.begin());
+    return next;
+  });
+  EXPECT_TRUE(second.isNew);
+  EXPECT_EQ(second.custno, "1000000002");
+
+  EXPECT_EQ(store_->customerOfDevice("device-b"), "1000000002");
+  EXPECT_EQ(store_->customerOfDevice("device-c"), std::nullopt);
+  const auto loaded = store_->loadPlayer("1000000002");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->deviceId, "device-b");
+  EXPECT_EQ(loaded->gold, 100);
+  EXPECT_EQ(loaded->item, "items");
+  EXPECT_EQ(loaded->flower, "plants");
+}
+
+TEST_P(StoreTest, CommitsAChangeWithItsLedgerAndClaimsOrNothingAtAll) {
+  const std::string custno = create("device-a", "1000000001");
+  const auto outcome = store_->updatePlayer(custno, 2000, [](PlayerTransaction& transaction) {
+    transaction.player().ruby += 5;
+    transaction.addLedger({"attend", "ruby", 5, transaction.player().ruby});
+    EXPECT_TRUE(transaction.claimOnce("attend:1"));
+    EXPECT_FALSE(transaction.claimOnce("attend:1"));
+    return true;
+  });
+  EXPECT_EQ(outcome, UpdateOutcome::Committed);
+
+  // A refused change writes nothing, not even the claim and ledger row it made on the way.
+  const auto refused = store_->updatePlayer(custno, 2001, [](PlayerTransaction& transaction) {
+    transaction.player().ruby = 999;
+    transaction.addLedger({"charge", "ruby", 984, 999});
+    EXPECT_TRUE(transaction.claimOnce("attend:2"));
+    return false;
+  });
+  EXPECT_EQ(refused, UpdateOutcome::Refused);
+  store_->updatePlayer(custno, 2002, [](PlayerTransaction& transaction) {
+    EXPECT_TRUE(transaction.claimOnce("attend:2"));
+    EXPECT_FALSE(transaction.claimOnce("attend:1"));
+    return false;
+  });
+
+  EXPECT_EQ(store_->loadPlayer(custno)->ruby, 15);
+  const auto ledger = store_->ledgerOf(custno);
+  ASSERT_EQ(ledger.size(), 1U);
+  EXPECT_EQ(ledger[0].action, "attend");
+  EXPECT_EQ(ledger[0].amount, 5);
+  EXPECT_EQ(ledger[0].balanceAfter, 15);
+  EXPECT_EQ(store_->updatePlayer("1999999999", 2003, [](PlayerTransaction&) { return true; }),
+            UpdateOutcome::NoSuchPlayer);
+}
+
+TEST_P(StoreTest, ANegativeBalanceNeverReachesTheDatabase) {
+  const std::string custno = create("device-a", "1000000001");
+  EXPECT_ANY_THROW(store_->updatePlayer(custno, 2000, [](PlayerTransaction& transaction) {
+    transaction.player().ruby = -1;
+    return true;
+  }));
+  EXPECT_EQ(store_->loadPlayer(custno)->ruby, 10);
+  EXPECT_TRUE(store_->healthy());
+}
+
+TEST_P(StoreTest, RanksByScoreThenByWhoReachedItFirstAndKeepsPastWeeks) {
+  const std::int64_t lastWeek = 1000;
+  const std::int64_t thisWeek = 2000;
+  const struct {
+    const char* custno;
+    std::int64_t score;
+    std::int64_t reachedAt;
+  } scores[] = {{"1000000001", 500, 30}, {"1000000002", 900, 20}, {"1000000003", 500, 10}, {"1000000004", 700, 40}};
+  for (const auto& score : scores) {
+    create(std::string("device-") + score.custno, score.custno);
+    store_->updatePlayer(score.custno, score.reachedAt, [&](PlayerTransaction& transaction) {
+      transaction.recordWeekScore(thisWeek, score.score, score.reachedAt);
+      transaction.recordWeekScore(thisWeek, score.score - 1, score.reachedAt + 1);  // lower: ignored
+      transaction.recordWeekScore(lastWeek, 50, score.reachedAt);
+      transaction.player().best = score.score;
+      transaction.player().bestAt = score.reachedAt;
+      return true;
+    });
+  }
+  const auto custnos = [](const RankPage& page) {
+    std::vector<std::string> listed;
+    for (const RankEntry& entry : page.entries) listed.push_back(entry.custno);
+    return listed;
+  };
+  const RankPage week = store_->ranking(RankBoard::Week, thisWeek, 0, 100, "1000000001");
+  EXPECT_THAT(custnos(week), ::testing::ElementsAre("1000000002", "1000000004", "1000000003", "1000000001"));
+  EXPECT_EQ(week.ownRank, 4);
+  EXPECT_EQ(week.ownScore, 500);
+  EXPECT_EQ(week.entries[0].score, 900);
+  EXPECT_EQ(week.entries[0].item, "items");
+
+  const RankPage page = store_->ranking(RankBoard::Week, thisWeek, 1, 2, "1000000003");
+  EXPECT_THAT(custnos(page), ::testing::ElementsAre("1000000004", "1000000003"));
+  EXPECT_EQ(page.ownRank, 3);
+
+  const RankPage past = store_->ranking(RankBoard::Week, lastWeek, 0, 100, "1000000004");
+  EXPECT_EQ(past.entries.size(), 4U);
+  EXPECT_EQ(past.ownScore, 50);
+
+  const RankPage allTime = store_->ranking(RankBoard::AllTime, thisWeek, 0, 100, "1000000003");
+  EXPECT_THAT(custnos(allTime), ::testing::ElementsAre("1000000002", "1000000004", "1000000003", "1000000001"));
+  EXPECT_EQ(allTime.ownRank, 3);
+
+  const RankPage unlisted = store_->ranking(RankBoard::Week, thisWeek + 1, 0, 100, "1000000001");
+  EXPECT_TRUE(unlisted.entries.empty());
+  EXPECT_EQ(unlisted.ownRank, 0);
+  EXPECT_EQ(unlisted.ownScore, 0);
+}
+
+TEST_P(StoreTest, KeepsItsDataWhenOpenedAgain) {
+  const std::string custno = create("device-a", "1000000001");
+  store_.reset();
+  store_ = openStore(GetParam() == Database::Sqlite ? address_ : postgresUrl());
+  ASSERT_TRUE(store_->loadPlayer(custno));
+  EXPECT_TRUE(store_->healthy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);
+
+TEST(SqliteStoreTest, BacksUpALiveDatabase) {
+  TempDir dir;
+  SqliteStore store((dir.path() / "live.db").string());
+  store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f"}, 1,
+                     [] { return std::string("1000000001"); });
+  store.backupTo((dir.path() / "copy.db").string());
+  SqliteStore copy((dir.path() / "copy.db").string());
+  EXPECT_TRUE(copy.loadPlayer("1000000001"));
+}
+
+TEST(OpenStoreTest, RefusesAnUnknownAddress) {
+  EXPECT_THROW(openStore("mysql://somewhere"), std::runtime_error);
+  EXPECT_THROW(openStore("sqlite:"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace petalia::server::testing
