@@ -77,22 +77,25 @@ std::string frameName(const std::string& prefix, int frame) {
 
 AtlasBuilder::AtlasBuilder(std::string stem, const Run& run) : stem_(std::move(stem)), run_(run) {}
 
-void AtlasBuilder::add(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw) {
+void AtlasBuilder::add(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw,
+                       std::optional<Pivot> pivot) {
     for (const auto& e : entries_)
         if (e.name == name) throw std::runtime_error("picture drawn twice in " + stem_ + ": " + name);
     Canvas canvas(width, height);
     if (!run_.outDir.empty() || !run_.contactSheetDir.empty()) draw(canvas);
-    entries_.push_back({name, std::move(canvas)});
+    entries_.push_back({name, std::move(canvas), pivot});
 }
 
-void AtlasBuilder::picture(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw) {
-    add(name, width, height, draw);
+void AtlasBuilder::picture(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw,
+                           std::optional<Pivot> pivot) {
+    add(name, width, height, draw, pivot);
     run_.list("picture " + name);
 }
 
 void AtlasBuilder::clip(const std::string& prefix, int frames, int width, int height,
-                        const std::function<void(Canvas&, int)>& draw) {
-    for (int f = 0; f < frames; ++f) add(frameName(prefix, f), width, height, [&](Canvas& c) { draw(c, f); });
+                        const std::function<void(Canvas&, int)>& draw, std::optional<Pivot> pivot) {
+    for (int f = 0; f < frames; ++f)
+        add(frameName(prefix, f), width, height, [&](Canvas& c) { draw(c, f); }, pivot);
     run_.list("clip " + prefix + " " + std::to_string(frames));
 }
 
@@ -145,6 +148,7 @@ void AtlasBuilder::write() const {
         if (t.x != 0 || t.y != 0 || t.width != e.canvas.width() || t.height != e.canvas.height())
             xml << " frameX=\"" << -t.x << "\" frameY=\"" << -t.y << "\" frameWidth=\"" << e.canvas.width()
                 << "\" frameHeight=\"" << e.canvas.height() << "\"";
+        if (e.pivot) xml << " pivotX=\"" << e.pivot->x << "\" pivotY=\"" << e.pivot->y << "\"";
         xml << "/>\n";
     }
     xml << "</TextureAtlas>\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,21 @@ namespace assetgen {
 /// Collects the pictures of one Starling/Sparrow atlas, then packs them into STEM.png + STEM.xml
 /// (at most 2048 × 2048, transparent borders trimmed, identical frames stored once) and draws
 /// its contact sheet. Every picture is reported through the run's list.
+/// Where a picture hangs from, in pixels of its untrimmed frame (written as pivotX/pivotY).
+struct Pivot {
+    double x = 0, y = 0;
+};
+
 class AtlasBuilder {
 public:
     AtlasBuilder(std::string stem, const Run& run);
 
     /// A single picture; `name` is the full name, as the game asks for it ("interLow0000").
-    void picture(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw);
+    void picture(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw,
+                 std::optional<Pivot> pivot = std::nullopt);
     /// A clip: `frames` pictures named prefix0000, prefix0001, ... all of one size.
     void clip(const std::string& prefix, int frames, int width, int height,
-              const std::function<void(Canvas&, int frame)>& draw);
+              const std::function<void(Canvas&, int frame)>& draw, std::optional<Pivot> pivot = std::nullopt);
 
     /// Packs and writes the atlas and its contact sheet into the run's folders.
     void write() const;
@@ -29,8 +36,10 @@ private:
     struct Entry {
         std::string name;
         Canvas canvas;
+        std::optional<Pivot> pivot;
     };
-    void add(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw);
+    void add(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw,
+             std::optional<Pivot> pivot);
 
     std::string stem_;
     const Run& run_;

@@ -33,5 +33,26 @@ constexpr Rgb kHair = hex(0x8a5a44);
 constexpr Rgb kWhite = hex(0xffffff);
 constexpr Rgb kGrey = hex(0xb9b2ad);
 constexpr Rgb kText = hex(0x4a3328);
+constexpr Rgb kGold = hex(0xffc93c);
+constexpr Rgb kGoldDark = hex(0xd99a1e);
+constexpr Rgb kRuby = hex(0xe83f6f);
+constexpr Rgb kWater = hex(0x6cc3ec);
+constexpr Rgb kSoil = hex(0x7a5038);
+constexpr Rgb kWither = hex(0xa89068);
+constexpr Rgb kBerry = hex(0x9b6bc9);
+constexpr Rgb kCoral = hex(0xff8a65);
+constexpr Rgb kNavy = hex(0x5b6fb5);
+
+/// The four looks that upgrades step through (picture numbers 1 to 4): plain pine, honey oak,
+/// white-and-mint, then pink with gold trim. Main surface, trim, accent.
+struct Look {
+    Rgb main, trim, accent;
+};
+constexpr Look kLooks[4] = {
+    {hex(0xe8c497), hex(0xb98755), hex(0x8cc269)},
+    {hex(0xd9a066), hex(0x9c6536), hex(0xe8627f)},
+    {hex(0xf4f1ea), hex(0x9fd8c0), hex(0x6cc3ec)},
+    {hex(0xf9c6d6), hex(0xe0a030), hex(0xffc93c)},
+};
 
 }  // namespace assetgen::palette

@@ -1,0 +1,100 @@
+// The background atlas (title picture, the four shop floors, the how-to picture) and the bitmaps
+// of the native layer: the start-up logo, the ad mask strip and the exit popup's pictures.
+#include <cmath>
+
+#include "atlases/Common.h"
+#include "atlases/Furniture.h"
+#include "atlases/Widgets.h"
+#include "core/Caption.h"
+
+namespace assetgen::art {
+namespace {
+
+using namespace palette;
+
+void flowerGarland(const Canvas& c, double y, int count, double width) {
+    const Rgb colors[] = {kPink, kButter, kLavender, kPeach, kSky, kRose};
+    for (int k = 0; k < count; ++k) {
+        const double x = (k + 0.5) * width / count;
+        leaf(c, x - 6, y + 6, 14, M_PI * 0.8, kLeaf);
+        c.circle(x, y + std::sin(k * 1.3) * 4, 10);
+        c.fillOutlined(colors[k % 6]);
+        c.circle(x, y + std::sin(k * 1.3) * 4, 3.5);
+        c.fill(kButter);
+    }
+}
+
+void writeBackgrounds(const Run& run) {
+    AtlasBuilder atlas("bg", run);
+    atlas.picture("intro0000", 800, 480, [](Canvas& c) {
+        furnishedShop(c, 3);
+        cairo_rectangle(c.cr(), 0, 0, 800, 480);
+        c.fill(kCream, 0.45);
+        flowerGarland(c, 14, 20, 800);
+        flowerGarland(c, 466, 20, 800);
+    });
+    for (int look = 0; look < 4; ++look)
+        atlas.picture(frameName("game" + std::to_string(look + 1), 0), 800, 480, [&](Canvas& c) { room(c, look); });
+    // The how-to picture: the furnished shop, with dark boxes where the guide's six captions go.
+    atlas.picture("howto0000", 800, 480, [](Canvas& c) {
+        furnishedShop(c, 1);
+        cairo_rectangle(c.cr(), 0, 0, 800, 480);
+        c.fill(kShadow, 0.35);
+        const double boxes[6][4] = {{165, 140, 167, 50}, {465, 117, 160, 60}, {670, 60, 130, 60},
+                                    {140, 426, 155, 50}, {330, 397, 155, 35}, {620, 379, 130, 60}};
+        for (int k = 0; k < 6; ++k) {
+            c.roundedRect(boxes[k][0] - 6, boxes[k][1] - 4, boxes[k][2] + 12, boxes[k][3] + 8, 10);
+            c.fill(kText, 0.75);
+            c.circle(boxes[k][0] - 4, boxes[k][1] - 2, 11);
+            c.fillOutlined(kRose);
+            caption(c, std::to_string(k + 1), boxes[k][0] - 15, boxes[k][1] - 13, 22, 22, {14, true, kWhite});
+        }
+    });
+    atlas.write();
+
+    writeBitmap(run, "logo.png", 480, 320, [](Canvas& c) {
+        cairo_rectangle(c.cr(), 0, 0, 480, 320);
+        c.fill(kWhite);
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * M_PI / 4;
+            leaf(c, 240, 120, 60, a, k % 2 ? kPink : kRose);
+        }
+        c.circle(240, 120, 20);
+        c.fillOutlined(kButter);
+        caption(c, "Petalia", 40, 200, 400, 70, {52, true, kRose});
+        caption(c, "flower shop games", 40, 262, 400, 30, {18, false, kText});
+    });
+    writeBitmap(run, "Bgmask.png", 800, 64, [](Canvas& c) {
+        cairo_rectangle(c.cr(), 0, 0, 800, 64);
+        c.fill(kWoodDark);
+        for (int x = 0; x < 800; x += 40) {
+            cairo_move_to(c.cr(), x, 4);
+            cairo_line_to(c.cr(), x, 64);
+        }
+        c.stroke(kWood, 2);
+        cairo_rectangle(c.cr(), 0, 0, 800, 4);
+        c.fill(kOutline);
+    });
+    // The exit popup: portrait and landscape boards, and its buttons in Korean then English.
+    const auto exitBoard = [](const Canvas& c) {
+        panel(c, 0, 0, c.width(), c.height(), kCream, kWood);
+        c.roundedRect(c.width() / 2.0 - 160, 20, 320, 44, 22);
+        c.fillOutlined(kRose);
+        caption(c, "게임을 종료하시겠어요? / Quit the game?", c.width() / 2.0 - 150, 20, 300, 44,
+                {18, true, kWhite});
+    };
+    writeBitmap(run, "exit/exitBg0005.png", 470, 720, exitBoard);
+    writeBitmap(run, "exit/exitBg0006.png", 780, 470, exitBoard);
+    const Bilingual ok{"종료", "Quit"}, cancel{"취소", "Cancel"};
+    for (int f = 1; f <= 2; ++f) {
+        writeBitmap(run, "exit/" + frameName("exitOk", f) + ".png", 200, 64,
+                    [&](Canvas& c) { button(c, kRose, f == 1 ? ok.korean : ok.english, false, 26); });
+        writeBitmap(run, "exit/" + frameName("exitCancel", f) + ".png", 200, 64,
+                    [&](Canvas& c) { button(c, kLeaf, f == 1 ? cancel.korean : cancel.english, false, 26); });
+    }
+}
+
+const FamilyRegistration reg{"bg", &writeBackgrounds};
+
+}  // namespace
+}  // namespace assetgen::art

@@ -1,0 +1,75 @@
+#include "atlases/Common.h"
+
+#include <cmath>
+
+#include "atlases/Goods.h"
+#include "atlases/Widgets.h"
+#include "core/Caption.h"
+
+namespace assetgen::art {
+
+using namespace palette;
+
+void addDigitSets(AtlasBuilder& atlas) {
+    const struct {
+        const char* prefix;
+        int width, height;
+        Rgb fill, halo;
+    } sets[] = {
+        {"numTxt", 14, 20, kText, kWhite},       {"numILv", 12, 16, kWhite, kRose},
+        {"numTxtR", 14, 20, kWhite, kWoodDark},  {"numScore", 16, 22, kRose, kWhite},
+        {"numResult", 24, 32, kGold, kOutline},  {"numRank", 22, 30, kWhite, kNavy},
+    };
+    for (const auto& s : sets)
+        atlas.clip(s.prefix, 10, s.width, s.height, [&](Canvas& c, int d) { digit(c, d, s.fill, s.halo); });
+}
+
+void addCommonButtons(AtlasBuilder& atlas, bool withDialogButtons) {
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        atlas.picture(frameName("backBtn", pressed), 52, 52, [&](Canvas& c) {
+            roundButton(c, kSky, pressed, [&](double cx, double cy, double r) {
+                cairo_move_to(c.cr(), cx + r * 0.3, cy - r * 0.45);
+                cairo_line_to(c.cr(), cx - r * 0.25, cy);
+                cairo_line_to(c.cr(), cx + r * 0.3, cy + r * 0.45);
+                c.stroke(kWhite, r * 0.28);
+            });
+        });
+    }
+    if (!withDialogButtons) return;
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        atlas.picture(frameName("okBtn", pressed), 120, 48, [&](Canvas& c) { button(c, kLeaf, "OK", pressed); });
+        atlas.picture(frameName("cancelBtn", pressed), 120, 48,
+                      [&](Canvas& c) { button(c, kGrey, "CANCEL", pressed, 18); });
+        atlas.picture(frameName("xBtn", pressed), 44, 44, [&](Canvas& c) {
+            roundButton(c, kRose, pressed, [&](double cx, double cy, double r) {
+                cairo_move_to(c.cr(), cx - r * 0.35, cy - r * 0.35);
+                cairo_line_to(c.cr(), cx + r * 0.35, cy + r * 0.35);
+                cairo_move_to(c.cr(), cx + r * 0.35, cy - r * 0.35);
+                cairo_line_to(c.cr(), cx - r * 0.35, cy + r * 0.35);
+                c.stroke(kWhite, r * 0.25);
+            });
+        });
+    }
+}
+
+void addPlantSequences(AtlasBuilder& atlas) {
+    const Pivot centre{kPotW / 2.0, 46};
+    atlas.clip("fpot", 2 * kPottedCount + 7, kPotW, kPotH, [](Canvas& c, int f) { fpotFrame(c, f); }, centre);
+    atlas.clip("flower", kCutFlowerCount + 1, kGoodsW, kGoodsH, [](Canvas& c, int f) { flowerFrame(c, f); },
+               Pivot{kGoodsW / 2.0, 46});
+    atlas.clip("wreath", kWreathCount + 1, kWreathW, kWreathH, [](Canvas& c, int f) { wreathFrame(c, f); },
+               Pivot{kWreathW / 2.0, kWreathH});
+}
+
+void addPlantButton(AtlasBuilder& atlas) {
+    const Bilingual label{"식물", "Plant"};
+    atlas.clip("plantBtn", 2, 64, 64, [&](Canvas& c, int f) {
+        roundButton(c, kLeaf, false, [&](double cx, double cy, double r) {
+            leaf(c, cx - 2, cy + r * 0.1, r * 0.6, -M_PI / 2 - 0.6, kMint);
+            leaf(c, cx + 2, cy + r * 0.1, r * 0.6, -M_PI / 2 + 0.6, kMint);
+        });
+        caption(c, f == 0 ? label.korean : label.english, 2, 44, 60, 18, {13, true, kWhite, 2, kLeafDark});
+    });
+}
+
+}  // namespace assetgen::art

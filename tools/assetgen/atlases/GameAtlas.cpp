@@ -1,0 +1,475 @@
+// The game atlas: title screen, shop floor objects and goods, markers, effects and the heads-up bar.
+#include <cmath>
+
+#include "atlases/Common.h"
+#include "atlases/Furniture.h"
+#include "atlases/Goods.h"
+#include "atlases/Widgets.h"
+#include "core/Caption.h"
+
+namespace assetgen::art {
+namespace {
+
+using namespace palette;
+
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// Progress of frame f in a clip of n frames, 0 at the first and 1 at the last.
+double progress(int f, int n) { return n > 1 ? static_cast<double>(f) / (n - 1) : 0; }
+
+void addTitle(AtlasBuilder& atlas) {
+    const Bilingual title{"페탈리아\n꽃집 이야기", "Petalia\nFlower Shop"};
+    atlas.clip("title", 2, 460, 170, [&](Canvas& c, int f) {
+        c.roundedRect(20, 18, 420, 136, 40);
+        c.fill(kShadow, 0.2);
+        c.roundedRect(14, 10, 420, 136, 40);
+        c.fillOutlined(kCream, 1.5);
+        for (int k = 0; k < 7; ++k) {
+            const double a = -M_PI + k * M_PI / 6;
+            const Rgb colors[] = {kPink, kButter, kLavender, kPeach, kSky, kRose, kMint};
+            c.circle(224 + std::cos(a) * 214, 80 + std::sin(a) * 72, 14);
+            c.fillOutlined(colors[k]);
+            c.circle(224 + std::cos(a) * 214, 80 + std::sin(a) * 72, 5);
+            c.fill(kButter);
+        }
+        caption(c, f == 0 ? title.korean : title.english, 40, 20, 370, 118, {46, true, kRose, 4, kWhite});
+        leaf(c, 60, 140, 28, -0.3, kLeaf);
+        leaf(c, 400, 140, 28, M_PI + 0.3, kLeaf);
+    });
+    atlas.picture("moreGamesM0000", 130, 52, [](Canvas& c) { button(c, kLavender, "MORE GAMES", false, 17); });
+    atlas.picture("touchStart0000", 320, 44, [](Canvas& c) {
+        caption(c, "TOUCH TO START", 0, 0, 320, 44, {30, true, kWhite, 3.5, kRose});
+    }, Pivot{160, 22});
+    atlas.picture("loading0000", 64, 64, [](Canvas& c) {
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * M_PI / 4;
+            c.circle(32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 3 + k * 0.6);
+            c.fillOutlined(mix(kPink, kRose, k / 7.0), 0.6);
+        }
+    }, Pivot{32, 32});
+    atlas.picture("ready0000", 320, 130, [](Canvas& c) {
+        star(c, 40, 40, 22, kButter);
+        star(c, 282, 36, 18, kPink);
+        caption(c, "READY?", 10, 10, 300, 110, {84, true, kRose, 6, kWhite});
+    }, Pivot{160, 91});
+}
+
+void addFloorObjects(AtlasBuilder& atlas) {
+    // A faint footprint: way points take no space on screen.
+    atlas.picture("tPoint0000", 12, 12, [](Canvas& c) {
+        c.circle(6, 6, 4);
+        c.fill(kShadow, 0.05);
+    }, Pivot{6, 6});
+    size_t count = 0;
+    const FloorPiece* pieces = floorPieces(count);
+    for (size_t i = 0; i < count; ++i) {
+        const FloorPiece& p = pieces[i];
+        std::optional<Pivot> pivot;
+        if (p.centred) pivot = Pivot{p.pivotX, p.pivotY};
+        atlas.clip(p.texture, p.looks, p.width, p.height, [&](Canvas& c, int look) { p.draw(c, look); }, pivot);
+    }
+    // Wrappings and buckets: the whole thing, and the front layer that goes over the flowers.
+    const struct {
+        const char* texture;
+        const char* cover;
+        Wrap wrap;
+    } wraps[] = {{"basket", "basket_cover", Wrap::Basket},
+                 {"wrapper", "wrapper_cover", Wrap::Wrapper},
+                 {"bouquet", "bouquet_cover", Wrap::Bucket}};
+    const Pivot goodsPivot{kGoodsW / 2.0, 46};
+    for (const auto& w : wraps) {
+        atlas.clip(w.texture, 4, kGoodsW, kGoodsH, [&](Canvas& c, int look) {
+            wrapLayer(c, w.wrap, look, false);
+            wrapLayer(c, w.wrap, look, true);
+        }, goodsPivot);
+        atlas.clip(w.cover, 4, kGoodsW, kGoodsH, [&](Canvas& c, int look) { wrapLayer(c, w.wrap, look, true); },
+                   goodsPivot);
+    }
+    addPlantSequences(atlas);
+}
+
+// A speech bubble with a tail, its rim a patience band that empties stage by stage.
+void bubble(const Canvas& c, double w, double h, int stage, int stages) {
+    const double cx = w / 2, cy = (h - 12) / 2, rx = w / 2 - 3, ry = (h - 12) / 2 - 3;
+    const double t = progress(stage, stages);
+    const Rgb mood = t < 0.5 ? mix(kLeaf, kButter, t * 2) : mix(kButter, kRose, (t - 0.5) * 2);
+    cairo_move_to(c.cr(), cx - 8, cy + ry - 3);
+    cairo_line_to(c.cr(), cx, h - 2);
+    cairo_line_to(c.cr(), cx + 8, cy + ry - 3);
+    c.fillOutlined(kWhite);
+    c.ellipse(cx, cy, rx, ry);
+    c.fillOutlined(kWhite);
+    // The remaining patience as an arc around the inside of the rim.
+    SavedState keep(c.cr());
+    cairo_translate(c.cr(), cx, cy);
+    cairo_scale(c.cr(), rx - 4, ry - 4);
+    cairo_new_path(c.cr());
+    cairo_arc(c.cr(), 0, 0, 1, -M_PI / 2, -M_PI / 2 + 2 * M_PI * (1 - t * 0.95));
+    cairo_restore(c.cr());
+    cairo_save(c.cr());
+    c.stroke(mood, 4);
+}
+
+void toolIcon(const Canvas& c, int request, double cx, double cy, double s) {
+    SavedState keep(c.cr());
+    cairo_translate(c.cr(), cx - 25 * s, cy - 28 * s);
+    cairo_scale(c.cr(), s, s);
+    const char* textures[] = {"watering", "tonic", "sprayer", "pesticide"};
+    if (request < 4)
+        floorPiece(textures[request]).draw(c, 0);
+    else
+        sun(c, 25, 28, 11);
+}
+
+void addMarkersAndBubbles(AtlasBuilder& atlas) {
+    atlas.clip("chk_mc", 2, 30, 30, [](Canvas& c, int f) {
+        c.circle(15, 15, 12);
+        c.fillOutlined(f == 1 ? kLeaf : kGrey);
+        if (f == 1) {
+            cairo_move_to(c.cr(), 9, 15);
+            cairo_line_to(c.cr(), 13.5, 20);
+            cairo_line_to(c.cr(), 21, 10);
+            c.stroke(kWhite, 3.5);
+        } else {
+            for (int k = -1; k <= 1; ++k) c.circle(15 + k * 6, 15, 2);
+            c.fill(kWhite);
+        }
+    }, Pivot{15, 15});
+    atlas.clip("buy_mc", 2, 44, 44, [](Canvas& c, int f) {
+        c.circle(22, 22, 19);
+        c.fillOutlined(f == 0 ? kGold : kMint, 1.2);
+        if (f == 0) {
+            coin(c, 22, 22, 10);
+            c.circle(33, 11, 7);
+            c.fillOutlined(kRose);
+            caption(c, "+", 26, 4, 14, 14, {14, true, kWhite});
+        } else {
+            cairo_move_to(c.cr(), 22, 9);
+            cairo_line_to(c.cr(), 33, 22);
+            cairo_line_to(c.cr(), 26, 22);
+            cairo_line_to(c.cr(), 26, 34);
+            cairo_line_to(c.cr(), 18, 34);
+            cairo_line_to(c.cr(), 18, 22);
+            cairo_line_to(c.cr(), 11, 22);
+            cairo_close_path(c.cr());
+            c.fillOutlined(kWhite);
+        }
+    }, Pivot{22, 22});
+    atlas.clip("arrow", 12, 40, 56, [](Canvas& c, int f) {
+        const double bob = std::sin(progress(f, 12) * 2 * M_PI) * 5;
+        cairo_move_to(c.cr(), 20, 52 + bob - 6);
+        cairo_line_to(c.cr(), 36, 30 + bob - 6);
+        cairo_line_to(c.cr(), 26, 30 + bob - 6);
+        cairo_line_to(c.cr(), 26, 10 + bob - 2);
+        cairo_line_to(c.cr(), 14, 10 + bob - 2);
+        cairo_line_to(c.cr(), 14, 30 + bob - 6);
+        cairo_line_to(c.cr(), 4, 30 + bob - 6);
+        cairo_close_path(c.cr());
+        c.fillOutlined(kRose, 1.2);
+    }, Pivot{20, 28});
+    atlas.picture("particle0000", 20, 20, [](Canvas& c) {
+        star(c, 10, 10, 8, kButter);
+        sparkle(c, 10, 10, 4, kWhite);
+    }, Pivot{10, 10});
+    atlas.clip("cusPop", 9, 90, 86, [](Canvas& c, int f) { bubble(c, 90, 86, f, 9); }, Pivot{45, 86});
+    atlas.clip("plantPop", 9, 50, 54, [](Canvas& c, int f) { bubble(c, 50, 54, f, 9); }, Pivot{25, 54});
+    atlas.clip("cusPopIn", 5, 34, 34, [](Canvas& c, int f) { toolIcon(c, f, 17, 17, 0.62); }, Pivot{17, 17});
+}
+
+void addEffects(AtlasBuilder& atlas) {
+    atlas.clip("goodAni", 15, 50, 60, [](Canvas& c, int f) {
+        const double t = progress(f, 15);
+        heart(c, 25, 44 - t * 24, 6 + 8 * std::min(1.0, t * 3), mix(kRose, kPink, t));
+        if (f > 4) sparkle(c, 10, 40 - t * 20, 4, kButter, 1 - t * 0.5);
+        if (f > 6) sparkle(c, 40, 34 - t * 16, 3.5, kButter, 1 - t * 0.5);
+    }, Pivot{25, 60});
+    atlas.clip("fog", 10, 120, 120, [](Canvas& c, int f) {
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * M_PI / 3 + f * 0.35;
+            cloudPuff(c, 60 + std::cos(a) * 30, 64 + std::sin(a) * 22, 16 + (k % 2) * 4, 0.9);
+        }
+        for (int k = 0; k < 3; ++k) sparkle(c, 60 + std::cos(f * 0.6 + k * 2.1) * 40, 50 + std::sin(f * 0.6 + k * 2.1) * 30, 6, kButter);
+    });
+    atlas.clip("bug", 6, 36, 30, [](Canvas& c, int f) {
+        const double phase = f * M_PI / 3;
+        bug(c, 11 + std::sin(phase) * 2, 18, 6, phase);
+        bug(c, 26, 12 + std::cos(phase) * 2, 5, phase + 1.5);
+    }, Pivot{18, 15});
+    atlas.clip("fly", 4, 44, 40, [](Canvas& c, int f) {
+        butterfly(c, 14, 16 + (f % 2) * 2, 9, f * M_PI / 4, kPink);
+        butterfly(c, 32, 24 - (f % 2) * 2, 7, f * M_PI / 4 + 1, kButter);
+    }, Pivot{22, 20});
+    atlas.clip("bloom", 12, 80, 80, [](Canvas& c, int f) {
+        const double t = progress(f, 12);
+        for (int k = 0; k < 10; ++k) {
+            const double a = k * M_PI / 5 + t;
+            const Rgb colors[] = {kPink, kButter, kLavender, kPeach, kSky};
+            c.circle(40 + std::cos(a) * (8 + t * 28), 40 + std::sin(a) * (8 + t * 28), 5 * (1 - t * 0.6));
+            c.fillOutlined(colors[k % 5], 0.5);
+        }
+        if (t < 0.7) star(c, 40, 40, 10 + t * 12, kButter);
+    }, Pivot{40, 40});
+    atlas.clip("tAni", 12, 60, 70, [](Canvas& c, int f) {
+        const double t = progress(f, 12);
+        for (int k = 0; k < 6; ++k) {
+            const double x = 10 + k * 8, y = 64 - std::fmod(t * 50 + k * 11, 56);
+            c.circle(x, y, 3 + (k % 2));
+            c.fillOutlined(mix(kLeaf, kMint, k % 2), 0.4);
+        }
+        sparkle(c, 30, 30 - t * 10, 8, kButter, 1 - t);
+    }, Pivot{30, 60});
+    // Watering, spraying and pest spraying: one clip per tool look, the tool tipping and its stream.
+    const struct {
+        const char* prefix;
+        const char* tool;
+        Rgb stream;
+    } tools[] = {{"wAni", "watering", kWater}, {"pAni", "pesticide", kBerry}, {"sAni", "sprayer", kSky}};
+    for (const auto& tool : tools) {
+        for (int look = 0; look < 3; ++look) {
+            atlas.clip(tool.prefix + std::to_string(look), 8,
+                       80, 80, [&](Canvas& c, int f) {
+                const double t = progress(f, 8);
+                {
+                    SavedState keep(c.cr());
+                    cairo_translate(c.cr(), 44, 18);
+                    cairo_rotate(c.cr(), 0.5 * std::sin(t * M_PI));
+                    cairo_translate(c.cr(), -25, -25);
+                    floorPiece(tool.tool).draw(c, look);
+                }
+                for (int k = 0; k < 7; ++k) {
+                    const double d = std::fmod(t * 3 + k * 0.37, 1.0);
+                    if (tool.stream.r == kWater.r)
+                        drop(c, 52 + k * 3 - d * 8, 26 + d * 48, 2.8, tool.stream);
+                    else
+                        cloudPuff(c, 56 + k * 2 - d * 14, 24 + d * 40, 4 + d * 5, 0.7 * (1 - d * 0.6));
+                }
+            }, Pivot{40, 60});
+        }
+    }
+    atlas.clip("wAni_alba", 12, 80, 80, [](Canvas& c, int f) {
+        const double t = progress(f, 12);
+        cairo_move_to(c.cr(), 78, 10);
+        cairo_curve_to(c.cr(), 50, 0, 30, 10, 22, 40 + t * 4);
+        c.stroke(kWater, 4, 0.8);
+        for (int k = 0; k < 8; ++k) drop(c, 14 + k * 4, 48 + std::fmod(t * 40 + k * 7, 26), 2.4);
+    }, Pivot{40, 60});
+    atlas.clip("sAni_alba", 12, 80, 80, [](Canvas& c, int f) {
+        const double t = progress(f, 12);
+        for (int k = 0; k < 8; ++k) {
+            const double d = std::fmod(t * 2 + k * 0.13, 1.0);
+            cloudPuff(c, 70 - d * 50, 24 + d * 30 + (k % 3) * 4, 4 + d * 6, 0.8 * (1 - d * 0.5));
+        }
+    }, Pivot{40, 60});
+    atlas.clip("sunshine", 16, 110, 130, [](Canvas& c, int f) {
+        // First half: the light rises and brightens; second half: it fades away.
+        const double strength = f < 8 ? (f + 1) / 8.0 : (15 - f) / 8.0;
+        for (int k = 0; k < 5; ++k) {
+            cairo_move_to(c.cr(), 20 + k * 8, 0);
+            cairo_line_to(c.cr(), 40 + k * 8, 0);
+            cairo_line_to(c.cr(), 30 + k * 14, 130);
+            cairo_line_to(c.cr(), 10 + k * 14, 130);
+            cairo_close_path(c.cr());
+            c.fill(kButter, 0.25 * strength);
+        }
+        sun(c, 80, 22 - strength * 6, 8 + strength * 6);
+        for (int k = 0; k < 4; ++k) sparkle(c, 20 + k * 22, 60 + (k % 2) * 30, 5 * strength, kWhite, strength);
+    }, Pivot{55, 130});
+    atlas.clip("phoneAni", 8, 70, 60, [](Canvas& c, int f) {
+        const double shake = (f % 2 ? 1 : -1) * 0.15;
+        {
+            SavedState keep(c.cr());
+            cairo_translate(c.cr(), 35, 40);
+            cairo_rotate(c.cr(), shake);
+            cairo_translate(c.cr(), -24, -30);
+            floorPiece("phone").draw(c, 0);
+        }
+        for (int k = 0; k < 2; ++k) {
+            const double r = 8 + k * 7 + (f % 4) * 2;
+            cairo_arc(c.cr(), 35, 26, r, -M_PI * 0.85, -M_PI * 0.6);
+            cairo_new_sub_path(c.cr());
+            cairo_arc(c.cr(), 35, 26, r, -M_PI * 0.4, -M_PI * 0.15);
+            c.stroke(kRose, 2.5);
+        }
+    }, Pivot{35, 56});
+    atlas.clip("warning", 24, 320, 170, [](Canvas& c, int f) {
+        // Frames 0..15 the sign pops in; 16..23 it flashes.
+        const double grow = f < 16 ? std::min(1.0, 0.4 + f / 10.0) : 1.0;
+        const bool flash = f >= 16 && f % 2 == 0;
+        SavedState keep(c.cr());
+        cairo_translate(c.cr(), 160, 85);
+        cairo_scale(c.cr(), grow, grow);
+        cairo_translate(c.cr(), -160, -85);
+        c.roundedRect(10, 20, 300, 130, 30);
+        c.fillOutlined(flash ? kButter : kRose, 1.5);
+        c.roundedRect(20, 30, 280, 110, 22);
+        c.stroke(kWhite, 3, 0.7);
+        bug(c, 62, 85, 18, f * 0.7);
+        bug(c, 258, 85, 18, f * 0.7 + 2);
+        caption(c, "!", 110, 25, 100, 120, {110, true, kWhite, 5, kOutline});
+    }, Pivot{160, 85});
+    atlas.picture("alertPop0000", 360, 32, [](Canvas& c) {
+        c.roundedRect(2, 2, 356, 28, 14);
+        c.fillOutlined(kCream);
+        heart(c, 18, 16, 6, kPink);
+        heart(c, 342, 16, 6, kPink);
+    }, Pivot{180, 16});
+}
+
+void addHud(AtlasBuilder& atlas) {
+    // The bar: windows at (54..176, 6..20) and (54..176, 22..36) are left open for the two bars under it.
+    atlas.picture("interLow0000", 800, 40, [](Canvas& c) {
+        cairo_t* cr = c.cr();
+        cairo_rectangle(cr, 0, 0, 800, 40);
+        c.fill(kWood);
+        cairo_rectangle(cr, 0, 0, 800, 4);
+        c.fill(kWoodDark);
+        for (double x : {190.0, 320.0, 470.0}) {
+            c.roundedRect(x, 6, x == 320.0 ? 140 : 120, 28, 14);
+            c.fillOutlined(kCream);
+        }
+        c.circle(24, 20, 17);
+        c.fillOutlined(kButter);
+        caption(c, "Lv", 10, 4, 28, 12, {10, true, kWoodDark});
+        c.roundedRect(52, 4, 126, 34, 8);
+        c.fillOutlined(kWoodDark);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        c.roundedRect(55, 7, 120, 12, 5);
+        cairo_fill(cr);
+        c.roundedRect(55, 23, 120, 12, 5);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        c.roundedRect(55, 7, 120, 12, 5);
+        c.stroke(kOutline, 1.5);
+        c.roundedRect(55, 23, 120, 12, 5);
+        c.stroke(kOutline, 1.5);
+    });
+    const struct {
+        const char* background;
+        const char* bar;
+        Rgb fill;
+    } bars[] = {{"bigBarBg10000", "bigBar10000", kLeaf}, {"bigBarBg20000", "bigBar20000", kPink}};
+    for (const auto& b : bars) {
+        atlas.picture(b.background, 124, 16, [](Canvas& c) {
+            c.roundedRect(1, 1, 122, 14, 6);
+            c.fillOutlined(mix(kCream, kGrey, 0.4), 0.7);
+        }, Pivot{0, 8});
+        atlas.picture(b.bar, 120, 12, [&](Canvas& c) {
+            c.roundedRect(0, 0, 120, 12, 5);
+            c.fill(b.fill);
+            c.roundedRect(3, 2, 114, 4, 2);
+            c.fill(kWhite, 0.45);
+        }, Pivot{0, 6});
+    }
+    const auto plusBadge = [](const Canvas& c, double x, double y) {
+        c.circle(x, y, 6);
+        c.fillOutlined(kLeaf, 0.7);
+        caption(c, "+", x - 6, y - 7, 12, 13, {12, true, kWhite});
+    };
+    atlas.clip("iconRuby", 2, 32, 32, [&](Canvas& c, int f) {
+        gem(c, 15, 16, 11);
+        if (f == 0) plusBadge(c, 25, 24);
+    }, Pivot{16, 16});
+    atlas.clip("iconGold", 2, 32, 32, [&](Canvas& c, int f) {
+        coin(c, 15, 16, 11);
+        if (f == 0) plusBadge(c, 25, 24);
+    }, Pivot{16, 16});
+    atlas.clip("iconClock", 1, 32, 32, [](Canvas& c, int) { clockFace(c, 16, 16, 12); }, Pivot{16, 16});
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        atlas.picture(frameName("pauseBtn", pressed), 52, 52, [&](Canvas& c) {
+            roundButton(c, kPeach, pressed, [&](double cx, double cy, double r) {
+                c.roundedRect(cx - r * 0.35, cy - r * 0.4, r * 0.25, r * 0.8, 2);
+                c.roundedRect(cx + r * 0.1, cy - r * 0.4, r * 0.25, r * 0.8, 2);
+                c.fill(kWhite);
+            });
+        });
+        atlas.picture(frameName("setupBtn", pressed), 52, 52, [&](Canvas& c) {
+            roundButton(c, kLavender, pressed, [&](double cx, double cy, double r) {
+                for (int k = 0; k < 8; ++k) {
+                    const double a = k * M_PI / 4;
+                    c.roundedRect(cx + std::cos(a) * r * 0.5 - 3, cy + std::sin(a) * r * 0.5 - 3, 6, 6, 1.5);
+                }
+                c.fill(kWhite);
+                c.circle(cx, cy, r * 0.42);
+                c.fill(kWhite);
+                c.circle(cx, cy, r * 0.18);
+                c.fill(kLavender);
+            });
+        });
+    }
+    const Bilingual info{"정보", "Info"}, play{"영업 시작", "Open"};
+    for (int f = 0; f < 2; ++f) {
+        atlas.picture(frameName("infoBtn", f), 60, 60, [&](Canvas& c) {
+            roundButton(c, kSky, false, [&](double cx, double cy, double r) {
+                caption(c, "i", cx - r, cy - r * 0.95, 2 * r, r * 1.2, {r, true, kWhite, 2, kNavy});
+            });
+            caption(c, f == 0 ? info.korean : info.english, 2, 40, 56, 18, {13, true, kWhite, 2, kNavy});
+        }, Pivot{30, 30});
+        atlas.picture(frameName("playBtn", f), 130, 52, [&](Canvas& c) {
+            button(c, kRose, f == 0 ? play.korean : play.english, false, 22);
+        }, Pivot{65, 26});
+    }
+    atlas.picture("iconPan0000", 420, 86, [](Canvas& c) { panel(c, 0, 0, 420, 86, kCream, kWood); });
+    const struct {
+        const char* prefix;
+        Bilingual label;
+        Rgb fill;
+        bool event;
+        int symbol;
+    } icons[] = {{"rankIcon", {"랭킹", "Ranking"}, kButter, false, 0},
+                 {"inviteIcon", {"초대", "Invite"}, kPeach, true, 1},
+                 {"freeIcon", {"무료충전", "Free"}, kMint, false, 2},
+                 {"bbsIcon", {"게시판", "Board"}, kSky, true, 3}};
+    for (const auto& icon : icons) {
+        atlas.clip(icon.prefix, icon.event ? 4 : 2, 64, 64, [&](Canvas& c, int f) {
+            const bool english = icon.event ? f >= 2 : f == 1;
+            const bool withEvent = icon.event && f % 2 == 0;
+            roundButton(c, icon.fill, false, [&](double cx, double cy, double r) {
+                switch (icon.symbol) {
+                    case 0: star(c, cx, cy - 3, r * 0.5, kGold); break;
+                    case 1: heart(c, cx, cy - 2, r * 0.4, kRose); break;
+                    case 2: gem(c, cx, cy - 3, r * 0.4); break;
+                    default:
+                        c.roundedRect(cx - r * 0.45, cy - r * 0.5, r * 0.9, r * 0.7, 3);
+                        c.fillOutlined(kWhite, 0.7);
+                }
+            });
+            caption(c, english ? icon.label.english : icon.label.korean, 0, 44, 64, 18, {13, true, kWhite, 2, kOutline});
+            if (withEvent) {
+                c.roundedRect(30, 0, 34, 16, 8);
+                c.fillOutlined(kRose, 0.7);
+                caption(c, "EVENT", 30, 0, 34, 16, {9, true, kWhite});
+            }
+        });
+    }
+    addPlantButton(atlas);
+    atlas.picture("pBoard0000", 130, 210, [](Canvas& c) { panel(c, 0, 0, 130, 210, kCream, kWoodDark); });
+    const Bilingual views[3] = {{"캐릭터", "Staff"}, {"인테리어", "Deco"}, {"식물", "Plant"}};
+    atlas.clip("pArrow", 6, 110, 44, [&](Canvas& c, int f) {
+        const Bilingual& v = views[f % 3];
+        button(c, kRose, std::string(f < 3 ? v.korean : v.english) + " ▼", false, 16);
+    });
+    const char* labels[3] = {"cText", "dText", "pText"};
+    for (int v = 0; v < 3; ++v)
+        atlas.clip(labels[v], 2, 110, 28, [&](Canvas& c, int f) {
+            c.roundedRect(1, 1, 108, 26, 13);
+            c.fillOutlined(kCream);
+            caption(c, f == 0 ? views[v].korean : views[v].english, 4, 2, 102, 24, {15, true, kText});
+        });
+}
+
+void writeGameAtlas(const Run& run) {
+    AtlasBuilder atlas("atlas", run);
+    addTitle(atlas);
+    addFloorObjects(atlas);
+    addMarkersAndBubbles(atlas);
+    addEffects(atlas);
+    addHud(atlas);
+    addCommonButtons(atlas, false);
+    addDigitSets(atlas);
+    atlas.write();
+}
+
+const FamilyRegistration reg{"atlas", &writeGameAtlas};
+
+}  // namespace
+}  // namespace assetgen::art

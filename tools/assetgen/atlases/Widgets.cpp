@@ -1,0 +1,265 @@
+#include "atlases/Widgets.h"
+
+#include <cmath>
+
+#include "core/Caption.h"
+
+namespace assetgen::art {
+
+using namespace palette;
+
+namespace {
+
+Rgb darker(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+Rgb lighter(Rgb c, double k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k}; }
+
+}  // namespace
+
+void button(const Canvas& c, Rgb fill, const std::string& text, bool pressed, double textSize) {
+    const double w = c.width(), h = c.height();
+    const double push = pressed ? 2 : 0;
+    const Rgb body = pressed ? darker(fill, 0.85) : fill;
+    c.roundedRect(2, 4, w - 4, h - 6, (h - 6) / 2);
+    c.fill(darker(fill, 0.6));
+    c.roundedRect(2, 2 + push, w - 4, h - 7, (h - 7) / 2);
+    c.fillOutlined(body);
+    c.roundedRect(8, 5 + push, w - 16, (h - 7) * 0.38, (h - 7) * 0.19);
+    c.fill(kWhite, 0.35);
+    caption(c, text, 6, 2 + push, w - 12, h - 8,
+            {textSize > 0 ? textSize : (h - 8) * 0.5, true, kWhite, 2.2, darker(fill, 0.55)});
+}
+
+void roundButton(const Canvas& c, Rgb fill, bool pressed, const std::function<void(double, double, double)>& symbol) {
+    const double r = std::min(c.width(), c.height()) / 2.0 - 3;
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0 - 1 + (pressed ? 2 : 0);
+    c.circle(c.width() / 2.0, c.height() / 2.0 + 2, r);
+    c.fill(darker(fill, 0.6));
+    c.circle(cx, cy, r);
+    c.fillOutlined(pressed ? darker(fill, 0.85) : fill);
+    c.ellipse(cx, cy - r * 0.45, r * 0.6, r * 0.3);
+    c.fill(kWhite, 0.35);
+    symbol(cx, cy, r);
+}
+
+void panel(const Canvas& c, double x, double y, double w, double h, Rgb fill, Rgb rim) {
+    c.roundedRect(x + 2, y + 4, w - 4, h - 4, 18);
+    c.fill(kShadow, 0.25);
+    c.roundedRect(x + 1, y + 1, w - 2, h - 4, 18);
+    c.fillOutlined(rim);
+    c.roundedRect(x + 10, y + 10, w - 20, h - 22, 12);
+    c.fillOutlined(fill);
+    // Dotted stitching inside the rim.
+    c.roundedRect(x + 16, y + 16, w - 32, h - 34, 9);
+    const double dash[] = {4, 5};
+    cairo_set_dash(c.cr(), dash, 2, 0);
+    c.stroke(lighter(rim, 0.3), 1.5, 0.9);
+    cairo_set_dash(c.cr(), nullptr, 0, 0);
+}
+
+void ribbon(const Canvas& c, const std::string& text, Rgb fill) {
+    const double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side == 0 ? 2 : w - 2, dir = side == 0 ? 1 : -1;
+        cairo_move_to(cr, x0, h * 0.3);
+        cairo_line_to(cr, x0 + dir * w * 0.14, h * 0.3);
+        cairo_line_to(cr, x0 + dir * w * 0.14, h - 3);
+        cairo_line_to(cr, x0, h - 3);
+        cairo_line_to(cr, x0 + dir * w * 0.06, h * 0.65);
+        cairo_close_path(cr);
+        c.fillOutlined(darker(fill, 0.8));
+    }
+    c.roundedRect(w * 0.1, 2, w * 0.8, h * 0.78, 8);
+    c.fillOutlined(fill);
+    c.roundedRect(w * 0.12, 6, w * 0.76, h * 0.25, 6);
+    c.fill(kWhite, 0.3);
+    caption(c, text, w * 0.12, 2, w * 0.76, h * 0.78, {h * 0.42, true, kWhite, 2.5, darker(fill, 0.5)});
+}
+
+void digit(const Canvas& c, int d, Rgb fill, Rgb halo) {
+    caption(c, std::to_string(d), 0, 0, c.width(), c.height(), {c.height() * 0.95, true, fill, 2.2, halo});
+}
+
+void coin(const Canvas& c, double cx, double cy, double r) {
+    c.circle(cx, cy, r);
+    c.fillOutlined(kGold);
+    c.circle(cx, cy, r * 0.68);
+    c.stroke(kGoldDark, std::max(1.0, r * 0.12));
+    caption(c, "G", cx - r, cy - r, 2 * r, 2 * r, {r * 1.1, true, kGoldDark});
+    c.ellipse(cx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.14);
+    c.fill(kWhite, 0.7);
+}
+
+void gem(const Canvas& c, double cx, double cy, double r) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, cx - r, cy - r * 0.3);
+    cairo_line_to(cr, cx - r * 0.5, cy - r * 0.85);
+    cairo_line_to(cr, cx + r * 0.5, cy - r * 0.85);
+    cairo_line_to(cr, cx + r, cy - r * 0.3);
+    cairo_line_to(cr, cx, cy + r);
+    cairo_close_path(cr);
+    c.fillOutlined(kRuby);
+    cairo_move_to(cr, cx - r * 0.5, cy - r * 0.85);
+    cairo_line_to(cr, cx - r * 0.2, cy - r * 0.3);
+    cairo_line_to(cr, cx, cy + r * 0.9);
+    cairo_line_to(cr, cx + r * 0.2, cy - r * 0.3);
+    cairo_line_to(cr, cx + r * 0.5, cy - r * 0.85);
+    cairo_move_to(cr, cx - r, cy - r * 0.3);
+    cairo_line_to(cr, cx + r, cy - r * 0.3);
+    c.stroke(kWhite, std::max(1.0, r * 0.08), 0.6);
+    sparkle(c, cx - r * 0.45, cy - r * 0.5, r * 0.3);
+}
+
+void clockFace(const Canvas& c, double cx, double cy, double r) {
+    c.circle(cx, cy, r);
+    c.fillOutlined(kSky);
+    c.circle(cx, cy, r * 0.75);
+    c.fillOutlined(kWhite, 0.6);
+    cairo_move_to(c.cr(), cx, cy);
+    cairo_line_to(c.cr(), cx, cy - r * 0.55);
+    cairo_move_to(c.cr(), cx, cy);
+    cairo_line_to(c.cr(), cx + r * 0.4, cy + r * 0.1);
+    c.stroke(kOutline, std::max(1.5, r * 0.14));
+}
+
+void heart(const Canvas& c, double cx, double cy, double r, Rgb fill) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, cx, cy + r);
+    cairo_curve_to(cr, cx - r * 1.6, cy - r * 0.1, cx - r * 0.7, cy - r * 1.3, cx, cy - r * 0.45);
+    cairo_curve_to(cr, cx + r * 0.7, cy - r * 1.3, cx + r * 1.6, cy - r * 0.1, cx, cy + r);
+    cairo_close_path(cr);
+    c.fillOutlined(fill);
+    c.ellipse(cx - r * 0.5, cy - r * 0.45, r * 0.22, r * 0.15);
+    c.fill(kWhite, 0.75);
+}
+
+void drop(const Canvas& c, double cx, double cy, double r, Rgb fill) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, cx, cy - r * 1.5);
+    cairo_curve_to(cr, cx + r * 0.4, cy - r * 0.7, cx + r, cy - r * 0.2, cx + r, cy + r * 0.3);
+    cairo_arc(cr, cx, cy + r * 0.3, r, 0, M_PI);
+    cairo_curve_to(cr, cx - r, cy - r * 0.2, cx - r * 0.4, cy - r * 0.7, cx, cy - r * 1.5);
+    cairo_close_path(cr);
+    c.fillOutlined(fill, std::min(1.0, r / 6));
+    c.ellipse(cx - r * 0.35, cy + r * 0.1, r * 0.18, r * 0.3);
+    c.fill(kWhite, 0.7);
+}
+
+void sun(const Canvas& c, double cx, double cy, double r) {
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        cairo_move_to(c.cr(), cx + std::cos(a) * r * 1.2, cy + std::sin(a) * r * 1.2);
+        cairo_line_to(c.cr(), cx + std::cos(a) * r * 1.6, cy + std::sin(a) * r * 1.6);
+    }
+    c.stroke(kGoldDark, std::max(1.5, r * 0.2));
+    c.circle(cx, cy, r);
+    c.fillOutlined(kGold);
+}
+
+void star(const Canvas& c, double cx, double cy, double r, Rgb fill, int points) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / points;
+        const double rr = i % 2 ? r * 0.45 : r;
+        if (i == 0)
+            cairo_move_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+        else
+            cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+    }
+    cairo_close_path(cr);
+    c.fillOutlined(fill);
+}
+
+void sparkle(const Canvas& c, double cx, double cy, double r, Rgb fill, double alpha) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, cx, cy - r);
+    cairo_curve_to(cr, cx, cy, cx, cy, cx + r, cy);
+    cairo_curve_to(cr, cx, cy, cx, cy, cx, cy + r);
+    cairo_curve_to(cr, cx, cy, cx, cy, cx - r, cy);
+    cairo_curve_to(cr, cx, cy, cx, cy, cx, cy - r);
+    c.fill(fill, alpha);
+}
+
+void leaf(const Canvas& c, double cx, double cy, double length, double angle, Rgb fill) {
+    SavedState keep(c.cr());
+    cairo_translate(c.cr(), cx, cy);
+    cairo_rotate(c.cr(), angle);
+    cairo_move_to(c.cr(), 0, 0);
+    cairo_curve_to(c.cr(), length * 0.3, -length * 0.35, length * 0.8, -length * 0.25, length, 0);
+    cairo_curve_to(c.cr(), length * 0.8, length * 0.25, length * 0.3, length * 0.35, 0, 0);
+    cairo_close_path(c.cr());
+    c.fillOutlined(fill, 0.7);
+}
+
+void bug(const Canvas& c, double cx, double cy, double s, double legPhase) {
+    for (int i = -1; i <= 1; ++i) {
+        const double wiggle = std::sin(legPhase + i) * s * 0.15;
+        cairo_move_to(c.cr(), cx - s * 0.5, cy + i * s * 0.3);
+        cairo_line_to(c.cr(), cx - s * 0.95, cy + i * s * 0.4 + wiggle);
+        cairo_move_to(c.cr(), cx + s * 0.5, cy + i * s * 0.3);
+        cairo_line_to(c.cr(), cx + s * 0.95, cy + i * s * 0.4 - wiggle);
+    }
+    c.stroke(kOutline, std::max(1.0, s * 0.12));
+    c.ellipse(cx, cy, s * 0.6, s * 0.7);
+    c.fillOutlined(hex(0x7bb043), 0.8);
+    c.circle(cx, cy - s * 0.7, s * 0.35);
+    c.fillOutlined(hex(0x4f7a2c), 0.8);
+    c.circle(cx - s * 0.15, cy - s * 0.75, s * 0.08);
+    c.circle(cx + s * 0.15, cy - s * 0.75, s * 0.08);
+    c.fill(kWhite);
+}
+
+void butterfly(const Canvas& c, double cx, double cy, double s, double flap, Rgb wings) {
+    const double open = 0.35 + 0.65 * std::fabs(std::cos(flap));
+    for (int side = -1; side <= 1; side += 2) {
+        c.ellipse(cx + side * s * 0.5 * open, cy - s * 0.25, s * 0.5 * open, s * 0.45);
+        c.fillOutlined(wings, 0.6);
+        c.ellipse(cx + side * s * 0.35 * open, cy + s * 0.3, s * 0.33 * open, s * 0.3);
+        c.fillOutlined(lighter(wings, 0.4), 0.6);
+    }
+    c.ellipse(cx, cy, s * 0.1, s * 0.45);
+    c.fill(kOutline);
+}
+
+void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha) {
+    const double offsets[5][3] = {{0, 0, 1}, {-0.7, 0.2, 0.7}, {0.7, 0.2, 0.75}, {-0.35, -0.45, 0.65}, {0.4, -0.4, 0.6}};
+    for (const auto& o : offsets) c.circle(cx + o[0] * r, cy + o[1] * r, o[2] * r);
+    cairo_set_source_rgba(c.cr(), 1, 1, 1, alpha);
+    cairo_fill_preserve(c.cr());
+    c.stroke(kGrey, 1.5, alpha);
+}
+
+void portrait(const Canvas& c, double cx, double cy, double s, Rgb costume, Rgb hair, int accessory) {
+    // Shoulders, head, hair, face.
+    c.roundedRect(cx - s * 0.75, cy + s * 0.45, s * 1.5, s * 0.9, s * 0.4);
+    c.fillOutlined(costume);
+    c.roundedRect(cx - s * 0.35, cy + s * 0.5, s * 0.7, s * 0.8, s * 0.15);
+    c.fillOutlined(kWhite);
+    c.circle(cx, cy - s * 0.05, s * 0.58);
+    c.fillOutlined(hair);
+    c.ellipse(cx, cy + s * 0.05, s * 0.45, s * 0.44);
+    c.fillOutlined(kSkin);
+    cairo_move_to(c.cr(), cx - s * 0.47, cy - s * 0.05);
+    cairo_curve_to(c.cr(), cx - s * 0.3, cy - s * 0.55, cx + s * 0.3, cy - s * 0.55, cx + s * 0.47, cy - s * 0.05);
+    cairo_curve_to(c.cr(), cx + s * 0.2, cy - s * 0.25, cx - s * 0.2, cy - s * 0.25, cx - s * 0.47, cy - s * 0.05);
+    c.fillOutlined(hair);
+    c.circle(cx - s * 0.17, cy + s * 0.08, s * 0.06);
+    c.circle(cx + s * 0.17, cy + s * 0.08, s * 0.06);
+    c.fill(kText);
+    c.ellipse(cx - s * 0.28, cy + s * 0.22, s * 0.08, s * 0.05);
+    c.ellipse(cx + s * 0.28, cy + s * 0.22, s * 0.08, s * 0.05);
+    c.fill(kPink, 0.8);
+    cairo_arc(c.cr(), cx, cy + s * 0.22, s * 0.1, 0.2, M_PI - 0.2);
+    c.stroke(kOutline, std::max(1.0, s * 0.05));
+    if (accessory == 1) {  // a flower hair pin
+        c.circle(cx + s * 0.38, cy - s * 0.32, s * 0.14);
+        c.fillOutlined(kPink, 0.6);
+    } else if (accessory == 2) {  // a cap
+        c.ellipse(cx, cy - s * 0.4, s * 0.55, s * 0.25);
+        c.fillOutlined(costume);
+    } else if (accessory == 3) {  // a crown of leaves
+        for (int i = -2; i <= 2; ++i) leaf(c, cx + i * s * 0.18, cy - s * 0.5, s * 0.3, -M_PI / 2 + i * 0.3, kLeaf);
+    }
+}
+
+}  // namespace assetgen::art

@@ -1,0 +1,39 @@
+#pragma once
+
+// Shared drawing pieces of the interface: buttons, panels, title ribbons, digits and small icons.
+// Every piece uses the one palette and line weight.
+#include <functional>
+#include <string>
+
+#include "core/Canvas.h"
+
+namespace assetgen::art {
+
+/// A rounded pill button filling the canvas; `pressed` draws it darker and pushed down.
+void button(const Canvas& c, palette::Rgb fill, const std::string& text, bool pressed, double textSize = 0);
+/// A round button with a symbol drawn by `symbol` centred on it.
+void roundButton(const Canvas& c, palette::Rgb fill, bool pressed, const std::function<void(double cx, double cy, double r)>& symbol);
+/// A cream board with a wooden rim.
+void panel(const Canvas& c, double x, double y, double w, double h, palette::Rgb fill = palette::kCream,
+           palette::Rgb rim = palette::kWood);
+/// A ribbon banner with a caption, filling the canvas.
+void ribbon(const Canvas& c, const std::string& text, palette::Rgb fill);
+/// One digit, centred in the canvas.
+void digit(const Canvas& c, int d, palette::Rgb fill, palette::Rgb halo);
+
+void coin(const Canvas& c, double cx, double cy, double r);
+void gem(const Canvas& c, double cx, double cy, double r);
+void clockFace(const Canvas& c, double cx, double cy, double r);
+void heart(const Canvas& c, double cx, double cy, double r, palette::Rgb fill = palette::kRose);
+void drop(const Canvas& c, double cx, double cy, double r, palette::Rgb fill = palette::kWater);
+void sun(const Canvas& c, double cx, double cy, double r);
+void star(const Canvas& c, double cx, double cy, double r, palette::Rgb fill = palette::kButter, int points = 5);
+void sparkle(const Canvas& c, double cx, double cy, double r, palette::Rgb fill = palette::kWhite, double alpha = 1);
+void leaf(const Canvas& c, double cx, double cy, double length, double angle, palette::Rgb fill = palette::kLeaf);
+void bug(const Canvas& c, double cx, double cy, double s, double legPhase);
+void butterfly(const Canvas& c, double cx, double cy, double s, double flap, palette::Rgb wings);
+void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha);
+/// A person's head and shoulders: the shopkeeper or a worker in the given costume colour.
+void portrait(const Canvas& c, double cx, double cy, double s, palette::Rgb costume, palette::Rgb hair, int accessory);
+
+}  // namespace assetgen::art
