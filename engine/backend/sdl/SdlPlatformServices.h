@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/backend/sdl/SdlTextInput.h"
+#include "engine/platform/PlatformServices.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class ToastOverlay;
+
+/// Pictures through SDL2_image: decoding of the formats it reads, PNG and JPEG encoding.
+class SdlImageCodec final : public ImageCodec {
+public:
+    /// Pictures larger than this on either side are refused when decoded.
+    static constexpr int kMaxSide = 8192;
+
+    std::optional<PixelImage> decode(std::string_view bytes) override;
+    std::optional<std::string> encodeJpeg(const PixelImage& image, int quality) override;
+    std::optional<std::string> encodePng(const PixelImage& image) override;
+};
+
+/// PlatformServices on the desktop (and Android) through SDL.
+///
+/// The runner constructs it after the window, hands it every SDL event through handleEvent()
+/// before translating events for the game (events it consumes must not reach the game), calls
+/// poll() once between frames, and may give it a ToastOverlay on the native layer.
+/// Desktop stand-ins: the device id is a random id kept in the private folder; the photo
+/// picker takes the next file dropped on the window (none within kPhotoPickSeconds: cancelled);
+/// sharing copies the text to the clipboard and shows a toast; no other application is ever
+/// installed or running.
+class SdlPlatformServices final : public PlatformServices {
+public:
+    static constexpr double kPhotoPickSeconds = 60.0;
+
+    /// `appId` names the private folder (a plain file name); `window` may be null.
+    SdlPlatformServices(std::string appId, SDL_Window* window, float stageWidth = 800.0f, float stageHeight = 480.0f);
+
+    /// Takes the events that belong to the services (a dropped file while a photo pick is
+    /// open; text input events). True when consumed. A dropped file's path stays the
+    /// caller's to free.
+    bool handleEvent(const SDL_Event& event);
+    /// Where toasts are drawn (not owned; may be null: toasts then only go to the debug log).
+    void setToastOverlay(ToastOverlay* overlay) { _toast = overlay; }
+    /// The text of the toast that confirms a share (the engine knows no language).
+    void setShareToastText(std::string text) { _shareToastText = std::move(text); }
+    [[nodiscard]] SdlTextInput& sdlTextInput() { return _textInput; }
+
+    std::string localeName() override;
+    std::string deviceId() override;
+    const FileStorage& storage() override { return _storage; }
+
+    bool openUrl(std::string_view url) override;
+    bool openUrlWithPost(std::string_view url, const std::vector<FormField>& fields) override;
+    void quit() override;
+    void setKeepAwake(bool on) override;
+
+    void showAlert(const AlertRequest& request, std::function<void(AlertAnswer)> onAnswer) override;
+    TextInput& textInput() override { return _textInput; }
+
+    bool hasPhotoLibrary() const override { return true; }
+    void pickPhoto(int maxSide, std::function<void(std::optional<PixelImage>)> onPicked) override;
+    ImageCodec& imageCodec() override { return _codec; }
+
+    void shareText(std::string_view chooserTitle, std::string_view subject, std::string_view text) override;
+    void showToast(std::string_view message) override;
+
+    bool isAppInstalled(std::string_view) override { return false; }
+    bool isAppRunning(std::string_view) override { return false; }
+    bool startApp(std::string_view) override { return false; }
+
+    void poll() override;
+
+private:
+    void finishPhotoPick(std::optional<PixelImage> photo);
+
+    SDL_Window* _window;
+    FileStorage _storage;
+    SdlTextInput _textInput;
+    SdlImageCodec _codec;
+    ToastOverlay* _toast = nullptr;
+    std::string _shareToastText = "Copied to the clipboard";
+    std::optional<std::string> _deviceId;
+    std::vector<std::function<void()>> _deliveries;
+    std::function<void(std::optional<PixelImage>)> _photoCallback;
+    int _photoMaxSide = 0;
+    std::uint64_t _photoDeadline = 0;
+};
+
+/// The private folder SDL offers for `appId`: Android's internal storage, else the desktop's
+/// data home (chooseStorageFolder), else SDL's preference path, else a folder in the working
+/// directory.
+[[nodiscard]] std::filesystem::path sdlStorageFolder(const std::string& appId);
+
+/// `path` as a file: URL with its bytes percent-encoded where needed.
+[[nodiscard]] std::string fileUrl(const std::filesystem::path& path);
+
+}  // namespace engine
