@@ -13,6 +13,28 @@
 namespace engine {
 namespace {
 
+/// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (_old) {
+            ::setenv(_name, _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
 std::filesystem::path makeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "petalia-services-XXXXXX").string();
     return ::mkdtemp(pattern.data());
@@ -105,10 +127,11 @@ protected:
     }
     static void TearDownTestSuite() { SDL_Quit(); }
 
-    SdlServicesTest() : folder(makeTempFolder()) { ::setenv("XDG_DATA_HOME", folder.c_str(), 1); }
+    SdlServicesTest() : folder(makeTempFolder()), dataHome("XDG_DATA_HOME", folder.string()) {}
     ~SdlServicesTest() override { std::filesystem::remove_all(folder); }
 
     std::filesystem::path folder;
+    ScopedEnv dataHome;
 };
 
 TEST_F(SdlServicesTest, KeepsItsFilesAndDeviceIdInTheDataHome) {
@@ -123,11 +146,12 @@ TEST_F(SdlServicesTest, KeepsItsFilesAndDeviceIdInTheDataHome) {
 
 TEST_F(SdlServicesTest, ReadsTheLocaleFromTheEnvironment) {
     SdlPlatformServices services("test.app", nullptr);
-    ::setenv("LC_ALL", "ko_KR.UTF-8", 1);
-    EXPECT_EQ(services.localeName(), "ko-KR");
-    ::setenv("LC_ALL", "en_AU.UTF-8", 1);
+    {
+        const ScopedEnv korean("LC_ALL", "ko_KR.UTF-8");
+        EXPECT_EQ(services.localeName(), "ko-KR");
+    }
+    const ScopedEnv australian("LC_ALL", "en_AU.UTF-8");
     EXPECT_EQ(services.localeName(), "en-AU");
-    ::unsetenv("LC_ALL");
 }
 
 TEST_F(SdlServicesTest, RefusesAddressesThatAreNotWebMailOrStore) {

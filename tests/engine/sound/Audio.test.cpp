@@ -192,10 +192,14 @@ TEST_F(SoundFolder, SdlAudioPlaysStopsAndRestartsOnTheDummyDevice) {
 
 TEST_F(SoundFolder, SdlAudioFallsBackToSilenceWithoutADevice) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
-    const std::string previous = saved != nullptr ? saved : "";
+    const std::optional<std::string> previous = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::unique_ptr<Audio> audio = SdlAudio::open();
-    ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    if (previous) {
+        ::setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
 
     ASSERT_NE(dynamic_cast<SilentAudio*>(audio.get()), nullptr);
     writeWav(folder / "tone.wav", 0.1);
