@@ -83,8 +83,8 @@ void Armature::passFinished(bool last) {
 }
 
 void Armature::updatePose() {
-    std::vector<TransformData> poses;
-    poses.reserve(_bones.size());
+    std::vector<TransformData>& poses = _poseScratch;
+    poses.clear();
     for (const auto& bone : _bones) poses.push_back(bone->data().transform);
 
     const AnimationData* animation = _animation.current();

@@ -75,6 +75,7 @@ private:
     std::vector<std::unique_ptr<Slot>> _slots;
     Animation _animation;
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
+    std::vector<TransformData> _poseScratch;  // kept between advances to spare an allocation each frame
     WorldClock* _clock = nullptr;
 };
 

@@ -248,10 +248,7 @@ std::vector<Keyframe> readKeyframes(const Json& owner, const char* key, const st
 
 std::vector<TweenKeyframe> readTweenFrames(const Json& owner, const char* key, const std::string& where, double fallback) {
     return readKeyframes<TweenKeyframe>(owner, key, where, [&](const Json& object, const std::string& at, TweenKeyframe& frame) {
-        if (const Json* easing = member(object, "tweenEasing")) {
-            if (!easing->is_number()) fail(at, "'tweenEasing' must be a number");
-            frame.tweenEasing = number(object, "tweenEasing", 0.0, at, -kMaxFrames, kMaxFrames);
-        }
+        if (member(object, "tweenEasing") != nullptr) frame.tweenEasing = number(object, "tweenEasing", 0.0, at, -kMaxFrames, kMaxFrames);
         const bool isRotation = std::string_view(key) == "rotateFrame";
         frame.a = number(object, isRotation ? "rotate" : "x", fallback, at);
         frame.b = isRotation ? 0.0 : number(object, "y", fallback, at);
