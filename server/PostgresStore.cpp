@@ -157,6 +157,12 @@ void migrate(pqxx::connection_base& connection) {
 
 }  // namespace
 
+// Held by its concrete type: pqxx's connection_base has no virtual destructor.
+struct PostgresStore::Connection {
+  explicit Connection(const std::string& url) : link(url) {}
+  pqxx::connection link;
+};
+
 // A pooled connection, handed back on destruction; a broken one is dropped and replaced.
 class PostgresStore::Lease {
  public:
@@ -167,7 +173,7 @@ class PostgresStore::Lease {
     store.idle_.pop_back();
   }
   ~Lease() {
-    if (!connection_ || !connection_->is_open()) {
+    if (!connection_ || !connection_->link.is_open()) {
       try {
         connection_ = store_.connect();
       } catch (...) {
@@ -182,14 +188,14 @@ class PostgresStore::Lease {
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
 
-  pqxx::connection_base& operator*() {
+  pqxx::connection& operator*() {
     if (!connection_) connection_ = store_.connect();
-    return *connection_;
+    return connection_->link;
   }
 
  private:
   PostgresStore& store_;
-  std::unique_ptr<pqxx::connection_base> connection_;
+  std::unique_ptr<Connection> connection_;
 };
 
 class PostgresStore::Transaction final : public PlayerTransaction {
@@ -224,9 +230,9 @@ PostgresStore::PostgresStore(const std::string& url, int poolSize) : url_(url) {
 
 PostgresStore::~PostgresStore() = default;
 
-std::unique_ptr<pqxx::connection_base> PostgresStore::connect() {
-  auto connection = std::make_unique<pqxx::connection>(url_);
-  for (const auto& [name, sql] : kStatements) connection->prepare(name, sql);
+std::unique_ptr<PostgresStore::Connection> PostgresStore::connect() {
+  auto connection = std::make_unique<Connection>(url_);
+  for (const auto& [name, sql] : kStatements) connection->link.prepare(name, sql);
   return connection;
 }
 
@@ -346,7 +352,7 @@ bool PostgresStore::healthy() noexcept {
   try {
     Lease lease(*this);
     pqxx::nontransaction work(*lease);
-    return work.exec("SELECT 1")[0][0].as<int>() == 1;
+    return work.exec("SELECT COUNT(*) FROM schema_version")[0][0].as<int>() == 1;
   } catch (...) {
     return false;
   }

@@ -9,10 +9,6 @@
 #include <mutex>
 #include <vector>
 
-namespace pqxx {
-class connection_base;
-}
-
 namespace petalia::server {
 
 class PostgresStore final : public Store {
@@ -43,12 +39,13 @@ class PostgresStore final : public Store {
  private:
   class Lease;
   class Transaction;
-  std::unique_ptr<pqxx::connection_base> connect();
+  struct Connection;
+  std::unique_ptr<Connection> connect();
 
   std::string url_;
   std::mutex mutex_;
   std::condition_variable returned_;
-  std::vector<std::unique_ptr<pqxx::connection_base>> idle_;
+  std::vector<std::unique_ptr<Connection>> idle_;
 };
 
 }  // namespace petalia::server

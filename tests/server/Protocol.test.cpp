@@ -1,0 +1,369 @@
+// The game's conversation with the server, spoken as the game speaks it.
+
+#include "GameSettings.h"
+#include "ServerHarness.h"
+
+#include "server/Store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace petalia::server::testing {
+namespace {
+
+const std::string kStartItems = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
+const std::string kStarterPlants =
+    "A1,1,1,7,0,1@A2,1,1,7,0,2@A3,1,1,7,0,3@B1,1,1,7,0,10@C1,1,1,7,80,16@D1,1,1,7,0,22@D2,1,1,7,0,23";
+
+class ProtocolTest : public ::testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    database_ = databaseAddress(GetParam(), dir_.path());
+    if (database_.empty()) GTEST_SKIP() << "PETALIA_TEST_PG_URL is not set: no PostgreSQL to test against";
+    startServer({});
+  }
+
+  void startServer(const std::vector<std::string>& eventTypes) {
+    server_.reset();
+    server_ = std::make_unique<RunningServer>(database_, dir_.path(), gameSettings(kWednesdayMidnight, eventTypes));
+  }
+
+  RunningServer& server() { return *server_; }
+
+  static std::int64_t ruby(const Json& answer) { return answer["result"]["ruby"].get<std::int64_t>(); }
+  static std::string code(const Json& answer) { return answer["info"]["errcode"].get<std::string>(); }
+
+  // A player's balances and plants as "load" gives them.
+  static std::tuple<std::int64_t, std::int64_t, std::string> purse(GameClient& game) {
+    const Json loaded = game.act("load")["result"];
+    return {loaded["gold"].get<std::int64_t>(), loaded["ruby"].get<std::int64_t>(), loaded["flower"].get<std::string>()};
+  }
+
+  Json save(GameClient& game, std::int64_t gold, std::int64_t dayGold, const std::string& flower = kStarterPlants) {
+    return game.act("save", {{"level", 3}, {"exp", 60}, {"gold", gold}, {"daygold", dayGold}, {"item", kStartItems},
+                             {"flower", flower}});
+  }
+
+  TempDir dir_;
+  std::string database_;
+  std::unique_ptr<RunningServer> server_;
+};
+
+TEST_P(ProtocolTest, ANewPlayerGetsANumberAndTheStartingShopAndComesBackWithIt) {
+  GameClient game(server());
+  const auto [status, version] = server().postRaw(
+      "/minigame/game_action6.php", R"({"info":{"flag":"verchk","gid":"M0012"},"value":{"adid":"","iswifi":""}})");
+  EXPECT_EQ(status, 200);
+  EXPECT_DOUBLE_EQ(version["result"]["version"].get<double>(), 1.2);
+
+  const Json events = game.act("evt", {{"lang", "ko"}});
+  EXPECT_EQ(events["info"]["svrtime"], server().now.load());
+
+  const Json registered = game.register_("device-1");
+  EXPECT_EQ(registered["result"]["user_state"], 0);
+  EXPECT_THAT(game.custno, ::testing::MatchesRegex("[1-9][0-9]{9,}"));
+  game.act("init", {{"id", "device-1"}});
+  const Json loaded = game.act("load")["result"];
+  EXPECT_EQ(loaded["level"], 1);
+  EXPECT_EQ(loaded["exp"], 0);
+  EXPECT_EQ(loaded["gold"], 3000);
+  EXPECT_EQ(loaded["ruby"], 10);
+  EXPECT_EQ(loaded["best"], 0);
+  EXPECT_EQ(loaded["volume1"], 5);
+  EXPECT_EQ(loaded["volume2"], 6);
+  EXPECT_EQ(loaded["volume3"], 3);
+  EXPECT_EQ(loaded["item"], kStartItems);
+  EXPECT_EQ(loaded["flower"], kStarterPlants);
+
+  // The next run: the number comes from the file; the same device asking again gets it back.
+  GameClient again(server());
+  const Json known = again.register_("device-1");
+  EXPECT_EQ(known["result"]["user_state"], 1);
+  EXPECT_EQ(again.custno, game.custno);
+  EXPECT_EQ(again.act("attend")["info"]["errcode"], "TRUE");
+  EXPECT_EQ(ruby(again.act("rubyinfo")), 11);
+
+  // Erasing the shop again brings no second set of starting rubies.
+  again.act("init", {{"id", "device-1"}});
+  EXPECT_EQ(again.act("load")["result"]["ruby"], 11);
+}
+
+TEST_P(ProtocolTest, SavesComeBackWithLoadAndGoldOnlyGrowsByTheDaysSales) {
+  GameClient game(server());
+  game.startNew("device-1");
+  const std::string items = "2,1,1,1,1,3,1,1,1,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0";
+  const std::string moved = "A2,1,1,7,0,1@A1,1,1,7,0,2@B1,1,1,7,100,11@C1,1,1,7,0,16@D1,1,1,7,0,0";
+  EXPECT_EQ(code(game.act("save", {{"level", 4}, {"exp", 95}, {"gold", 3800}, {"daygold", 800}, {"item", items},
+                                   {"flower", moved}})),
+            "TRUE");
+  Json loaded = game.act("load")["result"];
+  EXPECT_EQ(loaded["level"], 4);
+  EXPECT_EQ(loaded["exp"], 95);
+  EXPECT_EQ(loaded["gold"], 3800);
+  EXPECT_EQ(loaded["best"], 800);
+  EXPECT_EQ(loaded["item"], items);
+  EXPECT_EQ(loaded["flower"], moved);
+
+  // More gold than the day brought is cut back; a plant never adopted or a level never paid
+  // for does not stick; a lower day keeps the best day.
+  save(game, 999999, 100, moved + "@H7,5,1,7,0,31");
+  loaded = game.act("load")["result"];
+  EXPECT_EQ(loaded["gold"], 3900);
+  EXPECT_EQ(loaded["best"], 800);
+  EXPECT_EQ(loaded["flower"], moved);
+  save(game, 3900, 0, "A2,1,8,0,0,1");
+  EXPECT_EQ(game.act("load")["result"]["flower"], "A2,1,1,7,0,1");
+
+  // Throwing a plant away is kept.
+  EXPECT_EQ(code(game.act("flowerSave", {{"flower", ""}})), "TRUE");
+  EXPECT_EQ(game.act("load")["result"]["flower"], "");
+}
+
+TEST_P(ProtocolTest, AttendanceIsGrantedOncePerServerDayAtTheServersAmount) {
+  GameClient game(server());
+  game.startNew("device-1");
+  const Json first = game.act("attend", {{"evtruby", 50}});
+  EXPECT_EQ(code(first), "TRUE");
+  EXPECT_EQ(ruby(first), 11);
+  const Json second = game.act("attend");
+  EXPECT_EQ(code(second), "ALREADY");
+  EXPECT_EQ(ruby(second), 11);
+
+  server().now = kWednesdayMidnight + kDay - 1;  // the same server day's last second
+  EXPECT_EQ(code(game.act("attend")), "ALREADY");
+  server().now = kWednesdayMidnight + kDay;  // the next day
+  EXPECT_EQ(ruby(game.act("attend")), 12);
+  EXPECT_EQ(code(game.act("attend")), "ALREADY");
+}
+
+TEST_P(ProtocolTest, AttendanceDuringTheDoubleEventGivesTwoRubies) {
+  startServer({"attend2"});
+  GameClient game(server());
+  game.startNew("device-1");
+  EXPECT_EQ(ruby(game.act("attend", {{"evtruby", 2}})), 12);
+  server().now = kWednesdayMidnight + kDay;  // the event is over; "evtruby" 2 stays in the envelope
+  EXPECT_EQ(ruby(game.act("attend")), 13);
+}
+
+TEST_P(ProtocolTest, RanksTheWeekFromWednesdayAndBreaksTiesByWhoWasFirst) {
+  struct Player {
+    std::unique_ptr<GameClient> game;
+    std::int64_t dayGold;
+  };
+  std::vector<Player> players;
+  const std::int64_t tuesdayNight = kWednesdayMidnight - 60;
+  server().now = tuesdayNight;
+  GameClient lastWeek(server());
+  lastWeek.startNew("device-old");
+  save(lastWeek, 3000, 5000);
+
+  const std::int64_t days[] = {400, 900, 400, 700};
+  for (std::size_t i = 0; i < std::size(days); ++i) {
+    server().now = kWednesdayMidnight + static_cast<std::int64_t>(i) * 60;
+    players.push_back({std::make_unique<GameClient>(server()), days[i]});
+    players.back().game->startNew("device-" + std::to_string(i));
+    players.back().game->act("setNick", {{"nick", "p" + std::to_string(i)}});
+    save(*players.back().game, 3000, days[i]);
+  }
+  GameClient& third = *players[2].game;
+  const Json week = third.act("rank_week", {{"sidx", 0}, {"lcnt", 100}})["result"];
+  std::vector<std::string> nicks;
+  for (const Json& entry : week["rank"]) nicks.push_back(entry["nick"]);
+  EXPECT_THAT(nicks, ::testing::ElementsAre("p1", "p3", "p0", "p2"));
+  EXPECT_EQ(week["myrank"][0]["rank"], 4);
+  EXPECT_EQ(week["myrank"][0]["goldscore"], 400);
+  EXPECT_EQ(std::to_string(week["rank"][3]["id"].get<std::int64_t>()), third.custno);
+  EXPECT_EQ(week["rank"][0]["goldscore"], 900);
+  EXPECT_EQ(week["rank"][0]["level"], 3);
+  EXPECT_EQ(week["rank"][0]["flower"], kStarterPlants);
+
+  const Json total = third.act("rank_total")["result"];  // "sidx" and "lcnt" kept from before
+  EXPECT_EQ(total["rank"].size(), 5U);
+  EXPECT_EQ(total["rank"][0]["goldscore"], 5000);
+  EXPECT_EQ(total["myrank"][0]["rank"], 5);
+
+  // A new week starts empty; the old one stays on file for prizes.
+  server().now = kWednesdayMidnight + 7 * kDay;
+  const Json nextWeek = third.act("rank_week")["result"];
+  EXPECT_TRUE(nextWeek["rank"].empty());
+  EXPECT_EQ(nextWeek["myrank"][0]["rank"], 0);
+}
+
+TEST_P(ProtocolTest, ChargesItsOwnPricesWhateverTheGameSays) {
+  startServer({"addSlot"});
+  GameClient game(server());
+  game.startNew("device-1");
+  game.act("charge", {{"cflag", "RTG"}, {"value", "G1"}});  // 10 rubies for 10000 gold
+  auto [gold, rubies, flower] = purse(game);
+  EXPECT_EQ(gold, 13000);
+  EXPECT_EQ(rubies, 0);
+  // The gold exchange's "value" member stays in the envelope from now on; nobody else reads it.
+
+  game.act("attend");  // 1 ruby
+  const Json slot = game.act("addSlot", {{"kind", 2}, {"cost", 0}});
+  EXPECT_EQ(code(slot), "SHORT_RUBY");
+  EXPECT_EQ(slot["result"]["volume2"], 6);
+
+  // Adoption of a cut flower with gold: 5000, "cost" ignored.
+  const Json adopted =
+      game.act("randPlant", {{"flag", "G"}, {"cost", 1}, {"flower", kStarterPlants + "@A9,4,1,7,0,0"}});
+  EXPECT_EQ(code(adopted), "TRUE");
+  EXPECT_EQ(adopted["result"]["gold"], 8000);
+  EXPECT_EQ(adopted["result"]["ruby"], 1);
+  std::tie(gold, rubies, flower) = purse(game);
+  EXPECT_EQ(flower, kStarterPlants + "@A9,4,1,7,0,0");
+
+  // Strengthening the new grade-4 plant at level 1: 560 gold; the game's "gold" is ignored.
+  const std::string stronger = kStarterPlants + "@A9,4,2,6,0,0";
+  const Json strengthened = game.act("strongPlant", {{"gold", 99999}, {"ruby", 0}, {"flower", stronger}});
+  EXPECT_EQ(code(strengthened), "TRUE");
+  EXPECT_EQ(strengthened["result"]["gold"], 7440);
+  std::tie(gold, rubies, flower) = purse(game);
+  EXPECT_EQ(flower, stronger);
+
+  const auto ledger = openStore(database_)->ledgerOf(game.custno);
+  std::vector<std::string> actions;
+  for (const LedgerEntry& entry : ledger) actions.push_back(entry.action + " " + std::to_string(entry.amount));
+  EXPECT_THAT(actions, ::testing::ElementsAre("init 3000", "init 10", "charge -10", "charge 10000", "attend 1",
+                                              "randPlant -5000", "strongPlant -560"));
+}
+
+TEST_P(ProtocolTest, RefusesWhatThePlayerCannotPayAndChangesNothing) {
+  GameClient game(server());
+  game.startNew("device-1");  // 3000 gold, 10 rubies, volumes 5/6/3
+  const std::string full = kStarterPlants + "@A4,1,1,7,0,0@A5,1,1,7,0,0";
+  ASSERT_EQ(code(game.act("randPlant", {{"flag", "R"}, {"flower", kStarterPlants + "@A4,3,1,7,0,0"}})), "SHORT_RUBY");
+  game.act("charge", {{"cflag", "RTG"}, {"value", "G1"}});  // now 13000 gold, 0 rubies
+  ASSERT_EQ(code(game.act("randPlant", {{"flag", "G"}, {"flower", kStarterPlants + "@A4,1,1,7,0,0"}})), "TRUE");
+  ASSERT_EQ(code(game.act("randPlant", {{"flag", "G"}, {"flower", full}})), "TRUE");
+  const auto before = purse(game);
+  const struct {
+    const char* what;
+    const char* flag;
+    Json members;
+    const char* refusal;
+  } refusals[] = {
+      {"no free slot for a sixth cut flower", "randPlant", {{"flag", "G"}, {"flower", full + "@A6,1,1,7,0,0"}}, "NO_SLOT"},
+      {"a grade the normal way never gives", "randPlant", {{"flag", "G"}, {"flower", full + "@B1,5,1,7,0,0"}}, "BAD_PLANT"},
+      {"an adopted plant that is not new", "randPlant", {{"flag", "G"}, {"flower", full + "@B1,1,3,5,0,0"}}, "BAD_PLANT"},
+      {"a foliage plant without the gold", "randPlant", {{"flag", "G"}, {"flower", full + "@G1,1,1,7,0,0"}}, "SHORT_GOLD"},
+      {"rubies for a slot", "addSlot", {{"kind", 1}}, "SHORT_RUBY"},
+      {"rubies for the exchange", "charge", {{"cflag", "RTG"}, {"value", "G6"}}, "SHORT_RUBY"},
+      {"an exchange row that does not exist", "charge", {{"cflag", "RTG"}, {"value", "G7"}}, "BAD_REQUEST"},
+      {"the tonic without rubies", "strongPlant", {{"ruby", 5}, {"flower", "A1,1,2,6,0,1" + full.substr(12)}}, "SHORT_RUBY"},
+      {"a strengthening that uses two attempts", "strongPlant", {{"ruby", 0}, {"flower", "A1,1,2,5,0,1" + full.substr(12)}}, "BAD_PLANT"},
+      {"the invitation without its event", "invite", Json::object(), "NO_EVENT"},
+      {"erasing another device's shop", "init", {{"id", "device-2"}}, "NOT_YOURS"},
+  };
+  for (const auto& refusal : refusals) {
+    EXPECT_EQ(code(game.act(refusal.flag, refusal.members)), refusal.refusal) << refusal.what;
+    EXPECT_EQ(purse(game), before) << refusal.what;
+  }
+}
+
+TEST_P(ProtocolTest, TheInvitationRewardComesOncePerDayWhileItsEventRuns) {
+  startServer({"inviteEvt"});
+  GameClient game(server());
+  game.startNew("device-1");
+  EXPECT_EQ(ruby(game.act("invite")), 13);
+  EXPECT_EQ(code(game.act("invite")), "ALREADY");
+  EXPECT_EQ(ruby(game.act("rubyinfo")), 13);
+}
+
+TEST_P(ProtocolTest, AnswersEveryBadRequestWithAnErrorCodeAndKeepsServing) {
+  GameClient game(server());
+  game.startNew("device-1");
+  const std::string action = "/android/flower/item_action_v1.1.php";
+  const std::string hugeNick(200 * 1024, 'a');
+  const struct {
+    const char* what;
+    std::string myObject;
+    const char* answer;
+  } requests[] = {
+      {"not JSON", "{\"info\":", "BAD_REQUEST"},
+      {"a JSON list", "[1,2]", "BAD_REQUEST"},
+      {"info not an object", R"({"info":"load","value":{}})", "BAD_REQUEST"},
+      {"value not an object", R"({"info":{"flag":"evt"},"value":[]})", "BAD_REQUEST"},
+      {"no flag", R"({"info":{"ucode":")" + game.custno + R"("},"value":{}})", "BAD_REQUEST"},
+      {"an unknown flag", R"({"info":{"flag":"dropAll","ucode":")" + game.custno + R"("},"value":{}})", "UNKNOWN_ACTION"},
+      {"a customer number as a number", R"({"info":{"flag":"load","ucode":)" + game.custno + R"(},"value":{}})", "BAD_REQUEST"},
+      {"a path in the customer number", R"({"info":{"flag":"load","ucode":"../../1234567890"},"value":{}})", "BAD_REQUEST"},
+      {"an unknown customer number", R"({"info":{"flag":"load","ucode":"1000000000"},"value":{}})", "NO_PLAYER"},
+      {"a level as text", R"({"info":{"flag":"save","ucode":")" + game.custno +
+                              R"("},"value":{"level":"5","exp":1,"gold":1,"daygold":0,"item":")" + kStartItems +
+                              R"(","flower":""}})",
+       "BAD_REQUEST"},
+      {"a level out of range", R"({"info":{"flag":"save","ucode":")" + game.custno +
+                                   R"("},"value":{"level":151,"exp":1,"gold":1,"daygold":0,"item":")" + kStartItems +
+                                   R"(","flower":""}})",
+       "BAD_REQUEST"},
+      {"a device id with a quote", R"({"info":{"flag":"ustate","ucode":""},"value":{"id":"x' OR '1'='1"}})", "BAD_REQUEST"},
+  };
+  for (const auto& request : requests) {
+    const auto [status, answer] = server().postRaw(action, request.myObject);
+    EXPECT_EQ(status, 200) << request.what;
+    EXPECT_EQ(answer["info"]["errcode"], request.answer) << request.what;
+  }
+  const auto [hugeStatus, hugeAnswer] = server().postRaw(action, R"({"info":{"flag":"setNick"},"value":{"nick":")" + hugeNick + "\"}}");
+  EXPECT_EQ(hugeStatus, 413);
+  EXPECT_EQ(hugeAnswer["info"]["errcode"], "BAD_REQUEST");
+
+  // A nickname carrying SQL is refused by the nickname rule and stores nothing.
+  EXPECT_EQ(code(game.act("setNick", {{"nick", "a'); DROP TABLE players;--"}})), "BAD_REQUEST");
+  EXPECT_EQ(code(game.act("setNick", {{"nick", "꽃집루미"}})), "TRUE");
+  EXPECT_EQ(game.act("load")["result"]["nick"], "꽃집루미");
+}
+
+TEST_P(ProtocolTest, EveryActionReadsOnlyItsOwnMembersOfTheKeptEnvelope) {
+  startServer({"addSlot"});
+  GameClient game(server());
+  game.startNew("device-1");
+  // Members of earlier actions stay: "flower" and "kind" from before must not leak into the
+  // actions that do not read them, and "ruby": 5 left by a tonic does not make an exchange free.
+  game.act("strongPlant", {{"ruby", 0}, {"gold", 0}, {"flower", "A1,1,2,6,0,1" + kStarterPlants.substr(12)}});
+  const Json slot = game.act("addSlot", {{"kind", 3}, {"cost", 0}});
+  EXPECT_EQ(code(slot), "TRUE");
+  EXPECT_EQ(slot["result"]["ruby"], 0);  // the event price of 10
+  EXPECT_EQ(slot["result"]["volume3"], 4);
+  EXPECT_EQ(code(game.act("setNick", {{"nick", "Lumi"}})), "TRUE");
+  const Json loaded = game.act("load")["result"];
+  EXPECT_EQ(loaded["flower"], "A1,1,2,6,0,1" + kStarterPlants.substr(12));
+  EXPECT_EQ(loaded["gold"], 3000 - 440);
+  EXPECT_EQ(loaded["nick"], "Lumi");
+  EXPECT_TRUE(game.value.contains("id"));  // the envelope really did carry stale members
+  EXPECT_TRUE(game.value.contains("kind"));
+}
+
+TEST_P(ProtocolTest, StoresAndServesTheProfilePicture) {
+  GameClient game(server());
+  game.startNew("device-1");
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, 'x') + "\xFF\xD9";
+  const auto upload = [&](const std::string& custno, const std::string& content) {
+    const httplib::MultipartFormDataItems items{{"ucode", custno, "", ""}, {"simg", content, "profile_img", "image/jpeg"}};
+    const auto response = server().http().Post("/android/flower/img_upload.php?nocashe=12345", items);
+    return response ? Json::parse(response->body, nullptr, false)["info"]["errcode"] : Json();
+  };
+  EXPECT_EQ(upload(game.custno, jpeg), "TRUE");
+  EXPECT_EQ(upload(game.custno, "GIF89a not a jpeg"), "BAD_REQUEST");
+  EXPECT_EQ(upload("1000000000", jpeg), "NO_PLAYER");
+  EXPECT_EQ(upload("../../etc", jpeg), "BAD_REQUEST");
+
+  const std::string bucket = std::to_string(std::stoi(game.custno.substr(6, 3)));
+  const auto picture = server().http().Get(("/fileupload/android/flower/" + bucket + "/" + game.custno + ".profile_img").c_str());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  EXPECT_EQ(picture->body, jpeg);
+  const std::string wrongBucket = bucket == "0" ? "1" : "0";
+  for (const std::string& path : std::vector<std::string>{"/fileupload/android/flower/" + wrongBucket + "/" + game.custno + ".profile_img",
+                                  "/fileupload/android/flower/1/..%2F..%2Fpetalia.db",
+                                  "/fileupload/android/flower/0/1000000000.profile_img"}) {
+    const auto response = server().http().Get(path.c_str());
+    ASSERT_TRUE(response) << path;
+    EXPECT_EQ(response->status, 404) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ProtocolTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);
+
+}  // namespace
+}  // namespace petalia::server::testing
