@@ -2,6 +2,8 @@
 
 #include "engine/app/Clock.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/backend/sdl/CurlHttpClient.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/platform/Log.h"
 
 #include <SDL_image.h>
@@ -40,6 +42,9 @@ SdlApp::SdlApp(const WindowConfig& config) : _headless(config.headless) {
     if (_headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    if (_headless && std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a run without a screen plays to nobody
+    }
     // Touches stay touches and the mouse stays the mouse: the translator makes both fingers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -76,11 +81,17 @@ SdlApp::SdlApp(const WindowConfig& config) : _headless(config.headless) {
     _painter = std::make_unique<SdlPainter>(_renderer);
     _graphics = std::make_unique<SdlGraphicsDevice>(_renderer);
     _fonts = std::make_unique<SdlFontEngine>();
+    _audio = SdlAudio::open();
+    _http = std::make_unique<CurlHttpClient>();
+    _textInput = std::make_unique<SdlTextInput>(_window);
     updateWindowSize();
 }
 
 SdlApp::~SdlApp() {
     applyKeepAwake(false);
+    _textInput.reset();
+    _http.reset();
+    _audio.reset();
     _painter.reset();
     _fonts.reset();
     _graphics.reset();  // detaches pages still held elsewhere before their renderer goes
@@ -106,16 +117,11 @@ void SdlApp::attach(FrameLoop& loop) {
     loop.stage().setFullScreenSize(_pixelWidth, _pixelHeight);
 }
 
-void SdlApp::addSdlEventListener(std::function<void(const SDL_Event&)> listener) {
+void SdlApp::addSdlEventListener(std::function<bool(const SDL_Event&)> listener) {
     _sdlListeners.push_back(std::move(listener));
 }
 
 void SdlApp::addBetweenFramesTask(std::function<void()> task) { _betweenFrames.push_back(std::move(task)); }
-
-void SdlApp::restoreGpuResources() {
-    _painter->releaseTargets();
-    _graphics->restoreTextures();
-}
 
 void SdlApp::pumpEvents(FrameLoop& loop) {
     SDL_Event event;
@@ -124,13 +130,16 @@ void SdlApp::pumpEvents(FrameLoop& loop) {
             updateWindowSize();
         }
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-            restoreGpuResources();
+            _painter->releaseTargets();  // the loop re-uploads the pages when it gets the event
         }
-        for (const auto& listener : _sdlListeners) {
-            listener(event);
+        bool consumed = _textInput->handleEvent(event);
+        for (auto listener = _sdlListeners.begin(); !consumed && listener != _sdlListeners.end(); ++listener) {
+            consumed = (*listener)(event);
         }
-        if (auto translated = _input.translate(event)) {
-            loop.pushInput(std::move(*translated));
+        if (!consumed) {
+            if (auto translated = _input.translate(event)) {
+                loop.pushInput(std::move(*translated));
+            }
         }
         if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
             SDL_free(event.drop.file);
@@ -148,6 +157,7 @@ void SdlApp::runFrame(FrameLoop& loop) {
         }
     }
     (void)loop.runFrame();
+    _http->poll();
     for (const auto& task : _betweenFrames) {
         task();
     }

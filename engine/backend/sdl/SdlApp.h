@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlTextInput.h"
 
 #include <SDL.h>
 
@@ -14,8 +15,10 @@
 #include <vector>
 
 namespace engine {
+class Audio;
 class FrameLoop;
-}
+class HttpClient;
+}  // namespace engine
 
 namespace engine::sdl {
 
@@ -26,7 +29,8 @@ struct WindowConfig {
     int width = 800;
     int height = 480;
     bool fullscreen = false;
-    /// No screen: the offscreen video driver (unless SDL_VIDEODRIVER names another), the
+    /// No screen: the offscreen video driver and silent audio (unless SDL_VIDEODRIVER or
+    /// SDL_AUDIODRIVER name others), the
     /// software renderer, and virtual time (every frame exactly 1/30 s, run back to back).
     bool headless = false;
 
@@ -35,8 +39,9 @@ struct WindowConfig {
 };
 
 /// The desktop and Android backend: the SDL window and renderer with the painter, graphics
-/// device and fonts that draw on them, and the loop that feeds a `FrameLoop` with SDL's events
-/// at 30 frames per second. One per process; SDL is shut down with it.
+/// device and fonts that draw on them, the services that need SDL (audio, HTTP, the native text
+/// field), and the loop that feeds a `FrameLoop` with SDL's events at 30 frames per second.
+/// One per process; SDL is shut down with it. Objects using its services must go first.
 class SdlApp {
 public:
     /// Opens the window and renderer. Throws std::runtime_error when SDL cannot start; that is
@@ -51,6 +56,12 @@ public:
     [[nodiscard]] SdlPainter& painter() { return *_painter; }
     [[nodiscard]] SdlGraphicsDevice& graphics() { return *_graphics; }
     [[nodiscard]] SdlFontEngine& fonts() { return *_fonts; }
+    /// SDL_mixer audio, or a silent stand-in when there is no audio device.
+    [[nodiscard]] Audio& audio() { return *_audio; }
+    /// The HTTP client; its answers are delivered after each frame.
+    [[nodiscard]] HttpClient& http() { return *_http; }
+    /// The native single-line text field laid over the game.
+    [[nodiscard]] SdlTextInput& textInput() { return *_textInput; }
     [[nodiscard]] bool headless() const { return _headless; }
     /// The renderer's output in device pixels.
     [[nodiscard]] int pixelWidth() const { return _pixelWidth; }
@@ -59,9 +70,9 @@ public:
     /// Hands the painter, graphics device and fonts to `loop` and tells its stage the window size.
     void attach(FrameLoop& loop);
 
-    /// Sees every SDL event before it is translated (text input, dropped files, IME for the
-    /// native text field). Listeners live as long as the app.
-    void addSdlEventListener(std::function<void(const SDL_Event&)> listener);
+    /// Sees every SDL event before it is translated, after the native text field. A listener
+    /// answering true consumes the event: the game does not get it. Listeners live as long as the app.
+    void addSdlEventListener(std::function<bool(const SDL_Event&)> listener);
     /// Called after every frame, on the game thread (the HTTP client's poll, for instance).
     void addBetweenFramesTask(std::function<void()> task);
 
@@ -76,9 +87,6 @@ public:
     /// between-frames tasks and keep-awake.
     void runFrame(FrameLoop& loop);
 
-    /// Rebuilds every GPU texture (what SDL's render-targets-reset and device-reset ask for).
-    void restoreGpuResources();
-
 private:
     void updateWindowSize();
     void applyKeepAwake(bool keepAwake);
@@ -88,8 +96,11 @@ private:
     std::unique_ptr<SdlPainter> _painter;
     std::unique_ptr<SdlGraphicsDevice> _graphics;
     std::unique_ptr<SdlFontEngine> _fonts;
+    std::unique_ptr<Audio> _audio;
+    std::unique_ptr<HttpClient> _http;
+    std::unique_ptr<SdlTextInput> _textInput;
     SdlInputTranslator _input;
-    std::vector<std::function<void(const SDL_Event&)>> _sdlListeners;
+    std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
     std::vector<std::function<void()>> _betweenFrames;
     std::vector<ScreenshotRequest> _screenshots;
     int _pixelWidth = 0;

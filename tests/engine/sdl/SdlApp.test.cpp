@@ -1,0 +1,192 @@
+#include "engine/backend/sdl/SdlApp.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/event/TouchEvent.h"
+#include "engine/texture/Texture.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+namespace {
+
+std::filesystem::path scratchFile(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / "petalia-sdl-tests";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+/// The pixel (x, y) of a PNG file as 0xRRGGBB, with the picture's size.
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    [[nodiscard]] std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Png readPng(const std::filesystem::path& path) {
+    Png png;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        return png;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    png.width = rgba->w;
+    png.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            png.rgb.push_back((std::uint32_t{row[x * 4]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) | row[x * 4 + 2]);
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return png;
+}
+
+WindowConfig headlessWindow(int width, int height) {
+    WindowConfig config;
+    config.headless = true;
+    config.width = width;
+    config.height = height;
+    return config;
+}
+
+SDL_Event keyDown(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+TEST(SdlApp, HeadlessRunSavesTheRequestedFramesAtTheWindowSize) {
+    SdlApp app(headlessWindow(400, 240));
+    FrameLoop loop;
+    loop.stage().setColor(0x102030);
+    auto* red = loop.stage().addChild(std::make_unique<Quad>(400.0f, 240.0f, 0xFF0000));  // the stage's top-left quarter
+    // Moves right by 200 stage points a frame, so each shot shows which frame it is.
+    red->addEventListener(EnterFrameEvent::ENTER_FRAME, [red](Event&) { red->setX(red->x() + 200.0f); });
+
+    const auto first = scratchFile("frame0.png");
+    const auto second = scratchFile("frame1.png");
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+    AppOptions options;
+    options.headless = true;
+    options.frames = 3;
+    options.screenshots = {{0, first.string()}, {1, second.string()}};
+
+    EXPECT_EQ(app.run(loop, options), 0);
+    EXPECT_EQ(loop.frameCount(), 3);
+    const Png shot0 = readPng(first);
+    const Png shot1 = readPng(second);
+    ASSERT_EQ(shot0.width, 400);
+    ASSERT_EQ(shot0.height, 240);
+    ASSERT_EQ(shot1.width, 400);
+    EXPECT_EQ(shot0.at(50, 60), 0x102030U);   // the quad moved to x = 200 points = 100 pixels
+    EXPECT_EQ(shot0.at(150, 60), 0xFF0000U);
+    EXPECT_EQ(shot0.at(150, 180), 0x102030U);
+    EXPECT_EQ(shot1.at(150, 60), 0x102030U);  // one frame later it starts at 200 pixels
+    EXPECT_EQ(shot1.at(250, 60), 0xFF0000U);
+}
+
+TEST(SdlApp, TouchScriptArrivesThroughTheInputPath) {
+    SdlApp app(headlessWindow(400, 240));
+    FrameLoop loop;
+    auto* target = loop.stage().addChild(std::make_unique<Quad>(100.0f, 100.0f, 0xFFFFFF));
+    target->setPosition(300.0f, 200.0f);
+    std::vector<std::string> seen;
+    target->addEventListener(TouchEvent::TOUCH, [&seen, &loop](Event& event) {
+        const Touch& touch = static_cast<TouchEvent&>(event).touches().front();
+        const char* phase = touch.phase == TouchPhase::BEGAN ? "began" : touch.phase == TouchPhase::MOVED ? "moved" : "ended";
+        seen.push_back(std::to_string(loop.frameCount()) + " " + phase + " " + std::to_string(static_cast<int>(touch.globalX)));
+    });
+    const auto script = scratchFile("touches.txt");
+    std::ofstream(script) << "1 began 350 250\n2 moved 360 250\n3 ended 700 10\n";
+    AppOptions options;
+    options.headless = true;
+    options.frames = 5;
+    options.touchScriptPath = script.string();
+
+    EXPECT_EQ(app.run(loop, options), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 began 350", "2 moved 360", "3 ended 700"}));
+
+    std::ofstream(script) << "1 began x y\n";
+    FrameLoop other;
+    EXPECT_EQ(app.run(other, options), 2);
+}
+
+TEST(SdlApp, BackKeyAndFocusReachTheLoop) {
+    SdlApp app(headlessWindow(200, 120));
+    FrameLoop loop;
+    app.attach(loop);
+    int backPresses = 0;
+    const auto listener = loop.application().addEventListener(KeyboardEvent::KEY_DOWN, [&backPresses](Event& event) {
+        if (static_cast<KeyboardEvent&>(event).keyCode() == KeyboardEvent::BACK) {
+            ++backPresses;
+            event.preventDefault();
+        }
+    });
+
+    SDL_Event escape = keyDown(SDLK_ESCAPE);
+    SDL_PushEvent(&escape);
+    app.pumpEvents(loop);
+    app.runFrame(loop);
+    EXPECT_EQ(backPresses, 1);
+    EXPECT_FALSE(loop.quitRequested());  // the game prevented the default
+
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focusLost);
+    app.pumpEvents(loop);
+    app.runFrame(loop);
+    EXPECT_FALSE(loop.isActive());
+
+    loop.application().removeEventListener(listener);
+    SDL_PushEvent(&escape);
+    app.pumpEvents(loop);
+    app.runFrame(loop);
+    EXPECT_TRUE(loop.quitRequested());  // nobody kept it: back leaves
+}
+
+TEST(SdlApp, TexturesAreDrawableAfterADeviceReset) {
+    SdlApp app(headlessWindow(100, 60));
+    FrameLoop loop;
+    app.attach(loop);
+    std::vector<std::uint8_t> green;
+    for (int i = 0; i < 16 * 16; ++i) {
+        green.insert(green.end(), {0, 255, 0, 255});
+    }
+    auto page = std::dynamic_pointer_cast<SdlTextureSource>(app.graphics().createTexture(16, 16, green, "green"));
+    ASSERT_NE(page, nullptr);
+    loop.stage().addChild(std::make_unique<Image>(Texture::fromSource(page)))->setScale(8.0f);
+
+    // What a lost device leaves: the GPU copy no longer holds the picture.
+    const std::vector<std::uint8_t> garbage(16 * 16 * 4, 0);
+    SDL_UpdateTexture(page->sdlTexture(), nullptr, garbage.data(), 16 * 4);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    const auto shot = scratchFile("after-reset.png");
+    std::filesystem::remove(shot);
+    app.pumpEvents(loop);
+    app.painter().requestScreenshot(shot.string());
+    app.runFrame(loop);
+
+    const Png png = readPng(shot);
+    ASSERT_EQ(png.width, 100);
+    EXPECT_EQ(png.at(40, 30), 0x00FF00U);
+}
+
+}  // namespace
+}  // namespace engine::sdl
