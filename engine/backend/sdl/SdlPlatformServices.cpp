@@ -152,8 +152,8 @@ std::string fileUrl(const std::filesystem::path& path) {
     return url;
 }
 
-SdlPlatformServices::SdlPlatformServices(std::string appId, SDL_Window* window, float stageWidth, float stageHeight)
-    : _window(window), _storage(sdlStorageFolder(appId)), _textInput(window, stageWidth, stageHeight) {}
+SdlPlatformServices::SdlPlatformServices(const std::string& appId, SDL_Window* window, SdlTextInput& textInput)
+    : _window(window), _storage(sdlStorageFolder(appId)), _textInput(textInput) {}
 
 bool SdlPlatformServices::handleEvent(const SDL_Event& event) {
     if (event.type == SDL_DROPFILE && _photoCallback) {
@@ -165,7 +165,7 @@ bool SdlPlatformServices::handleEvent(const SDL_Event& event) {
         finishPhotoPick(std::move(photo));
         return true;
     }
-    return _textInput.handleEvent(event);
+    return false;
 }
 
 std::string SdlPlatformServices::localeName() {

@@ -27,9 +27,10 @@ public:
 
 /// PlatformServices on the desktop (and Android) through SDL.
 ///
-/// The runner constructs it after the window, hands it every SDL event through handleEvent()
-/// before translating events for the game (events it consumes must not reach the game), calls
-/// poll() once between frames, and may give it a ToastOverlay on the native layer.
+/// The runner constructs it after the window with the runner's native text field, hands it
+/// every SDL event through handleEvent() before translating events for the game (events it
+/// consumes must not reach the game), calls poll() once between frames, and may give it a
+/// ToastOverlay on the native layer.
 /// Desktop stand-ins: the device id is a random id kept in the private folder; the photo
 /// picker takes the next file dropped on the window (none within kPhotoPickSeconds: cancelled);
 /// sharing copies the text to the clipboard and shows a toast; no other application is ever
@@ -38,18 +39,17 @@ class SdlPlatformServices final : public PlatformServices {
 public:
     static constexpr double kPhotoPickSeconds = 60.0;
 
-    /// `appId` names the private folder (a plain file name); `window` may be null.
-    SdlPlatformServices(std::string appId, SDL_Window* window, float stageWidth = 800.0f, float stageHeight = 480.0f);
+    /// `appId` names the private folder (a plain file name); `window` may be null; `textInput`
+    /// is the field the runner feeds with events (not owned; it must outlive the services).
+    SdlPlatformServices(const std::string& appId, SDL_Window* window, SdlTextInput& textInput);
 
-    /// Takes the events that belong to the services (a dropped file while a photo pick is
-    /// open; text input events). True when consumed. A dropped file's path stays the
-    /// caller's to free.
+    /// Takes a file dropped while a photo pick is open; true when consumed. The dropped
+    /// file's path stays the caller's to free. Text input events go to the text field itself.
     bool handleEvent(const SDL_Event& event);
     /// Where toasts are drawn (not owned; may be null: toasts then only go to the debug log).
     void setToastOverlay(ToastOverlay* overlay) { _toast = overlay; }
     /// The text of the toast that confirms a share (the engine knows no language).
     void setShareToastText(std::string text) { _shareToastText = std::move(text); }
-    [[nodiscard]] SdlTextInput& sdlTextInput() { return _textInput; }
 
     std::string localeName() override;
     std::string deviceId() override;
@@ -81,7 +81,7 @@ private:
 
     SDL_Window* _window;
     FileStorage _storage;
-    SdlTextInput _textInput;
+    SdlTextInput& _textInput;
     SdlImageCodec _codec;
     ToastOverlay* _toast = nullptr;
     std::string _shareToastText = "Copied to the clipboard";

@@ -132,20 +132,21 @@ protected:
 
     std::filesystem::path folder;
     ScopedEnv dataHome;
+    SdlTextInput field{nullptr};
 };
 
 TEST_F(SdlServicesTest, KeepsItsFilesAndDeviceIdInTheDataHome) {
-    SdlPlatformServices services("test.app", nullptr);
+    SdlPlatformServices services("test.app", nullptr, field);
     EXPECT_EQ(services.storage().folder(), folder / "test.app");
     const std::string id = services.deviceId();
     EXPECT_EQ(id.size(), 32U);
-    SdlPlatformServices again("test.app", nullptr);
+    SdlPlatformServices again("test.app", nullptr, field);
     EXPECT_EQ(again.deviceId(), id);
     EXPECT_EQ(again.storage().readRecord(kDeviceIdFileName).text, id);
 }
 
 TEST_F(SdlServicesTest, ReadsTheLocaleFromTheEnvironment) {
-    SdlPlatformServices services("test.app", nullptr);
+    SdlPlatformServices services("test.app", nullptr, field);
     {
         const ScopedEnv korean("LC_ALL", "ko_KR.UTF-8");
         EXPECT_EQ(services.localeName(), "ko-KR");
@@ -155,7 +156,7 @@ TEST_F(SdlServicesTest, ReadsTheLocaleFromTheEnvironment) {
 }
 
 TEST_F(SdlServicesTest, RefusesAddressesThatAreNotWebMailOrStore) {
-    SdlPlatformServices services("test.app", nullptr);
+    SdlPlatformServices services("test.app", nullptr, field);
     EXPECT_FALSE(services.openUrl("file:///etc/passwd"));
     EXPECT_FALSE(services.openUrl("sh -c 'rm -rf ~'"));
     EXPECT_FALSE(services.openUrlWithPost("javascript:alert(1)", {{"a", "b"}}));
@@ -163,7 +164,7 @@ TEST_F(SdlServicesTest, RefusesAddressesThatAreNotWebMailOrStore) {
 }
 
 TEST_F(SdlServicesTest, AnAlertThatCannotBeShownAnswersItsSecondButtonAtPoll) {
-    SdlPlatformServices services("test.app", nullptr);
+    SdlPlatformServices services("test.app", nullptr, field);
     std::optional<AlertAnswer> answer;
     services.showAlert({"Title", "Message", "OK", "Cancel"}, [&](AlertAnswer a) { answer = a; });
     EXPECT_FALSE(answer.has_value());
@@ -172,7 +173,7 @@ TEST_F(SdlServicesTest, AnAlertThatCannotBeShownAnswersItsSecondButtonAtPoll) {
 }
 
 TEST_F(SdlServicesTest, APhotoPickTakesTheDroppedPictureFittedToItsSize) {
-    SdlPlatformServices services("test.app", nullptr);
+    SdlPlatformServices services("test.app", nullptr, field);
     const auto png = SdlImageCodec().encodePng(twoColours(300, 200));
     ASSERT_TRUE(png.has_value());
     const std::filesystem::path file = folder / "photo.png";
@@ -208,9 +209,10 @@ TEST_F(SdlServicesTest, APhotoPickTakesTheDroppedPictureFittedToItsSize) {
     EXPECT_FALSE(picks[2].has_value());
 }
 
-TEST_F(SdlServicesTest, TheTextInputTakesFocusTextAndCompositionFromSdlEvents) {
-    SdlPlatformServices services("test.app", nullptr);
+TEST_F(SdlServicesTest, TheTextFieldTakesFocusTextAndCompositionFromSdlEvents) {
+    SdlPlatformServices services("test.app", nullptr, field);
     TextInput& input = services.textInput();
+    EXPECT_EQ(&input, &field);
     TextInputLayout layout;
     layout.x = 300.0f;
     layout.y = 200.0f;
@@ -226,43 +228,43 @@ TEST_F(SdlServicesTest, TheTextInputTakesFocusTextAndCompositionFromSdlEvents) {
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
     std::strcpy(typed.text.text, "a");
-    EXPECT_FALSE(services.handleEvent(typed));  // not focused yet: the game's key
+    EXPECT_FALSE(field.handleEvent(typed));  // not focused yet: the game's key
 
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.x = 350;  // without a window the stage is the window
     press.button.y = 210;
-    EXPECT_TRUE(services.handleEvent(press));
+    EXPECT_TRUE(field.handleEvent(press));
     EXPECT_TRUE(input.hasFocus());
     EXPECT_EQ(focusIns, 1);
 
     SDL_Event editing{};
     editing.type = SDL_TEXTEDITING;
     std::strcpy(editing.edit.text, "ㄲ");
-    EXPECT_TRUE(services.handleEvent(editing));
+    EXPECT_TRUE(field.handleEvent(editing));
     std::strcpy(editing.edit.text, "꽃");
-    services.handleEvent(editing);
+    field.handleEvent(editing);
     EXPECT_EQ(input.displayText(), "꽃");
     EXPECT_EQ(input.text(), "");
     std::strcpy(typed.text.text, "꽃집아가씨페탈리아");
-    EXPECT_TRUE(services.handleEvent(typed));
+    EXPECT_TRUE(field.handleEvent(typed));
     EXPECT_EQ(input.text(), "꽃집아가씨페탈리");
 
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_BACKSPACE;
-    EXPECT_TRUE(services.handleEvent(key));
+    EXPECT_TRUE(field.handleEvent(key));
     EXPECT_EQ(input.text(), "꽃집아가씨페탈");
     key.key.keysym.sym = SDLK_ESCAPE;
-    EXPECT_FALSE(services.handleEvent(key));  // the back key still reaches the game
+    EXPECT_FALSE(field.handleEvent(key));  // the back key still reaches the game
     key.key.keysym.sym = SDLK_RETURN;
-    EXPECT_TRUE(services.handleEvent(key));
+    EXPECT_TRUE(field.handleEvent(key));
     EXPECT_EQ(submitted, "꽃집아가씨페탈");
     EXPECT_FALSE(input.hasFocus());
 
     press.button.x = 10;
     input.focus();
-    EXPECT_FALSE(services.handleEvent(press));  // a press elsewhere belongs to the game
+    EXPECT_FALSE(field.handleEvent(press));  // a press elsewhere belongs to the game
     EXPECT_FALSE(input.hasFocus());
 }
 
