@@ -241,7 +241,7 @@ void addEffects(AtlasBuilder& atlas) {
                     if (tool.stream.r == kWater.r)
                         drop(c, 52 + k * 3 - d * 8, 26 + d * 48, 2.8, tool.stream);
                     else
-                        cloudPuff(c, 56 + k * 2 - d * 14, 24 + d * 40, 4 + d * 5, 0.7 * (1 - d * 0.6));
+                        cloudPuff(c, 56 + k * 2 - d * 14, 24 + d * 40, 4 + d * 5, 0.8 * (1 - d * 0.5), mix(tool.stream, kWhite, 0.35));
                 }
             }, Pivot{40, 60});
         }
@@ -257,7 +257,7 @@ void addEffects(AtlasBuilder& atlas) {
         const double t = progress(f, 12);
         for (int k = 0; k < 8; ++k) {
             const double d = std::fmod(t * 2 + k * 0.13, 1.0);
-            cloudPuff(c, 70 - d * 50, 24 + d * 30 + (k % 3) * 4, 4 + d * 6, 0.8 * (1 - d * 0.5));
+            cloudPuff(c, 70 - d * 50, 24 + d * 30 + (k % 3) * 4, 4 + d * 6, 0.8 * (1 - d * 0.5), mix(kSky, kWhite, 0.3));
         }
     }, Pivot{40, 60});
     atlas.clip("sunshine", 16, 110, 130, [](Canvas& c, int f) {

@@ -221,12 +221,12 @@ void butterfly(const Canvas& c, double cx, double cy, double s, double flap, Rgb
     c.fill(kOutline);
 }
 
-void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha) {
+void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha, Rgb fill) {
     const double offsets[5][3] = {{0, 0, 1}, {-0.7, 0.2, 0.7}, {0.7, 0.2, 0.75}, {-0.35, -0.45, 0.65}, {0.4, -0.4, 0.6}};
     for (const auto& o : offsets) c.circle(cx + o[0] * r, cy + o[1] * r, o[2] * r);
-    cairo_set_source_rgba(c.cr(), 1, 1, 1, alpha);
+    c.setColor(fill, alpha);
     cairo_fill_preserve(c.cr());
-    c.stroke(kGrey, 1.5, alpha);
+    c.stroke(darker(fill, 0.75), 1.5, alpha);
 }
 
 void portrait(const Canvas& c, double cx, double cy, double s, Rgb costume, Rgb hair, int accessory) {

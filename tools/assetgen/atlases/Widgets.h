@@ -32,7 +32,7 @@ void sparkle(const Canvas& c, double cx, double cy, double r, palette::Rgb fill 
 void leaf(const Canvas& c, double cx, double cy, double length, double angle, palette::Rgb fill = palette::kLeaf);
 void bug(const Canvas& c, double cx, double cy, double s, double legPhase);
 void butterfly(const Canvas& c, double cx, double cy, double s, double flap, palette::Rgb wings);
-void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha);
+void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha, palette::Rgb fill = palette::kWhite);
 /// A person's head and shoulders: the shopkeeper or a worker in the given costume colour.
 void portrait(const Canvas& c, double cx, double cy, double s, palette::Rgb costume, palette::Rgb hair, int accessory);
 
