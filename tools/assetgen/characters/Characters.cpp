@@ -1,0 +1,144 @@
+// The "characters" family: the character atlas (char/char_tex.png + char_tex.json), the
+// skeleton data (char/char_ske.json) and review sheets of every armature in its animations.
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "characters/Cast.h"
+#include "core/Atlas.h"
+#include "core/Caption.h"
+#include "core/Packer.h"
+
+namespace assetgen::characters {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kMaxAtlasSide = 2048;
+constexpr int kPadding = 2;
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void writeAtlas(const Skeleton& skeleton, const std::filesystem::path& dir) {
+    std::vector<PackSize> sizes;
+    for (const auto& [name, picture] : skeleton.pictures) sizes.push_back({picture->canvas.width(), picture->canvas.height()});
+    const auto packed = pack(sizes, kMaxAtlasSide, kPadding);
+    if (!packed) throw std::runtime_error("the character pictures do not fit in 2048 x 2048");
+
+    Canvas sheet(packed->width, packed->height);
+    Json regions = Json::array();
+    size_t i = 0;
+    for (const auto& [name, picture] : skeleton.pictures) {
+        const PackedRect at = packed->positions[i++];
+        cairo_set_source_surface(sheet.cr(), picture->canvas.surface(), at.x, at.y);
+        cairo_rectangle(sheet.cr(), at.x, at.y, picture->canvas.width(), picture->canvas.height());
+        cairo_fill(sheet.cr());
+        regions.push_back(Json{{"name", name},
+                               {"x", at.x},
+                               {"y", at.y},
+                               {"width", picture->canvas.width()},
+                               {"height", picture->canvas.height()}});
+    }
+    sheet.writePng(dir / "char_tex.png");
+    const Json atlas{{"name", "char"},
+                     {"imagePath", "char_tex.png"},
+                     {"width", packed->width},
+                     {"height", packed->height},
+                     {"SubTexture", regions}};
+    writeText(dir / "char_tex.json", atlas.dump(1) + "\n");
+}
+
+// What the nested armatures show on the review sheets: goods that make each pose readable.
+std::string reviewChild(const std::string& armature, const std::string& animation, const std::string& path) {
+    const bool carrying = animation.size() > 1 && animation.back() == '1' && armature == "lumi";
+    if (path == "item1/flower") return carrying ? "B44" : animation == "work" ? "A6" : "sprayer2";
+    if (path == "item1/basket1" || path == "item1/basket2") return animation == "work" ? "b3" : "empty";
+    if (path == "item1/bug") return carrying ? "fly" : "empty";
+    if (path == "item2/flower") return carrying ? "empty" : "watering3";
+    if (path == "item/flower") return armature == "cus" ? "A29" : "H4";
+    if (path == "item/basket1" || path == "item/basket2") return armature == "cus" ? "w2" : "empty";
+    if (path == "item/bug") return "fly";
+    return "";
+}
+
+// One sheet per character: a row per animation, six moments across its length.
+void writeArmatureSheet(const Skeleton& skeleton, const Armature& armature, const std::filesystem::path& dir) {
+    constexpr int kColumns = 6, kCell = 130, kLabel = 110, kScale = 1;
+    constexpr double kZoom = 1.2;
+    const int rows = static_cast<int>(armature.animations.size());
+    Canvas sheet(kLabel + kColumns * kCell, rows * kCell);
+    cairo_set_source_rgb(sheet.cr(), 0.96, 0.94, 0.9);
+    cairo_paint(sheet.cr());
+    for (int row = 0; row < rows; ++row) {
+        const Animation& animation = armature.animations[static_cast<size_t>(row)];
+        caption(sheet, armature.name + " " + animation.name, 4, row * kCell, kLabel - 8, kCell, {.size = 15});
+        for (int column = 0; column < kColumns; ++column) {
+            const double frame = animation.duration() * column / static_cast<double>(kColumns);
+            SavedState keep(sheet.cr());
+            cairo_translate(sheet.cr(), kLabel + column * kCell + kCell / 2.0, row * kCell + kCell * 0.5);
+            cairo_scale(sheet.cr(), kZoom * kScale, kZoom * kScale);
+            // The floor point is 35 points below the armature's origin.
+            sheet.groundShadow(0, 35, 14, 3.5);
+            drawPose(sheet.cr(), skeleton, armature, animation.name, frame,
+                     [&](const std::string& path) { return reviewChild(armature.name, animation.name, path); });
+        }
+    }
+    sheet.writePng(dir / ("char-" + armature.name + ".png"));
+}
+
+// Each costume of a character side by side, standing, so the picture numbers can be compared.
+void writeCostumeSheet(const Skeleton& skeleton, const std::vector<std::string>& characters, const std::filesystem::path& dir) {
+    constexpr int kCell = 120;
+    Canvas sheet(kCell * 5, kCell * static_cast<int>(characters.size()));
+    cairo_set_source_rgb(sheet.cr(), 0.96, 0.94, 0.9);
+    cairo_paint(sheet.cr());
+    for (size_t row = 0; row < characters.size(); ++row) {
+        const Armature* armature = skeleton.find(characters[row]);
+        if (!armature) continue;
+        for (int number = 0; number <= 4; ++number) {
+            const std::string costume = "i" + std::to_string(number);
+            if (!skeleton.find(armature->name + "_body")->findAnimation(costume)) continue;
+            SavedState keep(sheet.cr());
+            cairo_translate(sheet.cr(), number * kCell + kCell / 2.0, row * kCell + kCell * 0.52);
+            cairo_scale(sheet.cr(), 1.2, 1.2);
+            drawPose(sheet.cr(), skeleton, *armature, armature->defaultAnimation, 0, [&](const std::string& path) {
+                return path.find('/') == std::string::npos && path != "face" ? costume : "";
+            });
+            caption(sheet, costume, -40, 38, 80, 14, {.size = 11});
+        }
+    }
+    sheet.writePng(dir / "char-costumes.png");
+}
+
+void generate(const Run& run) {
+    const Skeleton skeleton = buildSkeleton();
+    for (const Armature& armature : skeleton.armatures) {
+        run.list("armature " + armature.name);
+        for (const Animation& animation : armature.animations) run.list("animation " + armature.name + " " + animation.name);
+    }
+    if (!run.outDir.empty()) {
+        const std::filesystem::path dir = run.outDir / "char";
+        writeAtlas(skeleton, dir);
+        writeText(dir / "char_ske.json", skeletonJson(skeleton).dump() + "\n");
+    }
+    if (!run.contactSheetDir.empty()) {
+        for (const char* name : {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"})
+            writeArmatureSheet(skeleton, *skeleton.find(name), run.contactSheetDir);
+        writeCostumeSheet(skeleton, {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"}, run.contactSheetDir);
+        std::vector<SheetItem> pictures;
+        for (const auto& [name, picture] : skeleton.pictures) pictures.push_back({name, &picture->canvas});
+        writeContactSheet(run.contactSheetDir, "char_tex", pictures);
+    }
+}
+
+const FamilyRegistration registration{"characters", &generate};
+
+}  // namespace
+
+}  // namespace assetgen::characters
