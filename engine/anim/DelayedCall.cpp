@@ -13,7 +13,7 @@ DelayedCall::DelayedCall(std::function<void()> call, double delay)
     : _call(std::move(call)), _totalTime(std::isfinite(delay) ? std::max(0.0, delay) : 0.0) {}
 
 bool DelayedCall::isComplete() const {
-    return _repeatCount == 1 && _currentTime >= _totalTime - TIME_EPSILON;
+    return _finished;
 }
 
 void DelayedCall::advanceTime(double seconds) {
@@ -26,6 +26,7 @@ void DelayedCall::advanceTime(double seconds) {
     }
     if (_repeatCount == 1) {
         _currentTime = _totalTime;
+        _finished = true;
     } else {
         // The next interval counts from this call; a long step does not fire a burst.
         _currentTime = 0.0;

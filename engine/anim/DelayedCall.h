@@ -24,6 +24,7 @@ private:
     double _totalTime;
     double _currentTime = 0.0;
     int _repeatCount = 1;
+    bool _finished = false;
 };
 
 }  // namespace engine

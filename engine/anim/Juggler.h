@@ -18,8 +18,8 @@ namespace engine {
 class DisplayObject;
 class Tween;
 
-/// Options of `Juggler::tween`, meant for designated initialisers:
-/// `juggler.tween(logo, 0.8, {{"alpha", 0}}, {.ease = Ease::backOut, .onComplete = done})`.
+/// Options of `Juggler::tween`, set field by field or chained:
+/// `juggler.tween(logo, 0.8, {{"alpha", 0}}, TweenOptions().withEase(&Ease::backOut).withOnComplete(done))`.
 struct TweenOptions {
     EaseFunction ease = Ease::defaultEase();
     double delay = 0.0;
@@ -29,6 +29,15 @@ struct TweenOptions {
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
+
+    TweenOptions& withEase(EaseFunction value) { ease = value; return *this; }
+    TweenOptions& withDelay(double seconds) { delay = seconds; return *this; }
+    TweenOptions& withRepeatCount(int count) { repeatCount = count; return *this; }
+    TweenOptions& withReverse(bool value) { reverse = value; return *this; }
+    TweenOptions& withTint(Color color) { tint = color; return *this; }
+    TweenOptions& withOnStart(std::function<void()> f) { onStart = std::move(f); return *this; }
+    TweenOptions& withOnUpdate(std::function<void()> f) { onUpdate = std::move(f); return *this; }
+    TweenOptions& withOnComplete(std::function<void()> f) { onComplete = std::move(f); return *this; }
 };
 
 /// Advances animatables: tweens and delayed calls it owns, and objects others own (clips,

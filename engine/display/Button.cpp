@@ -81,8 +81,9 @@ void Button::onTouch(TouchEvent& event) {
     const Point global{touch->globalX, touch->globalY};
     switch (touch->phase) {
         case TouchPhase::BEGAN:
-            setDown(true);
+            // The margin is measured from the released picture, before it shrinks.
             _triggerBounds = getBounds(nullptr).grownBy(MAX_DRAG_DISTANCE);
+            setDown(true);
             break;
         case TouchPhase::MOVED: {
             const bool inside = _triggerBounds.contains(global);

@@ -60,12 +60,12 @@ void MovieClip::advanceTime(double seconds) {
     // Walk through each pass end so that COMPLETE fires once per finished pass.
     while (remaining > 0.0) {
         const double untilEnd = total - _currentTime;
-        if (remaining < untilEnd) {
+        if (remaining < untilEnd - 1e-9) {
             _currentTime += remaining;
             remaining = 0.0;
             break;
         }
-        remaining -= untilEnd;
+        remaining = std::max(0.0, remaining - untilEnd);
         _currentTime = total;
         showFrame(totalFrames() - 1);
         dispatchEventWith(Event::COMPLETE);

@@ -1,0 +1,67 @@
+#include "engine/anim/Ease.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+struct EaseCase {
+    const char* name;
+    EaseFunction ease;
+    double atHalf;
+};
+
+class EaseTable : public ::testing::TestWithParam<EaseCase> {};
+
+// Values at ½ worked out from the curve definitions.
+INSTANTIATE_TEST_SUITE_P(
+    AllEases, EaseTable,
+    ::testing::Values(EaseCase{"linear", &Ease::linear, 0.5}, EaseCase{"quadIn", &Ease::quadIn, 0.25},
+                      EaseCase{"quadOut", &Ease::quadOut, 0.75}, EaseCase{"quadInOut", &Ease::quadInOut, 0.5},
+                      // s = 1.70158: ¼ · (2.70158 · ½ − 1.70158) = −0.0876975
+                      EaseCase{"backIn", &Ease::backIn, -0.0876975},
+                      // u = −½: ¼ · (2.70158 · −½ + 1.70158) + 1 = 1.0876975
+                      EaseCase{"backOut", &Ease::backOut, 1.0876975},
+                      // s' = 2.5949095; ½ · 1 · (3.5949095 − 2.5949095) = 0.5
+                      EaseCase{"backInOut", &Ease::backInOut, 0.5},
+                      // −2^−5 · sin((−0.575) · 2π / 0.3) = −0.03125 · sin(−12.0428) = −0.015625
+                      EaseCase{"elasticIn", &Ease::elasticIn, -0.015625},
+                      // 2^−5 · sin(0.425 · 2π / 0.3) + 1 = 1 + 0.03125 · sin(8.9012) = 1.015625
+                      EaseCase{"elasticOut", &Ease::elasticOut, 1.015625},
+                      EaseCase{"elasticInOut", &Ease::elasticInOut, 0.5},
+                      // ½ ≥ 1/2.75 and < 2/2.75: 7.5625 · (½ − 1.5/2.75)² + 0.75 = 0.765625
+                      EaseCase{"bounceOut", &Ease::bounceOut, 0.765625},
+                      EaseCase{"bounceIn", &Ease::bounceIn, 0.234375},
+                      EaseCase{"bounceInOut", &Ease::bounceInOut, 0.5},
+                      EaseCase{"circIn", &Ease::circIn, 1.0 - std::sqrt(0.75)},
+                      EaseCase{"circOut", &Ease::circOut, std::sqrt(0.75)},
+                      EaseCase{"circInOut", &Ease::circInOut, 0.5}),
+    [](const ::testing::TestParamInfo<EaseCase>& param) { return std::string(param.param.name); });
+
+TEST_P(EaseTable, StartsAtZeroPassesHalfAndEndsAtOne) {
+    const EaseCase& c = GetParam();
+    EXPECT_NEAR(c.ease(0.0), 0.0, 1e-9);
+    EXPECT_NEAR(c.ease(0.5), c.atHalf, 1e-6);
+    EXPECT_NEAR(c.ease(1.0), 1.0, 1e-9);
+}
+
+TEST(Ease, InOutCurvesAreSymmetric) {
+    for (EaseFunction f : {&Ease::quadInOut, &Ease::backInOut, &Ease::circInOut, &Ease::bounceInOut}) {
+        EXPECT_NEAR(f(0.2) + f(0.8), 1.0, 1e-9);
+    }
+    EXPECT_NEAR(Ease::quadInOut(0.25), 0.125, 1e-12);
+    EXPECT_NEAR(Ease::circInOut(0.25), -0.5 * (std::sqrt(0.75) - 1.0), 1e-12);
+}
+
+TEST(Ease, DefaultIsQuadOutAndNamesResolve) {
+    EXPECT_EQ(Ease::defaultEase(), &Ease::quadOut);
+    EXPECT_EQ(Ease::byName("easeOutBack"), &Ease::backOut);
+    EXPECT_EQ(Ease::byName("easeInOutBounce"), &Ease::bounceInOut);
+    EXPECT_EQ(Ease::byName("linear"), &Ease::linear);
+    EXPECT_EQ(Ease::byName("wobble"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

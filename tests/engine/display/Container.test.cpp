@@ -1,0 +1,110 @@
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> childNames(const DisplayObjectContainer& c) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < c.numChildren(); ++i) names.push_back(c.getChildAt(i)->name());
+    return names;
+}
+
+std::unique_ptr<Quad> named(const char* name) {
+    auto q = std::make_unique<Quad>(1.0f, 1.0f);
+    q->setName(name);
+    return q;
+}
+
+TEST(Container, ChildOrderIndexAndRemoval) {
+    Sprite box;
+    Quad* a = box.addChild(named("a"));
+    Quad* b = box.addChild(named("b"));
+    box.addChildAt(named("c"), 0);
+    box.addChildAt(named("d"), 99);  // clamped to the top
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"c", "a", "b", "d"}));
+    EXPECT_EQ(a->parent(), &box);
+    EXPECT_EQ(box.getChildByName("b"), b);
+    EXPECT_EQ(box.getChildByName("zz"), nullptr);
+    EXPECT_EQ(box.getChildIndex(b), 2);
+
+    box.setChildIndex(b, 0);
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"b", "c", "a", "d"}));
+
+    std::unique_ptr<DisplayObject> taken = box.removeChild(a);
+    ASSERT_EQ(taken.get(), a);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(box.removeChild(a), nullptr);  // no longer a child
+    EXPECT_EQ(box.removeChildAt(7), nullptr);
+
+    box.removeChildren(0, 0);
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"c", "d"}));
+    box.removeChildren();
+    EXPECT_EQ(box.numChildren(), 0u);
+    EXPECT_EQ(box.addChild(std::unique_ptr<Quad>()), nullptr);
+}
+
+TEST(Container, ContainsAndMoveBetweenParents) {
+    Sprite root;
+    auto* left = root.addChild(std::make_unique<Sprite>());
+    auto* right = root.addChild(std::make_unique<Sprite>());
+    Quad* q = left->addChild(named("q"));
+    EXPECT_TRUE(root.contains(q));
+    EXPECT_TRUE(root.contains(&root));
+    EXPECT_FALSE(right->contains(q));
+
+    right->moveChild(q);
+    EXPECT_EQ(q->parent(), right);
+    EXPECT_EQ(left->numChildren(), 0u);
+    left->moveChild(&root);  // the root has no parent: nothing happens
+    right->moveChild(right);
+    EXPECT_EQ(root.numChildren(), 2u);
+}
+
+TEST(Container, StageEventsReachTheWholeSubtree) {
+    Stage stage;
+    auto subtree = std::make_unique<Sprite>();
+    Quad* leaf = subtree->addChild(named("leaf"));
+    std::vector<std::string> seen;
+    leaf->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { seen.push_back("leaf added"); });
+    leaf->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { seen.push_back("leaf removed"); });
+
+    Sprite offStage;
+    offStage.addChild(std::make_unique<Sprite>());  // no stage: no event
+    Sprite* onStage = stage.addChild(std::move(subtree));
+    EXPECT_EQ(leaf->stage(), &stage);
+    std::unique_ptr<DisplayObject> back = stage.removeChild(onStage);
+    EXPECT_EQ(leaf->stage(), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"leaf added", "leaf removed"}));
+}
+
+TEST(Container, ListenerOfRemovalMayDestroyTheChildFirst) {
+    Sprite root;
+    Quad* q = root.addChild(named("q"));
+    bool once = false;
+    q->addEventListener(Event::REMOVED, [&root, &once, q](Event&) {
+        if (!std::exchange(once, true)) root.removeChild(q);  // destroys q inside the outer removal
+    });
+    EXPECT_EQ(root.removeChild(q), nullptr);  // the listener's removal won; the object is gone
+    EXPECT_EQ(root.numChildren(), 0u);
+}
+
+TEST(Container, ClipLimitsHitsAndBounds) {
+    Sprite root;
+    auto* clipped = root.addChild(std::make_unique<Sprite>());
+    clipped->addChild(std::make_unique<Quad>(100.0f, 100.0f));
+    clipped->setClipRect(Rectangle{0, 0, 50, 50});
+    EXPECT_NE(root.hitTest({25, 25}), nullptr);
+    EXPECT_EQ(root.hitTest({75, 75}), nullptr);
+    EXPECT_EQ(clipped->getBounds(&root), (Rectangle{0, 0, 50, 50}));
+}
+
+}  // namespace
+}  // namespace engine

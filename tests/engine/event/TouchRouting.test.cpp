@@ -1,0 +1,128 @@
+#include "engine/backend/headless/HeadlessApp.h"
+#include "engine/display/Quad.h"
+#include "engine/event/TouchEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using headless::HeadlessApp;
+
+/// Records every touch phase the object receives as "name:phase".
+void recordTouches(DisplayObject* object, std::vector<std::string>& log) {
+    object->addEventListener(TouchEvent::TOUCH, [object, &log](Event& e) {
+        const auto& te = static_cast<TouchEvent&>(e);
+        if (e.currentTarget() != object) return;
+        for (const Touch* t : te.getTouches(object)) {
+            const char* phase = t->phase == TouchPhase::BEGAN ? "began" : t->phase == TouchPhase::MOVED ? "moved" : "ended";
+            log.push_back(object->name() + ":" + phase + "#" + std::to_string(t->id));
+        }
+    });
+}
+
+Quad* addBox(DisplayObjectContainer& parent, const char* name, float x, float y, float size = 100.0f) {
+    auto* q = parent.addChild(std::make_unique<Quad>(size, size));
+    q->setName(name);
+    q->setPosition(x, y);
+    return q;
+}
+
+TEST(TouchRouting, BeganTargetKeepsMovedAndEnded) {
+    HeadlessApp app;
+    std::vector<std::string> log;
+    recordTouches(addBox(app.stage(), "a", 0, 0), log);
+    recordTouches(addBox(app.stage(), "b", 200, 0), log);
+
+    app.touch(TouchPhase::BEGAN, 50, 50);
+    app.step();
+    app.touch(TouchPhase::MOVED, 250, 50);  // over b now
+    app.step();
+    app.touch(TouchPhase::ENDED, 250, 50);
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began#0", "a:moved#0", "a:ended#0"}));
+}
+
+TEST(TouchRouting, TouchLocationIsInTheAskedSpace) {
+    HeadlessApp app(1600, 960);  // twice the stage in device pixels
+    Quad* box = addBox(app.stage(), "box", 100, 100);
+    Point local{-1, -1};
+    box->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (const Touch* t = static_cast<TouchEvent&>(e).getTouch(box, TouchPhase::BEGAN)) local = t->getLocation(box);
+    });
+    app.loop().pushInput(input::PointerDown{0, 300.0f, 240.0f});  // stage (150, 120)
+    app.step();
+    EXPECT_FLOAT_EQ(local.x, 50.0f);
+    EXPECT_FLOAT_EQ(local.y, 20.0f);
+}
+
+TEST(TouchRouting, InvisibleOrUntouchableParentsPassTouchesThrough) {
+    HeadlessApp app;
+    std::vector<std::string> log;
+    recordTouches(addBox(app.stage(), "below", 0, 0, 300), log);
+    auto* hidden = app.stage().addChild(std::make_unique<Sprite>());
+    recordTouches(addBox(*hidden, "hiddenChild", 0, 0), log);
+    hidden->setVisible(false);
+    auto* untouchable = app.stage().addChild(std::make_unique<Sprite>());
+    recordTouches(addBox(*untouchable, "untouchableChild", 150, 0), log);
+    untouchable->setTouchable(false);
+
+    app.tap(50, 50);
+    app.tap(200, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"below:began#0", "below:ended#0", "below:began#0", "below:ended#0"}));
+}
+
+TEST(TouchRouting, FingersAreRoutedIndependently) {
+    HeadlessApp app;
+    std::vector<std::string> log;
+    recordTouches(addBox(app.stage(), "a", 0, 0), log);
+    recordTouches(addBox(app.stage(), "b", 200, 0), log);
+
+    app.touch(TouchPhase::BEGAN, 50, 50, 0);
+    app.touch(TouchPhase::BEGAN, 250, 50, 1);
+    app.step();
+    app.touch(TouchPhase::MOVED, 60, 60, 0);
+    app.touch(TouchPhase::ENDED, 250, 50, 1);
+    app.step();
+    app.touch(TouchPhase::ENDED, 60, 60, 0);
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began#0", "b:began#1", "a:moved#0", "b:ended#1", "a:ended#0"}));
+}
+
+TEST(TouchRouting, DestroyedTargetGetsNothingMore) {
+    HeadlessApp app;
+    std::vector<std::string> log;
+    Quad* doomed = addBox(app.stage(), "doomed", 0, 0);
+    recordTouches(doomed, log);
+    app.touch(TouchPhase::BEGAN, 50, 50);
+    app.step();
+    app.stage().removeChild(doomed);  // destroyed mid-touch
+    app.touch(TouchPhase::MOVED, 55, 55);
+    app.touch(TouchPhase::ENDED, 55, 55);
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"doomed:began#0"}));
+}
+
+TEST(TouchRouting, NativeLayerIsAboveTheStageInDevicePixels) {
+    HeadlessApp app(1600, 960);
+    std::vector<std::string> log;
+    recordTouches(addBox(app.stage(), "stageBox", 0, 0, 800), log);
+    Quad* native = addBox(app.stage().nativeLayer(), "nativeBox", 0, 0, 100);  // device pixels
+    recordTouches(native, log);
+    Point where;
+    native->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (const Touch* t = static_cast<TouchEvent&>(e).getTouch(native)) where = {t->globalX, t->globalY};
+    });
+    app.loop().pushInput(input::PointerDown{0, 90.0f, 90.0f});
+    app.loop().pushInput(input::PointerUp{0, 90.0f, 90.0f});
+    app.loop().pushInput(input::PointerDown{1, 150.0f, 150.0f});  // outside the native box
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"nativeBox:began#0", "nativeBox:ended#0", "stageBox:began#1"}));
+    EXPECT_FLOAT_EQ(where.x, 90.0f);
+}
+
+}  // namespace
+}  // namespace engine
