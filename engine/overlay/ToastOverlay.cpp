@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-constexpr float kWidth = 360.0f;
+constexpr float kWidth = 460.0f;
 constexpr float kHeight = 44.0f;
 constexpr float kBottomMargin = 48.0f;
 constexpr Color kBackground = 0x303030;
@@ -20,6 +20,8 @@ ToastOverlay::ToastOverlay(std::string fontName) {
     _label = addChild(std::make_unique<TextField>(kWidth - 16.0f, kHeight, "", std::move(fontName), 16.0f,
                                                   colors::WHITE));
     _label->setX(8.0f);
+    // One line, shrunk to fit, as a system toast shows it.
+    _label->setWordWrap(false);
     _label->setAutoScale(true);
     setTouchable(false);
     setVisible(false);
