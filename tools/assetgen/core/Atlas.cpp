@@ -70,7 +70,7 @@ std::string xmlEscape(const std::string& s) {
 }  // namespace
 
 std::string frameName(const std::string& prefix, int frame) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", frame);
     return prefix + digits;
 }
