@@ -1,6 +1,7 @@
 // petalia-server: the reference game server as a program.
 
 #include "server/Server.h"
+#include "server/SqliteStore.h"
 
 #include <atomic>
 #include <csignal>
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "  --db ADDRESS        the database (default sqlite:petalia.db)\n"
     "  --data DIR          folder of profile pictures and the operator's pictures (default .)\n"
     "  --config FILE       operator settings (JSON); reloaded when it changes and on SIGHUP\n"
+    "  --backup FILE       copy the SQLite database of --db to FILE while servers keep running, then exit\n"
     "The bound address is printed as the first line on standard output.\n";
 
 bool splitListen(const std::string& text, std::string& host, int& port) {
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   std::string host = "127.0.0.1";
   int port = 8080;
   petalia::server::ServerOptions options;
+  std::string backupTarget;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -65,10 +68,27 @@ int main(int argc, char** argv) {
       options.dataDir = value;
     } else if (argument == "--config") {
       options.settingsFile = value;
+    } else if (argument == "--backup") {
+      backupTarget = value;
     } else {
       std::cerr << "petalia-server: unknown option " << argument << '\n' << kUsage;
       return 2;
     }
+  }
+
+  if (!backupTarget.empty()) {
+    const std::string prefix = "sqlite:";
+    if (options.database.rfind(prefix, 0) != 0) {
+      std::cerr << "petalia-server: --backup copies SQLite databases; use pg_dump for PostgreSQL\n";
+      return 2;
+    }
+    try {
+      petalia::server::SqliteStore(options.database.substr(prefix.size())).backupTo(backupTarget);
+    } catch (const std::exception& error) {
+      std::cerr << "petalia-server: " << error.what() << '\n';
+      return 1;
+    }
+    return 0;
   }
 
   std::signal(SIGINT, onStopSignal);

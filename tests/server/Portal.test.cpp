@@ -185,5 +185,15 @@ TEST(SettingsTest, RefusesSettingsThatCouldNotBeServedSafely) {
   EXPECT_FALSE(dated->eventRunning("notice", 1714608000));
 }
 
+TEST(SettingsTest, TheSampleSettingsAreValid) {
+  std::string error;
+  const auto sample = loadSettingsFile(std::string(PETALIA_SOURCE_DIR) + "/server/sample/settings.json", 0, error);
+  ASSERT_TRUE(sample) << error;
+  std::set<std::string> types;
+  for (const EventSetting& event : sample->events) types.insert(event.type);
+  EXPECT_EQ(types, (std::set<std::string>{"notice", "check", "attend2", "addSlot", "inviteEvt", "boardEvt"}));
+  EXPECT_EQ(sample->utcOffsetMinutes, 540);
+}
+
 }  // namespace
 }  // namespace petalia::server::testing
