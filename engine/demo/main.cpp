@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     const engine::AppOptions& options = *parsed.options;
     try {
-        engine::sdl::SdlApp app(engine::sdl::WindowConfig::fromOptions(options, "Petalia engine demo"));
+        engine::sdl::SdlApp app(engine::sdl::SdlAppConfig::fromOptions(options, "Petalia engine demo"));
         if (const auto font = valueOf(options, "--font")) {
             app.fonts().registerFont(kFontName, *font);
         } else if (!app.fonts().registerSystemFont(kFontName)) {

@@ -4,6 +4,8 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/backend/sdl/CurlHttpClient.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/overlay/TextInputBox.h"
+#include "engine/overlay/ToastOverlay.h"
 #include "engine/platform/Log.h"
 
 #include <SDL_image.h>
@@ -30,15 +32,15 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool headless) {
 
 }  // namespace
 
-WindowConfig WindowConfig::fromOptions(const AppOptions& options, std::string title) {
-    WindowConfig config;
+SdlAppConfig SdlAppConfig::fromOptions(const AppOptions& options, std::string title) {
+    SdlAppConfig config;
     config.title = std::move(title);
     config.headless = options.headless;
     config.fullscreen = std::find(options.rest.begin(), options.rest.end(), "--fullscreen") != options.rest.end();
     return config;
 }
 
-SdlApp::SdlApp(const WindowConfig& config) : _headless(config.headless) {
+SdlApp::SdlApp(const SdlAppConfig& config) : _headless(config.headless) {
     if (_headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
@@ -84,11 +86,13 @@ SdlApp::SdlApp(const WindowConfig& config) : _headless(config.headless) {
     _audio = SdlAudio::open();
     _http = std::make_unique<CurlHttpClient>();
     _textInput = std::make_unique<SdlTextInput>(_window);
+    _services = std::make_unique<SdlPlatformServices>(config.appId, _window, *_textInput);
     updateWindowSize();
 }
 
 SdlApp::~SdlApp() {
     applyKeepAwake(false);
+    _services.reset();
     _textInput.reset();
     _http.reset();
     _audio.reset();
@@ -132,7 +136,7 @@ void SdlApp::pumpEvents(FrameLoop& loop) {
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
             _painter->releaseTargets();  // the loop re-uploads the pages when it gets the event
         }
-        bool consumed = _textInput->handleEvent(event);
+        bool consumed = _textInput->handleEvent(event) || _services->handleEvent(event);
         for (auto listener = _sdlListeners.begin(); !consumed && listener != _sdlListeners.end(); ++listener) {
             consumed = (*listener)(event);
         }
@@ -158,6 +162,7 @@ void SdlApp::runFrame(FrameLoop& loop) {
     }
     (void)loop.runFrame();
     _http->poll();
+    _services->poll();
     for (const auto& task : _betweenFrames) {
         task();
     }
@@ -169,11 +174,26 @@ void SdlApp::applyKeepAwake(bool keepAwake) {
         return;
     }
     _keepAwake = keepAwake;
-    if (keepAwake) {
-        SDL_DisableScreenSaver();
-    } else {
-        SDL_EnableScreenSaver();
-    }
+    _services->setKeepAwake(keepAwake);
+}
+
+void SdlApp::addOverlays(FrameLoop& loop) {
+    _textBox = loop.stage().nativeLayer().addChild(std::make_unique<TextInputBox>());
+    _textInput->setOverlay(_textBox);
+    _toast = loop.stage().nativeLayer().addChild(std::make_unique<ToastOverlay>());
+    _services->setToastOverlay(_toast);
+    loop.addAnimatable(_toast);
+}
+
+void SdlApp::removeOverlays(FrameLoop& loop) {
+    // The overlays belong to this loop's stage; nothing may point at them once it is gone.
+    _services->setToastOverlay(nullptr);
+    _textInput->setOverlay(nullptr);
+    loop.removeAnimatable(_toast);
+    loop.stage().nativeLayer().removeChild(_toast);
+    loop.stage().nativeLayer().removeChild(_textBox);
+    _toast = nullptr;
+    _textBox = nullptr;
 }
 
 int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
@@ -186,6 +206,7 @@ int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
         return 2;
     }
     _screenshots = options.screenshots;
+    addOverlays(loop);
     const auto finished = [&] { return loop.quitRequested() || (options.frames && loop.frameCount() >= *options.frames); };
 
     SteadyClock clock;
@@ -204,6 +225,7 @@ int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
             SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
         }
     }
+    removeOverlays(loop);
     return 0;
 }
 

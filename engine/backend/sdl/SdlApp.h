@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlPlatformServices.h"
 #include "engine/backend/sdl/SdlTextInput.h"
 
 #include <SDL.h>
@@ -22,9 +23,11 @@ class HttpClient;
 
 namespace engine::sdl {
 
-/// How the window is made.
-struct WindowConfig {
+/// How the window is made and what the services are called.
+struct SdlAppConfig {
     std::string title = "Petalia";
+    /// Names the private storage folder (a plain file name).
+    std::string appId = "petalia";
     /// Window size in window units (device pixels unless the screen is high-DPI).
     int width = 800;
     int height = 480;
@@ -35,7 +38,7 @@ struct WindowConfig {
     bool headless = false;
 
     /// The defaults with `--headless` and `--fullscreen` (taken from `options.rest`) applied.
-    static WindowConfig fromOptions(const AppOptions& options, std::string title = "Petalia");
+    static SdlAppConfig fromOptions(const AppOptions& options, std::string title = "Petalia");
 };
 
 /// The desktop and Android backend: the SDL window and renderer with the painter, graphics
@@ -46,7 +49,7 @@ class SdlApp {
 public:
     /// Opens the window and renderer. Throws std::runtime_error when SDL cannot start; that is
     /// a start-up failure, never one during the frame loop.
-    explicit SdlApp(const WindowConfig& config);
+    explicit SdlApp(const SdlAppConfig& config);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
@@ -62,6 +65,8 @@ public:
     [[nodiscard]] HttpClient& http() { return *_http; }
     /// The native single-line text field laid over the game.
     [[nodiscard]] SdlTextInput& textInput() { return *_textInput; }
+    /// Locale, device id, private files, URLs, alerts, photo picker, sharing, toasts.
+    [[nodiscard]] SdlPlatformServices& services() { return *_services; }
     [[nodiscard]] bool headless() const { return _headless; }
     /// The renderer's output in device pixels.
     [[nodiscard]] int pixelWidth() const { return _pixelWidth; }
@@ -77,8 +82,9 @@ public:
     void addBetweenFramesTask(std::function<void()> task);
 
     /// Applies the automation options (touch script, screenshots, `--frames`) and runs `loop`
-    /// until it asks to quit or the frame count is reached. Returns the process exit code:
-    /// 0, or 2 for a bad touch script.
+    /// until it asks to quit or the frame count is reached. While it runs, the toast and the
+    /// text field are drawn on the loop's native layer. Returns the process exit code: 0, or 2
+    /// for a bad touch script.
     int run(FrameLoop& loop, const AppOptions& options);
 
     /// Moves every pending SDL event into `loop` (also handles resizes and GPU resets).
@@ -90,6 +96,8 @@ public:
 private:
     void updateWindowSize();
     void applyKeepAwake(bool keepAwake);
+    void addOverlays(FrameLoop& loop);
+    void removeOverlays(FrameLoop& loop);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -99,6 +107,9 @@ private:
     std::unique_ptr<Audio> _audio;
     std::unique_ptr<HttpClient> _http;
     std::unique_ptr<SdlTextInput> _textInput;
+    std::unique_ptr<SdlPlatformServices> _services;
+    ToastOverlay* _toast = nullptr;
+    TextInputBox* _textBox = nullptr;
     SdlInputTranslator _input;
     std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
     std::vector<std::function<void()>> _betweenFrames;

@@ -53,8 +53,8 @@ Png readPng(const std::filesystem::path& path) {
     return png;
 }
 
-WindowConfig headlessWindow(int width, int height) {
-    WindowConfig config;
+SdlAppConfig headlessWindow(int width, int height) {
+    SdlAppConfig config;
     config.headless = true;
     config.width = width;
     config.height = height;
@@ -169,7 +169,9 @@ TEST(SdlApp, TexturesAreDrawableAfterADeviceReset) {
     }
     auto page = std::dynamic_pointer_cast<SdlTextureSource>(app.graphics().createTexture(16, 16, green, "green"));
     ASSERT_NE(page, nullptr);
-    loop.stage().addChild(std::make_unique<Image>(Texture::fromSource(page)))->setScale(8.0f);
+    auto* cover = loop.stage().addChild(std::make_unique<Image>(Texture::fromSource(page)));
+    cover->setScaleX(800.0f / 16.0f);  // the whole stage
+    cover->setScaleY(480.0f / 16.0f);
 
     // What a lost device leaves: the GPU copy no longer holds the picture.
     const std::vector<std::uint8_t> garbage(16 * 16 * 4, 0);
