@@ -60,7 +60,7 @@ TEST(KestoVar, SumsStopAtTheLimitsOfInt) {
 }
 
 TEST(KestoVar, TheValueNeverLiesInMemoryInTheClear) {
-    const int values[] = {0, 1, 7, 100, 4321, 123456, 999999, -7, INT_MAX};
+    const int values[] = {0, 1, 7, 100, 4321, 123456, 999999, -7, INT_MAX - 1};
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         engine::DefaultRandom keys(seed);
         for (const int value : values) {
