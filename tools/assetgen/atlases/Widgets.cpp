@@ -188,7 +188,8 @@ void leaf(const Canvas& c, double cx, double cy, double length, double angle, Rg
     cairo_curve_to(c.cr(), length * 0.3, -length * 0.35, length * 0.8, -length * 0.25, length, 0);
     cairo_curve_to(c.cr(), length * 0.8, length * 0.25, length * 0.3, length * 0.35, 0, 0);
     cairo_close_path(c.cr());
-    c.fillOutlined(fill, 0.7);
+    // Small leaves get a finer outline so their colour still shows.
+    c.fillOutlined(fill, std::min(0.7, length / 16));
 }
 
 void bug(const Canvas& c, double cx, double cy, double s, double legPhase) {
