@@ -160,6 +160,8 @@ TEST(ArmaturePlayback, StopFreezesAndPlayResumes) {
     advanceFrames(*body, 3);
     EXPECT_EQ(body->animation().currentFrame(), 3.0);
     body->animation().play();
+    body->advanceTime(-2.0);  // time never runs backwards
+    EXPECT_EQ(body->animation().currentFrame(), 3.0);
     advanceFrames(*body, 1);
     EXPECT_EQ(body->animation().currentFrame(), 4.0);
     ASSERT_TRUE(body->animation().gotoAndPlay("once", 8.0, 1));
@@ -208,14 +210,13 @@ TEST(ArmatureBones, InheritFlagsDecideWhatTheParentPassesOn) {
     // at (10, 0) in the parent's space, i.e. at (0, 20) in the armature's, in every case.
     struct Case {
         const char* flags;
-        float a;  // where the child's x axis points, in the armature's space
-        float b;
+        engine::Matrix axes;  // where the child's x axis (a, b) and y axis (c, d) point
     };
     const Case cases[] = {
-        {"", 0.0f, 2.0f},                                                // turned and scaled
-        {R"(, "inheritScale": false)", 0.0f, 1.0f},                      // turned only
-        {R"(, "inheritRotation": false)", 2.0f, 0.0f},                   // scaled only
-        {R"(, "inheritScale": false, "inheritRotation": false)", 1.0f, 0.0f},
+        {"", {0.0f, 2.0f, -2.0f, 0.0f}},                                  // turned and scaled
+        {R"(, "inheritScale": false)", {0.0f, 1.0f, -1.0f, 0.0f}},        // turned only
+        {R"(, "inheritRotation": false)", {2.0f, 0.0f, 0.0f, 2.0f}},      // scaled only
+        {R"(, "inheritScale": false, "inheritRotation": false)", {1.0f, 0.0f, 0.0f, 1.0f}},
     };
     for (const auto& c : cases) {
         Factory factory;
@@ -228,8 +229,10 @@ TEST(ArmatureBones, InheritFlagsDecideWhatTheParentPassesOn) {
         const engine::Matrix& global = armature->getBone("c")->globalMatrix();
         EXPECT_NEAR(global.tx, 0.0f, 1e-4f) << c.flags;
         EXPECT_NEAR(global.ty, 20.0f, 1e-4f) << c.flags;
-        EXPECT_NEAR(global.a, c.a, 1e-4f) << c.flags;
-        EXPECT_NEAR(global.b, c.b, 1e-4f) << c.flags;
+        EXPECT_NEAR(global.a, c.axes.a, 1e-4f) << c.flags;
+        EXPECT_NEAR(global.b, c.axes.b, 1e-4f) << c.flags;
+        EXPECT_NEAR(global.c, c.axes.c, 1e-4f) << c.flags;
+        EXPECT_NEAR(global.d, c.axes.d, 1e-4f) << c.flags;
     }
 }
 

@@ -93,7 +93,7 @@ TEST(SkeletonParser, OrdersBonesParentsFirstAndPicksTheDefaultSkin) {
                      {"name": "nothing", "display": [{"name": "y"}]}]}],
         "animation": [{"name": "spin", "bone": [{"name": "arm", "rotateFrame": [
             {"duration": 2, "tweenEasing": 0, "rotate": 170}, {"duration": 2, "tweenEasing": 0, "rotate": -170},
-            {"duration": 0, "rotate": 10}]}]}]}]})");
+            {"duration": 2, "tweenEasing": 0, "rotate": 10}, {"duration": 0, "rotate": 200}]}]}]}]})");
     ASSERT_TRUE(parsed) << parsed.error;
     const auto& a = parsed.value->armatures[0];
     EXPECT_EQ(a.frameRate, 30.0);  // the armature takes the top-level rate
@@ -114,11 +114,12 @@ TEST(SkeletonParser, OrdersBonesParentsFirstAndPicksTheDefaultSkin) {
     EXPECT_EQ(displays[1].type, DisplayType::Empty);  // keeps the index of what follows
 
     // 170 -> -170 is a 20 degree turn the short way round, so -170 reads as 190; from 190 to 10 both
-    // ways are half a turn and the value stays 10.
+    // ways are half a turn and the value stays 10; 10 -> 200 is shorter backwards, to -160.
     const auto& rotate = a.animations[0].bones[0].rotate;
-    ASSERT_EQ(rotate.size(), 3u);
+    ASSERT_EQ(rotate.size(), 4u);
     EXPECT_DOUBLE_EQ(rotate[1].a, 190.0);
     EXPECT_DOUBLE_EQ(rotate[2].a, 10.0);
+    EXPECT_DOUBLE_EQ(rotate[3].a, -160.0);
 }
 
 TEST(SkeletonParser, SkipsTimelinesOfUnknownBonesAndSlotsWithADebugLine) {

@@ -94,7 +94,8 @@ TEST_F(WorldClockTest, ArmaturesRemovedOrDestroyedDuringATickAreSkipped) {
         EXPECT_TRUE(clock.remove(second.get()));
         third.reset();
     });
-    clock.advanceTime(10.0);
+    clock.advanceTime(10.5);  // 105 frames: the first armature's pass ends and it moves on to frame 5
+    EXPECT_NEAR(first->animation().currentFrame(), 5.0, 1e-9);
     EXPECT_EQ(second->animation().currentFrame(), 0.0);
     EXPECT_EQ(clock.size(), 1u);
     EXPECT_EQ(second->clock(), nullptr);
