@@ -142,9 +142,12 @@ std::unique_ptr<engine::TextureAtlas> makeDemoAtlas(engine::GraphicsDevice& devi
     const engine::Rectangle star = region(192, 0, 64, 64);
     canvas.paint(star, 0xFFCA28, polygon(starPoints(32, 34, 30, 13)));
 
-    const engine::Rectangle stripes = region(256, 0, 64, 64);
-    canvas.paint(stripes, 0xB3E5FC, [](float, float) { return true; });
-    canvas.paint(stripes, 0x7986CB, [](float x, float y) { return std::fmod(x + y, 32.0f) < 14.0f; });
+    // A tile: painted 4 pixels beyond its region on every side so that filtering at the
+    // region's edges samples the pattern, not the neighbours (no seams between tiles).
+    const engine::Rectangle stripes = region(260, 148, 64, 64);
+    const engine::Rectangle stripesPainted = region(256, 144, 72, 72);
+    canvas.paint(stripesPainted, 0xB3E5FC, [](float, float) { return true; });
+    canvas.paint(stripesPainted, 0x7986CB, [](float x, float y) { return std::fmod(x + y, 32.0f) < 14.0f; });
 
     // The speech bubble: a rounded body with a tail at the bottom left. Drawn as the order
     // bubble's picture and used as its mask.

@@ -126,7 +126,16 @@ TEST_F(PainterTest, ClipRectanglesNestAndRestore) {
     EXPECT_EQ(canvas.rgbAt(310, 310), 0x0000FFU);
 }
 
-TEST_F(PainterTest, AMaskShowsTheChildrenOnlyWhereItIsOpaque) {
+// A masked container over a navy stage, then one more quad after it. Answers the colours at
+// the probes, read back before the frame is presented.
+std::vector<std::uint32_t> drawMaskedScene(SDL_Renderer* renderer, const std::vector<SDL_Point>& probes) {
+    SdlPainter painter(renderer);
+    SdlGraphicsDevice device(renderer);
+    Stage stage;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    stage.setFullScreenSize(width, height);
     // A 40 × 20 mask: the left half opaque, the right half transparent.
     std::vector<std::uint8_t> maskPixels;
     for (int y = 0; y < 20; ++y) {
@@ -140,14 +149,56 @@ TEST_F(PainterTest, AMaskShowsTheChildrenOnlyWhereItIsOpaque) {
     bubble->setPosition(100.0f, 100.0f);
     bubble->setMask(mask);
     bubble->addChild(std::make_unique<Quad>(200.0f, 200.0f, 0xFF0000))->setPosition(-50.0f, -50.0f);
-    stage.addChild(std::make_unique<Quad>(10.0f, 10.0f, 0x00FF00))->setPosition(200.0f, 200.0f);  // after the mask
-    draw();
+    stage.addChild(std::make_unique<Quad>(10.0f, 10.0f, 0x00FF00))->setPosition(200.0f, 200.0f);
 
-    EXPECT_EQ(canvas.rgbAt(105, 110), 0xFF0000U);  // under the opaque half
-    EXPECT_EQ(canvas.rgbAt(130, 110), 0x000080U);  // under the transparent half
-    EXPECT_EQ(canvas.rgbAt(90, 110), 0x000080U);   // outside the mask's box
-    EXPECT_EQ(canvas.rgbAt(105, 125), 0x000080U);
-    EXPECT_EQ(canvas.rgbAt(205, 205), 0x00FF00U);  // drawing goes on normally afterwards
+    painter.beginFrame(width, height, stage.color());
+    RenderContext context(painter, &device, nullptr);
+    stage.render(context);
+    painter.batcher().flush();
+    std::vector<std::uint32_t> colours;
+    for (const SDL_Point& probe : probes) {
+        std::uint8_t p[4] = {};
+        const SDL_Rect pixel{probe.x, probe.y, 1, 1};
+        SDL_RenderReadPixels(renderer, &pixel, SDL_PIXELFORMAT_RGBA32, p, 4);
+        colours.push_back((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
+    }
+    return colours;
+}
+
+const std::vector<SDL_Point> kMaskProbes{{105, 110}, {130, 110}, {90, 110}, {105, 125}, {205, 205}};
+const std::vector<std::uint32_t> kMaskExpected{
+    0xFF0000,  // under the opaque half
+    0x000080,  // under the transparent half
+    0x000080,  // outside the mask's box
+    0x000080,
+    0x00FF00,  // drawing goes on normally afterwards
+};
+
+TEST(SdlPainterMask, ShowsTheChildrenOnlyWhereTheMaskIsOpaque) {
+    testing::SoftwareCanvas canvas(800, 480);
+    ASSERT_FALSE(SdlPainter(canvas.renderer()).gpuMasks());  // the software renderer multiplies on the CPU
+    EXPECT_EQ(drawMaskedScene(canvas.renderer(), kMaskProbes), kMaskExpected);
+}
+
+TEST(SdlPainterMask, GpuRenderersComposeTheSamePicture) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("mask", 0, 0, 800, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer == nullptr) {
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+        GTEST_SKIP() << "no accelerated renderer here: " << SDL_GetError();
+    }
+    {
+        EXPECT_TRUE(SdlPainter(renderer).gpuMasks());
+        EXPECT_EQ(drawMaskedScene(renderer, kMaskProbes), kMaskExpected);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 }
 
 TEST_F(PainterTest, PagesAreDrawableAgainAfterTheirGpuTexturesAreRebuilt) {
