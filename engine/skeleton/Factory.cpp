@@ -8,17 +8,18 @@ namespace engine::skeleton {
 
 namespace {
 
-// Nested armatures deeper than this, or more of them in one build, are left out: data that
-// shows an armature inside itself, or fans out wide at every level, must not exhaust memory.
+// Nested armatures deeper than this, and displays beyond this many in one build, are left out:
+// data that shows an armature inside itself, or fans out wide at every level, must not exhaust
+// memory. The characters use a few levels and a few hundred displays.
 constexpr int kMaxNestingDepth = 8;
-constexpr int kMaxArmaturesPerBuild = 512;
+constexpr int kMaxDisplaysPerBuild = 20000;
 
 }  // namespace
 
 struct Factory::Build {
     std::shared_ptr<const SkeletonData> data;
     std::string dataName;
-    int armaturesLeft = kMaxArmaturesPerBuild;
+    int displaysLeft = kMaxDisplaysPerBuild;
 };
 
 LoadResult Factory::parseSkeletonData(std::string_view json, std::string name) {
@@ -85,12 +86,14 @@ std::unique_ptr<Armature> Factory::buildArmature(std::string_view armatureName, 
 }
 
 std::unique_ptr<Armature> Factory::build(Build& context, const ArmatureData& data, int depth) const {
-    --context.armaturesLeft;
     auto armature = std::make_unique<Armature>(context.data, data);
     for (std::size_t i = 0; i < data.slots.size(); ++i) {
         Slot& slot = *armature->slots()[i];
         for (const DisplayData& display : data.slotDisplays[i]) {
-            if (display.type == DisplayType::Image) {
+            if (display.type != DisplayType::Empty && context.displaysLeft-- <= 0) {
+                if (context.displaysLeft == -1) debugLog("skeleton: armature '" + data.name + "' has too many displays; the rest are left out");
+                slot.addDisplay(display, nullptr, nullptr);
+            } else if (display.type == DisplayType::Image) {
                 auto texture = getTexture(display.path, context.dataName);
                 if (!texture) {
                     debugLog("skeleton: armature '" + data.name + "' has no picture '" + display.path + "'");
@@ -102,7 +105,7 @@ std::unique_ptr<Armature> Factory::build(Build& context, const ArmatureData& dat
                 slot.addDisplay(display, std::move(image), nullptr);
             } else if (display.type == DisplayType::Armature) {
                 const ArmatureData* nested = context.data->findArmature(display.path);
-                if (nested == nullptr || depth >= kMaxNestingDepth || context.armaturesLeft <= 0) {
+                if (nested == nullptr || depth >= kMaxNestingDepth) {
                     debugLog("skeleton: armature '" + data.name + "' cannot nest '" + display.path + "' here; left out");
                     slot.addDisplay(display, nullptr, nullptr);
                     continue;

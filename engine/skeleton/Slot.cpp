@@ -73,8 +73,9 @@ Armature* Slot::childArmatureAt(int index) const {
 
 void Slot::addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> object, Armature* armature) {
     DisplayObject* raw = object ? _inner->addChild(std::move(object)) : nullptr;
+    if (raw != nullptr) raw->setVisible(static_cast<int>(_displays.size()) == _displayIndex);
     _displays.push_back(Display{&data, raw, armature});
-    setDisplayIndex(_displayIndex);
+    refreshVisibility();
 }
 
 void Slot::updateTransform() {

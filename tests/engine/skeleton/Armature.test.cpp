@@ -309,4 +309,21 @@ TEST(SkeletonFactory, AnArmatureShowingItselfNestsOnlySoDeep) {
     armature->advanceTime(1.0);
 }
 
+TEST(SkeletonFactory, OneBuildMakesAtMostTwentyThousandDisplays) {
+    std::string displays;
+    for (int i = 0; i < 20005; ++i) displays += std::string(i == 0 ? "" : ",") + R"({"name": "a"})";
+    Factory factory;
+    ASSERT_TRUE(factory.parseSkeletonData(R"({"armature": [{"name": "wide", "bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "b"}],
+        "skin": [{"slot": [{"name": "s", "display": [)" + displays + "]}]}]}]}"));
+    ASSERT_TRUE(factory.parseTextureAtlasData(kToyAtlas, skeleton_test::blankPage(16, 16)));
+    DebugLogCapture log;
+    auto armature = factory.buildArmature("wide");
+    ASSERT_NE(armature, nullptr);
+    const engine::skeleton::Slot& slot = *armature->getSlot("s");
+    ASSERT_EQ(slot.displayCount(), 20005u);  // the indices stay in place
+    EXPECT_NE(slot.displayAt(19999), nullptr);
+    EXPECT_EQ(slot.displayAt(20000), nullptr);
+    EXPECT_THAT(log.lines, HasSubstr("too many displays"));
+}
+
 }  // namespace
