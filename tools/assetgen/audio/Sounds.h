@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/Synth.h"
+
+namespace assetgen::audio {
+
+/// One sound or piece of music by its asset name and the function that synthesises it.
+struct Recipe {
+    std::string name;
+    Track (*make)();
+};
+
+/// Every effect sound and common sound the game loads, in id order.
+std::vector<Recipe> soundRecipes();
+
+/// The title music and the six background themes, each a seamless loop of whole bars.
+std::vector<Recipe> musicRecipes();
+
+}  // namespace assetgen::audio
