@@ -1,0 +1,155 @@
+// Loopback load on the game server: 8 concurrent keep-alive clients doing "load", then
+// "save", beside a hello-world endpoint of the same HTTP server with the same settings.
+// Prints requests per second, p50 and p99 latency and errors for each, and the ratio to
+// hello-world, for SQLite and (when PETALIA_TEST_PG_URL is set) PostgreSQL.
+//
+//   bench_server_load [--seconds N] [--clients N]
+
+#include "server/PostgresStore.h"
+#include "server/Server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kAction = "/android/flower/item_action_v1.1.php?ran=0.5";
+const std::string kItems = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
+const std::string kPlants =
+    "A1,1,1,7,0,1@A2,1,1,7,0,2@A3,1,1,7,0,3@B1,1,1,7,0,10@C1,1,1,7,80,16@D1,1,1,7,0,22@D2,1,1,7,0,23";
+
+struct Figures {
+  double requestsPerSecond = 0;
+  double p50Ms = 0;
+  double p99Ms = 0;
+  long errors = 0;
+};
+
+std::string envelope(const std::string& flag, const std::string& custno, const Json& value) {
+  return Json{{"info", {{"flag", flag}, {"ucode", custno}}}, {"value", value}}.dump();
+}
+
+// Runs `clients` threads, each on its own keep-alive connection, for `seconds`.
+template <typename Request>
+Figures measure(int port, int clients, double seconds, Request request) {
+  std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+  std::atomic<long> errors{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  const auto end = [&] { return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)); };
+  Clock::time_point stopAt;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      while (!go) std::this_thread::yield();
+      std::uint64_t sequence = 0;
+      while (Clock::now() < stopAt) {
+        const auto started = Clock::now();
+        const bool ok = request(client, c, sequence++);
+        latencies[static_cast<std::size_t>(c)].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+        if (!ok) ++errors;
+      }
+    });
+  }
+  const auto started = Clock::now();
+  stopAt = end();
+  go = true;
+  for (auto& thread : threads) thread.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  std::vector<double> all;
+  for (const auto& perClient : latencies) all.insert(all.end(), perClient.begin(), perClient.end());
+  std::sort(all.begin(), all.end());
+  Figures figures;
+  figures.errors = errors;
+  if (all.empty()) return figures;
+  figures.requestsPerSecond = static_cast<double>(all.size()) / elapsed;
+  figures.p50Ms = all[all.size() / 2];
+  figures.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+  return figures;
+}
+
+bool answeredTrue(const httplib::Result& response) {
+  return response && response->status == 200 && response->body.find("\"errcode\":\"TRUE\"") != std::string::npos;
+}
+
+void run(const std::string& label, const std::string& database, const std::filesystem::path& dataDir, int clients,
+         double seconds) {
+  petalia::server::Server server;
+  petalia::server::ServerOptions options;
+  options.database = database;
+  options.dataDir = dataDir;
+  options.helloEndpoint = true;
+  const int port = server.start("127.0.0.1", 0, options);
+
+  std::vector<std::string> players;
+  httplib::Client setup("127.0.0.1", port);
+  for (int c = 0; c < clients; ++c) {
+    const std::string device = "bench-device-" + std::to_string(c);
+    const auto made = setup.Post(kAction, httplib::Params{{"myObject", envelope("ustate", "", {{"id", device}})}});
+    const std::string custno = made ? Json::parse(made->body, nullptr, false)["info"].value("ucode", "") : "";
+    setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}})}});
+    players.push_back(custno);
+  }
+
+  const Figures hello = measure(port, clients, seconds, [](httplib::Client& client, int, std::uint64_t) {
+    const auto response = client.Get("/hello");
+    return response && response->status == 200;
+  });
+  const Figures load = measure(port, clients, seconds, [&](httplib::Client& client, int c, std::uint64_t) {
+    return answeredTrue(client.Post(kAction, httplib::Params{{"myObject", envelope("load", players[static_cast<std::size_t>(c)], Json::object())}}));
+  });
+  const Figures save = measure(port, clients, seconds, [&](httplib::Client& client, int c, std::uint64_t sequence) {
+    const Json value = {{"level", 5}, {"exp", static_cast<std::int64_t>(sequence)}, {"gold", 3000}, {"daygold", 0},
+                        {"item", kItems}, {"flower", kPlants}};
+    return answeredTrue(client.Post(kAction, httplib::Params{{"myObject", envelope("save", players[static_cast<std::size_t>(c)], value)}}));
+  });
+  server.stop();
+
+  std::printf("%s, %d keep-alive clients, %.1f s each\n", label.c_str(), clients, seconds);
+  std::printf("  %-6s %10s %9s %9s %7s %8s\n", "path", "req/s", "p50 ms", "p99 ms", "errors", "ratio");
+  for (const auto& [name, figures] : {std::pair{"hello", hello}, std::pair{"load", load}, std::pair{"save", save}}) {
+    std::printf("  %-6s %10.0f %9.3f %9.3f %7ld %8.2f\n", name, figures.requestsPerSecond, figures.p50Ms, figures.p99Ms,
+                figures.errors, hello.requestsPerSecond > 0 ? figures.requestsPerSecond / hello.requestsPerSecond : 0.0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 3.0;
+  int clients = 8;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--seconds") seconds = std::atof(argv[i + 1]);
+    if (option == "--clients") clients = std::max(1, std::atoi(argv[i + 1]));
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("petalia-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  run("SQLite (WAL, synchronous=FULL)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds);
+  if (const char* url = std::getenv("PETALIA_TEST_PG_URL"); url != nullptr && *url != '\0') {
+    petalia::server::PostgresStore::dropSchema(url);
+    run("PostgreSQL", url, dir, clients, seconds);
+  } else {
+    std::printf("PostgreSQL: skipped (set PETALIA_TEST_PG_URL)\n");
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
