@@ -63,8 +63,9 @@ void Armature::animationStarted() {
 
 void Armature::keyframesPassed(double from, double to, bool includeEnd) {
     const AnimationData* animation = _animation.current();
+    const bool wantsFrameEvents = hasEventListener(FRAME_EVENT);
     for (const EventKeyframe& key : animation->events) {
-        if (!passedBy(key.start, from, to, includeEnd)) continue;
+        if (!wantsFrameEvents || !passedBy(key.start, from, to, includeEnd)) continue;
         for (const std::string& name : key.names) _pendingEvents.emplace_back(FRAME_EVENT, name);
     }
     for (const SlotTimelineData& timeline : animation->slots) {
@@ -78,8 +79,9 @@ void Armature::keyframesPassed(double from, double to, bool includeEnd) {
 }
 
 void Armature::passFinished(bool last) {
-    _pendingEvents.emplace_back(LOOP_COMPLETE, _animation.lastAnimationName());
-    if (last) _pendingEvents.emplace_back(COMPLETE, _animation.lastAnimationName());
+    // Most nested armatures loop unheard; only events someone listens for are queued.
+    if (hasEventListener(LOOP_COMPLETE)) _pendingEvents.emplace_back(LOOP_COMPLETE, _animation.lastAnimationName());
+    if (last && hasEventListener(COMPLETE)) _pendingEvents.emplace_back(COMPLETE, _animation.lastAnimationName());
 }
 
 void Armature::updatePose() {

@@ -40,7 +40,9 @@ Slot::Slot(const SlotData& data, Bone& bone, Sprite& node)
 }
 
 void Slot::setDisplayIndex(int index) {
-    _displayIndex = index < 0 ? -1 : index;
+    const int next = index < 0 ? -1 : index;
+    if (next == _displayIndex) return;
+    _displayIndex = next;
     for (std::size_t i = 0; i < _displays.size(); ++i) {
         if (_displays[i].object != nullptr) _displays[i].object->setVisible(static_cast<int>(i) == _displayIndex);
     }
