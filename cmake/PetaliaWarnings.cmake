@@ -5,6 +5,10 @@ function(set_target_warnings target)
   if(PETALIA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # g++ 12 reports -Wrestrict falsely inside std::string at -O2 and above (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # petalia_sources(<var> <dir>...): every .cpp below the given folders (new files are picked up at build time).
