@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Log.h"
 #include "game/manager/ItemMgr.h"
 
 namespace {
@@ -18,6 +19,12 @@ void failIf(bool broken, const char* what) {
 }
 
 }  // namespace
+
+// Diagnostic lines for skipped input would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setDebugLogSink([](std::string_view) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static petalia::ItemMgr items;

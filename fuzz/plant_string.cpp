@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/platform/Log.h"
 #include "game/manager/PlantMgr.h"
 
 namespace {
@@ -31,6 +32,12 @@ std::vector<Fields> ownedFields(petalia::PlantMgr& plants) {
 }
 
 }  // namespace
+
+// Diagnostic lines for skipped input would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setDebugLogSink([](std::string_view) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static petalia::PlantMgr plants;

@@ -95,11 +95,12 @@ const PlantData* PlantMgr::findPlant(std::string_view code) const {
 void PlantMgr::setData(std::optional<std::string_view> plantString) {
     const std::string_view text = plantString.value_or("").empty() ? STARTER_PLANTS : *plantString;
     _myPlants.clear();
+    int skipped = 0;
     for (const std::string_view entry : splitFields(text, '@')) {
         const std::vector<std::string_view> fields = splitFields(entry, ',');
         const PlantData* data = findPlant(fields[0]);
         if (data == nullptr) {
-            engine::debugLog("PlantMgr: skipping a plant entry of unknown code \"" + std::string(fields[0]) + "\"");
+            ++skipped;
             continue;
         }
         int numbers[kFieldsPerEntry] = {};
@@ -109,6 +110,8 @@ void PlantMgr::setData(std::optional<std::string_view> plantString) {
         _myPlants.push_back(
             std::make_shared<PlantMyData>(*data, numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]));
     }
+    // The codes themselves are outside text and stay out of the log.
+    if (skipped > 0) engine::debugLog("PlantMgr: skipped " + std::to_string(skipped) + " plant entries of unknown code");
 }
 
 std::string PlantMgr::getSaveData() const {
@@ -154,7 +157,7 @@ int PlantMgr::getPlantNumByCate(std::string_view kinds) const {
 PlantMgr::PlantRef PlantMgr::addMyPlant(std::string_view code, int grade, int pos, int bloom) {
     const PlantData* data = findPlant(code);
     if (data == nullptr) {
-        engine::debugLog("PlantMgr: no plant \"" + std::string(code) + "\" to add");
+        engine::debugLog("PlantMgr: no plant of that code to add");
         return nullptr;
     }
     _myPlants.push_back(std::make_shared<PlantMyData>(*data, grade, kStartLevel, PlantMyData::NEW_REMIND, bloom, pos));
