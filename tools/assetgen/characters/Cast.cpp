@@ -159,11 +159,8 @@ constexpr Tool kTools[] = {Tool::Seed, Tool::Sundries, Tool::WateringCan, Tool::
 void drawHeldPictures(Skeleton& skeleton) {
     for (int i = 0; i < 33; ++i)
         addPicture(skeleton, plantPictureName("A" + std::to_string(i + 1)), kBunchBox, [i](const Canvas& c) { drawBunch(c, i); });
-    for (int i = 0; i < 62; ++i)
-        addPicture(skeleton, plantPictureName("B" + std::to_string(i + 1)), kPotBox,
-                   [i](const Canvas& c) { drawPottedPlant(c, i / 2, i % 2 == 1); });
-    for (int k = 0; k < 6; ++k)
-        addPicture(skeleton, plantPictureName("B" + std::to_string(63 + k)), kPotBox, [k](const Canvas& c) { drawWitheredPot(c, k); });
+    for (int i = 0; i < 68; ++i)
+        addPicture(skeleton, plantPictureName("B" + std::to_string(i + 1)), kPotBox, [i](const Canvas& c) { drawPottedPlant(c, i); });
     for (int i = 0; i < 7; ++i)
         addPicture(skeleton, plantPictureName("H" + std::to_string(i + 1)), kWreathBox, [i](const Canvas& c) { drawWreath(c, i); });
     for (Tool tool : kTools)
@@ -173,7 +170,7 @@ void drawHeldPictures(Skeleton& skeleton) {
         for (bool wrapper : {false, true})
             for (bool front : {false, true})
                 addPicture(skeleton, std::string(wrapper ? "포장지" : "바구니") + std::to_string(n) + (front ? "_앞" : "_뒤"),
-                           kWrapBox, [=](const Canvas& c) { drawWrapping(c, wrapper, n, front); });
+                           kBunchBox, [=](const Canvas& c) { drawWrapping(c, wrapper, n, front); });
     for (int f = 0; f < 2; ++f) {
         addPicture(skeleton, "벌레" + std::to_string(f + 1), kCritterBox, [f](const Canvas& c) { drawPest(c, f); });
         addPicture(skeleton, "나비" + std::to_string(f + 1), kCritterBox, [f](const Canvas& c) { drawButterfly(c, f); });
@@ -297,9 +294,10 @@ struct Motion {
     void carry(Pose& p, double sway = 0) const {
         p.bones["arm1"] = turn(-40 + sway);
         p.bones["arm2"] = turn(40 - sway);
-        // A hand bone turns back by its arm's turn so the goods stay upright.
-        p.bones[holdingBone(plan)] = turn(40 - sway);
-        if (plan.hands) p.bones["item2"] = turn(-40 + sway);
+        // A hand bone turns back by its arm's turn so the goods stay upright, held low enough
+        // that the face shows over them.
+        p.bones[holdingBone(plan)] = shift(0, 3, 40 - sway);
+        if (plan.hands) p.bones["item2"] = shift(0, 3, -40 + sway);
     }
     Animation walk(const std::string& name, bool carrying) const {
         return sampled(name, 0, 16, 8, [this, carrying](double t) {
@@ -544,7 +542,7 @@ void addCharacter(Skeleton& skeleton, const CharacterPlan& plan) {
                            Transform t = {}) { return Slot{slot, bone, {{armature, true, t}}}; };
     const Transform mirrored{.scaleX = -1};
     if (plan.wings) {
-        costume("wing", "날개", {-24, -20, 24, 14}, [](const Canvas& c, const Look& look) { drawWings(c, look.headwearColor); });
+        costume("wing", "날개", {-28, -24, 28, 16}, [](const Canvas& c, const Look&) { drawWings(c, palette::kSky); });
         body.slots.push_back(nested("wing", "wing", plan.name + "_wing"));
     }
     if (plan.splitHead) {
@@ -672,7 +670,7 @@ std::vector<CharacterPlan> castPlans() {
     // The pot worker: a straw hat, overalls and a garden hose.
     CharacterPlan alba2{"alba2", "알바2", {}, 1, false, false, true, false, true, {{"d", E::Plain}, {"w", E::Working}, {"g", E::Pleased}}};
     Look a2;
-    a2.hairStyle = HairStyle::Spiky, a2.hair = hex(0xc77b4a), a2.headwear = Headwear::StrawHat, a2.headwearColor = palette::kLeaf;
+    a2.hairStyle = HairStyle::Short, a2.hair = hex(0xc77b4a), a2.headwear = Headwear::StrawHat, a2.headwearColor = palette::kLeaf;
     a2.outfit = Outfit::Overalls, a2.top = palette::kButter, a2.bottom = hex(0x7aa0d0), a2.shoes = hex(0x8a6a50);
     Look a2b = a2;
     a2b.bottom = hex(0x5e9a48), a2b.headwearColor = palette::kRose;

@@ -533,18 +533,18 @@ void drawLeg(const Canvas& c, const Look& look) {
 void drawWings(const Canvas& c, Rgb tint) {
     for (int side : {-1, 1}) {
         moveTo(c, 0, 0);
-        curveTo(c, side * 8, -16, side * 22, -14, side * 19, -4);
-        curveTo(c, side * 17, 2, side * 8, 3, 0, 0);
-        c.setColor(lighter(tint, 0.55), 0.85);
+        curveTo(c, side * 9, -20, side * 26, -18, side * 23, -5);
+        curveTo(c, side * 20, 2, side * 9, 3, 0, 0);
+        c.setColor(lighter(tint, 0.25), 0.95);
         cairo_fill_preserve(c.cr());
         c.stroke(palette::kOutline, palette::kLineWidth * 0.7);
         moveTo(c, 0, 1);
-        curveTo(c, side * 6, 8, side * 14, 10, side * 13, 4);
-        curveTo(c, side * 11, 1, side * 5, 0, 0, 1);
-        c.setColor(lighter(tint, 0.3), 0.85);
+        curveTo(c, side * 7, 9, side * 17, 12, side * 16, 5);
+        curveTo(c, side * 13, 1, side * 6, 0, 0, 1);
+        c.setColor(lighter(tint, 0.1), 0.95);
         cairo_fill_preserve(c.cr());
         c.stroke(palette::kOutline, palette::kLineWidth * 0.7);
-        c.circle(side * 12, -8, 1.5);
+        c.circle(side * 14, -10, 1.8);
         c.fill(palette::kWhite, 0.9);
     }
 }
