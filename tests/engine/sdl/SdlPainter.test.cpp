@@ -181,6 +181,10 @@ TEST(SdlPainterMask, ShowsTheChildrenOnlyWhereTheMaskIsOpaque) {
 }
 
 TEST(SdlPainterMask, GpuRenderersComposeTheSamePicture) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver is unloaded at SDL_Quit and its own allocations then read as leaks.
+    GTEST_SKIP() << "the system GL driver is not leak-clean under AddressSanitizer";
+#endif
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("mask", 0, 0, 800, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
