@@ -6,7 +6,6 @@
 
 #include "characters/Held.h"
 #include "characters/Parts.h"
-#include "characters/Tints.h"
 
 namespace assetgen::characters {
 
@@ -639,8 +638,8 @@ std::vector<CharacterPlan> castPlans() {
     const HairStyle hair[4] = {HairStyle::Short, HairStyle::Long, HairStyle::Pigtails, HairStyle::Bun};
     const palette::Rgb hairColor[4] = {hex(0x5a3d2e), hex(0x3a3040), hex(0xe8c070), hex(0xb9b2ad)};
     const Outfit outfit[4] = {Outfit::ShirtAndTrousers, Outfit::Dress, Outfit::Jacket, Outfit::ShirtAndTrousers};
-    const palette::Rgb top[4] = {palette::kSky, palette::kButter, palette::kLeaf, kApricot};
-    const palette::Rgb bottom[4] = {kDenim, palette::kWhite, hex(0x8a6a50), hex(0x6a6a80)};
+    const palette::Rgb top[4] = {palette::kSky, palette::kButter, palette::kLeaf, palette::kCoral};
+    const palette::Rgb bottom[4] = {palette::kNavy, palette::kWhite, hex(0x8a6a50), hex(0x6a6a80)};
     for (int i = 0; i < 4; ++i) {
         // A costume number sets the hair on "head" and the outfit elsewhere, so each look carries both.
         Look look;
@@ -663,7 +662,7 @@ std::vector<CharacterPlan> castPlans() {
     a1.hairStyle = HairStyle::Short, a1.hair = hex(0x4a3328), a1.headwear = Headwear::Cap, a1.headwearColor = palette::kLeaf;
     a1.top = palette::kWhite, a1.bottom = hex(0x6a7aa0), a1.apron = true, a1.apronColor = palette::kMint;
     Look a1b = a1;
-    a1b.apronColor = kDenim, a1b.headwearColor = kDenim;
+    a1b.apronColor = palette::kNavy, a1b.headwearColor = palette::kNavy;
     alba1.looks = {a1, a1b};
     plans.push_back(alba1);
 
@@ -688,8 +687,8 @@ std::vector<CharacterPlan> castPlans() {
     // The delivery worker: a bandana and a jacket; its picture number stays 0.
     CharacterPlan alba4{"alba4", "알바4", {}, 0, false, false, false, false, true, {{"d", E::Plain}, {"g", E::Pleased}}};
     Look a4;
-    a4.hairStyle = HairStyle::Short, a4.hair = hex(0x2e2a30), a4.headwear = Headwear::Bandana, a4.headwearColor = kApricot;
-    a4.outfit = Outfit::Jacket, a4.top = hex(0xffb070), a4.trim = palette::kWhite, a4.bottom = kDenim;
+    a4.hairStyle = HairStyle::Short, a4.hair = hex(0x2e2a30), a4.headwear = Headwear::Bandana, a4.headwearColor = palette::kCoral;
+    a4.outfit = Outfit::Jacket, a4.top = hex(0xffb070), a4.trim = palette::kWhite, a4.bottom = palette::kNavy;
     alba4.looks = {a4};
     plans.push_back(alba4);
     return plans;

@@ -1,6 +1,5 @@
 #include "characters/Parts.h"
 
-#include "characters/Tints.h"
 
 #include <cmath>
 
@@ -297,7 +296,7 @@ void drawFace(const Canvas& c, const Look& look, Expression expression) {
             for (int side : {-1, 1}) {
                 moveTo(c, side * (ex + 0.5), ey + 3);
                 curveTo(c, side * (ex + 2), ey + 6, side * (ex - 1), ey + 7, side * (ex + 0.5), ey + 3);
-                c.fillOutlined(kSea, 0.4);
+                c.fillOutlined(palette::kWater, 0.4);
             }
             break;
         case Expression::Blink:
@@ -378,14 +377,14 @@ void drawFace(const Canvas& c, const Look& look, Expression expression) {
                 moveTo(c, -6 + i * 4, -28);
                 lineTo(c, -6 + i * 4, -24);
             }
-            c.stroke(kDenim, 1.1, 0.7);
+            c.stroke(palette::kNavy, 1.1, 0.7);
             break;
         case Expression::Working:
             blush(c, 0.45);
             moveTo(c, 13, -26);
             curveTo(c, 15.5, -22, 14.5, -19.5, 13, -19.5);
             curveTo(c, 11.5, -19.5, 10.5, -22, 13, -26);
-            c.fillOutlined(kSea, 0.5);
+            c.fillOutlined(palette::kWater, 0.5);
             break;
         case Expression::Happy:
         case Expression::Pleased: blush(c, 0.75); break;

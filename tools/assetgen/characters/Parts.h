@@ -21,7 +21,7 @@ struct Look {
     Outfit outfit = Outfit::ShirtAndTrousers;
     palette::Rgb top = palette::kSky;
     palette::Rgb trim = palette::kWhite;
-    palette::Rgb bottom = palette::hex(0x5b6fb5);
+    palette::Rgb bottom = palette::kNavy;
     palette::Rgb shoes = palette::kWoodDark;
     bool apron = false;
     palette::Rgb apronColor = palette::kMint;
