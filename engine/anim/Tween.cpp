@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -31,6 +32,27 @@ Tween& Tween::animate(std::string_view property, float endValue) {
         return *this;
     }
     DisplayObject* target = _target;
+    // The common properties go straight to their accessors; the rest through the name.
+    using Getter = float (DisplayObject::*)() const;
+    using Setter = void (DisplayObject::*)(float);
+    static constexpr std::pair<std::string_view, std::pair<Getter, Setter>> direct[] = {
+        {"x", {&DisplayObject::x, &DisplayObject::setX}},
+        {"y", {&DisplayObject::y, &DisplayObject::setY}},
+        {"scaleX", {&DisplayObject::scaleX, &DisplayObject::setScaleX}},
+        {"scaleY", {&DisplayObject::scaleY, &DisplayObject::setScaleY}},
+        {"rotation", {&DisplayObject::rotation, &DisplayObject::setRotation}},
+        {"alpha", {&DisplayObject::alpha, &DisplayObject::setAlpha}},
+        {"pivotX", {&DisplayObject::pivotX, &DisplayObject::setPivotX}},
+        {"pivotY", {&DisplayObject::pivotY, &DisplayObject::setPivotY}},
+    };
+    for (const auto& [name, accessors] : direct) {
+        if (name == property) {
+            const Getter get = accessors.first;
+            const Setter set = accessors.second;
+            return animate([target, get] { return (target->*get)(); }, [target, set](float v) { (target->*set)(v); },
+                           endValue);
+        }
+    }
     std::string name(property);
     return animate([target, name] { return target->property(name).value_or(0.0f); },
                    [target, name](float v) { target->setProperty(name, v); }, endValue);

@@ -228,3 +228,22 @@ TEST(FrameLoop, ApplyOptionsReportsAMissingOrBadScript) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FramePacer, CountsDueFramesAndDropsALongStall) {
+    headless::VirtualClock clock;
+    FramePacer pacer(clock, 0.1);
+    EXPECT_EQ(pacer.framesDue(), 1);  // the first frame is due at once
+    EXPECT_EQ(pacer.framesDue(), 0);
+    EXPECT_NEAR(pacer.secondsUntilNextFrame(), 0.1, 1e-12);
+    clock.advance(0.25);
+    EXPECT_EQ(pacer.framesDue(), 2);
+    clock.advance(10.0);
+    EXPECT_EQ(pacer.framesDue(4), 4);  // no burst of a hundred frames
+    EXPECT_EQ(pacer.framesDue(4), 0);
+}
+
+}  // namespace
+}  // namespace engine
