@@ -13,9 +13,6 @@ Image::Image(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
 
 void Image::setTexture(std::shared_ptr<Texture> texture) {
     _texture = std::move(texture);
-    if (_texture) {
-        _texture->source()->setSmoothing(_smoothing);
-    }
 }
 
 void Image::readjustSize() {
@@ -35,7 +32,7 @@ Rectangle Image::getBounds(const DisplayObject* targetSpace) const {
 
 void Image::render(RenderContext& context) {
     if (_texture && _texture->source()) {
-        context.drawTexture(*_texture, _color, &_size);
+        context.drawTexture(*_texture, _color, &_size, _smoothing);
     }
 }
 

@@ -21,7 +21,8 @@ public:
     /// A per-channel multiplier 0xRRGGBB (white = the picture as it is).
     [[nodiscard]] Color color() const { return _color; }
     void setColor(Color color) { _color = color; }
-    /// Linear filtering when true; nearest-pixel when false (applied to the texture's page).
+    /// Linear filtering when true; nearest-pixel when false. Sent with every draw of the image;
+    /// setting it also sets the flag of the texture's page.
     [[nodiscard]] bool smoothing() const { return _smoothing; }
     void setSmoothing(bool smoothing);
 

@@ -9,10 +9,7 @@ Stage::Stage(float stageWidth, float stageHeight)
       _fullScreenWidth(static_cast<int>(_stageWidth)), _fullScreenHeight(static_cast<int>(_stageHeight)),
       _nativeLayer(std::make_unique<NativeLayer>(*this)) {}
 
-Stage::~Stage() {
-    // The native layer's children may still ask for the stage while they are destroyed.
-    _nativeLayer->removeChildren();
-}
+Stage::~Stage() = default;
 
 void Stage::setFullScreenSize(int widthPx, int heightPx) {
     if (widthPx <= 0 || heightPx <= 0 || (widthPx == _fullScreenWidth && heightPx == _fullScreenHeight)) {

@@ -23,6 +23,8 @@ struct PaintQuad {
     float alpha = 1.0f;
     /// The colour transform of the object and its parents, applied after `color`.
     ColorTransform colorTransform{};
+    /// Linear filtering for a textured quad (false: nearest pixel).
+    bool smoothing = true;
 };
 
 /// Receives the draw calls of one frame in stage order (back to front). Clip rectangles and

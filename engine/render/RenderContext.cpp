@@ -24,7 +24,7 @@ PaintQuad RenderContext::quadFor(const Rectangle& local, Color color, float alph
     return quad;
 }
 
-void RenderContext::drawTexture(const Texture& texture, Color tint, const Point* size) {
+void RenderContext::drawTexture(const Texture& texture, Color tint, const Point* size, bool smoothing) {
     Rectangle local = texture.drawRect();
     if (size != nullptr && texture.width() > 0.0f && texture.height() > 0.0f) {
         // Stretch the picture's whole box (trim offsets included) to the requested size.
@@ -34,6 +34,7 @@ void RenderContext::drawTexture(const Texture& texture, Color tint, const Point*
     }
     PaintQuad quad = quadFor(local, tint, 1.0f);
     quad.uvs = texture.cornerUVs();
+    quad.smoothing = smoothing;
     _painter.drawTexturedQuad(texture, quad);
 }
 

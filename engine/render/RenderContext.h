@@ -39,8 +39,9 @@ public:
     void setState(const State& state);
 
     /// Draws `texture` with its own box at the current matrix (local rectangle
-    /// `texture.drawRect()`, optionally scaled to `size` points instead of the texture size).
-    void drawTexture(const Texture& texture, Color tint, const Point* size = nullptr);
+    /// `texture.drawRect()`, optionally scaled to `size` points instead of the texture size),
+    /// filtered linearly when `smoothing` is set.
+    void drawTexture(const Texture& texture, Color tint, const Point* size = nullptr, bool smoothing = true);
     /// Draws a filled rectangle given in the current object's space.
     void drawRect(const Rectangle& local, Color color, float alpha = 1.0f);
 

@@ -50,6 +50,7 @@ TEST(Render, AlphaTintTrimAndOrder) {
     auto* image = parent->addChild(std::make_unique<Image>(trimmed));
     image->setAlpha(0.5f);
     image->setColor(0xFF8000);
+    image->setSmoothing(false);
     parent->addChild(std::make_unique<Quad>(5.0f, 5.0f))->setVisible(false);
     app.step();
     const auto draws = app.painter().drawsOf("trimmed");
@@ -57,6 +58,7 @@ TEST(Render, AlphaTintTrimAndOrder) {
     EXPECT_EQ(app.painter().draws().size(), 1u);  // the invisible quad is not drawn
     EXPECT_FLOAT_EQ(draws[0].quad.alpha, 0.25f);
     EXPECT_EQ(draws[0].quad.color, 0xFF8000u);
+    EXPECT_FALSE(draws[0].quad.smoothing);
     EXPECT_EQ(draws[0].bounds(), (Rectangle{105, 53, 20, 10}));  // trim offset inside the 40 × 30 box
     EXPECT_FLOAT_EQ(image->width(), 40.0f);
     EXPECT_EQ(draws[0].pageName, "page");
