@@ -1,14 +1,15 @@
 // Frame time of the engine drawing 300 images from one atlas against a bare SDL2 program
 // drawing the same 300 quads with the same texture, in one run, on the software renderer of
-// an offscreen window (so it runs without a screen). Prints both frame times and their ratio.
+// a window of SDL's dummy video driver (so it runs without a screen). Prints both frame times
+// and their ratio.
 //
 //   bench_draw_ratio [frames per round, default 200] [rounds, default 5]
 
+#include "engine/app/FrameLoop.h"
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
-#include "engine/render/RenderContext.h"
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureAtlas.h"
 
@@ -106,11 +107,13 @@ private:
     std::vector<int> _indices;
 };
 
-// The engine: a stage of 300 Images from one atlas, drawn through the display list and painter.
+// The engine: a stage of 300 Images from one atlas; each frame is a whole frame of the loop
+// (input, enter-frame, juggler, display list, painter).
 class EngineScene {
 public:
     EngineScene(SDL_Renderer* renderer, const std::vector<Sprite>& sprites)
-        : _painter(renderer), _device(renderer) {
+        : _painter(renderer), _device(renderer), _stage(_loop.stage()) {
+        _loop.setGraphics(&_painter, &_device, nullptr);
         _stage.setFullScreenSize(kWindowWidth, kWindowHeight);
         _stage.setColor(0x000000);
         _atlas = std::make_unique<engine::TextureAtlas>(_device.createTexture(kPageSize, kPageSize, makeAtlasPixels()));
@@ -126,19 +129,15 @@ public:
         }
     }
 
-    void frame() {
-        _painter.beginFrame(_stage.fullScreenWidth(), _stage.fullScreenHeight(), _stage.color());
-        engine::RenderContext context(_painter, &_device, nullptr);
-        _stage.render(context);
-        _painter.endFrame();
-    }
+    void frame() { (void)_loop.runFrame(); }
 
     [[nodiscard]] std::size_t drawCalls() const { return _painter.batcher().drawCalls(); }
 
 private:
     engine::sdl::SdlPainter _painter;
     engine::sdl::SdlGraphicsDevice _device;
-    engine::Stage _stage;
+    engine::FrameLoop _loop;
+    engine::Stage& _stage;
     std::unique_ptr<engine::TextureAtlas> _atlas;
 };
 
@@ -163,7 +162,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());

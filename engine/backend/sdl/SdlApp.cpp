@@ -42,7 +42,9 @@ SdlAppConfig SdlAppConfig::fromOptions(const AppOptions& options, std::string ti
 
 SdlApp::SdlApp(const SdlAppConfig& config) : _headless(config.headless) {
     if (_headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // The dummy driver gives the software renderer a window surface without loading any
+        // GL driver (the offscreen one loads EGL at once, which a software run never uses).
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
     if (_headless && std::getenv("SDL_AUDIODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // a run without a screen plays to nobody

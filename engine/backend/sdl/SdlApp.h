@@ -32,7 +32,7 @@ struct SdlAppConfig {
     int width = 800;
     int height = 480;
     bool fullscreen = false;
-    /// No screen: the offscreen video driver and silent audio (unless SDL_VIDEODRIVER or
+    /// No screen: the dummy video driver and silent audio (unless SDL_VIDEODRIVER or
     /// SDL_AUDIODRIVER name others), the
     /// software renderer, and virtual time (every frame exactly 1/30 s, run back to back).
     bool headless = false;
