@@ -23,9 +23,8 @@ public:
     /// Submits whatever is queued. Does nothing when the batch is empty.
     void flush();
 
-    /// Geometry calls made since construction or the last `resetDrawCalls()`.
+    /// Geometry calls made since construction.
     [[nodiscard]] std::size_t drawCalls() const { return _drawCalls; }
-    void resetDrawCalls() { _drawCalls = 0; }
 
     /// Quads waiting in the current batch.
     [[nodiscard]] std::size_t pendingQuads() const { return _vertices.size() / 4; }

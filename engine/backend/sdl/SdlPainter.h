@@ -21,8 +21,9 @@ class SdlTextureSource;
 /// beneath, restricted to the mask quad's bounding box. Renderers with custom blend modes do the
 /// multiply on the GPU; the software renderer does it on the CPU over that box only.
 ///
-/// Colour transforms: multipliers become the vertex colour; offsets (a tint towards a colour)
-/// are added by a second, additive draw of the page's white silhouette.
+/// Colour transforms: multipliers become the vertex colour (capped at 1); positive offsets (a
+/// tint towards a colour) are added by a second, additive draw of the page's white silhouette.
+/// Negative offsets are not drawn.
 class SdlPainter final : public Painter {
 public:
     /// `renderer` is borrowed and must outlive the painter.
