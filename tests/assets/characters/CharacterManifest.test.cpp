@@ -252,6 +252,30 @@ TEST_F(CharacterManifest, PosesShowWhatTheyMean) {
     }
 }
 
+// Whatever a hand or goods bone is told to hold shows up: every plant, tool and good on
+// "flower" (baskets and wrappers show on the wrapping bones instead), and nothing for "empty".
+TEST_F(CharacterManifest, EveryHeldNameShowsSomethingOnTheFlowerBone) {
+    size_t checked = 0;
+    for (const auto& [path, names] : manifest->animations) {
+        if (path.size() < 7 || path.compare(path.size() - 7, 7, "/flower") != 0) continue;
+        auto top = factory->buildArmature(topName(path), "char");
+        ASSERT_NE(top, nullptr) << path;
+        std::string failure;
+        Armature* flower = resolve(*top, path, failure);
+        ASSERT_NE(flower, nullptr) << failure;
+        for (const auto& name : names) {
+            const bool wrapping = name.size() == 2 && (name[0] == 'b' || name[0] == 'w');
+            ASSERT_TRUE(flower->animation().play(name)) << path << " " << name;
+            top->advanceTime(0.05);
+            bool shown = false;
+            for (const auto& slot : flower->slots()) shown |= slot->display() != nullptr;
+            EXPECT_EQ(shown, name != "empty" && !wrapping) << path << " " << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 400u);
+}
+
 // Walking must look like walking: over one cycle the legs and arms swing both ways.
 TEST_F(CharacterManifest, WalkingSwingsLegsAndArms) {
     const std::pair<std::string, std::string> walks[] = {{"lumi", "wf"}, {"lumi", "wb"}, {"lumi", "wf1"}, {"cus", "walk"},

@@ -200,6 +200,9 @@ Armature pickerArmature(const std::string& name, const std::vector<std::string>&
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+// "b1".."b4" and "w1".."w4": a basket or paper wrapping by picture number.
+bool isWrapping(const std::string& name) { return name.size() == 2 && (name[0] == 'b' || name[0] == 'w'); }
+
 Armature flowerArmature() {
     std::vector<std::string> names = plantAnimationNames();
     const std::vector<std::string> held = heldItemNames();
@@ -209,14 +212,14 @@ Armature flowerArmature() {
             const std::string stem = toolStem(tool);
             if (startsWith(n, stem) && n.size() == stem.size() + 1) return toolPictureName(tool, n.back() - '0');
         }
-        if (n == "empty" || n.size() == 2) return "";  // b1..b4, w1..w4 show on the wrapping bones
+        if (n == "empty" || isWrapping(n)) return "";  // baskets and wrappers show on the wrapping bones
         return plantPictureName(n);
     });
 }
 
 Armature wrappingArmature(const std::string& name, bool front) {
     return pickerArmature(name, heldItemNames(), [front](const std::string& n) -> std::string {
-        if (n.size() != 2 || (n[0] != 'b' && n[0] != 'w')) return "";
+        if (!isWrapping(n)) return "";
         return std::string(n[0] == 'w' ? "포장지" : "바구니") + n[1] + (front ? "_앞" : "_뒤");
     });
 }
