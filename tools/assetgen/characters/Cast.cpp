@@ -561,7 +561,7 @@ void addCharacter(Skeleton& skeleton, const CharacterPlan& plan) {
     body.slots.push_back(nested("body", "body", plan.name + "_body"));
     if (plan.splitHead) {
         const std::string bowName = plan.pictureStem + "_리본";
-        addPicture(skeleton, bowName, kTorsoBox, [&](const Canvas& c) { drawApronBow(c, plan.looks.front()); });
+        addPicture(skeleton, bowName, kTorsoBox, [&](const Canvas& c) { drawBackView(c, plan.looks.front()); });
         body.slots.push_back({"body_back", "body", {{bowName, false, {}}}});
     }
     if (plan.hose) {

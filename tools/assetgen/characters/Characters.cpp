@@ -61,9 +61,9 @@ std::string reviewChild(const std::string& armature, const std::string& animatio
     if (path == "item1/basket1" || path == "item1/basket2") return animation == "work" ? "b3" : "empty";
     if (path == "item1/bug") return carrying ? "fly" : "empty";
     if (path == "item2/flower") return carrying ? "empty" : "watering3";
-    if (path == "item/flower") return armature == "cus" ? "A29" : "H4";
+    if (path == "item/flower") return armature == "cus" ? "A29" : armature == "alba4" ? "H4" : "";
     if (path == "item/basket1" || path == "item/basket2") return armature == "cus" ? "w2" : "empty";
-    if (path == "item/bug") return "fly";
+    if (path == "item/bug") return armature == "cus" || armature == "alba4" ? "fly" : "empty";
     return "";
 }
 
@@ -116,6 +116,29 @@ void writeCostumeSheet(const Skeleton& skeleton, const std::vector<std::string>&
     sheet.writePng(dir / "char-costumes.png");
 }
 
+// Every character large, at rest, and the shopkeeper from behind, to judge the drawing itself.
+void writeCloseups(const Skeleton& skeleton, const std::filesystem::path& dir) {
+    constexpr double kZoom = 3;
+    constexpr int kCell = 240;
+    const std::pair<const char*, const char*> poses[] = {{"lumi", "df"}, {"lumi", "wb"}, {"lumi", "df1"}, {"cus", "good"},
+                                                         {"alba1", "d"}, {"alba2", "d"}, {"alba3", "d"}, {"alba4", "good"}};
+    Canvas sheet(kCell * 4, kCell * 2);
+    cairo_set_source_rgb(sheet.cr(), 0.96, 0.94, 0.9);
+    cairo_paint(sheet.cr());
+    int cell = 0;
+    for (const auto& [name, animation] : poses) {
+        SavedState keep(sheet.cr());
+        cairo_translate(sheet.cr(), (cell % 4) * kCell + kCell / 2.0, (cell / 4) * kCell + kCell * 0.52);
+        cairo_scale(sheet.cr(), kZoom, kZoom);
+        sheet.groundShadow(0, 35, 14, 3.5);
+        const std::string armature = name, pose = animation;
+        drawPose(sheet.cr(), skeleton, *skeleton.find(name), pose, 10,
+                 [&](const std::string& path) { return reviewChild(armature, pose, path); });
+        ++cell;
+    }
+    sheet.writePng(dir / "char-closeups.png");
+}
+
 void generate(const Run& run) {
     const Skeleton skeleton = buildSkeleton();
     for (const Armature& armature : skeleton.armatures) {
@@ -131,6 +154,7 @@ void generate(const Run& run) {
         for (const char* name : {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"})
             writeArmatureSheet(skeleton, *skeleton.find(name), run.contactSheetDir);
         writeCostumeSheet(skeleton, {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"}, run.contactSheetDir);
+        writeCloseups(skeleton, run.contactSheetDir);
         std::vector<SheetItem> pictures;
         for (const auto& [name, picture] : skeleton.pictures) pictures.push_back({name, &picture->canvas});
         writeContactSheet(run.contactSheetDir, "char_tex", pictures);

@@ -482,17 +482,30 @@ void drawTorso(const Canvas& c, const Look& look) {
     }
 }
 
-void drawApronBow(const Canvas& c, const Look& look) {
-    const Rgb color = look.apron ? look.apronColor : look.trim;
-    moveTo(c, -9.5, -3);
-    lineTo(c, 9.5, -3);
-    c.stroke(color, 2.4);
-    bow(c, 0, -3, 5.5, color);
+void drawBackView(const Canvas& c, const Look& look) {
+    // Long hair falls down the back to the waist, the apron's bow sits just below it.
+    moveTo(c, -10.5, -17);
+    curveTo(c, -12, -8, -12.5, 0, -10, 3);
+    curveTo(c, -6, 5.5, -3, 3.5, 0, 5);
+    curveTo(c, 3, 3.5, 6, 5.5, 10, 3);
+    curveTo(c, 12.5, 0, 12, -8, 10.5, -17);
+    cairo_close_path(ctx(c));
+    c.fillOutlined(look.hair);
     for (int side : {-1, 1}) {
-        moveTo(c, side * 1.5, -2);
-        lineTo(c, side * 4, 6);
-        c.stroke(color, 2.2);
+        moveTo(c, side * 4, -14);
+        curveTo(c, side * 5, -8, side * 3.5, -3, side * 5, 2);
+        c.stroke(darker(look.hair, 0.75), 1.1, 0.8);
     }
+    const Rgb tie = palette::kCream;
+    for (int side : {-1, 1}) {
+        moveTo(c, side * 1.5, 6);
+        lineTo(c, side * 5, 13);
+        c.stroke(palette::kOutline, 4.2);
+        moveTo(c, side * 1.5, 6);
+        lineTo(c, side * 5, 13);
+        c.stroke(tie, 2.4);
+    }
+    bow(c, 0, 6, 5.5, tie);
 }
 
 void drawArm(const Canvas& c, const Look& look) {

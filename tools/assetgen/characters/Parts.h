@@ -49,8 +49,8 @@ void drawHeadFront(const Canvas& c, const Look& look);
 void drawHeadFromBehind(const Canvas& c, const Look& look);
 void drawFace(const Canvas& c, const Look& look, Expression expression);
 void drawTorso(const Canvas& c, const Look& look);
-/// Apron strings and bow, seen from behind, laid over the torso.
-void drawApronBow(const Canvas& c, const Look& look);
+/// The back seen from behind, laid over the torso: long hair down to the waist and the apron's bow.
+void drawBackView(const Canvas& c, const Look& look);
 void drawArm(const Canvas& c, const Look& look);
 void drawLeg(const Canvas& c, const Look& look);
 /// Small fairy wings, joint at the middle of the back.
