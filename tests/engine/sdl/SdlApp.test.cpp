@@ -159,6 +159,27 @@ TEST(SdlApp, BackKeyAndFocusReachTheLoop) {
     EXPECT_TRUE(loop.quitRequested());  // nobody kept it: back leaves
 }
 
+TEST(SdlApp, AResizedWindowStretchesTheStageOverItsNewSize) {
+    SdlApp app(headlessWindow(400, 240));
+    FrameLoop loop;
+    app.attach(loop);
+    loop.stage().addChild(std::make_unique<Quad>(400.0f, 240.0f, 0xFF0000))->setPosition(400.0f, 240.0f);
+    SDL_SetWindowSize(app.window(), 1600, 240);
+    const auto shot = scratchFile("resized.png");
+    std::filesystem::remove(shot);
+    app.pumpEvents(loop);
+    app.painter().requestScreenshot(shot.string());
+    app.runFrame(loop);
+
+    EXPECT_EQ(loop.stage().fullScreenWidth(), 1600);
+    EXPECT_EQ(loop.stage().fullScreenHeight(), 240);
+    const Png png = readPng(shot);
+    ASSERT_EQ(png.width, 1600);
+    EXPECT_EQ(png.at(805, 125), 0xFF0000U);  // the stage's bottom-right quarter
+    EXPECT_EQ(png.at(795, 125), 0x000000U);
+    EXPECT_EQ(png.at(805, 115), 0x000000U);
+}
+
 TEST(SdlApp, TexturesAreDrawableAfterADeviceReset) {
     SdlApp app(headlessWindow(100, 60));
     FrameLoop loop;
