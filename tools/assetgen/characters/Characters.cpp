@@ -93,13 +93,18 @@ void writeArmatureSheet(const Skeleton& skeleton, const Armature& armature, cons
 }
 
 // Each costume of a character side by side, standing, so the picture numbers can be compared.
-void writeCostumeSheet(const Skeleton& skeleton, const std::vector<std::string>& characters, const std::filesystem::path& dir) {
+// Each row is a character in one pose.
+struct CostumeRow {
+    std::string armature, animation;
+};
+
+void writeCostumeSheet(const Skeleton& skeleton, const std::vector<CostumeRow>& characters, const std::filesystem::path& dir) {
     constexpr int kCell = 120;
     Canvas sheet(kCell * 5, kCell * static_cast<int>(characters.size()));
     cairo_set_source_rgb(sheet.cr(), 0.96, 0.94, 0.9);
     cairo_paint(sheet.cr());
     for (size_t row = 0; row < characters.size(); ++row) {
-        const Armature* armature = skeleton.find(characters[row]);
+        const Armature* armature = skeleton.find(characters[row].armature);
         if (!armature) continue;
         for (int number = 0; number <= 4; ++number) {
             const std::string costume = "i" + std::to_string(number);
@@ -107,7 +112,7 @@ void writeCostumeSheet(const Skeleton& skeleton, const std::vector<std::string>&
             SavedState keep(sheet.cr());
             cairo_translate(sheet.cr(), number * kCell + kCell / 2.0, row * kCell + kCell * 0.52);
             cairo_scale(sheet.cr(), 1.2, 1.2);
-            drawPose(sheet.cr(), skeleton, *armature, armature->defaultAnimation, 0, [&](const std::string& path) {
+            drawPose(sheet.cr(), skeleton, *armature, characters[row].animation, 0, [&](const std::string& path) {
                 return path.find('/') == std::string::npos && path != "face" ? costume : "";
             });
             caption(sheet, costume, -40, 38, 80, 14, {.size = 11});
@@ -153,7 +158,9 @@ void generate(const Run& run) {
     if (!run.contactSheetDir.empty()) {
         for (const char* name : {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"})
             writeArmatureSheet(skeleton, *skeleton.find(name), run.contactSheetDir);
-        writeCostumeSheet(skeleton, {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"}, run.contactSheetDir);
+        writeCostumeSheet(skeleton,
+                          {{"lumi", "df"}, {"lumi", "wb"}, {"cus", "d"}, {"alba1", "d"}, {"alba2", "d"}, {"alba3", "d"}, {"alba4", "d"}},
+                          run.contactSheetDir);
         writeCloseups(skeleton, run.contactSheetDir);
         std::vector<SheetItem> pictures;
         for (const auto& [name, picture] : skeleton.pictures) pictures.push_back({name, &picture->canvas});

@@ -46,6 +46,14 @@ void bow(const Canvas& c, double x, double y, double size, Rgb color) {
     c.fillOutlined(darker(color, 0.9), 0.5);
 }
 
+void flowerCrown(const Canvas& c, Rgb color) {
+    for (int i = 0; i < 5; ++i) {
+        const double a = M_PI * (1.15 + 0.175 * i);
+        smallFlower(c, std::cos(a) * (kHeadRx - 1), kHeadY + std::sin(a) * (kHeadRy - 1), 3.3, i % 2 ? color : palette::kButter);
+    }
+}
+
+// What of the headwear sits behind the hair, seen from the front.
 void headwearBehind(const Canvas& c, const Look& look) {
     switch (look.headwear) {
         case Headwear::Ribbon: bow(c, 0, kHeadY - 13, 9, look.headwearColor); break;
@@ -129,13 +137,7 @@ void headwearFront(const Canvas& c, const Look& look) {
         case Headwear::None: break;
         case Headwear::FlowerClip: smallFlower(c, 11, kHeadY - 11, 4.2, color); break;
         case Headwear::Ribbon: bow(c, 9, kHeadY - 13, 6, color); break;
-        case Headwear::FlowerCrown:
-            for (int i = 0; i < 5; ++i) {
-                const double a = M_PI * (1.15 + 0.175 * i);
-                smallFlower(c, std::cos(a) * (kHeadRx - 1), kHeadY + std::sin(a) * (kHeadRy - 1), 3.3,
-                            i % 2 ? color : palette::kButter);
-            }
-            break;
+        case Headwear::FlowerCrown: flowerCrown(c, color); break;
         case Headwear::Cap:
             cairo_new_path(ctx(c));
             cairo_arc(ctx(c), 0, kHeadY - 3, kHeadRx + 0.5, M_PI, 2 * M_PI);
@@ -247,8 +249,8 @@ void blush(const Canvas& c, double alpha) {
 }  // namespace
 
 void drawHairBack(const Canvas& c, const Look& look) {
-    hairMass(c, look);
     headwearBehind(c, look);
+    hairMass(c, look);
 }
 
 void drawHeadFront(const Canvas& c, const Look& look) {
@@ -264,8 +266,12 @@ void drawHeadFront(const Canvas& c, const Look& look) {
 
 void drawHeadFromBehind(const Canvas& c, const Look& look) {
     hairMass(c, look);
-    headwearBehind(c, look);
-    if (look.headwear == Headwear::Ribbon) bow(c, 0, kHeadY - 13, 9, look.headwearColor);
+    // Seen from behind the headwear lies over the hair, a side clip on the other side.
+    switch (look.headwear) {
+        case Headwear::FlowerClip: smallFlower(c, -11, kHeadY - 11, 4.2, look.headwearColor); break;
+        case Headwear::FlowerCrown: flowerCrown(c, look.headwearColor); break;
+        default: headwearBehind(c, look); break;
+    }
     // The nape: a lock parting down the middle.
     moveTo(c, 0, kHeadY - kHeadRy + 2);
     curveTo(c, -2, kHeadY - 4, 2, kHeadY + 4, 0, kHeadY + kHeadRy - 1);
