@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/overlay/TextInputBox.h"
 #include "engine/overlay/ToastOverlay.h"
+#include "engine/platform/Extension.h"
 #include "engine/platform/Log.h"
 
 #include <SDL_image.h>
@@ -165,6 +166,7 @@ void SdlApp::runFrame(FrameLoop& loop) {
     (void)loop.runFrame();
     _http->poll();
     _services->poll();
+    ExtensionRegistry::global().poll();
     for (const auto& task : _betweenFrames) {
         task();
     }
