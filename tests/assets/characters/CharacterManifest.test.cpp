@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -298,6 +300,25 @@ TEST_F(CharacterManifest, WalkingSwingsLegsAndArms) {
         EXPECT_GT(range["leg2"].second - range["leg2"].first, 30) << name << " " << animation;
         if (animation != "wf1") {
             EXPECT_GT(range["arm1"].second - range["arm1"].first, 30) << name << " " << animation;
+        }
+    }
+}
+
+// Carried goods stay upright (a pot held crooked would spill): over the whole carrying cycle the
+// holding bone points within a few degrees of straight.
+TEST_F(CharacterManifest, CarriedGoodsStayUpright) {
+    const std::tuple<std::string, std::string, std::string> carries[] = {
+        {"lumi", "df1", "item1"}, {"lumi", "wf1", "item1"}, {"lumi", "wb1", "item1"}, {"cus", "good", "item"}};
+    for (const auto& [name, animation, hand] : carries) {
+        auto armature = factory->buildArmature(name, "char");
+        ASSERT_NE(armature, nullptr) << name;
+        ASSERT_TRUE(armature->animation().play(animation));
+        const double cycle = armature->animation().current()->duration / armature->armatureData().frameRate;
+        for (int step = 0; step < 12; ++step) {
+            armature->advanceTime(cycle / 12);
+            // Upright goods keep the bone's x axis pointing right: a turn near 0.
+            const double degrees = armature->getBone(hand)->globalRotation() * 180.0 / M_PI;
+            EXPECT_LT(std::abs(degrees), 12.0) << name << " " << animation << " at step " << step;
         }
     }
 }
