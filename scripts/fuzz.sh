@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang) and runs each for a number of executions.
+#   scripts/fuzz.sh [RUNS] [TARGET...]     default: 100000 runs of every target
+# Corpora grow in build/fuzz/corpus/<target>/; the conformance fixtures seed the loaders.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs="${1:-100000}"
+shift || true
+./scripts/install-deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for bin in build/fuzz/bin/fuzz_*; do targets+=("$(basename "$bin" | sed 's/^fuzz_//')"); done
+fi
+
+for t in "${targets[@]}"; do
+  corpus="build/fuzz/corpus/$t"
+  mkdir -p "$corpus"
+  case "$t" in
+    atlas_xml) cp -n tests/data/conformance/starling/*.xml "$corpus/" ;;
+    skeleton_json) cp -n tests/data/conformance/dragonbones/*.json "$corpus/" ;;
+  esac
+  echo "== $t: $runs runs"
+  "build/fuzz/bin/fuzz_$t" -runs="$runs" -max_len=16384 "$corpus" 2>&1 | tail -n 3
+done
