@@ -638,7 +638,7 @@ std::vector<CharacterPlan> castPlans() {
     CharacterPlan cus{"cus", "손님", {}, 1, false, false, false, false, true,
                       {{"d", E::Plain}, {"a1", E::Annoyed}, {"a2", E::Angry}, {"b", E::Upset}, {"g", E::Pleased}}};
     const Headwear headwear[4] = {Headwear::None, Headwear::Ribbon, Headwear::None, Headwear::None};
-    const HairStyle hair[4] = {HairStyle::Short, HairStyle::Long, HairStyle::Pigtails, HairStyle::Bun};
+    const HairStyle hair[4] = {HairStyle::Spiky, HairStyle::Long, HairStyle::Pigtails, HairStyle::Bun};
     const palette::Rgb hairColor[4] = {hex(0x5a3d2e), hex(0x3a3040), hex(0xe8c070), hex(0xb9b2ad)};
     const Outfit outfit[4] = {Outfit::ShirtAndTrousers, Outfit::Dress, Outfit::Jacket, Outfit::ShirtAndTrousers};
     const palette::Rgb top[4] = {palette::kSky, palette::kButter, palette::kLeaf, palette::kCoral};

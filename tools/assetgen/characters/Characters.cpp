@@ -2,6 +2,7 @@
 // skeleton data (char/char_ske.json) and review sheets of every armature in its animations.
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "characters/Cast.h"
@@ -56,11 +57,20 @@ void writeAtlas(const Skeleton& skeleton, const std::filesystem::path& dir) {
 
 // What the nested armatures show on the review sheets: goods that make each pose readable.
 std::string reviewChild(const std::string& armature, const std::string& animation, const std::string& path) {
+    if (path == "face") {
+        // The face the game pairs with each body style.
+        static const std::map<std::string, std::string> faces = {
+            {"ang1", "a1"}, {"ang2", "a2"}, {"bad", "b"}, {"work", "w"}, {"work2", "w"}, {"work1", "w"},
+            {"work3", "w"}, {"work4", "w"}};
+        if (animation == "good") return armature == "lumi" ? "g1" : "g";
+        const auto it = faces.find(animation);
+        return it == faces.end() ? "d" : it->second;
+    }
     const bool carrying = animation.size() > 1 && animation.back() == '1' && armature == "lumi";
     if (path == "item1/flower") return carrying ? "B44" : animation == "work" ? "A6" : "sprayer2";
     if (path == "item1/basket1" || path == "item1/basket2") return animation == "work" ? "b3" : "empty";
     if (path == "item1/bug") return carrying ? "fly" : "empty";
-    if (path == "item2/flower") return carrying ? "empty" : "watering3";
+    if (path == "item2/flower") return carrying || animation == "work" ? "empty" : "watering3";
     if (path == "item/flower") return armature == "cus" ? "A29" : armature == "alba4" ? "H4" : "";
     if (path == "item/basket1" || path == "item/basket2") return armature == "cus" ? "w2" : "empty";
     if (path == "item/bug") return armature == "cus" || armature == "alba4" ? "fly" : "empty";
