@@ -113,6 +113,7 @@ private:
     float _alpha = 1.0f;
     bool _visible = true;
     bool _touchable = true;
+    bool _beingRemoved = false;  // its container is sending the removal events
     std::string _name;
     ColorTransform _colorTransform;
     DisplayObjectContainer* _parent = nullptr;

@@ -56,6 +56,29 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
         return nullptr;
     }
     const auto life = child->lifeWatch();
+    // A listener of the removal events that removes the same child again gets it at once,
+    // without a second round of events (which would recurse without end).
+    if (!child->_beingRemoved) {
+        child->_beingRemoved = true;
+        sendRemovalEvents(child);
+        if (life.expired()) {
+            return nullptr;
+        }
+        child->_beingRemoved = false;
+    }
+    // A listener may have removed or moved it already; look it up again.
+    const std::ptrdiff_t index = getChildIndex(child);
+    if (index < 0) {
+        return nullptr;
+    }
+    std::unique_ptr<DisplayObject> owned = std::move(_children[static_cast<std::size_t>(index)]);
+    _children.erase(_children.begin() + index);
+    owned->setParent(nullptr);
+    return owned;
+}
+
+void DisplayObjectContainer::sendRemovalEvents(DisplayObject* child) {
+    const auto life = child->lifeWatch();
     child->dispatchEventWith(Event::REMOVED, true);
     if (!life.expired() && stage() != nullptr) {
         if (auto* container = dynamic_cast<DisplayObjectContainer*>(child)) {
@@ -65,15 +88,6 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
             child->dispatchEventWith(Event::REMOVED_FROM_STAGE);
         }
     }
-    // A listener may have removed or destroyed it already; look it up again.
-    const std::ptrdiff_t index = life.expired() ? -1 : getChildIndex(child);
-    if (index < 0) {
-        return nullptr;
-    }
-    std::unique_ptr<DisplayObject> owned = std::move(_children[static_cast<std::size_t>(index)]);
-    _children.erase(_children.begin() + index);
-    owned->setParent(nullptr);
-    return owned;
 }
 
 std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(std::size_t index) {

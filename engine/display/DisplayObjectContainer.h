@@ -37,7 +37,9 @@ public:
     /// Moves a child of another container (or of this one) to the top of this container.
     void moveChild(DisplayObject* child);
 
-    /// Takes `child` out and hands it back (null when it is not a child).
+    /// Takes `child` out and hands it back (null when it is not a child, or when a listener of
+    /// its removal events took it out or destroyed it first). The same removal asked again from
+    /// such a listener takes the child out at once, without sending the events a second time.
     std::unique_ptr<DisplayObject> removeChild(DisplayObject* child);
     /// Takes the child at `index` out (null when out of range).
     std::unique_ptr<DisplayObject> removeChildAt(std::size_t index);
@@ -74,6 +76,8 @@ public:
 
 private:
     void addChildAtImpl(std::unique_ptr<DisplayObject> child, std::size_t index);
+    /// REMOVED (bubbling) to `child`, then REMOVED_FROM_STAGE to its subtree when on a stage.
+    void sendRemovalEvents(DisplayObject* child);
     void collectListeners(std::string_view type, std::vector<std::pair<DisplayObject*, std::weak_ptr<const void>>>& out);
 
     std::vector<std::unique_ptr<DisplayObject>> _children;

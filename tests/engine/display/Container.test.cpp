@@ -96,6 +96,38 @@ TEST(Container, ListenerOfRemovalMayDestroyTheChildFirst) {
     EXPECT_EQ(root.numChildren(), 0u);
 }
 
+TEST(Container, ListenerThatRemovesTheSameChildEveryTimeEndsAfterOneRoundOfEvents) {
+    // Each listener removes the child again whenever it hears of the removal.
+    for (const std::string_view type : {Event::REMOVED, Event::REMOVED_FROM_STAGE}) {
+        Stage stage;
+        Quad* q = stage.addChild(named("q"));
+        int heard = 0;
+        q->addEventListener(type, [&stage, &heard, q](Event&) {
+            ++heard;
+            stage.removeChild(q);
+        });
+        EXPECT_EQ(stage.removeChild(q), nullptr) << type;  // the listener's removal dropped it
+        EXPECT_EQ(stage.numChildren(), 0u) << type;
+        EXPECT_EQ(heard, 1) << type;
+    }
+}
+
+TEST(Container, ListenerOfRemovalMayMoveTheChildElsewhere) {
+    Sprite root;
+    auto* from = root.addChild(std::make_unique<Sprite>());
+    auto* to = root.addChild(std::make_unique<Sprite>());
+    Quad* q = from->addChild(named("q"));
+    int removals = 0;
+    q->addEventListener(Event::REMOVED, [&, q](Event&) {
+        if (++removals == 1) to->moveChild(q);
+    });
+    EXPECT_EQ(from->removeChild(q), nullptr);
+    EXPECT_EQ(q->parent(), to);
+    // Once moved, it is an ordinary child again: its next removal sends the events.
+    EXPECT_EQ(to->removeChild(q).get(), q);
+    EXPECT_EQ(removals, 2);
+}
+
 TEST(Container, ClipLimitsHitsAndBounds) {
     Sprite root;
     auto* clipped = root.addChild(std::make_unique<Sprite>());
