@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <exception>
 #include <stdexcept>
 
 namespace petalia::server {
@@ -137,21 +138,96 @@ struct ResetOnExit {
 };
 
 }  // namespace
+// One database handle with its statements, each prepared on first use and kept.
+class SqliteStore::Connection {
+ public:
+  Connection(const std::string& path, int openFlags) {
+    if (sqlite3_open_v2(path.c_str(), &db_, openFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw std::runtime_error("cannot open " + path + ": " + message);
+    }
+    try {
+      sqlite3_busy_timeout(db_, 5000);
+      execute("PRAGMA journal_mode=WAL");
+      execute("PRAGMA synchronous=FULL");
+      execute("PRAGMA foreign_keys=ON");
+    } catch (...) {
+      sqlite3_close(db_);
+      throw;
+    }
+  }
+  ~Connection() {
+    statements_.clear();
+    sqlite3_close(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  [[nodiscard]] sqlite3* handle() const { return db_; }
+
+  void execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      const std::string text = message != nullptr ? message : "unknown error";
+      sqlite3_free(message);
+      throw std::runtime_error(std::string("sqlite: ") + text);
+    }
+  }
+  /// The statement for `sql`, which must be a string that lives as long as the program.
+  Statement& prepared(const char* sql) {
+    auto& slot = statements_[sql];
+    if (!slot) slot = std::make_unique<Statement>(db_, sql);
+    return *slot;
+  }
+  /// Runs a cached statement that returns no rows.
+  void run(const char* sql) { prepared(sql).run(); }
+  /// True while no transaction is open: SQLite rolled an open one back after some errors.
+  [[nodiscard]] bool outsideTransaction() const { return sqlite3_get_autocommit(db_) != 0; }
+
+  std::optional<PlayerRecord> readPlayer(const std::string& custno) {
+    static const std::string sql = std::string("SELECT ") + kPlayerColumns + " FROM players WHERE custno = ?1";
+    Statement& read = prepared(sql.c_str());
+    ResetOnExit done{read};
+    read.bind(1, custno);
+    if (!read.step()) return std::nullopt;
+    PlayerRecord record;
+    record.custno = read.text(0);
+    record.deviceId = read.text(1);
+    record.nick = read.text(2);
+    record.level = static_cast<int>(read.integer(3));
+    record.exp = read.integer(4);
+    record.gold = read.integer(5);
+    record.ruby = read.integer(6);
+    record.best = read.integer(7);
+    record.bestAt = read.integer(8);
+    record.volume1 = static_cast<int>(read.integer(9));
+    record.volume2 = static_cast<int>(read.integer(10));
+    record.volume3 = static_cast<int>(read.integer(11));
+    record.item = read.text(12);
+    record.flower = read.text(13);
+    return record;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::map<const char*, std::unique_ptr<Statement>> statements_;
+};
 
 class SqliteStore::Transaction final : public PlayerTransaction {
  public:
-  Transaction(SqliteStore& store, PlayerRecord record, std::int64_t now)
-      : store_(store), record_(std::move(record)), now_(now) {}
+  Transaction(Connection& connection, PlayerRecord record, std::int64_t now)
+      : connection_(connection), record_(std::move(record)), now_(now) {}
   PlayerRecord& player() override { return record_; }
   bool claimOnce(const std::string& key) override {
-    return store_.prepared("INSERT OR IGNORE INTO claims (custno, claim_key, at) VALUES (?1, ?2, ?3)")
+    return connection_.prepared("INSERT OR IGNORE INTO claims (custno, claim_key, at) VALUES (?1, ?2, ?3)")
                .bind(1, record_.custno)
                .bind(2, key)
                .bind(3, now_)
                .run() == 1;
   }
   void recordWeekScore(std::int64_t weekStart, std::int64_t score, std::int64_t reachedAt) override {
-    store_
+    connection_
         .prepared(
             "INSERT INTO week_scores (week_start, custno, score, reached_at) VALUES (?1, ?2, ?3, ?4) "
             "ON CONFLICT (week_start, custno) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at "
@@ -163,7 +239,7 @@ class SqliteStore::Transaction final : public PlayerTransaction {
         .run();
   }
   void addLedger(const LedgerEntry& entry) override {
-    store_
+    connection_
         .prepared(
             "INSERT INTO ledger (custno, action, currency, amount, balance_after, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
         .bind(1, record_.custno)
@@ -176,110 +252,213 @@ class SqliteStore::Transaction final : public PlayerTransaction {
   }
 
  private:
-  SqliteStore& store_;
+  Connection& connection_;
   PlayerRecord record_;
   std::int64_t now_;
 };
 
-SqliteStore::SqliteStore(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw std::runtime_error("cannot open " + path + ": " + message);
+// A change waiting for the writer; lives on the caller's stack until `done`.
+struct SqliteStore::WriteJob {
+  const std::function<bool(Connection&)>& work;
+  bool kept = false;
+  bool done = false;
+  std::exception_ptr failure;
+};
+
+// A read connection taken from the pool for one call, opened when none is idle.
+class SqliteStore::ReadLease {
+ public:
+  explicit ReadLease(SqliteStore& store) : store_(store) {
+    {
+      const std::lock_guard lock(store.readersMutex_);
+      if (!store.idleReaders_.empty()) {
+        connection_ = std::move(store.idleReaders_.back());
+        store.idleReaders_.pop_back();
+      }
+    }
+    if (!connection_) {
+      connection_ = std::make_unique<Connection>(store.path_, SQLITE_OPEN_READWRITE);
+      connection_->execute("PRAGMA query_only=ON");
+    }
   }
+  ~ReadLease() {
+    // A connection left inside a transaction (a failed read) is not trusted again.
+    if (!connection_->outsideTransaction()) return;
+    const std::lock_guard lock(store_.readersMutex_);
+    store_.idleReaders_.push_back(std::move(connection_));
+  }
+  ReadLease(const ReadLease&) = delete;
+  ReadLease& operator=(const ReadLease&) = delete;
+  Connection& operator*() { return *connection_; }
+
+ private:
+  SqliteStore& store_;
+  std::unique_ptr<Connection> connection_;
+};
+
+namespace {
+
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kSavepoint = "SAVEPOINT change";
+constexpr const char* kRelease = "RELEASE change";
+constexpr const char* kRollbackToSavepoint = "ROLLBACK TO change";
+
+// Such databases are private to one connection, so a second one would not see the first's data.
+bool isPrivateToConnection(const std::string& path) {
+  return path.empty() || path.find(":memory:") != std::string::npos || path.find("mode=memory") != std::string::npos;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!isPrivateToConnection(path)) {
+  writer_ = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  Connection& db = *writer_;
+  db.execute(kBegin);
   try {
-    sqlite3_busy_timeout(db_, 5000);
-    execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=FULL");
-    execute("PRAGMA foreign_keys=ON");
-    migrate();
+    db.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    Statement read(db.handle(), "SELECT version FROM schema_version");
+    int version = read.step() ? static_cast<int>(read.integer(0)) : -1;
+    read.reset();
+    if (version < 0) {
+      db.execute("INSERT INTO schema_version (version) VALUES (0)");
+      version = 0;
+    }
+    if (version > schemaVersion()) throw std::runtime_error("database schema is newer than this server");
+    for (int step = version; step < schemaVersion(); ++step) db.execute(kMigrations[static_cast<std::size_t>(step)]);
+    Statement write(db.handle(), "UPDATE schema_version SET version = ?1");
+    write.bind(1, schemaVersion()).run();
+    db.execute(kCommit);
   } catch (...) {
-    statements_.clear();
-    sqlite3_close(db_);
+    sqlite3_exec(db.handle(), kRollback, nullptr, nullptr, nullptr);
     throw;
   }
+  writerThread_ = std::thread([this] { writerLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
-  statements_.clear();
-  sqlite3_close(db_);
+  {
+    const std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  writerThread_.join();
 }
 
 int SqliteStore::schemaVersion() { return static_cast<int>(kMigrations.size()); }
 
-void SqliteStore::execute(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string text = message != nullptr ? message : "unknown error";
-    sqlite3_free(message);
-    throw std::runtime_error(std::string("sqlite: ") + text);
+bool SqliteStore::write(const std::function<bool(Connection&)>& work) {
+  WriteJob job{work, false, false, nullptr};
+  {
+    const std::lock_guard lock(queueMutex_);
+    queue_.push_back(&job);
+  }
+  queued_.notify_one();
+  {
+    std::unique_lock lock(queueMutex_);
+    committed_.wait(lock, [&] { return job.done; });
+  }
+  if (job.failure) std::rethrow_exception(job.failure);
+  return job.kept;
+}
+
+void SqliteStore::read(const std::function<void(Connection&)>& work) {
+  if (pooledReads_) {
+    ReadLease lease(*this);
+    work(*lease);
+    return;
+  }
+  write([&](Connection& connection) {
+    work(connection);
+    return false;
+  });
+}
+
+void SqliteStore::writerLoop() {
+  std::vector<WriteJob*> group;
+  while (true) {
+    {
+      std::unique_lock lock(queueMutex_);
+      queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and nothing left to write
+      group.assign(queue_.begin(), queue_.end());
+      queue_.clear();
+    }
+    commitGroup(group);
+    {
+      const std::lock_guard lock(queueMutex_);
+      for (WriteJob* job : group) job->done = true;
+    }
+    committed_.notify_all();
   }
 }
 
-SqliteStore::Statement& SqliteStore::prepared(const char* sql) {
-  auto& slot = statements_[sql];
-  if (!slot) slot = std::make_unique<Statement>(db_, sql);
-  return *slot;
-}
-
-void SqliteStore::migrate() {
-  execute("BEGIN IMMEDIATE");
+void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
+  Connection& db = *writer_;
   try {
-    execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    Statement read(db_, "SELECT version FROM schema_version");
-    int version = read.step() ? static_cast<int>(read.integer(0)) : -1;
-    read.reset();
-    if (version < 0) {
-      execute("INSERT INTO schema_version (version) VALUES (0)");
-      version = 0;
+    db.run(kBegin);
+    for (WriteJob* job : group) {
+      db.run(kSavepoint);
+      try {
+        job->kept = job->work(db);
+      } catch (...) {
+        job->failure = std::current_exception();
+        job->kept = false;
+      }
+      // Some failures (a full disk, an I/O error) roll the whole transaction back, taking
+      // the changes of this group that ran before with it.
+      if (db.outsideTransaction()) throw std::runtime_error("sqlite: the transaction was rolled back");
+      if (!job->kept) db.run(kRollbackToSavepoint);
+      db.run(kRelease);
     }
-    if (version > schemaVersion()) throw std::runtime_error("database schema is newer than this server");
-    for (int step = version; step < schemaVersion(); ++step) execute(kMigrations[static_cast<std::size_t>(step)]);
-    Statement write(db_, "UPDATE schema_version SET version = ?1");
-    write.bind(1, schemaVersion()).run();
-    execute("COMMIT");
+    db.run(kCommit);
   } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+    // Nothing of the group was written, so no change of it may be answered as done.
+    if (!db.outsideTransaction()) sqlite3_exec(db.handle(), kRollback, nullptr, nullptr, nullptr);
+    const std::exception_ptr failure = std::current_exception();
+    for (WriteJob* job : group) {
+      if (!job->failure) job->failure = failure;
+      job->kept = false;
+    }
   }
 }
 
 std::optional<std::string> SqliteStore::customerOfDevice(const std::string& deviceId) {
-  const std::lock_guard lock(mutex_);
-  Statement& find = prepared("SELECT custno FROM players WHERE device_id = ?1");
-  ResetOnExit done{find};
-  find.bind(1, deviceId);
-  if (!find.step()) return std::nullopt;
-  return find.text(0);
+  std::optional<std::string> custno;
+  read([&](Connection& db) {
+    Statement& find = db.prepared("SELECT custno FROM players WHERE device_id = ?1");
+    ResetOnExit done{find};
+    find.bind(1, deviceId);
+    if (find.step()) custno = find.text(0);
+  });
+  return custno;
 }
 
 SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t now,
                                                const std::function<std::string()>& newCustomerNumber) {
-  const std::lock_guard lock(mutex_);
-  execute("BEGIN IMMEDIATE");
-  try {
-    Statement& findDevice = prepared("SELECT custno FROM players WHERE device_id = ?1");
-    findDevice.bind(1, fresh.deviceId);
-    if (findDevice.step()) {
-      Created existing{findDevice.text(0), false};
-      findDevice.reset();
-      execute("COMMIT");
-      return existing;
+  Created created{"", false};
+  write([&](Connection& db) {
+    Statement& findDevice = db.prepared("SELECT custno FROM players WHERE device_id = ?1");
+    {
+      ResetOnExit done{findDevice};
+      findDevice.bind(1, fresh.deviceId);
+      if (findDevice.step()) {
+        created = {findDevice.text(0), false};
+        return false;
+      }
     }
-    findDevice.reset();
-    Statement& taken = prepared("SELECT 1 FROM players WHERE custno = ?1");
+    Statement& taken = db.prepared("SELECT 1 FROM players WHERE custno = ?1");
     while (true) {
       fresh.custno = newCustomerNumber();
+      ResetOnExit done{taken};
       taken.bind(1, fresh.custno);
-      const bool inUse = taken.step();
-      taken.reset();
-      if (!inUse) break;
+      if (!taken.step()) break;
     }
-    prepared(
-        "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
-        "volume3, item, flower, created_at, updated_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?15)")
+    db.prepared(
+          "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
+          "volume3, item, flower, created_at, updated_at) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?15)")
         .bind(1, fresh.custno)
         .bind(2, fresh.deviceId)
         .bind(3, fresh.nick)
@@ -296,62 +475,33 @@ SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t 
         .bind(14, fresh.flower)
         .bind(15, now)
         .run();
-    execute("COMMIT");
-    return {fresh.custno, true};
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
-}
-
-std::optional<PlayerRecord> SqliteStore::readPlayer(const std::string& custno) {
-  static const std::string sql = std::string("SELECT ") + kPlayerColumns + " FROM players WHERE custno = ?1";
-  Statement& read = prepared(sql.c_str());
-  ResetOnExit done{read};
-  read.bind(1, custno);
-  if (!read.step()) return std::nullopt;
-  PlayerRecord record;
-  record.custno = read.text(0);
-  record.deviceId = read.text(1);
-  record.nick = read.text(2);
-  record.level = static_cast<int>(read.integer(3));
-  record.exp = read.integer(4);
-  record.gold = read.integer(5);
-  record.ruby = read.integer(6);
-  record.best = read.integer(7);
-  record.bestAt = read.integer(8);
-  record.volume1 = static_cast<int>(read.integer(9));
-  record.volume2 = static_cast<int>(read.integer(10));
-  record.volume3 = static_cast<int>(read.integer(11));
-  record.item = read.text(12);
-  record.flower = read.text(13);
-  return record;
+    created = {fresh.custno, true};
+    return true;
+  });
+  return created;
 }
 
 std::optional<PlayerRecord> SqliteStore::loadPlayer(const std::string& custno) {
-  const std::lock_guard lock(mutex_);
-  return readPlayer(custno);
+  std::optional<PlayerRecord> record;
+  read([&](Connection& db) { record = db.readPlayer(custno); });
+  return record;
 }
 
 UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t now,
                                         const std::function<bool(PlayerTransaction&)>& change) {
-  const std::lock_guard lock(mutex_);
-  execute("BEGIN IMMEDIATE");
-  try {
-    auto record = readPlayer(custno);
-    if (!record) {
-      execute("ROLLBACK");
-      return UpdateOutcome::NoSuchPlayer;
-    }
-    Transaction transaction(*this, std::move(*record), now);
+  UpdateOutcome outcome = UpdateOutcome::NoSuchPlayer;
+  write([&](Connection& db) {
+    auto record = db.readPlayer(custno);
+    if (!record) return false;
+    Transaction transaction(db, std::move(*record), now);
     if (!change(transaction)) {
-      execute("ROLLBACK");
-      return UpdateOutcome::Refused;
+      outcome = UpdateOutcome::Refused;
+      return false;
     }
     const PlayerRecord& changed = transaction.player();
-    prepared(
-        "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, best_at = ?8, "
-        "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, updated_at = ?14 WHERE custno = ?1")
+    db.prepared(
+          "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, best_at = ?8, "
+          "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, updated_at = ?14 WHERE custno = ?1")
         .bind(1, custno)
         .bind(2, changed.nick)
         .bind(3, changed.level)
@@ -367,100 +517,122 @@ UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t 
         .bind(13, changed.flower)
         .bind(14, now)
         .run();
-    execute("COMMIT");
-    return UpdateOutcome::Committed;
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+    outcome = UpdateOutcome::Committed;
+    return true;
+  });
+  return outcome;
 }
 
 RankPage SqliteStore::ranking(RankBoard board, std::int64_t weekStart, int offset, int limit,
                               const std::string& custno) {
-  const std::lock_guard lock(mutex_);
-  const bool week = board == RankBoard::Week;
   RankPage page;
-  Statement& list = week ? prepared(
-                               "SELECT p.custno, p.nick, w.score, p.level, p.item, p.flower FROM week_scores w "
-                               "JOIN players p ON p.custno = w.custno WHERE w.week_start = ?1 AND w.score > 0 "
-                               "ORDER BY w.score DESC, w.reached_at, w.custno LIMIT ?2 OFFSET ?3")
-                         : prepared(
-                               "SELECT custno, nick, best, level, item, flower FROM players WHERE best > 0 "
-                               "AND ?1 = ?1 ORDER BY best DESC, best_at, custno LIMIT ?2 OFFSET ?3");
-  {
-    ResetOnExit done{list};
-    list.bind(1, weekStart).bind(2, limit).bind(3, offset);
-    while (list.step()) {
-      page.entries.push_back({list.text(0), list.text(1), list.integer(2), static_cast<int>(list.integer(3)),
-                              list.text(4), list.text(5)});
+  read([&](Connection& db) {
+    const bool week = board == RankBoard::Week;
+    // One snapshot for the list and the player's own rank. On the writer (an in-memory
+    // database) the group's transaction already is that snapshot.
+    const bool ownSnapshot = db.outsideTransaction();
+    if (ownSnapshot) db.run("BEGIN");
+    try {
+      Statement& list = week ? db.prepared(
+                                   "SELECT p.custno, p.nick, w.score, p.level, p.item, p.flower FROM week_scores w "
+                                   "JOIN players p ON p.custno = w.custno WHERE w.week_start = ?1 AND w.score > 0 "
+                                   "ORDER BY w.score DESC, w.reached_at, w.custno LIMIT ?2 OFFSET ?3")
+                             : db.prepared(
+                                   "SELECT custno, nick, best, level, item, flower FROM players WHERE best > 0 "
+                                   "AND ?1 = ?1 ORDER BY best DESC, best_at, custno LIMIT ?2 OFFSET ?3");
+      {
+        ResetOnExit done{list};
+        list.bind(1, weekStart).bind(2, limit).bind(3, offset);
+        while (list.step()) {
+          page.entries.push_back({list.text(0), list.text(1), list.integer(2), static_cast<int>(list.integer(3)),
+                                  list.text(4), list.text(5)});
+        }
+      }
+      Statement& own =
+          week ? db.prepared(
+                     "SELECT score, reached_at FROM week_scores WHERE week_start = ?1 AND custno = ?2 AND score > 0")
+               : db.prepared("SELECT best, best_at FROM players WHERE ?1 = ?1 AND custno = ?2 AND best > 0");
+      std::int64_t ownReachedAt = 0;
+      bool listed = false;
+      {
+        ResetOnExit done{own};
+        own.bind(1, weekStart).bind(2, custno);
+        listed = own.step();
+        if (listed) {
+          page.ownScore = own.integer(0);
+          ownReachedAt = own.integer(1);
+        }
+      }
+      if (listed) {
+        Statement& ahead = week ? db.prepared(
+                                      "SELECT COUNT(*) FROM week_scores WHERE week_start = ?1 AND (score > ?2 OR "
+                                      "(score = ?2 AND (reached_at < ?3 OR (reached_at = ?3 AND custno < ?4))))")
+                                : db.prepared(
+                                      "SELECT COUNT(*) FROM players WHERE ?1 = ?1 AND (best > ?2 OR "
+                                      "(best = ?2 AND (best_at < ?3 OR (best_at = ?3 AND custno < ?4))))");
+        ResetOnExit done{ahead};
+        ahead.bind(1, weekStart).bind(2, page.ownScore).bind(3, ownReachedAt).bind(4, custno);
+        ahead.step();
+        page.ownRank = ahead.integer(0) + 1;
+      }
+      if (ownSnapshot) db.run(kCommit);
+    } catch (...) {
+      if (ownSnapshot && !db.outsideTransaction()) sqlite3_exec(db.handle(), kRollback, nullptr, nullptr, nullptr);
+      throw;
     }
-  }
-  Statement& own = week ? prepared(
-                              "SELECT score, reached_at FROM week_scores WHERE week_start = ?1 AND custno = ?2 "
-                              "AND score > 0")
-                        : prepared("SELECT best, best_at FROM players WHERE ?1 = ?1 AND custno = ?2 AND best > 0");
-  std::int64_t ownReachedAt = 0;
-  {
-    ResetOnExit done{own};
-    own.bind(1, weekStart).bind(2, custno);
-    if (!own.step()) return page;
-    page.ownScore = own.integer(0);
-    ownReachedAt = own.integer(1);
-  }
-  Statement& ahead = week ? prepared(
-                                "SELECT COUNT(*) FROM week_scores WHERE week_start = ?1 AND (score > ?2 OR "
-                                "(score = ?2 AND (reached_at < ?3 OR (reached_at = ?3 AND custno < ?4))))")
-                          : prepared(
-                                "SELECT COUNT(*) FROM players WHERE ?1 = ?1 AND (best > ?2 OR "
-                                "(best = ?2 AND (best_at < ?3 OR (best_at = ?3 AND custno < ?4))))");
-  ResetOnExit done{ahead};
-  ahead.bind(1, weekStart).bind(2, page.ownScore).bind(3, ownReachedAt).bind(4, custno);
-  ahead.step();
-  page.ownRank = ahead.integer(0) + 1;
+  });
   return page;
 }
 
 std::vector<LedgerEntry> SqliteStore::ledgerOf(const std::string& custno) {
-  const std::lock_guard lock(mutex_);
-  Statement& read =
-      prepared("SELECT action, currency, amount, balance_after FROM ledger WHERE custno = ?1 ORDER BY id");
-  ResetOnExit done{read};
-  read.bind(1, custno);
   std::vector<LedgerEntry> entries;
-  while (read.step()) entries.push_back({read.text(0), read.text(1), read.integer(2), read.integer(3)});
+  read([&](Connection& db) {
+    Statement& list =
+        db.prepared("SELECT action, currency, amount, balance_after FROM ledger WHERE custno = ?1 ORDER BY id");
+    ResetOnExit done{list};
+    list.bind(1, custno);
+    while (list.step()) entries.push_back({list.text(0), list.text(1), list.integer(2), list.integer(3)});
+  });
   return entries;
 }
 
 void SqliteStore::logActivity(const ActivityRecord& record, std::int64_t now) {
-  const std::lock_guard lock(mutex_);
-  prepared("INSERT INTO activity (at, kind, subject, detail) VALUES (?1, ?2, ?3, ?4)")
-      .bind(1, now)
-      .bind(2, record.kind)
-      .bind(3, record.subject)
-      .bind(4, record.detail)
-      .run();
+  write([&](Connection& db) {
+    db.prepared("INSERT INTO activity (at, kind, subject, detail) VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, now)
+        .bind(2, record.kind)
+        .bind(3, record.subject)
+        .bind(4, record.detail)
+        .run();
+    return true;
+  });
 }
 
 void SqliteStore::savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                                        std::int64_t now) {
-  const std::lock_guard lock(mutex_);
-  prepared(
-      "INSERT INTO push_registrations (registration_id, lang, active, updated_at) VALUES (?1, ?2, ?3, ?4) "
-      "ON CONFLICT (registration_id) DO UPDATE SET lang = excluded.lang, active = excluded.active, "
-      "updated_at = excluded.updated_at")
-      .bind(1, registrationId)
-      .bind(2, lang)
-      .bind(3, active ? 1 : 0)
-      .bind(4, now)
-      .run();
+  write([&](Connection& db) {
+    db.prepared(
+          "INSERT INTO push_registrations (registration_id, lang, active, updated_at) VALUES (?1, ?2, ?3, ?4) "
+          "ON CONFLICT (registration_id) DO UPDATE SET lang = excluded.lang, active = excluded.active, "
+          "updated_at = excluded.updated_at")
+        .bind(1, registrationId)
+        .bind(2, lang)
+        .bind(3, active ? 1 : 0)
+        .bind(4, now)
+        .run();
+    return true;
+  });
 }
 
 bool SqliteStore::healthy() noexcept {
   try {
-    const std::lock_guard lock(mutex_);
-    Statement& probe = prepared("SELECT COUNT(*) FROM schema_version");
-    ResetOnExit done{probe};
-    return probe.step() && probe.integer(0) == 1;
+    bool answers = false;
+    read([&](Connection& db) {
+      Statement& probe = db.prepared("SELECT COUNT(*) FROM schema_version");
+      ResetOnExit done{probe};
+      answers = probe.step() && probe.integer(0) == 1;
+    });
+    return answers;
   } catch (...) {
     return false;
   }
@@ -472,10 +644,18 @@ void SqliteStore::backupTo(const std::string& targetPath) {
     sqlite3_close(target);
     throw std::runtime_error("cannot open backup target " + targetPath);
   }
-  const std::lock_guard lock(mutex_);
-  sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
-  const int result = backup != nullptr ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-  sqlite3_backup_finish(backup);
+  int result = SQLITE_ERROR;
+  try {
+    read([&](Connection& db) {
+      sqlite3_backup* backup = sqlite3_backup_init(target, "main", db.handle(), "main");
+      // One step copies every page under one read snapshot.
+      result = backup != nullptr ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+      sqlite3_backup_finish(backup);
+    });
+  } catch (...) {
+    sqlite3_close(target);
+    throw;
+  }
   const std::string message = sqlite3_errmsg(target);
   sqlite3_close(target);
   if (result != SQLITE_DONE) throw std::runtime_error("backup failed: " + message);

@@ -1,12 +1,24 @@
 #pragma once
 // The default store: one SQLite file in WAL mode with synchronous=FULL, so every answered
-// change has reached the disk. One connection serialises all work behind a mutex, which keeps
-// latency steady where several writers would wait on each other's locks.
+// change has reached the disk.
+//
+// All changes go through one writer thread that owns the only writing connection. It takes
+// every change queued meanwhile and commits them together in one transaction (one sync for
+// the group), each change inside a savepoint of its own so that a refused or failed one
+// leaves the others standing. A caller is answered only after its group's commit returned,
+// so an answered change is on disk. Reads run on a pool of read connections (one per thread
+// that reads at the same time, each with its statements prepared once) and never wait for
+// the writer: WAL lets them read the last commit while the next one is written.
 
 #include "server/Store.h"
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,8 +28,9 @@ namespace petalia::server {
 class SqliteStore final : public Store {
  public:
   /// Opens or creates the database file at `path` and migrates it to the current schema.
+  /// ":memory:" (or "") gives a private database whose reads also run on the writer.
   explicit SqliteStore(const std::string& path);
-  ~SqliteStore() override;
+  ~SqliteStore() override;  ///< finishes the queued changes first
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -35,25 +48,43 @@ class SqliteStore final : public Store {
                             std::int64_t now) override;
   bool healthy() noexcept override;
 
-  /// Copies the live database to `targetPath` with SQLite's online backup; writers wait
-  /// meanwhile. Throws std::runtime_error on failure.
+  /// Copies the live database to `targetPath` with SQLite's online backup, from one
+  /// consistent snapshot; writers carry on meanwhile. Throws std::runtime_error on failure.
   void backupTo(const std::string& targetPath);
 
   /// The schema version this build writes.
   static int schemaVersion();
 
   class Statement;
+  class Connection;
 
  private:
   class Transaction;
-  Statement& prepared(const char* sql);
-  void execute(const char* sql);
-  void migrate();
-  std::optional<PlayerRecord> readPlayer(const std::string& custno);
+  class ReadLease;
+  struct WriteJob;
 
-  std::mutex mutex_;
-  sqlite3* db_ = nullptr;
-  std::map<const char*, std::unique_ptr<Statement>> statements_;
+  /// Runs `work` on the writer inside its own savepoint and waits until its group is
+  /// committed. `work` returns true to keep its changes, false to roll them back; what it
+  /// throws, or a failed commit, is rethrown here.
+  bool write(const std::function<bool(Connection&)>& work);
+  /// Runs `work` on a read connection (on the writer for an in-memory database).
+  void read(const std::function<void(Connection&)>& work);
+  void writerLoop();
+  void commitGroup(std::vector<WriteJob*>& group);
+
+  std::string path_;
+  bool pooledReads_ = true;
+  std::unique_ptr<Connection> writer_;
+
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<Connection>> idleReaders_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queued_;
+  std::condition_variable committed_;
+  std::deque<WriteJob*> queue_;
+  bool stopping_ = false;
+  std::thread writerThread_;
 };
 
 }  // namespace petalia::server
