@@ -1,6 +1,7 @@
 #include "engine/app/AppOptions.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace engine {
 
@@ -12,6 +13,23 @@ std::optional<int> parseWhole(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+constexpr int kMaxWindowSide = 16384;
+
+/// "WxH" with both sides from 1 to kMaxWindowSide.
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<int> width = parseWhole(text.substr(0, cross));
+    const std::optional<int> height = parseWhole(text.substr(cross + 1));
+    const auto fits = [](std::optional<int> side) { return side && *side >= 1 && *side <= kMaxWindowSide; };
+    if (!fits(width) || !fits(height)) {
+        return std::nullopt;
+    }
+    return WindowSize{*width, *height};
 }
 }  // namespace
 
@@ -33,6 +51,16 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--window") {
+            const std::optional<WindowSize> size = hasValue ? parseWindowSize(args[i + 1]) : std::nullopt;
+            if (!size) {
+                result.error = "--window needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide);
+                return result;
+            }
+            options.window = size;
+            ++i;
         } else if (arg == "--frames") {
             const std::optional<int> frames = hasValue ? parseWhole(args[i + 1]) : std::nullopt;
             if (!frames || *frames == 0) {

@@ -1,7 +1,7 @@
 // engine-demo: one scene with every kind of display object, for looking at the engine.
 //
 //   engine-demo [--headless] [--frames N] [--screenshot FRAME:FILE.png]... [--touch-script FILE]
-//               [--fullscreen] [--data DIR] [--font FILE.ttf]
+//               [--fullscreen] [--window WxH] [--data DIR] [--font FILE.ttf]
 //
 // --data names the folder with the Dragon_1 skeleton files (by default the conformance copy in
 // the source tree this program was built from); --font a TrueType font (default Nanum Gothic).

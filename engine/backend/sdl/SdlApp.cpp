@@ -37,7 +37,11 @@ SdlAppConfig SdlAppConfig::fromOptions(const AppOptions& options, std::string ti
     SdlAppConfig config;
     config.title = std::move(title);
     config.headless = options.headless;
-    config.fullscreen = std::find(options.rest.begin(), options.rest.end(), "--fullscreen") != options.rest.end();
+    config.fullscreen = options.fullscreen;
+    if (options.window) {
+        config.width = options.window->width;
+        config.height = options.window->height;
+    }
     return config;
 }
 

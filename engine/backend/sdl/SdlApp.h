@@ -37,7 +37,7 @@ struct SdlAppConfig {
     /// software renderer, and virtual time (every frame exactly 1/30 s, run back to back).
     bool headless = false;
 
-    /// The defaults with `--headless` and `--fullscreen` (taken from `options.rest`) applied.
+    /// The defaults with `--headless`, `--fullscreen` and `--window WxH` applied.
     static SdlAppConfig fromOptions(const AppOptions& options, std::string title = "Petalia");
 };
 

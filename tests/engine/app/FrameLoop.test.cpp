@@ -190,18 +190,24 @@ TEST(TouchScript, SortsByFrameKeepingFileOrder) {
 
 TEST(AppOptions, ReadsTheCommonOptionsAndKeepsTheRest) {
     const AppOptionsResult ok = parseAppOptions({"--headless", "--frames", "60", "--screenshot", "59:/tmp/a.png",
-                                                 "--screenshot", "10:b.png", "--touch-script", "taps.txt", "--fullscreen"});
+                                                 "--screenshot", "10:b.png", "--touch-script", "taps.txt", "--fullscreen",
+                                                 "--window", "1600x960", "--data"});
     ASSERT_TRUE(ok.options) << ok.error;
     EXPECT_TRUE(ok.options->headless);
+    EXPECT_TRUE(ok.options->fullscreen);
+    EXPECT_EQ(ok.options->window, (WindowSize{1600, 960}));
     EXPECT_EQ(ok.options->frames, 60);
     EXPECT_EQ(ok.options->screenshots,
               (std::vector<ScreenshotRequest>{{59, "/tmp/a.png"}, {10, "b.png"}}));
     EXPECT_EQ(ok.options->touchScriptPath, "taps.txt");
-    EXPECT_EQ(ok.options->rest, std::vector<std::string>{"--fullscreen"});
+    EXPECT_EQ(ok.options->rest, std::vector<std::string>{"--data"});
+    EXPECT_FALSE(parseAppOptions({"--headless"}).options->window);
 
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--screenshot", "shot.png"},
-          {"--screenshot", "5:"}, {"--screenshot", "x:a.png"}, {"--touch-script"}}) {
+          {"--screenshot", "5:"}, {"--screenshot", "x:a.png"}, {"--touch-script"}, {"--window"},
+          {"--window", "800"}, {"--window", "800x"}, {"--window", "0x480"}, {"--window", "800x-1"},
+          {"--window", "16385x480"}, {"--window", "800x480x2"}}) {
         const AppOptionsResult result = parseAppOptions(bad);
         EXPECT_FALSE(result.options) << bad[0];
         EXPECT_FALSE(result.error.empty());

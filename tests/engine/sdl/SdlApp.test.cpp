@@ -99,6 +99,22 @@ TEST(SdlApp, HeadlessRunSavesTheRequestedFramesAtTheWindowSize) {
     EXPECT_EQ(shot1.at(250, 60), 0xFF0000U);
 }
 
+TEST(SdlApp, WindowOptionSizesTheWindowAndTheStageFollows) {
+    const AppOptionsResult parsed = parseAppOptions({"--headless", "--window", "1000x300", "--fullscreen"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const SdlAppConfig config = SdlAppConfig::fromOptions(*parsed.options);
+    EXPECT_TRUE(config.headless);
+    EXPECT_TRUE(config.fullscreen);
+    SdlApp app(config);  // fullscreen is ignored without a screen
+    EXPECT_EQ(app.pixelWidth(), 1000);
+    EXPECT_EQ(app.pixelHeight(), 300);
+    FrameLoop loop;
+    app.attach(loop);
+    EXPECT_FLOAT_EQ(loop.stage().scaleFactorX(), 1.25f);
+    EXPECT_FLOAT_EQ(loop.stage().scaleFactorY(), 0.625f);
+    EXPECT_EQ(SdlAppConfig::fromOptions(AppOptions{}).width, 800);
+}
+
 TEST(SdlApp, TouchScriptArrivesThroughTheInputPath) {
     SdlApp app(headlessWindow(400, 240));
     FrameLoop loop;
