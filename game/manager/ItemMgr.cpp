@@ -278,10 +278,10 @@ int ItemMgr::getMaxLv(int id) const {
     return static_cast<int>(getItemEff(id).price.size());
 }
 
-int ItemMgr::pictureAt(int id, int level) const {
+int ItemMgr::pictureAt(int id, long long level) const {
     const std::vector<int>& pictures = getItemEff(id).frm;
     if (pictures.empty()) return 1;
-    const int clamped = std::clamp(level, 1, static_cast<int>(pictures.size()));
+    const long long clamped = std::clamp(level, 1LL, static_cast<long long>(pictures.size()));
     return pictures[static_cast<std::size_t>(clamped - 1)];
 }
 
@@ -291,7 +291,8 @@ int ItemMgr::getCurrentFrm(int id) const {
 
 int ItemMgr::getThumbFrm(int id, int step) const {
     if (id < 0 || id >= static_cast<int>(_thumbStart.size())) return 0;
-    return _thumbStart[static_cast<std::size_t>(id)] + pictureAt(id, getItem(id) + step) - 1;
+    // Wide sum: a level read from a visited shop's string may be as large as int allows.
+    return _thumbStart[static_cast<std::size_t>(id)] + pictureAt(id, static_cast<long long>(getItem(id)) + step) - 1;
 }
 
 std::string ItemMgr::getItemName(int id) const {

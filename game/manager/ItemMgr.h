@@ -85,7 +85,8 @@ public:
     [[nodiscard]] std::string getItemName(int id) const;
 
 private:
-    [[nodiscard]] int pictureAt(int id, int level) const;
+    // The picture number at `level`, taken as the nearest level the item has.
+    [[nodiscard]] int pictureAt(int id, long long level) const;
 
     std::vector<ItemData> _items;
     std::vector<int> _thumbStart;  // first "shopItem" frame of each item

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -321,6 +322,9 @@ TEST_F(ItemMgrTest, ThumbnailFramesFollowTheLevelAndTheStep) {
         {ItemMgr::FLOOR, 15, 0, 3},    {ItemMgr::WRAPPER, 1, 1, 68}, {ItemMgr::WRAPPER, 3, 1, 69},
         {ItemMgr::CANDLE, 0, 1, 39},   {ItemMgr::LUMI, 10, 1, 74},   {ItemMgr::ALBA1, 3, 1, 76},
         {ItemMgr::ALBA3, 3, 0, 79},    {ItemMgr::BUCKET7, 12, 0, 63},
+        // A visited shop's string may carry any level; the next level past the largest int
+        // still shows the highest picture.
+        {ItemMgr::FLOOR, std::numeric_limits<int>::max(), 1, 3},
     };
     for (const Case& c : cases) {
         items.setItem(c.id, c.level);
