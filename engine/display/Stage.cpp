@@ -2,6 +2,8 @@
 
 #include "engine/render/RenderContext.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Stage::Stage(float stageWidth, float stageHeight)
@@ -57,14 +59,18 @@ Rectangle Stage::getBounds(const DisplayObject* targetSpace) const {
 
 void Stage::render(RenderContext& context) {
     const RenderContext::State outer = context.state();
+    const float outerTextScale = context.textScale();
     context.setState({Matrix::scaling(scaleFactorX(), scaleFactorY()), outer.alpha, outer.colorTransform});
+    context.setTextScale(std::max(scaleFactorX(), scaleFactorY()));
     DisplayObjectContainer::render(context);
     if (_nativeLayer->visible()) {
         context.setState({_nativeLayer->transformationMatrix(), outer.alpha * _nativeLayer->alpha(),
                           outer.colorTransform.concat(_nativeLayer->colorTransform())});
+        context.setTextScale(1.0f);
         _nativeLayer->render(context);
     }
     context.setState(outer);
+    context.setTextScale(outerTextScale);
 }
 
 }  // namespace engine

@@ -13,6 +13,32 @@ namespace engine {
 namespace {
 
 constexpr float MIN_AUTO_SCALE_SIZE = 1.0f;
+// Text is rasterised at the layer's pixel density in quarter steps from 1 to 4: crisp on a
+// large window, while a window dragged a little wider does not redraw every field.
+constexpr float MIN_RASTER_SCALE = 1.0f;
+constexpr float MAX_RASTER_SCALE = 4.0f;
+
+float rasterScaleFor(float textScale) {
+    if (!std::isfinite(textScale)) {
+        return MIN_RASTER_SCALE;
+    }
+    return std::clamp(std::round(textScale * 4.0f) / 4.0f, MIN_RASTER_SCALE, MAX_RASTER_SCALE);
+}
+
+/// The layout (in points) blown up to `scale` pixels per point, for rasterising.
+TextLayout scaledLayout(const TextLayout& layout, float scale) {
+    TextLayout scaled = layout;
+    scaled.style.size *= scale;
+    scaled.lineHeight *= scale;
+    scaled.width = static_cast<int>(std::ceil(static_cast<float>(layout.width) * scale));
+    scaled.height = static_cast<int>(std::ceil(static_cast<float>(layout.height) * scale));
+    for (TextLine& line : scaled.lines) {
+        line.x *= scale;
+        line.y *= scale;
+        line.width *= scale;
+    }
+    return scaled;
+}
 
 /// Breaks one paragraph (no '\n') into lines no wider than `maxWidth`: at spaces, or between
 /// characters for a word that alone is too wide.
@@ -213,18 +239,22 @@ Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
 }
 
 void TextField::render(RenderContext& context) {
-    if (_dirty) {
+    const float rasterScale = rasterScaleFor(context.textScale());
+    if (_dirty || rasterScale != _rasterScale) {
         FontEngine* fonts = context.fonts();
         GraphicsDevice* device = context.device();
         if (fonts == nullptr || device == nullptr) {
             return;
         }
+        // Lines are broken in points, so the same text breaks the same way at every density.
         _layout = std::make_unique<TextLayout>(layout(*fonts));
         _cache.reset();
         _dirty = false;
+        _rasterScale = rasterScale;
         if (!_text.empty() && _layout->width > 0 && _layout->height > 0) {
-            RgbaImage image = fonts->rasterize(*_layout);
-            if (image.width == _layout->width && image.height == _layout->height) {
+            const TextLayout pixels = scaledLayout(*_layout, rasterScale);
+            RgbaImage image = fonts->rasterize(pixels);
+            if (image.width == pixels.width && image.height == pixels.height) {
                 _cache = Texture::fromSource(
                     device->createTexture(image.width, image.height, std::move(image.pixels), "text"), "text:" + _text);
             }

@@ -16,7 +16,8 @@ enum class VAlign { TOP, CENTER, BOTTOM };
 /// A box of width × height points showing UTF-8 text: explicit line breaks ("\n") and, when
 /// `wordWrap` is on, breaks at spaces (or between characters for a word wider than the box).
 /// With `autoScale` the font shrinks one pixel at a time until the text fits. The text is
-/// laid out and drawn into a texture on the first render after a change and cached.
+/// laid out in points and drawn into a texture at the layer's pixel density (so it stays crisp
+/// on a large window) on the first render after a change or a change of density, and cached.
 class TextField : public DisplayObject {
 public:
     TextField(float width, float height, std::string text = {}, std::string fontName = {}, float fontSize = 12.0f,
@@ -68,6 +69,7 @@ private:
     bool _autoScale = false;
     std::unique_ptr<TextLayout> _layout;
     std::shared_ptr<Texture> _cache;
+    float _rasterScale = 0.0f;  // pixels per point of `_cache`
     bool _dirty = true;
 };
 

@@ -38,6 +38,11 @@ public:
     [[nodiscard]] State state() const { return {_matrix, _alpha, _colorTransform}; }
     void setState(const State& state);
 
+    /// Device pixels per point of the layer being drawn (the stage's larger axis factor; 1 on
+    /// the native layer): text is rasterised at this density so that it stays crisp.
+    [[nodiscard]] float textScale() const { return _textScale; }
+    void setTextScale(float scale) { _textScale = scale; }
+
     /// Draws `texture` with its own box at the current matrix (local rectangle
     /// `texture.drawRect()`, optionally scaled to `size` points instead of the texture size),
     /// filtered linearly when `smoothing` is set.
@@ -63,6 +68,7 @@ private:
     FontEngine* _fonts;
     Matrix _matrix;
     float _alpha = 1.0f;
+    float _textScale = 1.0f;
     ColorTransform _colorTransform;
     std::vector<Rectangle> _clips;
 };

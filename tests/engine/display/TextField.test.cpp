@@ -96,5 +96,29 @@ TEST(TextField, RasterisedOnceUntilTextOrStyleChanges) {
     EXPECT_TRUE(app.painter().draws().empty());
 }
 
+TEST(TextField, RasterisedAtTheLayersPixelDensity) {
+    headless::HeadlessApp app;
+    app.stage().setFullScreenSize(1600, 960);  // two pixels per point on both axes
+    auto* field = app.stage().addChild(std::make_unique<TextField>(100.0f, 20.0f, "hello", "Nanum", 12.0f));
+    field->setPosition(10, 10);
+    app.stage().nativeLayer().addChild(std::make_unique<TextField>(50.0f, 10.0f, "ok", "Nanum", 8.0f));
+    app.step();
+    ASSERT_EQ(app.painter().draws().size(), 2u);
+    const headless::DrawRecord stageText = app.painter().draws()[0];
+    EXPECT_EQ(stageText.bounds(), (Rectangle{20, 20, 200, 40}));
+    EXPECT_EQ(stageText.region, (Rectangle{0, 0, 200, 40}));  // a pixel of texture per device pixel
+    EXPECT_EQ(app.painter().draws()[1].region, (Rectangle{0, 0, 50, 10}));  // the native layer is unscaled
+    EXPECT_EQ(field->lastLayout()->style.size, 12.0f);  // laid out in points all the same
+
+    // Its own scale (a popup growing, say) is no reason to redraw; a new window size is.
+    field->setScale(1.5f);
+    app.step(2);
+    EXPECT_EQ(app.fonts().rasterizeCount(), 2);
+    app.stage().setFullScreenSize(1000, 600);
+    app.step();
+    EXPECT_EQ(app.fonts().rasterizeCount(), 3);
+    EXPECT_EQ(app.painter().draws()[0].region, (Rectangle{0, 0, 125, 25}));
+}
+
 }  // namespace
 }  // namespace engine
