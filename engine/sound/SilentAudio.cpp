@@ -1,5 +1,7 @@
 #include "engine/sound/SilentAudio.h"
 
+#include "engine/sound/SoundLength.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -15,7 +17,7 @@ bool SilentAudio::loadSound(const std::string& name, const std::filesystem::path
     if (!in.read(magic, sizeof magic)) return false;
     const std::string_view head(magic, sizeof magic);
     if (head != "RIFF" && head != "OggS") return false;
-    registerSound(name, std::nullopt);
+    registerSound(name, soundFileLength(file));
     return true;
 }
 

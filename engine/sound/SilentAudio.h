@@ -10,14 +10,16 @@
 namespace engine {
 
 /// Audio that makes no sound but keeps track of what plays: used where no audio device can be
-/// opened, and as the base of the test fake. A sound of known length (registerSound) ends by
-/// itself as time is advanced; one loaded from a file of unknown length plays until stopped.
+/// opened, and as the base of the test fake. A sound of known length (registered with one, or
+/// loaded from a file whose header gives it) ends by itself as time is advanced; one of unknown
+/// length plays until stopped.
 class SilentAudio : public Audio, public Animatable {
 public:
     /// Registers a sound without a file; `lengthSeconds` empty for "unknown".
     void registerSound(const std::string& name, std::optional<double> lengthSeconds);
 
-    /// Accepts a readable file that starts like a WAV ("RIFF") or OGG ("OggS") file.
+    /// Accepts a readable file that starts like a WAV ("RIFF") or OGG ("OggS") file; its length
+    /// comes from the header when that can be read.
     bool loadSound(const std::string& name, const std::filesystem::path& file) override;
     [[nodiscard]] bool hasSound(std::string_view name) const override;
     SoundChannel play(std::string_view name, int repeatCount = 1, double startOffsetSeconds = 0.0,

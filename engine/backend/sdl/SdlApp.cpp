@@ -125,6 +125,10 @@ void SdlApp::updateWindowSize() {
 
 void SdlApp::attach(FrameLoop& loop) {
     loop.setGraphics(_painter.get(), _graphics.get(), _fonts.get());
+    // Silent audio keeps its own time: the loop's frames end its channels.
+    if (auto* silent = dynamic_cast<Animatable*>(_audio.get())) {
+        loop.addAnimatable(silent);
+    }
     loop.stage().setFullScreenSize(_pixelWidth, _pixelHeight);
 }
 

@@ -72,7 +72,8 @@ public:
     [[nodiscard]] int pixelWidth() const { return _pixelWidth; }
     [[nodiscard]] int pixelHeight() const { return _pixelHeight; }
 
-    /// Hands the painter, graphics device and fonts to `loop` and tells its stage the window size.
+    /// Hands the painter, graphics device and fonts to `loop`, tells its stage the window size,
+    /// and has the loop advance the silent stand-in audio when there is no audio device.
     void attach(FrameLoop& loop);
 
     /// Sees every SDL event before it is translated, after the native text field. A listener

@@ -5,11 +5,13 @@
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/event/TouchEvent.h"
+#include "engine/sound/SilentAudio.h"
 #include "engine/texture/Texture.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -113,6 +115,30 @@ TEST(SdlApp, WindowOptionSizesTheWindowAndTheStageFollows) {
     EXPECT_FLOAT_EQ(loop.stage().scaleFactorX(), 1.25f);
     EXPECT_FLOAT_EQ(loop.stage().scaleFactorY(), 0.625f);
     EXPECT_EQ(SdlAppConfig::fromOptions(AppOptions{}).width, 800);
+}
+
+TEST(SdlApp, WithoutAnAudioDeviceTheFramesEndSilentSounds) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SdlApp app(headlessWindow(80, 48));
+        ASSERT_NE(dynamic_cast<SilentAudio*>(&app.audio()), nullptr);
+        ASSERT_TRUE(app.audio().loadSound("tone", std::filesystem::path(PETALIA_TEST_DATA_DIR) / "sound" / "tone.ogg"));
+        FrameLoop loop;
+        app.attach(loop);
+        const SoundChannel tone = app.audio().play("tone");  // half a second: 15 frames
+        for (int frame = 0; frame < 14; ++frame) app.runFrame(loop);
+        EXPECT_TRUE(app.audio().isPlaying(tone));
+        app.runFrame(loop);
+        app.runFrame(loop);
+        EXPECT_FALSE(app.audio().isPlaying(tone));
+    }
+    if (saved != nullptr) {
+        ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 TEST(SdlApp, TouchScriptArrivesThroughTheInputPath) {

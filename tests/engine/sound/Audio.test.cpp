@@ -1,5 +1,6 @@
 #include "engine/backend/headless/FakeAudio.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/sound/SoundLength.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -14,8 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Writes a mono 16-bit PCM WAV file of a quiet tone.
-void writeWav(const std::filesystem::path& file, double seconds, int rate = 22050) {
+const std::filesystem::path kToneOgg = std::filesystem::path(PETALIA_TEST_DATA_DIR) / "sound" / "tone.ogg";
+
+/// Writes a mono 16-bit PCM WAV file of a quiet tone; `claimedExtraBytes` makes the data chunk
+/// claim more bytes than follow, `listChunk` puts a metadata chunk (odd-sized) before the data.
+void writeWav(const std::filesystem::path& file, double seconds, int rate = 22050, std::uint32_t claimedExtraBytes = 0,
+              bool listChunk = false) {
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     const std::uint32_t dataBytes = frames * 2;
     std::ofstream out(file, std::ios::binary);
@@ -36,8 +44,13 @@ void writeWav(const std::filesystem::path& file, double seconds, int rate = 2205
     u32(static_cast<std::uint32_t>(rate * 2));
     u16(2);
     u16(16);
+    if (listChunk) {
+        out << "LIST";
+        u32(5);
+        out << "INFO" << '\0' << '\0';  // five bytes and the pad byte
+    }
     out << "data";
-    u32(dataBytes);
+    u32(dataBytes + claimedExtraBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
         u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.05))));
     }
@@ -129,6 +142,61 @@ TEST_F(SoundFolder, LoadsWavAndOggFilesByNameAndSkipsTheRest) {
     EXPECT_EQ(audio.loadFolder(folder / "absent"), 0);
 }
 
+TEST_F(SoundFolder, LengthComesFromTheWavOrOggHeader) {
+    writeWav(folder / "plain.wav", 1.5);
+    writeWav(folder / "listed.wav", 0.25, 8000, 0, true);
+    writeWav(folder / "streamed.wav", 0.5, 22050, 0xFFFF0000U);  // size left unknown by its writer
+    {
+        std::ifstream ogg(kToneOgg, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(ogg)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 300U) << kToneOgg;
+        std::ofstream(folder / "cut.ogg", std::ios::binary) << bytes.substr(0, bytes.size() - 100);
+        std::ofstream(folder / "head.ogg", std::ios::binary) << bytes.substr(0, 40);
+    }
+    std::ofstream(folder / "fake.ogg", std::ios::binary) << "OggS and then not much";
+    std::ofstream(folder / "nofmt.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEdata\x04\0\0\0abcd";
+    std::ofstream(folder / "empty.wav", std::ios::binary);
+
+    struct Case {
+        std::filesystem::path file;
+        std::optional<double> seconds;
+    };
+    const std::vector<Case> cases = {
+        {folder / "plain.wav", 1.5},
+        {folder / "listed.wav", 0.25},
+        {folder / "streamed.wav", 0.5},
+        {kToneOgg, 0.5},  // 11025 samples at 22050 Hz
+        {folder / "cut.ogg", std::nullopt},
+        {folder / "head.ogg", std::nullopt},
+        {folder / "fake.ogg", std::nullopt},
+        {folder / "nofmt.wav", std::nullopt},
+        {folder / "empty.wav", std::nullopt},
+        {folder / "absent.wav", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> length = soundFileLength(c.file);
+        ASSERT_EQ(length.has_value(), c.seconds.has_value()) << c.file;
+        if (length) {
+            EXPECT_NEAR(*length, *c.seconds, 1e-9) << c.file;
+        }
+    }
+}
+
+TEST_F(SoundFolder, SilentSoundsFromFilesEndAfterTheirLength) {
+    writeWav(folder / "blip.wav", 0.1);
+    SilentAudio audio;
+    ASSERT_TRUE(audio.loadSound("blip", folder / "blip.wav"));
+    ASSERT_TRUE(audio.loadSound("tone", kToneOgg));
+    const SoundChannel blip = audio.play("blip", 2);
+    const SoundChannel tone = audio.play("tone", 1, 0.25);
+    audio.advanceTime(0.15);
+    EXPECT_TRUE(audio.isPlaying(blip));
+    EXPECT_TRUE(audio.isPlaying(tone));
+    audio.advanceTime(0.1);
+    EXPECT_FALSE(audio.isPlaying(blip));  // two plays of 0.1 s
+    EXPECT_FALSE(audio.isPlaying(tone));  // the last quarter second of 0.5 s
+}
+
 TEST(FakeAudio, RecordsEveryCallWithItsArguments) {
     FakeAudio audio;
     audio.registerSound("sound5", 1.0);
@@ -179,6 +247,11 @@ TEST_F(SoundFolder, SdlAudioPlaysStopsAndRestartsOnTheDummyDevice) {
 
     const SoundChannel blip = audio->play("short");
     EXPECT_TRUE(endsWithinASecond(*audio, blip));
+    ASSERT_TRUE(audio->loadSound("tone", kToneOgg)) << "SDL_mixer decodes Ogg Vorbis";
+    const SoundChannel tone = audio->play("tone", 1, 0.4);
+    EXPECT_TRUE(audio->isPlaying(tone));
+    EXPECT_EQ(audio->play("tone", 1, 0.6), 0U);  // past the end of the decoded half second
+    EXPECT_TRUE(endsWithinASecond(*audio, tone));
 
     audio->pauseAll();
     const SoundChannel held = audio->play("short");
