@@ -141,6 +141,19 @@ TEST(SdlApp, WithoutAnAudioDeviceTheFramesEndSilentSounds) {
     }
 }
 
+TEST(SdlApp, KeepAwakeHoldsTheScreenSaverOffBetweenFrames) {
+    SdlApp app(headlessWindow(80, 48));
+    FrameLoop loop;
+    app.attach(loop);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);  // off until the game asks
+    loop.setKeepAwake(true);
+    app.runFrame(loop);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    loop.setKeepAwake(false);
+    app.runFrame(loop);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
 TEST(SdlApp, TouchScriptArrivesThroughTheInputPath) {
     SdlApp app(headlessWindow(400, 240));
     FrameLoop loop;
