@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <istream>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,7 @@ std::uint64_t littleEndian(const char* bytes, int count) {
     return value;
 }
 
-std::streamoff fileSize(std::ifstream& in) {
+std::streamoff streamSize(std::istream& in) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0);
@@ -29,7 +30,7 @@ std::streamoff fileSize(std::ifstream& in) {
 
 /// RIFF/WAVE: walks the chunks for the byte rate ("fmt ") and the sample bytes ("data"); a data
 /// size past the end of the file (as streaming writers leave it) counts what is there.
-std::optional<double> wavLength(std::ifstream& in, std::streamoff size) {
+std::optional<double> wavLength(std::istream& in, std::streamoff size) {
     std::array<char, 12> riff{};
     if (!in.read(riff.data(), riff.size()) || std::string_view(riff.data() + 8, 4) != "WAVE") return std::nullopt;
     std::uint64_t byteRate = 0;
@@ -56,7 +57,7 @@ std::optional<double> wavLength(std::ifstream& in, std::streamoff size) {
 
 /// Ogg Vorbis: the sample rate from the identification packet on the first page, the sample
 /// count from the granule position of the page that ends the file.
-std::optional<double> oggLength(std::ifstream& in, std::streamoff size) {
+std::optional<double> oggLength(std::istream& in, std::streamoff size) {
     std::array<char, kOggPageHeader + 255 + 16> first{};
     in.read(first.data(), first.size());
     const auto got = static_cast<std::size_t>(in.gcount());
@@ -93,7 +94,11 @@ std::optional<double> oggLength(std::ifstream& in, std::streamoff size) {
 std::optional<double> soundFileLength(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::streamoff size = fileSize(in);
+    return soundLength(in);
+}
+
+std::optional<double> soundLength(std::istream& in) {
+    const std::streamoff size = streamSize(in);
     std::array<char, 4> magic{};
     if (size < 0 || !in.read(magic.data(), magic.size())) return std::nullopt;
     const std::string_view head(magic.data(), magic.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <optional>
 
 namespace engine {
@@ -10,5 +11,7 @@ namespace engine {
 /// headers without decoding. Empty for anything else, for a truncated or inconsistent header
 /// and for a missing file.
 [[nodiscard]] std::optional<double> soundFileLength(const std::filesystem::path& file);
+/// The same for a whole file's bytes in a seekable binary stream.
+[[nodiscard]] std::optional<double> soundLength(std::istream& in);
 
 }  // namespace engine

@@ -2,19 +2,31 @@
 
 #include "engine/platform/Log.h"
 #include "engine/sound/SilentAudio.h"
+#include "engine/sound/SoundLength.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
 constexpr int kChannelCount = 32;
+// Longer sounds are music: decoded they would hold about 10 MB a minute each.
+constexpr double kStreamLongerThanSeconds = 8.0;
+
+int mixerVolume(double level) {
+    return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
 }
+}  // namespace
 
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
+}
+
+void SdlAudio::MusicDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
 }
 
 std::unique_ptr<Audio> SdlAudio::open() {
@@ -43,34 +55,82 @@ SdlAudio::SdlAudio(int frequency, int bytesPerFrame)
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     _slots.clear();
     _sounds.clear();
+    _streams.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::loadSound(const std::string& name, const std::filesystem::path& file) {
+    const std::optional<double> length = soundFileLength(file);
+    if (length && *length > kStreamLongerThanSeconds) {
+        Mix_Music* music = Mix_LoadMUS(file.c_str());  // reads the headers; samples come while playing
+        if (music == nullptr) {
+            debugLog("audio: cannot open " + file.string() + ": " + Mix_GetError());
+            return false;
+        }
+        haltSound(name);
+        _sounds.erase(name);
+        _streams[name] = Stream{MusicPtr(music), *length};
+        return true;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (chunk == nullptr) {
         debugLog("audio: cannot load " + file.string() + ": " + Mix_GetError());
         return false;
     }
-    // A replaced sound must not be playing while its samples are freed.
-    if (const auto old = _sounds.find(name); old != _sounds.end()) {
-        for (std::size_t ch = 0; ch < _slots.size(); ++ch) {
-            if (_slots[ch].name == name) Mix_HaltChannel(static_cast<int>(ch));
-        }
-    }
+    haltSound(name);
+    if (const auto stream = _streams.find(name); stream != _streams.end()) _streams.erase(stream);
     _sounds[name] = ChunkPtr(chunk);
     return true;
 }
 
+void SdlAudio::haltSound(std::string_view name) {
+    for (std::size_t ch = 0; ch < _slots.size(); ++ch) {
+        if (_slots[ch].name == name) Mix_HaltChannel(static_cast<int>(ch));
+    }
+    if (_streamSlot.name == name) {
+        Mix_HaltMusic();
+        _streamSlot.id = 0;
+    }
+}
+
 bool SdlAudio::hasSound(std::string_view name) const {
-    return _sounds.find(name) != _sounds.end();
+    return _sounds.find(name) != _sounds.end() || _streams.find(name) != _streams.end();
+}
+
+SoundChannel SdlAudio::playStream(const Stream& stream, std::string_view name, int repeatCount, double offset,
+                                  double level) {
+    if (offset >= stream.lengthSeconds) return 0;
+    Mix_HaltMusic();  // the stream playing before ends here
+    _streamSlot.id = 0;
+    const double clamped = soundLevel(level);
+    Mix_VolumeMusic(mixerVolume(clamped));
+    const int repeats = soundRepeats(repeatCount);
+    if (Mix_FadeInMusicPos(stream.music.get(), repeats, 0, offset) != 0) {
+        debugLog(std::string("audio: cannot stream ") + std::string(name) + ": " + Mix_GetError());
+        return 0;
+    }
+    if (_paused) Mix_PauseMusic();
+    _streamSlot.id = _nextChannel++;
+    _streamSlot.name = std::string(name);
+    _streamSlot.repeatCount = repeats;
+    _streamSlot.startOffset = offset;
+    _streamSlot.level = clamped;
+    return _streamSlot.id;
+}
+
+bool SdlAudio::isStreaming(SoundChannel channel) const {
+    return channel != 0 && channel == _streamSlot.id && Mix_PlayingMusic() != 0;
 }
 
 SoundChannel SdlAudio::play(std::string_view name, int repeatCount, double startOffsetSeconds, double level) {
+    if (const auto stream = _streams.find(name); stream != _streams.end()) {
+        return playStream(stream->second, name, repeatCount, soundOffset(startOffsetSeconds), level);
+    }
     const auto sound = _sounds.find(name);
     if (sound == _sounds.end()) return 0;
     Mix_Chunk* source = sound->second.get();
@@ -95,7 +155,7 @@ SoundChannel SdlAudio::play(std::string_view name, int repeatCount, double start
         return 0;
     }
     const double clamped = soundLevel(level);
-    Mix_Volume(mixerChannel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    Mix_Volume(mixerChannel, mixerVolume(clamped));
     if (_paused) Mix_Pause(mixerChannel);
 
     Slot& slot = _slots[static_cast<std::size_t>(mixerChannel)];
@@ -117,6 +177,10 @@ int SdlAudio::mixerChannel(SoundChannel channel) const {
 }
 
 SoundChannel SdlAudio::restart(SoundChannel channel) {
+    if (isStreaming(channel)) {
+        const std::string name = _streamSlot.name;  // play() overwrites the slot
+        return play(name, _streamSlot.repeatCount, _streamSlot.startOffset, _streamSlot.level);
+    }
     const int ch = mixerChannel(channel);
     if (ch < 0) return 0;
     const Slot& slot = _slots[static_cast<std::size_t>(ch)];
@@ -130,6 +194,11 @@ SoundChannel SdlAudio::restart(SoundChannel channel) {
 }
 
 void SdlAudio::stop(SoundChannel channel) {
+    if (isStreaming(channel)) {
+        Mix_HaltMusic();
+        _streamSlot.id = 0;
+        return;
+    }
     const int ch = mixerChannel(channel);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -138,29 +207,38 @@ void SdlAudio::stop(SoundChannel channel) {
 
 void SdlAudio::stopAll() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (Slot& slot : _slots) slot.id = 0;
+    _streamSlot.id = 0;
 }
 
 void SdlAudio::pauseAll() {
     _paused = true;
     Mix_Pause(-1);
+    Mix_PauseMusic();
 }
 
 void SdlAudio::resumeAll() {
     _paused = false;
     Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
 
 bool SdlAudio::isPlaying(SoundChannel channel) const {
-    return mixerChannel(channel) >= 0;
+    return isStreaming(channel) || mixerChannel(channel) >= 0;
 }
 
 void SdlAudio::setLevel(SoundChannel channel, double level) {
+    const double clamped = soundLevel(level);
+    if (isStreaming(channel)) {
+        _streamSlot.level = clamped;
+        Mix_VolumeMusic(mixerVolume(clamped));
+        return;
+    }
     const int ch = mixerChannel(channel);
     if (ch < 0) return;
-    const double clamped = soundLevel(level);
     _slots[static_cast<std::size_t>(ch)].level = clamped;
-    Mix_Volume(ch, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    Mix_Volume(ch, mixerVolume(clamped));
 }
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 #include <vector>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
-/// Audio through SDL_mixer. Every sound is decoded into memory when loaded; a start offset
-/// plays a slice of the decoded samples (no copy), so repeats loop back to the offset.
-/// Up to 32 channels play at once.
+/// Audio through SDL_mixer. A sound of up to 8 seconds is decoded into memory when loaded; a
+/// start offset plays a slice of the decoded samples (no copy), so repeats loop back to the
+/// offset. Up to 32 of these play at once. A longer sound (music) is streamed from its file
+/// while it plays; one streams at a time, so playing another ends the one before, and its
+/// repeats after the first start from the beginning.
 class SdlAudio final : public Audio {
 public:
     /// Opens the audio device. When SDL's audio or the mixer cannot be opened (no device, a
@@ -40,8 +43,16 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct MusicDeleter {
+        void operator()(_Mix_Music* music) const;
+    };
+    using MusicPtr = std::unique_ptr<_Mix_Music, MusicDeleter>;
+    struct Stream {
+        MusicPtr music;
+        double lengthSeconds = 0.0;
+    };
 
-    /// What one mixer channel plays (or last played).
+    /// What one mixer channel (or the stream) plays, or last played.
     struct Slot {
         SoundChannel id = 0;
         ChunkPtr slice;  // the offset view of the sound's samples, when there is an offset
@@ -53,9 +64,15 @@ private:
 
     SdlAudio(int frequency, int bytesPerFrame);
     [[nodiscard]] int mixerChannel(SoundChannel channel) const;
+    [[nodiscard]] bool isStreaming(SoundChannel channel) const;
+    SoundChannel playStream(const Stream& stream, std::string_view name, int repeatCount, double offset, double level);
+    /// Stops whatever plays `name` before its samples or stream are freed.
+    void haltSound(std::string_view name);
 
     std::map<std::string, ChunkPtr, std::less<>> _sounds;
+    std::map<std::string, Stream, std::less<>> _streams;
     std::vector<Slot> _slots;
+    Slot _streamSlot;
     int _frequency;
     int _bytesPerFrame;
     bool _paused = false;

@@ -263,6 +263,46 @@ TEST_F(SoundFolder, SdlAudioPlaysStopsAndRestartsOnTheDummyDevice) {
     EXPECT_FALSE(audio->isPlaying(offset));
 }
 
+TEST_F(SoundFolder, SdlAudioStreamsLongSoundsOneAtATime) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeWav(folder / "musicA.wav", 9.0, 8000);  // past 8 s: streamed from the file
+    writeWav(folder / "musicB.wav", 9.0, 8000);
+    writeWav(folder / "blip.wav", 0.05);
+    const std::unique_ptr<Audio> audio = SdlAudio::open();
+    ASSERT_NE(dynamic_cast<SdlAudio*>(audio.get()), nullptr);
+    ASSERT_EQ(audio->loadFolder(folder), 3);
+    EXPECT_TRUE(audio->hasSound("musicA"));
+
+    const SoundChannel tail = audio->play("musicA", 1, 8.8);
+    EXPECT_TRUE(audio->isPlaying(tail));
+    EXPECT_TRUE(endsWithinASecond(*audio, tail));  // the offset reached into the stream
+    EXPECT_EQ(audio->play("musicA", 1, 9.5), 0U);
+
+    const SoundChannel first = audio->play("musicA", 99999, 0.0, 0.5);
+    const SoundChannel second = audio->play("musicB", 99999);
+    EXPECT_FALSE(audio->isPlaying(first));  // one stream at a time
+    EXPECT_TRUE(audio->isPlaying(second));
+    const SoundChannel blip = audio->play("blip");
+    EXPECT_TRUE(audio->isPlaying(blip));  // decoded sounds play beside the stream
+    EXPECT_TRUE(audio->isPlaying(second));
+
+    const SoundChannel again = audio->restart(second);
+    EXPECT_NE(again, second);
+    EXPECT_FALSE(audio->isPlaying(second));
+    EXPECT_TRUE(audio->isPlaying(again));
+    audio->stop(again);
+    EXPECT_FALSE(audio->isPlaying(again));
+
+    const SoundChannel looping = audio->play("musicB", 99999);
+    ASSERT_TRUE(audio->loadSound("musicB", folder / "blip.wav"));  // replaced while it streams
+    EXPECT_FALSE(audio->isPlaying(looping));
+    const SoundChannel replaced = audio->play("musicB");
+    EXPECT_TRUE(endsWithinASecond(*audio, replaced));  // now the short one
+    const SoundChannel last = audio->play("musicA", 99999);
+    audio->stopAll();
+    EXPECT_FALSE(audio->isPlaying(last));
+}
+
 TEST_F(SoundFolder, SdlAudioFallsBackToSilenceWithoutADevice) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     const std::optional<std::string> previous = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
