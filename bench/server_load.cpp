@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,25 @@ struct Figures {
 std::string envelope(const std::string& flag, const std::string& custno, const Json& value) {
   return Json{{"info", {{"flag", flag}, {"ucode", custno}}}, {"value", value}}.dump();
 }
+
+// The form body "myObject=<text>", percent-encoded as a browser would.
+std::string formBody(const std::string& myObject) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string body = "myObject=";
+  for (const char c : myObject) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+      body += c;
+    } else {
+      body += '%';
+      body += kHex[byte >> 4];
+      body += kHex[byte & 15];
+    }
+  }
+  return body;
+}
+
+constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 // Runs `clients` threads, each on its own keep-alive connection, for `seconds`.
 template <typename Request>
@@ -113,13 +133,25 @@ void run(const std::string& label, const std::string& database, const std::files
     const auto response = client.Get("/hello");
     return response && response->status == 200;
   });
+  // Bodies are encoded before the clock runs, so that the figures are the server's: a load
+  // is the same text every time, and a save differs only in its experience number.
+  std::vector<std::string> loadBodies;
+  std::vector<std::pair<std::string, std::string>> saveBodies;
+  constexpr std::int64_t kExpMarker = 987654321987;
+  for (const std::string& custno : players) {
+    loadBodies.push_back(formBody(envelope("load", custno, Json::object())));
+    const Json value = {{"level", 5}, {"exp", kExpMarker}, {"gold", 3000}, {"daygold", 0},
+                        {"item", kItems}, {"flower", kPlants}};
+    const std::string body = formBody(envelope("save", custno, value));
+    const std::size_t marker = body.find(std::to_string(kExpMarker));
+    saveBodies.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kExpMarker).size()));
+  }
   const Figures load = measure(port, clients, seconds, [&](httplib::Client& client, int c, std::uint64_t) {
-    return answeredTrue(client.Post(kAction, httplib::Params{{"myObject", envelope("load", players[static_cast<std::size_t>(c)], Json::object())}}));
+    return answeredTrue(client.Post(kAction, loadBodies[static_cast<std::size_t>(c)], kFormType));
   });
   const Figures save = measure(port, clients, seconds, [&](httplib::Client& client, int c, std::uint64_t sequence) {
-    const Json value = {{"level", 5}, {"exp", static_cast<std::int64_t>(sequence)}, {"gold", 3000}, {"daygold", 0},
-                        {"item", kItems}, {"flower", kPlants}};
-    return answeredTrue(client.Post(kAction, httplib::Params{{"myObject", envelope("save", players[static_cast<std::size_t>(c)], value)}}));
+    const auto& [before, after] = saveBodies[static_cast<std::size_t>(c)];
+    return answeredTrue(client.Post(kAction, before + std::to_string(sequence) + after, kFormType));
   });
   server.stop();
 

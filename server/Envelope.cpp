@@ -21,7 +21,13 @@ std::optional<Envelope> parseEnvelope(std::string_view text) {
 }
 
 nlohmann::json makeAnswer(const char* code, nlohmann::json result) {
-  return {{"info", {{"errcode", code}}}, {"result", std::move(result)}};
+  nlohmann::json info(nlohmann::json::value_t::object);
+  info.get_ref<nlohmann::json::object_t&>().emplace("errcode", code);
+  nlohmann::json answer(nlohmann::json::value_t::object);
+  auto& members = answer.get_ref<nlohmann::json::object_t&>();
+  members.emplace("info", std::move(info));
+  members.emplace("result", std::move(result));
+  return answer;
 }
 
 std::optional<std::string> textMember(const nlohmann::json& object, const char* key, std::size_t mostBytes) {

@@ -51,6 +51,21 @@ Outcome changePlayer(Store& store, const std::string& custno, std::int64_t now, 
   return outcome;
 }
 
+// A JSON object built member by member, values moved in: a braced list copies every value
+// and costs several times as much on the busiest answers.
+class ObjectBuilder {
+ public:
+  template <typename Value>
+  ObjectBuilder& add(const char* key, Value&& value) {
+    object_.get_ref<Json::object_t&>().emplace(key, std::forward<Value>(value));
+    return *this;
+  }
+  Json take() { return std::move(object_); }
+
+ private:
+  Json object_ = Json::object();
+};
+
 Json balances(const PlayerRecord& player) { return {{"ruby", player.ruby}, {"gold", player.gold}}; }
 
 Json volumes(const PlayerRecord& player) {
@@ -192,19 +207,21 @@ Json GameService::actInit(const std::string& custno, const Envelope& envelope, c
 }
 
 Json GameService::actLoad(const std::string& custno) {
-  const auto player = store_.loadPlayer(custno);
+  auto player = store_.loadPlayer(custno);
   if (!player) return makeAnswer(errcode::kNoPlayer);
-  return makeAnswer(errcode::kDone, {{"level", player->level},
-                                     {"exp", player->exp},
-                                     {"gold", player->gold},
-                                     {"ruby", player->ruby},
-                                     {"best", player->best},
-                                     {"volume1", player->volume1},
-                                     {"volume2", player->volume2},
-                                     {"volume3", player->volume3},
-                                     {"item", player->item},
-                                     {"flower", player->flower},
-                                     {"nick", player->nick}});
+  return makeAnswer(errcode::kDone, ObjectBuilder()
+                                        .add("level", player->level)
+                                        .add("exp", player->exp)
+                                        .add("gold", player->gold)
+                                        .add("ruby", player->ruby)
+                                        .add("best", player->best)
+                                        .add("volume1", player->volume1)
+                                        .add("volume2", player->volume2)
+                                        .add("volume3", player->volume3)
+                                        .add("item", std::move(player->item))
+                                        .add("flower", std::move(player->flower))
+                                        .add("nick", std::move(player->nick))
+                                        .take());
 }
 
 Json GameService::actSave(const std::string& custno, const Envelope& envelope, const Settings& settings,
@@ -238,7 +255,7 @@ Json GameService::actSave(const std::string& custno, const Envelope& envelope, c
     }
     return nullptr;
   });
-  return makeAnswer(outcome.code, {{"gold", outcome.player.gold}, {"best", outcome.player.best}});
+  return makeAnswer(outcome.code, ObjectBuilder().add("gold", outcome.player.gold).add("best", outcome.player.best).take());
 }
 
 Json GameService::actFlowerSave(const std::string& custno, const Envelope& envelope, std::int64_t now) {

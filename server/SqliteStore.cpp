@@ -310,9 +310,18 @@ bool isPrivateToConnection(const std::string& path) {
   return path.empty() || path.find(":memory:") != std::string::npos || path.find("mode=memory") != std::string::npos;
 }
 
+// SQLite's memory statistics take one process-wide mutex on every allocation, which threads
+// reading at the same time queue on. Nothing here reads them. Only possible before SQLite
+// starts; when someone else started it first, this changes nothing.
+void leaveOutMemoryStatistics() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!isPrivateToConnection(path)) {
+  leaveOutMemoryStatistics();
   writer_ = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   Connection& db = *writer_;
   db.execute(kBegin);
