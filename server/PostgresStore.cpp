@@ -245,7 +245,7 @@ void PostgresStore::dropSchema(const std::string& url) {
 
 std::optional<std::string> PostgresStore::customerOfDevice(const std::string& deviceId) {
   Lease lease(*this);
-  pqxx::read_transaction work(*lease);
+  pqxx::nontransaction work(*lease);
   const pqxx::result rows = work.exec_prepared("device", deviceId);
   if (rows.empty()) return std::nullopt;
   return rows[0][0].as<std::string>();
@@ -278,7 +278,7 @@ PostgresStore::Created PostgresStore::createPlayer(PlayerRecord fresh, std::int6
 
 std::optional<PlayerRecord> PostgresStore::loadPlayer(const std::string& custno) {
   Lease lease(*this);
-  pqxx::read_transaction work(*lease);
+  pqxx::nontransaction work(*lease);
   const pqxx::result rows = work.exec_prepared("load", custno);
   if (rows.empty()) return std::nullopt;
   return recordFromRow(rows[0]);
@@ -324,7 +324,7 @@ RankPage PostgresStore::ranking(RankBoard board, std::int64_t weekStart, int off
 
 std::vector<LedgerEntry> PostgresStore::ledgerOf(const std::string& custno) {
   Lease lease(*this);
-  pqxx::read_transaction work(*lease);
+  pqxx::nontransaction work(*lease);
   std::vector<LedgerEntry> entries;
   for (const pqxx::row& row : work.exec_prepared("ledger_of", custno)) {
     entries.push_back({row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>(),
@@ -335,17 +335,15 @@ std::vector<LedgerEntry> PostgresStore::ledgerOf(const std::string& custno) {
 
 void PostgresStore::logActivity(const ActivityRecord& record, std::int64_t now) {
   Lease lease(*this);
-  pqxx::work work(*lease);
+  pqxx::nontransaction work(*lease);
   work.exec_prepared("activity", now, record.kind, record.subject, record.detail);
-  work.commit();
 }
 
 void PostgresStore::savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                                          std::int64_t now) {
   Lease lease(*this);
-  pqxx::work work(*lease);
+  pqxx::nontransaction work(*lease);
   work.exec_prepared("push", registrationId, lang, active, now);
-  work.commit();
 }
 
 bool PostgresStore::healthy() noexcept {

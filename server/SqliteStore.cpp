@@ -260,6 +260,7 @@ class SqliteStore::Transaction final : public PlayerTransaction {
 // A change waiting for the writer; lives on the caller's stack until `done`.
 struct SqliteStore::WriteJob {
   const std::function<bool(Connection&)>& work;
+  const std::optional<PlayerRecord>* changedPlayer;
   bool kept = false;
   bool done = false;
   std::exception_ptr failure;
@@ -357,8 +358,9 @@ SqliteStore::~SqliteStore() {
 
 int SqliteStore::schemaVersion() { return static_cast<int>(kMigrations.size()); }
 
-bool SqliteStore::write(const std::function<bool(Connection&)>& work) {
-  WriteJob job{work, false, false, nullptr};
+bool SqliteStore::write(const std::function<bool(Connection&)>& work,
+                        const std::optional<PlayerRecord>* changedPlayer) {
+  WriteJob job{work, changedPlayer, false, false, nullptr};
   {
     const std::lock_guard lock(queueMutex_);
     queue_.push_back(&job);
@@ -395,6 +397,7 @@ void SqliteStore::writerLoop() {
       queue_.clear();
     }
     commitGroup(group);
+    rememberCommitted(group);
     {
       const std::lock_guard lock(queueMutex_);
       for (WriteJob* job : group) job->done = true;
@@ -433,6 +436,19 @@ void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
   }
 }
 
+void SqliteStore::rememberCommitted(const std::vector<WriteJob*>& group) {
+  const std::lock_guard lock(cacheMutex_);
+  bool changed = false;
+  for (const WriteJob* job : group) {
+    if (!job->kept || job->changedPlayer == nullptr || !*job->changedPlayer) continue;
+    const PlayerRecord& player = **job->changedPlayer;
+    if (cachedPlayers_.size() >= kMostCachedPlayers && cachedPlayers_.count(player.custno) == 0) cachedPlayers_.clear();
+    cachedPlayers_.insert_or_assign(player.custno, player);
+    changed = true;
+  }
+  if (changed) ++cacheGeneration_;
+}
+
 std::optional<std::string> SqliteStore::customerOfDevice(const std::string& deviceId) {
   std::optional<std::string> custno;
   read([&](Connection& db) {
@@ -447,7 +463,8 @@ std::optional<std::string> SqliteStore::customerOfDevice(const std::string& devi
 SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t now,
                                                const std::function<std::string()>& newCustomerNumber) {
   Created created{"", false};
-  write([&](Connection& db) {
+  std::optional<PlayerRecord> stored;
+  const auto insert = [&](Connection& db) {
     Statement& findDevice = db.prepared("SELECT custno FROM players WHERE device_id = ?1");
     {
       ResetOnExit done{findDevice};
@@ -485,23 +502,41 @@ SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t 
         .bind(15, now)
         .run();
     created = {fresh.custno, true};
+    stored = fresh;
     return true;
-  });
+  };
+  write(insert, &stored);
   return created;
 }
 
 std::optional<PlayerRecord> SqliteStore::loadPlayer(const std::string& custno) {
+  std::uint64_t generation = 0;
+  {
+    const std::shared_lock lock(cacheMutex_);
+    const auto cached = cachedPlayers_.find(custno);
+    if (cached != cachedPlayers_.end()) return cached->second;
+    generation = cacheGeneration_;
+  }
   std::optional<PlayerRecord> record;
   read([&](Connection& db) { record = db.readPlayer(custno); });
+  if (!record) return record;
+  // A commit since the look-up may have changed the player after this read's snapshot:
+  // then the read is answered but not remembered.
+  const std::lock_guard lock(cacheMutex_);
+  if (cacheGeneration_ == generation && cachedPlayers_.size() < kMostCachedPlayers) {
+    cachedPlayers_.emplace(custno, *record);
+  }
   return record;
 }
 
 UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t now,
                                         const std::function<bool(PlayerTransaction&)>& change) {
   UpdateOutcome outcome = UpdateOutcome::NoSuchPlayer;
-  write([&](Connection& db) {
+  std::optional<PlayerRecord> stored;
+  const auto update = [&](Connection& db) {
     auto record = db.readPlayer(custno);
     if (!record) return false;
+    std::string deviceId = record->deviceId;
     Transaction transaction(db, std::move(*record), now);
     if (!change(transaction)) {
       outcome = UpdateOutcome::Refused;
@@ -526,9 +561,14 @@ UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t 
         .bind(13, changed.flower)
         .bind(14, now)
         .run();
+    // The row as it now stands: its number and device are never rewritten.
+    stored = changed;
+    stored->custno = custno;
+    stored->deviceId = std::move(deviceId);
     outcome = UpdateOutcome::Committed;
     return true;
-  });
+  };
+  write(update, &stored);
   return outcome;
 }
 

@@ -9,6 +9,11 @@
 // so an answered change is on disk. Reads run on a pool of read connections (one per thread
 // that reads at the same time, each with its statements prepared once) and never wait for
 // the writer: WAL lets them read the last commit while the next one is written.
+//
+// Players as last committed are also kept in memory, so that loading a player (the busiest
+// read) needs no database work. Only committed changes enter it, in commit order, so it never
+// shows what the file does not hold. The server owns the file while it runs: changes made
+// to it from outside are not seen until a restart.
 
 #include "server/Store.h"
 
@@ -17,7 +22,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -66,11 +73,14 @@ class SqliteStore final : public Store {
   /// Runs `work` on the writer inside its own savepoint and waits until its group is
   /// committed. `work` returns true to keep its changes, false to roll them back; what it
   /// throws, or a failed commit, is rethrown here.
-  bool write(const std::function<bool(Connection&)>& work);
+  /// When `changedPlayer` is given, the record it holds after `work` enters the player cache
+  /// once the group is committed.
+  bool write(const std::function<bool(Connection&)>& work, const std::optional<PlayerRecord>* changedPlayer = nullptr);
   /// Runs `work` on a read connection (on the writer for an in-memory database).
   void read(const std::function<void(Connection&)>& work);
   void writerLoop();
   void commitGroup(std::vector<WriteJob*>& group);
+  void rememberCommitted(const std::vector<WriteJob*>& group);
 
   std::string path_;
   bool pooledReads_ = true;
@@ -78,6 +88,12 @@ class SqliteStore final : public Store {
 
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
+
+  /// Bounds the player cache; it starts over when full.
+  static constexpr std::size_t kMostCachedPlayers = 65536;
+  std::shared_mutex cacheMutex_;
+  std::unordered_map<std::string, PlayerRecord> cachedPlayers_;
+  std::uint64_t cacheGeneration_ = 0;  ///< counts committed groups that changed players
 
   std::mutex queueMutex_;
   std::condition_variable queued_;
