@@ -8,6 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace petalia::server::testing {
 namespace {
 
@@ -111,6 +116,106 @@ TEST_P(StoreTest, ANegativeBalanceNeverReachesTheDatabase) {
   EXPECT_TRUE(store_->healthy());
 }
 
+TEST_P(StoreTest, ChangesFromManyThreadsAllLandWithTheirLedgerRows) {
+  constexpr int kPlayers = 3;
+  constexpr int kThreads = 8;
+  constexpr int kChangesPerThread = 25;
+  std::vector<std::string> custnos;
+  for (int p = 0; p < kPlayers; ++p) custnos.push_back(create("device-" + std::to_string(p), "100000000" + std::to_string(p)));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kChangesPerThread; ++i) {
+        const std::string& custno = custnos[static_cast<std::size_t>((t + i) % kPlayers)];
+        const auto outcome = store_->updatePlayer(custno, 3000 + i, [](PlayerTransaction& transaction) {
+          transaction.player().ruby += 2;
+          transaction.addLedger({"attend", "ruby", 2, transaction.player().ruby});
+          return true;
+        });
+        if (outcome != UpdateOutcome::Committed) ++failures;
+        // Every answered change is already what a load sees.
+        const auto loaded = store_->loadPlayer(custno);
+        if (!loaded || loaded->ruby < 12) ++failures;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+
+  std::int64_t rubies = 0;
+  std::size_t rows = 0;
+  for (const std::string& custno : custnos) {
+    const auto ledger = store_->ledgerOf(custno);
+    const std::int64_t ruby = store_->loadPlayer(custno)->ruby;
+    ASSERT_FALSE(ledger.empty());
+    EXPECT_EQ(ledger.back().balanceAfter, ruby) << custno;
+    EXPECT_EQ(ruby, 10 + 2 * static_cast<std::int64_t>(ledger.size())) << custno;
+    rubies += ruby - 10;
+    rows += ledger.size();
+  }
+  EXPECT_EQ(rows, static_cast<std::size_t>(kThreads * kChangesPerThread));
+  EXPECT_EQ(rubies, 2 * kThreads * kChangesPerThread);
+}
+
+TEST_P(StoreTest, AFailedOrRefusedChangeLeavesTheChangesBesideItStanding) {
+  const std::string slow = create("device-a", "1000000001");
+  const std::string failing = create("device-b", "1000000002");
+  const std::string refused = create("device-c", "1000000003");
+  const std::string kept = create("device-d", "1000000004");
+  // While one change holds the store's writer, the others queue up and may be written
+  // together; each must still stand or fall alone.
+  std::promise<void> started;
+  std::thread holder([&] {
+    store_->updatePlayer(slow, 2000, [&](PlayerTransaction& transaction) {
+      started.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      transaction.player().gold += 1;
+      transaction.addLedger({"save", "gold", 1, transaction.player().gold});
+      return true;
+    });
+  });
+  started.get_future().wait();
+  std::thread failer([&] {
+    EXPECT_ANY_THROW(store_->updatePlayer(failing, 2001, [](PlayerTransaction& transaction) {
+      transaction.addLedger({"charge", "ruby", -11, 0});
+      transaction.player().ruby = -1;
+      return true;
+    }));
+  });
+  std::thread refuser([&] {
+    EXPECT_EQ(store_->updatePlayer(refused, 2002,
+                                   [](PlayerTransaction& transaction) {
+                                     transaction.player().ruby = 0;
+                                     EXPECT_TRUE(transaction.claimOnce("attend:9"));
+                                     return false;
+                                   }),
+              UpdateOutcome::Refused);
+  });
+  std::thread keeper([&] {
+    EXPECT_EQ(store_->updatePlayer(kept, 2003,
+                                   [](PlayerTransaction& transaction) {
+                                     transaction.player().ruby += 3;
+                                     transaction.addLedger({"attend", "ruby", 3, transaction.player().ruby});
+                                     return transaction.claimOnce("attend:9");
+                                   }),
+              UpdateOutcome::Committed);
+  });
+  for (std::thread* thread : {&holder, &failer, &refuser, &keeper}) thread->join();
+
+  EXPECT_EQ(store_->loadPlayer(slow)->gold, 101);
+  EXPECT_EQ(store_->loadPlayer(failing)->ruby, 10);
+  EXPECT_TRUE(store_->ledgerOf(failing).empty());
+  EXPECT_EQ(store_->loadPlayer(refused)->ruby, 10);
+  EXPECT_EQ(store_->loadPlayer(kept)->ruby, 13);
+  EXPECT_EQ(store_->ledgerOf(kept).size(), 1U);
+  // The refused change's claim was rolled back with it.
+  EXPECT_EQ(store_->updatePlayer(refused, 2004,
+                                 [](PlayerTransaction& transaction) { return transaction.claimOnce("attend:9"); }),
+            UpdateOutcome::Committed);
+  EXPECT_TRUE(store_->healthy());
+}
+
 TEST_P(StoreTest, RanksByScoreThenByWhoReachedItFirstAndKeepsPastWeeks) {
   const std::int64_t lastWeek = 1000;
   const std::int64_t thisWeek = 2000;
@@ -178,6 +283,24 @@ TEST(SqliteStoreTest, BacksUpALiveDatabase) {
   store.backupTo((dir.path() / "copy.db").string());
   SqliteStore copy((dir.path() / "copy.db").string());
   EXPECT_TRUE(copy.loadPlayer("1000000001"));
+}
+
+TEST(SqliteStoreTest, AnInMemoryDatabaseReadsWhatItWrote) {
+  // Each connection to ":memory:" has a database of its own, so reads share the writer's.
+  SqliteStore store(":memory:");
+  const auto created = store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f"}, 1,
+                                          [] { return std::string("1000000001"); });
+  EXPECT_TRUE(created.isNew);
+  EXPECT_EQ(store.customerOfDevice("device-a"), "1000000001");
+  store.updatePlayer("1000000001", 2, [](PlayerTransaction& transaction) {
+    transaction.player().best = 40;
+    transaction.player().bestAt = 2;
+    return true;
+  });
+  const RankPage page = store.ranking(RankBoard::AllTime, 0, 0, 10, "1000000001");
+  ASSERT_EQ(page.entries.size(), 1U);
+  EXPECT_EQ(page.ownRank, 1);
+  EXPECT_TRUE(store.healthy());
 }
 
 TEST(OpenStoreTest, RefusesAnUnknownAddress) {
