@@ -13,8 +13,6 @@ using namespace palette;
 
 namespace {
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
 // A table seen from the front-top: a top surface and a front apron, with legs.
 void table(const Canvas& c, double x, double y, double w, double h, int look, double topDepth) {
     const Look& l = kLooks[look];
@@ -153,10 +151,7 @@ void phone(const Canvas& c, int look) {
     }
     cairo_move_to(c.cr(), 6, 14);
     cairo_curve_to(c.cr(), 12, 6, 36, 6, 42, 14);
-    c.stroke(kOutline, 9);
-    cairo_move_to(c.cr(), 6, 14);
-    cairo_curve_to(c.cr(), 12, 6, 36, 6, 42, 14);
-    c.stroke(body, 6);
+    c.strokeOutlined(body, 6, 9);
     if (look == 2) star(c, 38, 36, 4, kGold);
 }
 
@@ -183,10 +178,7 @@ void wateringCan(const Canvas& c, int look) {
     c.groundShadow(25, 44, 16, 3);
     cairo_move_to(c.cr(), 32, 28);
     cairo_line_to(c.cr(), 46, 14);
-    c.stroke(kOutline, 6);
-    cairo_move_to(c.cr(), 32, 28);
-    cairo_line_to(c.cr(), 46, 14);
-    c.stroke(body, 3.5);
+    c.strokeOutlined(body, 3.5, 6);
     c.roundedRect(10, 20, 26, 24, 6);
     c.fillOutlined(body);
     cairo_arc(c.cr(), 20, 20, 9, M_PI, 2 * M_PI);

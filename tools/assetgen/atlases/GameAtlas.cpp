@@ -12,8 +12,6 @@ namespace {
 
 using namespace palette;
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
 // Progress of frame f in a clip of n frames, 0 at the first and 1 at the last.
 double progress(int f, int n) { return n > 1 ? static_cast<double>(f) / (n - 1) : 0; }
 

@@ -10,8 +10,6 @@ using namespace palette;
 
 namespace {
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
 // How a potted plant grows: its form, foliage and flower colours.
 enum class Form { Herb, Spikes, Trailing, Needles, Umbel, Berries, Bonsai, Straps, Cane, Stars, Carnation,
                   Ball, Cluster, Paddle, Fingers, Ribbed, HeartLeaf, Segments, Fragrant, Clover, Palm, Conifer,
@@ -93,10 +91,7 @@ void blossom(const Canvas& c, double x, double y, double r, Rgb color, int petal
 void stem(const Canvas& c, double x0, double y0, double x1, double y1, Rgb color, double width = 2.5) {
     cairo_move_to(c.cr(), x0, y0);
     cairo_curve_to(c.cr(), x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, x1, y1);
-    c.stroke(kOutline, width + 1.6);
-    cairo_move_to(c.cr(), x0, y0);
-    cairo_curve_to(c.cr(), x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, x1, y1);
-    c.stroke(color, width);
+    c.strokeOutlined(color, width, width + 1.6);
 }
 
 // The plant above its pot. `base` is the soil line; the drawing stays inside the frame.
@@ -380,10 +375,7 @@ void witheredPlant(const Canvas& c, int kind, double base) {
     for (int i = 0; i < 5; ++i) {
         cairo_move_to(c.cr(), cx, base);
         cairo_curve_to(c.cr(), cx + (i - 2) * 4, base - 18, cx + (i - 2) * 9, base - 20, cx + (i - 2) * 11, base - 6);
-        c.stroke(kOutline, 3.2);
-        cairo_move_to(c.cr(), cx, base);
-        cairo_curve_to(c.cr(), cx + (i - 2) * 4, base - 18, cx + (i - 2) * 9, base - 20, cx + (i - 2) * 11, base - 6);
-        c.stroke(kWither, 1.8);
+        c.strokeOutlined(kWither, 1.8, 3.2);
         leaf(c, cx + (i - 2) * 11, base - 6, 7, M_PI / 2 + (i - 2) * 0.3, mix(kWither, kSoil, 0.2));
     }
     if (kind == 5) leaf(c, cx - 4, base - 2, 16, 0.4, kWither);
@@ -512,10 +504,7 @@ void flowerFrame(const Canvas& c, int frame) {
         for (int i = 0; i < 5; ++i) {
             cairo_move_to(c.cr(), cx + (i - 2) * 2, bottom);
             cairo_curve_to(c.cr(), cx + (i - 2) * 3, 32, cx + (i - 2) * 10, 26, cx + (i - 2) * 13, 36);
-            c.stroke(kOutline, 3.4);
-            cairo_move_to(c.cr(), cx + (i - 2) * 2, bottom);
-            cairo_curve_to(c.cr(), cx + (i - 2) * 3, 32, cx + (i - 2) * 10, 26, cx + (i - 2) * 13, 36);
-            c.stroke(kWither, 2);
+            c.strokeOutlined(kWither, 2, 3.4);
             c.ellipse(cx + (i - 2) * 13, 38, 4, 3);
             c.fillOutlined(mix(kWither, kSoil, 0.3), 0.6);
         }
@@ -564,9 +553,7 @@ void wrapLayer(const Canvas& c, Wrap wrap, int look, bool front) {
             const Rgb wicker = look == 2 ? hex(0xf4ecd8) : look == 3 ? hex(0xf9c6d6) : mix(l.main, kWoodDark, 0.2);
             if (!front) {
                 cairo_arc(cr, cx, bottom - 24, 20, M_PI, 2 * M_PI);
-                c.stroke(kOutline, 6);
-                cairo_arc(cr, cx, bottom - 24, 20, M_PI, 2 * M_PI);
-                c.stroke(wicker, 3.5);
+                c.strokeOutlined(wicker, 3.5, 6);
                 c.groundShadow(cx, bottom, 22, 3);
                 return;
             }
@@ -631,14 +618,7 @@ void wreathFrame(const Canvas& c, int frame) {
     cairo_line_to(cr, cx + 22, kWreathH - 3);
     cairo_move_to(cr, cx, 40);
     cairo_line_to(cr, cx, kWreathH - 6);
-    c.stroke(kOutline, 5);
-    cairo_move_to(cr, cx - 14, 40);
-    cairo_line_to(cr, cx - 22, kWreathH - 3);
-    cairo_move_to(cr, cx + 14, 40);
-    cairo_line_to(cr, cx + 22, kWreathH - 3);
-    cairo_move_to(cr, cx, 40);
-    cairo_line_to(cr, cx, kWreathH - 6);
-    c.stroke(kWood, 3);
+    c.strokeOutlined(kWood, 3, 5);
     if (frame >= kWreathCount) return;
 
     struct WreathLook {

@@ -12,8 +12,6 @@ namespace {
 
 using namespace palette;
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
 void title(AtlasBuilder& atlas, const std::string& name, const std::string& text, Rgb fill) {
     atlas.picture(name, 300, 64, [&](Canvas& c) { ribbon(c, text, fill); }, Pivot{150, 32});
 }

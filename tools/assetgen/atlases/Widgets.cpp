@@ -8,13 +8,6 @@ namespace assetgen::art {
 
 using namespace palette;
 
-namespace {
-
-Rgb darker(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
-Rgb lighter(Rgb c, double k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k}; }
-
-}  // namespace
-
 void button(const Canvas& c, Rgb fill, const std::string& text, bool pressed, double textSize) {
     const double w = c.width(), h = c.height();
     const double push = pressed ? 2 : 0;

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "core/Files.h"
 
 namespace assetgen::audio {
 
@@ -46,8 +47,9 @@ double envelopeAt(const Envelope& e, double t, double held) {
     return level;
 }
 
-void putWord(std::ofstream& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+// A little-endian number of `bytes` bytes, as WAV headers and samples are stored.
+void putWord(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
 }  // namespace
@@ -137,13 +139,13 @@ void Track::fadeEdges(double seconds) {
 }
 
 void writeWav(const std::filesystem::path& file, const Track& track) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
     const auto& s = track.samples();
     const auto dataBytes = static_cast<std::uint32_t>(s.size() * 2);
-    out.write("RIFF", 4);
+    std::string out;
+    out.reserve(44 + dataBytes);
+    out += "RIFF";
     putWord(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
+    out += "WAVEfmt ";
     putWord(out, 16, 4);
     putWord(out, 1, 2);  // PCM
     putWord(out, 1, 2);  // mono
@@ -151,19 +153,16 @@ void writeWav(const std::filesystem::path& file, const Track& track) {
     putWord(out, kSampleRate * 2, 4);
     putWord(out, 2, 2);
     putWord(out, 16, 2);
-    out.write("data", 4);
+    out += "data";
     putWord(out, dataBytes, 4);
     for (float v : s) {
         const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
         putWord(out, static_cast<std::uint16_t>(sample), 2);
     }
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    writeFile(file, out);
 }
 
 void writeOgg(const std::filesystem::path& file, const Track& track, float quality) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 1, kSampleRate, quality) != 0) {
@@ -180,6 +179,7 @@ void writeOgg(const std::filesystem::path& file, const Track& track, float quali
     ogg_stream_state stream;
     ogg_stream_init(&stream, kOggSerial);
 
+    std::string out;
     ogg_page page;
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
@@ -187,8 +187,8 @@ void writeOgg(const std::filesystem::path& file, const Track& track, float quali
     ogg_stream_packetin(&stream, &commentHeader);
     ogg_stream_packetin(&stream, &codeHeader);
     const auto writePage = [&] {
-        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
     };
     while (ogg_stream_flush(&stream, &page) != 0) writePage();
 
@@ -228,7 +228,7 @@ void writeOgg(const std::filesystem::path& file, const Track& track, float quali
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    writeFile(file, out);
 }
 
 }  // namespace assetgen::audio

@@ -1,13 +1,12 @@
 // The "characters" family: the character atlas (char/char_tex.png + char_tex.json), the
 // skeleton data (char/char_ske.json) and review sheets of every armature in its animations.
-#include <cmath>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
 #include "characters/Cast.h"
 #include "core/Atlas.h"
 #include "core/Caption.h"
+#include "core/Files.h"
 #include "core/Packer.h"
 
 namespace assetgen::characters {
@@ -16,21 +15,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kMaxAtlasSide = 2048;
-constexpr int kPadding = 2;
-
-void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 void writeAtlas(const Skeleton& skeleton, const std::filesystem::path& dir) {
     std::vector<PackSize> sizes;
     for (const auto& [name, picture] : skeleton.pictures) sizes.push_back({picture->canvas.width(), picture->canvas.height()});
-    const auto packed = pack(sizes, kMaxAtlasSide, kPadding);
-    if (!packed) throw std::runtime_error("the character pictures do not fit in 2048 x 2048");
+    const auto packed = pack(sizes, kMaxAtlasSide, kAtlasPadding);
+    if (!packed) throw std::runtime_error("the character pictures do not fit in " + std::to_string(kMaxAtlasSide) + " x " + std::to_string(kMaxAtlasSide));
 
     Canvas sheet(packed->width, packed->height);
     Json regions = Json::array();
@@ -52,7 +41,7 @@ void writeAtlas(const Skeleton& skeleton, const std::filesystem::path& dir) {
                      {"width", packed->width},
                      {"height", packed->height},
                      {"SubTexture", regions}};
-    writeText(dir / "char_tex.json", atlas.dump(1) + "\n");
+    writeFile(dir / "char_tex.json", atlas.dump(1) + "\n");
 }
 
 // What the nested armatures show on the review sheets: goods that make each pose readable.
@@ -163,7 +152,7 @@ void generate(const Run& run) {
     if (!run.outDir.empty()) {
         const std::filesystem::path dir = run.outDir / "char";
         writeAtlas(skeleton, dir);
-        writeText(dir / "char_ske.json", skeletonJson(skeleton).dump() + "\n");
+        writeFile(dir / "char_ske.json", skeletonJson(skeleton).dump() + "\n");
     }
     if (!run.contactSheetDir.empty()) {
         for (const char* name : {"lumi", "cus", "alba1", "alba2", "alba3", "alba4"})

@@ -1,6 +1,5 @@
 #include "characters/Parts.h"
 
-
 #include <cmath>
 
 namespace assetgen::characters {
@@ -14,8 +13,11 @@ constexpr double kHeadY = -17;
 constexpr double kHeadRx = 17;
 constexpr double kHeadRy = 15.5;
 
-Rgb darker(Rgb c, double f = 0.78) { return {c.r * f, c.g * f, c.b * f}; }
-Rgb lighter(Rgb c, double f = 0.35) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f}; }
+using palette::darker;
+using palette::lighter;
+
+// How much darker a cap's brim and the seams of trousers are than the cloth.
+constexpr double kSeamShade = 0.78;
 
 cairo_t* ctx(const Canvas& c) { return c.cr(); }
 
@@ -144,9 +146,9 @@ void headwearFront(const Canvas& c, const Look& look) {
             close(c);
             c.fillOutlined(color);
             c.roundedRect(-kHeadRx - 1, kHeadY - 5, 2 * kHeadRx + 9, 5, 2.5);
-            c.fillOutlined(darker(color));
+            c.fillOutlined(darker(color, kSeamShade));
             c.circle(0, kHeadY - kHeadRy - 2, 2);
-            c.fillOutlined(darker(color));
+            c.fillOutlined(darker(color, kSeamShade));
             break;
         case Headwear::StrawHat:
             c.ellipse(0, kHeadY - 6, kHeadRx + 8, 5);
@@ -430,7 +432,7 @@ void drawTorso(const Canvas& c, const Look& look) {
             c.fillOutlined(look.bottom);
             moveTo(c, 0, 5);
             lineTo(c, 0, 12.5);
-            c.stroke(darker(look.bottom), 1.2);
+            c.stroke(darker(look.bottom, kSeamShade), 1.2);
             moveTo(c, -9.5, -13.5);
             curveTo(c, -6, -15, 6, -15, 9.5, -13.5);
             lineTo(c, 10, 5);
@@ -506,10 +508,7 @@ void drawBackView(const Canvas& c, const Look& look) {
     for (int side : {-1, 1}) {
         moveTo(c, side * 1.5, 6);
         lineTo(c, side * 5, 13);
-        c.stroke(palette::kOutline, 4.2);
-        moveTo(c, side * 1.5, 6);
-        lineTo(c, side * 5, 13);
-        c.stroke(tie, 2.4);
+        c.strokeOutlined(tie, 2.4, 4.2);
     }
     bow(c, 0, 6, 5.5, tie);
 }
@@ -571,16 +570,11 @@ void drawHose(const Canvas& c, Rgb color) {
     // Loops hanging at the hip, the end with its nozzle.
     for (int i = 0; i < 3; ++i) {
         c.ellipse(11 + i * 0.8, 0 + i * 0.6, 5.5 - i * 0.5, 7 - i * 0.6);
-        c.stroke(palette::kOutline, 4.2);
-        c.ellipse(11 + i * 0.8, 0 + i * 0.6, 5.5 - i * 0.5, 7 - i * 0.6);
-        c.stroke(color, 2.4);
+        c.strokeOutlined(color, 2.4, 4.2);
     }
     moveTo(c, 13, 7);
     curveTo(c, 16, 12, 19, 12, 20, 9);
-    c.stroke(palette::kOutline, 4.2);
-    moveTo(c, 13, 7);
-    curveTo(c, 16, 12, 19, 12, 20, 9);
-    c.stroke(color, 2.4);
+    c.strokeOutlined(color, 2.4, 4.2);
     c.roundedRect(18.5, 5, 4, 5, 1);
     c.fillOutlined(palette::kButter, 0.6);
 }

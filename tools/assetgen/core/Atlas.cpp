@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
-#include <string_view>
 
 #include "core/Caption.h"
+#include "core/Files.h"
 #include "core/Packer.h"
 
 namespace assetgen {
 
 namespace {
-
-constexpr int kMaxAtlasSide = 2048;
-constexpr int kPadding = 2;
 
 struct Trim {
     int x = 0, y = 0, width = 0, height = 0;
@@ -120,8 +117,8 @@ void AtlasBuilder::write() const {
     }
     std::vector<PackSize> sizes;
     for (size_t i : uniqueEntry) sizes.push_back({trims[i].width, trims[i].height});
-    const auto packed = pack(sizes, kMaxAtlasSide, kPadding);
-    if (!packed) throw std::runtime_error(stem_ + " does not fit in 2048 x 2048");
+    const auto packed = pack(sizes, kMaxAtlasSide, kAtlasPadding);
+    if (!packed) throw std::runtime_error(stem_ + " does not fit in " + std::to_string(kMaxAtlasSide) + " x " + std::to_string(kMaxAtlasSide));
 
     Canvas sheet(packed->width, packed->height);
     for (size_t u = 0; u < uniqueEntry.size(); ++u) {
@@ -137,7 +134,7 @@ void AtlasBuilder::write() const {
     std::vector<size_t> byName(entries_.size());
     for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
     std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return entries_[a].name < entries_[b].name; });
-    std::ofstream xml(run_.outDir / (stem_ + ".xml"), std::ios::binary);
+    std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << stem_ << ".png\">\n";
     for (size_t i : byName) {
         const auto& e = entries_[i];
@@ -152,7 +149,7 @@ void AtlasBuilder::write() const {
         xml << "/>\n";
     }
     xml << "</TextureAtlas>\n";
-    if (!xml) throw std::runtime_error("cannot write " + stem_ + ".xml");
+    writeFile(run_.outDir / (stem_ + ".xml"), xml.str());
     std::fprintf(stderr, "assetgen: %s.png %d x %d, %zu pictures (%zu stored)\n", stem_.c_str(), packed->width,
                  packed->height, entries_.size(), uniqueEntry.size());
 }

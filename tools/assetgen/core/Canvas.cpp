@@ -58,6 +58,13 @@ void Canvas::stroke(palette::Rgb c, double width, double alpha) const {
     cairo_stroke(cr());
 }
 
+void Canvas::strokeOutlined(palette::Rgb c, double width, double outlineWidth) const {
+    setColor(palette::kOutline);
+    cairo_set_line_width(cr(), outlineWidth);
+    cairo_stroke_preserve(cr());
+    stroke(c, width);
+}
+
 void Canvas::fillGradient(palette::Rgb top, palette::Rgb bottom, double y0, double y1) const {
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);

@@ -35,6 +35,9 @@ public:
     void fillOutlined(palette::Rgb fill, double lineScale = 1.0) const;
     void fill(palette::Rgb c, double alpha = 1.0) const;
     void stroke(palette::Rgb c, double width, double alpha = 1.0) const;
+    /// Strokes the current path in the outline colour at `outlineWidth`, then in `c` at `width` over
+    /// it, so stems, handles and hoses read as outlined tubes.
+    void strokeOutlined(palette::Rgb c, double width, double outlineWidth) const;
     /// A vertical gradient fill of the current path, from `top` to `bottom`.
     void fillGradient(palette::Rgb top, palette::Rgb bottom, double y0, double y1) const;
     /// A soft elliptical shadow, drawn first so objects stand on the floor.

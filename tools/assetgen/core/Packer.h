@@ -5,6 +5,11 @@
 
 namespace assetgen {
 
+/// The largest page side every loader of the game takes, and the gap kept between packed pictures
+/// so filtering never bleeds a neighbour in.
+inline constexpr int kMaxAtlasSide = 2048;
+inline constexpr int kAtlasPadding = 2;
+
 struct PackedRect {
     int x = 0, y = 0;
 };

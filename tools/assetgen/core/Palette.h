@@ -11,6 +11,15 @@ constexpr Rgb hex(unsigned v) {
     return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
 }
 
+/// `a` moved a share `t` (0..1) of the way towards `b`.
+constexpr Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+/// Every channel scaled by `k` (below 1 for a shade).
+constexpr Rgb darker(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+/// A share `k` of the way towards white.
+constexpr Rgb lighter(Rgb c, double k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k}; }
+
 constexpr double kLineWidth = 2.0;        // outline of every object, in atlas pixels
 constexpr Rgb kOutline = hex(0x6b4a3a);   // warm cocoa brown
 constexpr Rgb kShadow = hex(0x3d2a22);    // used at low alpha under objects

@@ -1,10 +1,10 @@
 // The "texts" family: texts/terms.txt and texts/privacy.txt, the consent form's two texts.
 #include "texts/Texts.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "core/Family.h"
+#include "core/Files.h"
 
 namespace assetgen::texts {
 
@@ -21,18 +21,11 @@ std::string circledNumber(int n) {
     return s;
 }
 
-void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 void generate(const Run& run) {
     const std::pair<const char*, LegalText> texts[] = {{"terms", termsOfService()}, {"privacy", privacyPolicy()}};
     for (const auto& [name, text] : texts) {
         run.list(std::string("text ") + name);
-        if (!run.outDir.empty()) writeText(run.outDir / "texts" / (std::string(name) + ".txt"), layOut(text));
+        if (!run.outDir.empty()) writeFile(run.outDir / "texts" / (std::string(name) + ".txt"), layOut(text));
     }
 }
 
