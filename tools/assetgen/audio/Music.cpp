@@ -90,12 +90,12 @@ std::vector<MelodyNote> melody(const Theme& theme) {
     Dice dice(theme.seed);
     std::vector<MelodyNote> line;
     int step = 7;
-    std::vector<MelodyNote> a1, a2, b1, b2;
     const auto degreeAt = [&](int bar) { return theme.progression[static_cast<size_t>(bar) % theme.progression.size()]; };
-    a1 = motif(dice, 0, degreeAt(0), step);
-    a2 = motif(dice, 8, degreeAt(2), step);
-    b1 = motif(dice, 0, degreeAt(1) + 1, step);
-    b2 = motif(dice, 8, degreeAt(3), step);
+    // Drawn in this order, so the same seed always grows the same tune.
+    const auto a1 = motif(dice, 0, degreeAt(0), step);
+    const auto a2 = motif(dice, 8, degreeAt(2), step);
+    const auto b1 = motif(dice, 0, degreeAt(1) + 1, step);
+    const auto b2 = motif(dice, 8, degreeAt(3), step);
     const std::vector<MelodyNote>* plan[4][2] = {{&a1, &a2}, {&a1, &b2}, {&b1, &b2}, {&a1, &a2}};
     for (int phrase = 0; phrase * 4 < theme.bars; ++phrase) {
         const auto& halves = plan[phrase % 4];
@@ -205,33 +205,28 @@ Track compose(const Theme& theme) {
     return t;
 }
 
-Track titleTheme() {
-    return compose({92, 60, false, 16, {0, 5, 3, 4}, Groove::Gentle, Wave::Sine, 1.6, 0.12, 11});
-}
-Track shopTheme() {
-    return compose({80, 65, false, 12, {0, 3, 5, 4}, Groove::Gentle, Wave::Triangle, 0.0, 0.18, 23});
-}
-Track dayTheme1() {
-    return compose({118, 62, false, 24, {0, 4, 5, 3}, Groove::Bouncy, Wave::Square, 0.0, 0.0, 37});
-}
-Track dayTheme2() {
-    return compose({126, 67, false, 24, {0, 3, 4, 4}, Groove::Driving, Wave::Triangle, 1.2, 0.0, 41});
-}
-Track dayTheme3() {
-    return compose({112, 64, false, 20, {0, 5, 1, 4}, Groove::Bouncy, Wave::Sine, 2.2, 0.1, 53});
-}
-Track dayTheme4() {
-    return compose({132, 69, true, 28, {0, 5, 2, 6}, Groove::Driving, Wave::Square, 0.0, 0.0, 67});
-}
-Track alarmTheme() {
-    return compose({144, 57, true, 24, {0, 0, 5, 4}, Groove::Tense, Wave::Saw, 0.8, 0.0, 79});
-}
+struct Piece {
+    const char* name;
+    Theme theme;
+};
+
+// bpm, key, minor, bars, chord degrees, groove, lead voice, its FM index and vibrato, seed.
+const Piece kPieces[] = {
+    {"msound0", {92, 60, false, 16, {0, 5, 3, 4}, Groove::Gentle, Wave::Sine, 1.6, 0.12, 11}},      // title
+    {"music0", {80, 65, false, 12, {0, 3, 5, 4}, Groove::Gentle, Wave::Triangle, 0.0, 0.18, 23}},   // the shop
+    {"music1", {118, 62, false, 24, {0, 4, 5, 3}, Groove::Bouncy, Wave::Square, 0.0, 0.0, 37}},     // day themes
+    {"music2", {126, 67, false, 24, {0, 3, 4, 4}, Groove::Driving, Wave::Triangle, 1.2, 0.0, 41}},
+    {"music3", {112, 64, false, 20, {0, 5, 1, 4}, Groove::Bouncy, Wave::Sine, 2.2, 0.1, 53}},
+    {"music4", {132, 69, true, 28, {0, 5, 2, 6}, Groove::Driving, Wave::Square, 0.0, 0.0, 67}},
+    {"music5", {144, 57, true, 24, {0, 0, 5, 4}, Groove::Tense, Wave::Saw, 0.8, 0.0, 79}},          // pest alarm
+};
 
 }  // namespace
 
 std::vector<Recipe> musicRecipes() {
-    return {{"msound0", titleTheme}, {"music0", shopTheme}, {"music1", dayTheme1}, {"music2", dayTheme2},
-            {"music3", dayTheme3},   {"music4", dayTheme4}, {"music5", alarmTheme}};
+    std::vector<Recipe> recipes;
+    for (const Piece& piece : kPieces) recipes.push_back({piece.name, [&piece] { return compose(piece.theme); }});
+    return recipes;
 }
 
 }  // namespace assetgen::audio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace assetgen::audio {
 /// One sound or piece of music by its asset name and the function that synthesises it.
 struct Recipe {
     std::string name;
-    Track (*make)();
+    std::function<Track()> make;
 };
 
 /// Every effect sound and common sound the game loads, in id order.
