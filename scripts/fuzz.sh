@@ -24,5 +24,11 @@ for t in "${targets[@]}"; do
     skeleton_json) cp -n tests/data/conformance/dragonbones/*.json "$corpus/" ;;
   esac
   echo "== $t: $runs runs"
-  "build/fuzz/bin/fuzz_$t" -runs="$runs" -max_len=16384 "$corpus" 2>&1 | tail -n 3
+  log="build/fuzz/$t.log"
+  # A crash or an undefined-behaviour report stops the run with a non-zero status; show its log then.
+  if ! "build/fuzz/bin/fuzz_$t" -runs="$runs" -max_len=16384 "$corpus" >"$log" 2>&1; then
+    cat "$log"
+    exit 1
+  fi
+  tail -n 1 "$log"
 done
