@@ -5,6 +5,7 @@
 #include "server/PlantChanges.h"
 
 #include <utility>
+#include <variant>
 
 namespace petalia::server {
 namespace {
@@ -99,6 +100,18 @@ std::string GameService::newCustomerNumber() {
 }
 
 Json GameService::gameAction(std::string_view myObject) {
+  Answer answer = answerAction(myObject);
+  if (auto* text = std::get_if<std::string>(&answer)) return Json::parse(*text);
+  return std::move(std::get<Json>(answer));
+}
+
+std::string GameService::gameActionText(std::string_view myObject) {
+  Answer answer = answerAction(myObject);
+  if (auto* text = std::get_if<std::string>(&answer)) return std::move(*text);
+  return std::get<Json>(answer).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+GameService::Answer GameService::answerAction(std::string_view myObject) {
   const auto envelope = parseEnvelope(myObject);
   if (!envelope) return makeAnswer(errcode::kBadRequest);
   const auto flag = textMember(envelope->info, "flag", 32);
@@ -206,22 +219,34 @@ Json GameService::actInit(const std::string& custno, const Envelope& envelope, c
   return makeAnswer(outcome.code);
 }
 
-Json GameService::actLoad(const std::string& custno) {
-  auto player = store_.loadPlayer(custno);
+GameService::Answer GameService::actLoad(const std::string& custno) {
+  const auto player = store_.loadPlayer(custno);
   if (!player) return makeAnswer(errcode::kNoPlayer);
-  return makeAnswer(errcode::kDone, ObjectBuilder()
-                                        .add("level", player->level)
-                                        .add("exp", player->exp)
-                                        .add("gold", player->gold)
-                                        .add("ruby", player->ruby)
-                                        .add("best", player->best)
-                                        .add("volume1", player->volume1)
-                                        .add("volume2", player->volume2)
-                                        .add("volume3", player->volume3)
-                                        .add("item", std::move(player->item))
-                                        .add("flower", std::move(player->flower))
-                                        .add("nick", std::move(player->nick))
-                                        .take());
+  // The busiest answer, written straight to text: the same bytes as the serialised object,
+  // whose members come in name order.
+  std::string text = R"({"info":{"errcode":"TRUE"},"result":{"best":)";
+  text.reserve(text.size() + player->item.size() + player->flower.size() + player->nick.size() + 200);
+  const auto number = [&](const char* name, std::int64_t value) {
+    text += name;
+    text += std::to_string(value);
+  };
+  const auto string = [&](const char* name, const std::string& value) {
+    text += name;
+    text += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  text += std::to_string(player->best);
+  number(R"(,"exp":)", player->exp);
+  string(R"(,"flower":)", player->flower);
+  number(R"(,"gold":)", player->gold);
+  string(R"(,"item":)", player->item);
+  number(R"(,"level":)", player->level);
+  string(R"(,"nick":)", player->nick);
+  number(R"(,"ruby":)", player->ruby);
+  number(R"(,"volume1":)", player->volume1);
+  number(R"(,"volume2":)", player->volume2);
+  number(R"(,"volume3":)", player->volume3);
+  text += "}}";
+  return text;
 }
 
 Json GameService::actSave(const std::string& custno, const Envelope& envelope, const Settings& settings,

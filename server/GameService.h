@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace petalia::server {
 
@@ -45,6 +46,8 @@ class GameService {
 
   /// A game action of the data address; `myObject` is the form field's text.
   nlohmann::json gameAction(std::string_view myObject);
+  /// The same answer as the text sent to the game; the busiest answers skip building an object.
+  std::string gameActionText(std::string_view myObject);
   /// The version check; `portalBase` is prefixed to relative house-ad picture paths.
   nlohmann::json versionCheck(std::string_view myObject, const std::string& portalBase);
   /// A cross-promotion report: logged, and an install or launch reward credited once.
@@ -71,11 +74,14 @@ class GameService {
 
  private:
   using Json = nlohmann::json;
+  /// An answer as an object, or already written as text.
+  using Answer = std::variant<Json, std::string>;
+  Answer answerAction(std::string_view myObject);
   Json actEvents(const Envelope& envelope, const Settings& settings, std::int64_t now);
   Json actAttend(const std::string& custno, const Settings& settings, std::int64_t now);
   Json actUserState(const Envelope& envelope, const Settings& settings, std::int64_t now);
   Json actInit(const std::string& custno, const Envelope& envelope, const Settings& settings, std::int64_t now);
-  Json actLoad(const std::string& custno);
+  Answer actLoad(const std::string& custno);
   Json actSave(const std::string& custno, const Envelope& envelope, const Settings& settings, std::int64_t now);
   Json actFlowerSave(const std::string& custno, const Envelope& envelope, std::int64_t now);
   Json actSetNick(const std::string& custno, const Envelope& envelope, std::int64_t now);

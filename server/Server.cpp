@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -41,22 +41,21 @@ std::string decodeFormComponent(std::string_view text) {
   return decoded;
 }
 
-// The fields of an application/x-www-form-urlencoded body; the first of a repeated name wins.
-std::map<std::string, std::string> parseForm(std::string_view body) {
-  std::map<std::string, std::string> fields;
+// One field of an application/x-www-form-urlencoded body, decoded; the first of a repeated
+// name wins, and a missing field reads as empty.
+std::string formField(std::string_view body, std::string_view name) {
   std::size_t start = 0;
   while (start <= body.size()) {
     std::size_t end = body.find('&', start);
     if (end == std::string_view::npos) end = body.size();
     const std::string_view pair = body.substr(start, end - start);
     const std::size_t equals = pair.find('=');
-    if (!pair.empty()) {
-      fields.emplace(decodeFormComponent(pair.substr(0, equals)),
-                     equals == std::string_view::npos ? std::string() : decodeFormComponent(pair.substr(equals + 1)));
+    if (!pair.empty() && decodeFormComponent(pair.substr(0, equals)) == name) {
+      return equals == std::string_view::npos ? std::string() : decodeFormComponent(pair.substr(equals + 1));
     }
     start = end + 1;
   }
-  return fields;
+  return {};
 }
 
 std::string htmlEscape(std::string_view text) {
@@ -81,8 +80,12 @@ bool isHostHeader(const std::string& host) {
   });
 }
 
+void sendJsonText(httplib::Response& response, const std::string& body) {
+  response.set_content(body, "application/json; charset=utf-8");
+}
+
 void sendJson(httplib::Response& response, const Json& body) {
-  response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+  sendJsonText(response, body.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 bool sendFile(httplib::Response& response, const std::filesystem::path& path, const char* contentType) {
@@ -176,9 +179,10 @@ void Server::Running::routes() {
   const std::size_t mostFormBytes = options.mostFormBytes;
   // The game's posts carry one form field, "myObject"; the body is read here, with our own
   // size limit, rather than by the library's smaller fixed form limit.
-  const auto formPost = [this, mostFormBytes](Json (GameService::*act)(std::string_view), bool portal) {
-    return [this, mostFormBytes, act, portal](const httplib::Request& request, httplib::Response& response,
-                                              const httplib::ContentReader& reader) {
+  using FormAnswer = std::function<std::string(const std::string& myObject, const httplib::Request&)>;
+  const auto formPost = [mostFormBytes](FormAnswer answer) {
+    return [mostFormBytes, answer = std::move(answer)](const httplib::Request& request, httplib::Response& response,
+                                                       const httplib::ContentReader& reader) {
       std::string body;
       bool tooLarge = false;
       reader([&](const char* data, std::size_t length) {
@@ -194,19 +198,21 @@ void Server::Running::routes() {
         sendJson(response, makeAnswer(errcode::kBadRequest));
         return;
       }
-      const auto fields = parseForm(body);
-      const auto field = fields.find("myObject");
-      const std::string myObject = field == fields.end() ? std::string() : field->second;
-      if (portal) {
-        sendJson(response, service.versionCheck(myObject, portalBase(request)));
-      } else {
-        sendJson(response, (service.*act)(myObject));
-      }
+      sendJsonText(response, answer(formField(body, "myObject"), request));
     };
   };
-  http.Post("/android/flower/item_action_v1.1.php", formPost(&GameService::gameAction, false));
-  http.Post("/minigame/adkesto_action.php", formPost(&GameService::crossPromotionReport, false));
-  http.Post("/minigame/game_action6.php", formPost(nullptr, true));
+  const auto text = [](const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  http.Post("/android/flower/item_action_v1.1.php",
+            formPost([this](const std::string& myObject, const httplib::Request&) {
+              return service.gameActionText(myObject);
+            }));
+  http.Post("/minigame/adkesto_action.php", formPost([this, text](const std::string& myObject, const httplib::Request&) {
+              return text(service.crossPromotionReport(myObject));
+            }));
+  http.Post("/minigame/game_action6.php",
+            formPost([this, text](const std::string& myObject, const httplib::Request& request) {
+              return text(service.versionCheck(myObject, portalBase(request)));
+            }));
 
   http.Post("/android/flower/img_upload.php", [this](const httplib::Request& request, httplib::Response& response) {
     if (!request.is_multipart_form_data() || !request.has_file("ucode") || !request.has_file("simg")) {
