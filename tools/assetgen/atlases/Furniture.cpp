@@ -121,11 +121,7 @@ void trash(const Canvas& c, int look) {
     const Look& l = kLooks[look];
     const Rgb bin = look == 0 ? hex(0xb9c4cc) : look == 1 ? kMint : look == 2 ? kSky : kPink;
     c.groundShadow(24, 62, 20, 3);
-    cairo_move_to(c.cr(), 8, 20);
-    cairo_line_to(c.cr(), 40, 20);
-    cairo_line_to(c.cr(), 36, 62);
-    cairo_line_to(c.cr(), 12, 62);
-    cairo_close_path(c.cr());
+    c.polygon({{8, 20}, {40, 20}, {36, 62}, {12, 62}});
     c.fillOutlined(bin);
     for (int k = 0; k < 3; ++k) {
         cairo_move_to(c.cr(), 17 + k * 7, 27);

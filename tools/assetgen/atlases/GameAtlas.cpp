@@ -142,27 +142,19 @@ void addMarkersAndBubbles(AtlasBuilder& atlas) {
             c.fillOutlined(kRose);
             caption(c, "+", 26, 4, 14, 14, {14, true, kWhite});
         } else {
-            cairo_move_to(c.cr(), 22, 9);
-            cairo_line_to(c.cr(), 33, 22);
-            cairo_line_to(c.cr(), 26, 22);
-            cairo_line_to(c.cr(), 26, 34);
-            cairo_line_to(c.cr(), 18, 34);
-            cairo_line_to(c.cr(), 18, 22);
-            cairo_line_to(c.cr(), 11, 22);
-            cairo_close_path(c.cr());
+            c.polygon({{22, 9}, {33, 22}, {26, 22}, {26, 34}, {18, 34}, {18, 22}, {11, 22}});
             c.fillOutlined(kWhite);
         }
     }, Pivot{22, 22});
     atlas.clip("arrow", 12, 40, 56, [](Canvas& c, int f) {
         const double bob = std::sin(progress(f, 12) * 2 * M_PI) * 5;
-        cairo_move_to(c.cr(), 20, 52 + bob - 6);
-        cairo_line_to(c.cr(), 36, 30 + bob - 6);
-        cairo_line_to(c.cr(), 26, 30 + bob - 6);
-        cairo_line_to(c.cr(), 26, 10 + bob - 2);
-        cairo_line_to(c.cr(), 14, 10 + bob - 2);
-        cairo_line_to(c.cr(), 14, 30 + bob - 6);
-        cairo_line_to(c.cr(), 4, 30 + bob - 6);
-        cairo_close_path(c.cr());
+        c.polygon({{20, 52 + bob - 6},
+                   {36, 30 + bob - 6},
+                   {26, 30 + bob - 6},
+                   {26, 10 + bob - 2},
+                   {14, 10 + bob - 2},
+                   {14, 30 + bob - 6},
+                   {4, 30 + bob - 6}});
         c.fillOutlined(kRose, 1.2);
     }, Pivot{20, 28});
     atlas.picture("particle0000", 20, 20, [](Canvas& c) {
@@ -262,11 +254,7 @@ void addEffects(AtlasBuilder& atlas) {
         // First half: the light rises and brightens; second half: it fades away.
         const double strength = f < 8 ? (f + 1) / 8.0 : (15 - f) / 8.0;
         for (int k = 0; k < 5; ++k) {
-            cairo_move_to(c.cr(), 20 + k * 8, 0);
-            cairo_line_to(c.cr(), 40 + k * 8, 0);
-            cairo_line_to(c.cr(), 30 + k * 14, 130);
-            cairo_line_to(c.cr(), 10 + k * 14, 130);
-            cairo_close_path(c.cr());
+            c.polygon({{20.0 + k * 8, 0}, {40.0 + k * 8, 0}, {30.0 + k * 14, 130}, {10.0 + k * 14, 130}});
             c.fill(kButter, 0.25 * strength);
         }
         sun(c, 80, 22 - strength * 6, 8 + strength * 6);

@@ -63,12 +63,7 @@ void pot(const Canvas& c, Rgb color, bool large) {
     const double cx = kPotW / 2.0, top = large ? 50 : 54, bottom = 73;
     const double half = large ? 19 : 15;
     c.groundShadow(cx, bottom, half + 3, 3);
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, cx - half, top);
-    cairo_line_to(cr, cx + half, top);
-    cairo_line_to(cr, cx + half * 0.75, bottom);
-    cairo_line_to(cr, cx - half * 0.75, bottom);
-    cairo_close_path(cr);
+    c.polygon({{cx - half, top}, {cx + half, top}, {cx + half * 0.75, bottom}, {cx - half * 0.75, bottom}});
     c.fillOutlined(color);
     c.roundedRect(cx - half - 2, top - 5, 2 * half + 4, 8, 3);
     c.fillOutlined(mix(color, kWhite, 0.25));
@@ -326,10 +321,9 @@ void foliage(const Canvas& c, const PlantLook& p, bool bloom, double base) {
         }
         case Form::Conifer:
             for (int k = 0; k < 4; ++k) {
-                cairo_move_to(c.cr(), cx, base - 52 + k * 9);
-                cairo_line_to(c.cr(), cx + 8 + k * 4, base - 34 + k * 9);
-                cairo_line_to(c.cr(), cx - 8 - k * 4, base - 34 + k * 9);
-                cairo_close_path(c.cr());
+                c.polygon({{cx, base - 52 + k * 9},
+                           {cx + 8 + k * 4, base - 34 + k * 9},
+                           {cx - 8 - k * 4, base - 34 + k * 9}});
                 c.fillOutlined(k % 2 ? p.foliage : mix(p.foliage, kLeafDark, 0.3), 0.7);
             }
             if (bloom)
@@ -340,10 +334,7 @@ void foliage(const Canvas& c, const PlantLook& p, bool bloom, double base) {
                 SavedState keep(c.cr());
                 cairo_translate(c.cr(), cx, base - 2);
                 cairo_rotate(c.cr(), -M_PI / 2 + (i - 3) * 0.32);
-                cairo_move_to(c.cr(), 0, -4);
-                cairo_line_to(c.cr(), 30 - std::abs(i - 3) * 4, 0);
-                cairo_line_to(c.cr(), 0, 4);
-                cairo_close_path(c.cr());
+                c.polygon({{0, -4}, {30.0 - std::abs(i - 3) * 4, 0}, {0, 4}});
                 c.fillOutlined(i % 2 ? p.foliage : mix(p.foliage, kLeafDark, 0.3), 0.7);
             }
             if (bloom) {
@@ -535,11 +526,7 @@ void wrapLayer(const Canvas& c, Wrap wrap, int look, bool front) {
                 c.fillOutlined(mix(tin[look], kOutline, 0.35));
                 return;
             }
-            cairo_move_to(cr, cx - 20, bottom - 32);
-            cairo_line_to(cr, cx + 20, bottom - 32);
-            cairo_line_to(cr, cx + 15, bottom);
-            cairo_line_to(cr, cx - 15, bottom);
-            cairo_close_path(cr);
+            c.polygon({{cx - 20, bottom - 32}, {cx + 20, bottom - 32}, {cx + 15, bottom}, {cx - 15, bottom}});
             c.fillOutlined(tin[look]);
             c.roundedRect(cx - 21, bottom - 34, 42, 6, 3);
             c.fillOutlined(mix(tin[look], kWhite, 0.3));
@@ -580,11 +567,7 @@ void wrapLayer(const Canvas& c, Wrap wrap, int look, bool front) {
         case Wrap::Wrapper: {
             const Rgb paper[4] = {hex(0xf3e6cf), hex(0xffd3e0), hex(0xcfe9f7), hex(0xe6d4f5)};
             if (!front) {
-                cairo_move_to(cr, cx - 26, 12);
-                cairo_line_to(cr, cx + 26, 12);
-                cairo_line_to(cr, cx + 3, bottom);
-                cairo_line_to(cr, cx - 3, bottom);
-                cairo_close_path(cr);
+                c.polygon({{cx - 26, 12}, {cx + 26, 12}, {cx + 3, bottom}, {cx - 3, bottom}});
                 c.fillOutlined(mix(paper[look], kOutline, 0.12));
                 return;
             }

@@ -92,10 +92,9 @@ void addResultAndPause(AtlasBuilder& atlas) {
     atlas.picture("levelup0000", 620, 150, [](Canvas& c) {
         for (int k = 0; k < 12; ++k) {
             const double a = k * M_PI / 6;
-            cairo_move_to(c.cr(), 310, 75);
-            cairo_line_to(c.cr(), 310 + std::cos(a) * 300, 75 + std::sin(a) * 75);
-            cairo_line_to(c.cr(), 310 + std::cos(a + 0.2) * 300, 75 + std::sin(a + 0.2) * 75);
-            cairo_close_path(c.cr());
+            c.polygon({{310, 75},
+                       {310 + std::cos(a) * 300, 75 + std::sin(a) * 75},
+                       {310 + std::cos(a + 0.2) * 300, 75 + std::sin(a + 0.2) * 75}});
             c.fill(kButter, 0.6);
         }
         Canvas band(560, 110);
@@ -124,10 +123,7 @@ void addResultAndPause(AtlasBuilder& atlas) {
     for (int pressed = 0; pressed < 2; ++pressed)
         atlas.picture(frameName("homeBtn", pressed), 52, 52, [&](Canvas& c) {
             roundButton(c, kLeaf, pressed, [&](double cx, double cy, double r) {
-                cairo_move_to(c.cr(), cx - r * 0.5, cy);
-                cairo_line_to(c.cr(), cx, cy - r * 0.5);
-                cairo_line_to(c.cr(), cx + r * 0.5, cy);
-                cairo_close_path(c.cr());
+                c.polygon({{cx - r * 0.5, cy}, {cx, cy - r * 0.5}, {cx + r * 0.5, cy}});
                 c.fill(kWhite);
                 c.roundedRect(cx - r * 0.35, cy - 1, r * 0.7, r * 0.5, 2);
                 c.fill(kWhite);
@@ -249,10 +245,7 @@ void addManagement(AtlasBuilder& atlas) {
     bilingualButton(atlas, "dumpBtn", {"버리기", "Throw away"}, kGrey, 120, 46);
     for (int pressed = 0; pressed < 2; ++pressed)
         atlas.picture(frameName("pagingArrow", pressed), 44, 52, [&](Canvas& c) {
-            cairo_move_to(c.cr(), 8, 6 + pressed * 2);
-            cairo_line_to(c.cr(), 38, 26 + pressed * 2);
-            cairo_line_to(c.cr(), 8, 46 + pressed * 2);
-            cairo_close_path(c.cr());
+            c.polygon({{8, 6.0 + pressed * 2}, {38, 26.0 + pressed * 2}, {8, 46.0 + pressed * 2}});
             c.fillOutlined(pressed ? mix(kRose, kOutline, 0.2) : kRose, 1.3);
         }, Pivot{22, 26});
     const Bilingual empty{"빈 슬롯", "Empty"}, add{"슬롯 추가", "Add slot"};

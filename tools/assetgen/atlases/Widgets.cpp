@@ -51,15 +51,13 @@ void panel(const Canvas& c, double x, double y, double w, double h, Rgb fill, Rg
 
 void ribbon(const Canvas& c, const std::string& text, Rgb fill) {
     const double w = c.width(), h = c.height();
-    cairo_t* cr = c.cr();
     for (int side = 0; side < 2; ++side) {
         const double x0 = side == 0 ? 2 : w - 2, dir = side == 0 ? 1 : -1;
-        cairo_move_to(cr, x0, h * 0.3);
-        cairo_line_to(cr, x0 + dir * w * 0.14, h * 0.3);
-        cairo_line_to(cr, x0 + dir * w * 0.14, h - 3);
-        cairo_line_to(cr, x0, h - 3);
-        cairo_line_to(cr, x0 + dir * w * 0.06, h * 0.65);
-        cairo_close_path(cr);
+        c.polygon({{x0, h * 0.3},
+                   {x0 + dir * w * 0.14, h * 0.3},
+                   {x0 + dir * w * 0.14, h - 3},
+                   {x0, h - 3},
+                   {x0 + dir * w * 0.06, h * 0.65}});
         c.fillOutlined(darker(fill, 0.8));
     }
     c.roundedRect(w * 0.1, 2, w * 0.8, h * 0.78, 8);
@@ -85,12 +83,11 @@ void coin(const Canvas& c, double cx, double cy, double r) {
 
 void gem(const Canvas& c, double cx, double cy, double r) {
     cairo_t* cr = c.cr();
-    cairo_move_to(cr, cx - r, cy - r * 0.3);
-    cairo_line_to(cr, cx - r * 0.5, cy - r * 0.85);
-    cairo_line_to(cr, cx + r * 0.5, cy - r * 0.85);
-    cairo_line_to(cr, cx + r, cy - r * 0.3);
-    cairo_line_to(cr, cx, cy + r);
-    cairo_close_path(cr);
+    c.polygon({{cx - r, cy - r * 0.3},
+               {cx - r * 0.5, cy - r * 0.85},
+               {cx + r * 0.5, cy - r * 0.85},
+               {cx + r, cy - r * 0.3},
+               {cx, cy + r}});
     c.fillOutlined(kRuby);
     cairo_move_to(cr, cx - r * 0.5, cy - r * 0.85);
     cairo_line_to(cr, cx - r * 0.2, cy - r * 0.3);

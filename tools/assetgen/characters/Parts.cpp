@@ -60,11 +60,7 @@ void headwearBehind(const Canvas& c, const Look& look) {
     switch (look.headwear) {
         case Headwear::Ribbon: bow(c, 0, kHeadY - 13, 9, look.headwearColor); break;
         case Headwear::Bandana:
-            moveTo(c, -3, kHeadY + 6);
-            lineTo(c, 3, kHeadY + 6);
-            lineTo(c, 6, kHeadY + 16);
-            lineTo(c, -1, kHeadY + 13);
-            close(c);
+            c.polygon({{-3, kHeadY + 6}, {3, kHeadY + 6}, {6, kHeadY + 16}, {-1, kHeadY + 13}});
             c.fillOutlined(look.headwearColor, 0.6);
             break;
         default: break;

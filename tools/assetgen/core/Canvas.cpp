@@ -37,6 +37,16 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry) const {
     cairo_close_path(cr());
 }
 
+void Canvas::polygon(std::initializer_list<Point> corners) const {
+    bool first = true;
+    for (const Point& p : corners) {
+        if (first) cairo_move_to(cr(), p.x, p.y);
+        else cairo_line_to(cr(), p.x, p.y);
+        first = false;
+    }
+    cairo_close_path(cr());
+}
+
 void Canvas::setColor(palette::Rgb c, double alpha) const { cairo_set_source_rgba(cr(), c.r, c.g, c.b, alpha); }
 
 void Canvas::fillOutlined(palette::Rgb fillColor, double lineScale) const {

@@ -3,12 +3,17 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "core/Palette.h"
 
 namespace assetgen {
+
+struct Point {
+    double x = 0, y = 0;
+};
 
 /// An ARGB32 picture with its Cairo context; owns both. Coordinates are atlas pixels.
 class Canvas {
@@ -29,6 +34,8 @@ public:
     void roundedRect(double x, double y, double w, double h, double radius) const;
     void ellipse(double cx, double cy, double rx, double ry) const;
     void circle(double cx, double cy, double r) const { ellipse(cx, cy, r, r); }
+    /// A closed path through `corners` in order.
+    void polygon(std::initializer_list<Point> corners) const;
 
     void setColor(palette::Rgb c, double alpha = 1.0) const;
     /// Fills the current path with `fill` and strokes it with the one outline colour and weight.
