@@ -1,7 +1,9 @@
 #pragma once
 // The store for more than one machine's worth of players: PostgreSQL through libpqxx, with a
 // small pool of connections whose statements are prepared once. A player's changes run under
-// a row lock (SELECT ... FOR UPDATE), so concurrent actions of one player queue up.
+// a row lock (SELECT ... FOR UPDATE), so concurrent actions of one player queue up. Reads and
+// logs of a single statement run outside a transaction block: a statement is its own snapshot
+// and commits by itself, in one round trip where BEGIN ... COMMIT takes three.
 
 #include "server/Store.h"
 
