@@ -43,17 +43,28 @@ void plantTable(const Canvas& c, int look) { table(c, 2, 12, 166, 92, look, 62);
 void sideTable(const Canvas& c, int look) { table(c, 1, 1, 174, 64, look, 40); }
 void smallSideTable(const Canvas& c, int look) { table(c, 1, 1, 94, 64, look, 40); }
 
-void flowerStand(const Canvas& c, int look) {
-    const Look& l = kLooks[look];
-    c.groundShadow(82, 60, 80, 4);
-    c.roundedRect(2, 22, 160, 38, 6);
+struct Box {
+    double x, y, w, h, radius;
+};
+
+// A cabinet seen from the front: its body in the trim colour standing on the floor, a top slab in
+// the main colour and lighter front panels with a finer outline.
+void cabinet(const Canvas& c, const Look& l, const Box& body, const Box& top, std::initializer_list<Box> panels,
+             double panelLine) {
+    c.groundShadow(body.x + body.w / 2, body.y + body.h, body.w / 2, 4);
+    c.roundedRect(body.x, body.y, body.w, body.h, body.radius);
     c.fillOutlined(l.trim);
-    c.roundedRect(2, 14, 160, 14, 5);
+    c.roundedRect(top.x, top.y, top.w, top.h, top.radius);
     c.fillOutlined(l.main);
-    for (int k = 0; k < 3; ++k) {
-        c.roundedRect(12 + k * 50, 32, 40, 20, 4);
-        c.fillOutlined(mix(l.trim, kWhite, 0.25), 0.6);
+    for (const Box& p : panels) {
+        c.roundedRect(p.x, p.y, p.w, p.h, p.radius);
+        c.fillOutlined(mix(l.trim, kWhite, 0.25), panelLine);
     }
+}
+
+void flowerStand(const Canvas& c, int look) {
+    cabinet(c, kLooks[look], {2, 22, 160, 38, 6}, {2, 14, 160, 14, 5},
+            {{12, 32, 40, 20, 4}, {62, 32, 40, 20, 4}, {112, 32, 40, 20, 4}}, 0.6);
 }
 
 void windowPiece(const Canvas& c, int look) {
@@ -152,14 +163,7 @@ void phone(const Canvas& c, int look) {
 }
 
 void counter(const Canvas& c, int look) {
-    const Look& l = kLooks[look];
-    c.groundShadow(60, 76, 56, 4);
-    c.roundedRect(4, 24, 112, 52, 6);
-    c.fillOutlined(l.trim);
-    c.roundedRect(2, 14, 116, 16, 6);
-    c.fillOutlined(l.main);
-    c.roundedRect(12, 36, 96, 32, 5);
-    c.fillOutlined(mix(l.trim, kWhite, 0.25), 0.7);
+    cabinet(c, kLooks[look], {4, 24, 112, 52, 6}, {2, 14, 116, 16, 6}, {{12, 36, 96, 32, 5}}, 0.7);
     // The till on top.
     c.roundedRect(74, 0, 34, 18, 4);
     c.fillOutlined(look == 3 ? kGold : kGrey);

@@ -1,6 +1,7 @@
 #include "atlases/Goods.h"
 
 #include <cmath>
+#include <functional>
 
 #include "atlases/Widgets.h"
 
@@ -89,6 +90,21 @@ void stem(const Canvas& c, double x0, double y0, double x1, double y1, Rgb color
     c.strokeOutlined(color, width, width + 1.6);
 }
 
+// Five upright blades fanned out of the soil, the middle one `tallest` and each further out `step`
+// shorter; `extra` then draws on each blade in its own turned frame (origin at its foot).
+void bladeFan(const Canvas& c, double base, double spread, int tallest, int step, Rgb color,
+              const std::function<void(int blade, double height)>& extra) {
+    for (int i = 0; i < 5; ++i) {
+        SavedState keep(c.cr());
+        cairo_translate(c.cr(), kPotW / 2.0 - 10 + i * 5, base);
+        cairo_rotate(c.cr(), (i - 2) * spread);
+        const double height = tallest - std::abs(i - 2) * step;
+        c.roundedRect(-3.5, -height, 7, height, 3.5);
+        c.fillOutlined(color, 0.7);
+        extra(i, height);
+    }
+}
+
 // The plant above its pot. `base` is the soil line; the drawing stays inside the frame.
 void foliage(const Canvas& c, const PlantLook& p, bool bloom, double base) {
     const double cx = kPotW / 2.0;
@@ -168,15 +184,10 @@ void foliage(const Canvas& c, const PlantLook& p, bool bloom, double base) {
                 for (int i = 0; i < 5; ++i) sparkle(c, cx - 14 + i * 7, base - 32 - (i % 2) * 6, 4, kWhite);
             break;
         case Form::Straps:
-            for (int i = 0; i < 5; ++i) {
-                SavedState keep(c.cr());
-                cairo_translate(c.cr(), cx - 10 + i * 5, base);
-                cairo_rotate(c.cr(), (i - 2) * 0.12);
-                c.roundedRect(-3.5, -36 + std::abs(i - 2) * 5, 7, 36 - std::abs(i - 2) * 5, 3.5);
-                c.fillOutlined(p.foliage, 0.7);
-                c.roundedRect(-3.5, -36 + std::abs(i - 2) * 5, 1.8, 36 - std::abs(i - 2) * 5, 1);
+            bladeFan(c, base, 0.12, 36, 5, p.foliage, [&](int, double height) {
+                c.roundedRect(-3.5, -height, 1.8, height, 1);
                 c.fill(p.flower);
-            }
+            });
             if (bloom) blossom(c, cx, base - 40, 5, kCream, 6);
             break;
         case Form::Cane:
@@ -236,17 +247,11 @@ void foliage(const Canvas& c, const PlantLook& p, bool bloom, double base) {
             }
             break;
         case Form::Fingers:
-            for (int i = 0; i < 5; ++i) {
-                SavedState keep(c.cr());
-                cairo_translate(c.cr(), cx - 10 + i * 5, base);
-                cairo_rotate(c.cr(), (i - 2) * 0.3);
-                c.roundedRect(-3.5, -26 + std::abs(i - 2) * 4, 7, 26 - std::abs(i - 2) * 4, 3.5);
-                c.fillOutlined(p.foliage, 0.7);
-                if (bloom) {
-                    c.circle(0, -27 + std::abs(i - 2) * 4, 3.5);
-                    c.fillOutlined(p.flower, 0.4);
-                }
-            }
+            bladeFan(c, base, 0.3, 26, 4, p.foliage, [&](int i, double) {
+                if (!bloom) return;
+                c.circle(0, -27 + std::abs(i - 2) * 4, 3.5);
+                c.fillOutlined(p.flower, 0.4);
+            });
             break;
         case Form::HeartLeaf:
             heart(c, cx - 6, base - 14, 9, p.foliage);

@@ -296,25 +296,25 @@ void addManagement(AtlasBuilder& atlas) {
     addPlantButton(atlas);
 }
 
+// The adoption pictures: a closed box on a round backdrop, its contents a surprise.
+void surpriseBox(const Canvas& c, Rgb backdrop, Rgb box, Rgb lid) {
+    c.circle(75, 75, 70);
+    c.fill(backdrop, 0.6);
+    c.roundedRect(35, 60, 80, 70, 10);
+    c.fillOutlined(box);
+    c.roundedRect(30, 50, 90, 20, 6);
+    c.fillOutlined(lid);
+}
+
 void addAdoptionAndStrengthening(AtlasBuilder& atlas) {
     atlas.picture("nRandImg0000", 150, 150, [](Canvas& c) {
-        c.circle(75, 75, 70);
-        c.fill(kMint, 0.6);
-        c.roundedRect(35, 60, 80, 70, 10);
-        c.fillOutlined(kWood);
-        c.roundedRect(30, 50, 90, 20, 6);
-        c.fillOutlined(kWoodDark);
+        surpriseBox(c, kMint, kWood, kWoodDark);
         caption(c, "?", 35, 68, 80, 60, {44, true, kCream});
         leaf(c, 75, 52, 26, -M_PI / 2 - 0.5, kLeaf);
         leaf(c, 75, 52, 26, -M_PI / 2 + 0.5, kLeaf);
     }, Pivot{75, 75});
     atlas.picture("pRandImg0000", 150, 150, [](Canvas& c) {
-        c.circle(75, 75, 70);
-        c.fill(kLavender, 0.6);
-        c.roundedRect(35, 60, 80, 70, 10);
-        c.fillOutlined(kPink);
-        c.roundedRect(30, 50, 90, 20, 6);
-        c.fillOutlined(kRose);
+        surpriseBox(c, kLavender, kPink, kRose);
         c.roundedRect(70, 50, 10, 80, 2);
         c.fill(kGold);
         gem(c, 75, 38, 16);

@@ -33,6 +33,13 @@ void addPicture(Skeleton& skeleton, const std::string& name, const Box& box, con
 BoneOffset turn(double degrees) { return {.rotation = degrees}; }
 BoneOffset shift(double x, double y, double degrees = 0) { return {.x = x, .y = y, .rotation = degrees}; }
 
+// The body and both legs raised by `rise` points, the legs kicked apart by `kick` degrees.
+void liftBody(Pose& p, double rise, double kick = 0) {
+    p.bones["body"] = shift(0, -rise);
+    p.bones["leg1"] = shift(0, -rise, kick);
+    p.bones["leg2"] = shift(0, -rise, -kick);
+}
+
 /// An animation whose pose is a smooth function of its progress t (0 to 1), sampled at `keys`
 /// evenly spaced keyframes and blended in between.
 Animation sampled(const std::string& name, int playTimes, int frames, int keys, const std::function<Pose(double)>& at) {
@@ -134,18 +141,6 @@ std::string plantPictureName(const std::string& animation) {
     return std::string(kind == 'A' ? "꽃다발" : kind == 'H' ? "화환" : "화분") + animation;
 }
 
-const char* toolStem(Tool tool) {
-    switch (tool) {
-        case Tool::Seed: return "seed";
-        case Tool::Sundries: return "etc";
-        case Tool::WateringCan: return "watering";
-        case Tool::Tonic: return "tonic";
-        case Tool::Sprayer: return "sprayer";
-        case Tool::Pesticide: return "pesticide";
-    }
-    return "";
-}
-
 std::string toolPictureName(Tool tool, int n) {
     static const std::map<Tool, std::string> names = {{Tool::Seed, "씨앗"},      {Tool::Sundries, "잡화"},
                                                       {Tool::WateringCan, "물뿌리개"}, {Tool::Tonic, "영양제"},
@@ -209,7 +204,7 @@ Armature flowerArmature() {
     names.insert(names.end(), held.begin(), held.end());
     return pickerArmature("flower", names, [](const std::string& n) -> std::string {
         for (Tool tool : kTools) {
-            const std::string stem = toolStem(tool);
+            const std::string stem = toolTexture(tool);
             if (startsWith(n, stem) && n.size() == stem.size() + 1) return toolPictureName(tool, n.back() - '0');
         }
         if (n == "empty" || isWrapping(n)) return "";  // baskets and wrappers show on the wrapping bones
@@ -361,9 +356,7 @@ std::vector<Animation> shopkeeperAnimations(const CharacterPlan& plan) {
     all.push_back(sampled("good", 0, 24, 8, [&](double t) {
         const double hop = std::sin(t * M_PI);
         Pose p = front.base();
-        p.bones["body"] = shift(0, -4 * hop);
-        p.bones["leg1"] = shift(0, -4 * hop, 8 * hop);
-        p.bones["leg2"] = shift(0, -4 * hop, -8 * hop);
+        liftBody(p, 4 * hop, 8 * hop);
         p.bones["arm1"] = turn(140 + 15 * hop);
         p.bones["arm2"] = turn(-140 - 15 * hop);
         p.bones["item1"] = turn(-140);
@@ -413,9 +406,7 @@ std::vector<Animation> customerAnimations(const CharacterPlan& plan) {
         const double hop = std::abs(std::sin(t * kTau));
         Pose p = holding.base();
         holding.carry(p);
-        p.bones["body"] = shift(0, -2.5 * hop);
-        p.bones["leg1"] = shift(0, -2.5 * hop);
-        p.bones["leg2"] = shift(0, -2.5 * hop);
+        liftBody(p, 2.5 * hop);
         p.bones["head"] = turn(3 * std::sin(t * kTau));
         return p;
     }));
@@ -458,9 +449,7 @@ std::vector<Animation> workerAnimations(const CharacterPlan& plan) {
         all.push_back(sampled("work2", 1, 48, 12, [&](double t) {
             const double hop = std::abs(std::sin(t * kTau * 1.5));
             Pose p = m.base();
-            p.bones["body"] = shift(0, -5 * hop);
-            p.bones["leg1"] = shift(0, -5 * hop, 10 * hop);
-            p.bones["leg2"] = shift(0, -5 * hop, -10 * hop);
+            liftBody(p, 5 * hop, 10 * hop);
             p.bones["arm1"] = turn(150 * hop);
             p.bones["arm2"] = turn(-150 * hop);
             m.wingBeat(p, t * 6);
@@ -479,9 +468,7 @@ std::vector<Animation> workerAnimations(const CharacterPlan& plan) {
         all.push_back(sampled("work4", 1, 48, 12, [&](double t) {
             const double lift = std::sin(t * M_PI);
             Pose p = m.base();
-            for (const char* bone : {"body", "leg1", "leg2"}) p.bones[bone] = shift(0, -10 * lift);
-            p.bones["leg1"].rotation = 15 * lift;
-            p.bones["leg2"].rotation = -15 * lift;
+            liftBody(p, 10 * lift, 15 * lift);
             p.bones["arm1"] = turn(70 * lift);
             p.bones["arm2"] = turn(-70 * lift);
             m.wingBeat(p, t * 10);
@@ -495,9 +482,7 @@ std::vector<Animation> workerAnimations(const CharacterPlan& plan) {
         p.bones["arm1"] = turn(150 * up);
         p.bones["arm2"] = turn(-150 * up);
         if (plan.item) p.bones["item"] = turn(-150 * up);
-        p.bones["body"] = shift(0, -2 * up);
-        p.bones["leg1"] = shift(0, -2 * up);
-        p.bones["leg2"] = shift(0, -2 * up);
+        liftBody(p, 2 * up);
         m.wingBeat(p, t * 6);
         return p;
     }));
@@ -710,7 +695,7 @@ std::vector<std::string> plantAnimationNames() {
 std::vector<std::string> heldItemNames() {
     std::vector<std::string> names;
     for (Tool tool : kTools)
-        for (int n = 1; n <= 3; ++n) names.push_back(toolStem(tool) + std::to_string(n));
+        for (int n = 1; n <= 3; ++n) names.push_back(toolTexture(tool) + std::to_string(n));
     for (const char* wrapping : {"b", "w"})
         for (int n = 1; n <= 4; ++n) names.push_back(wrapping + std::to_string(n));
     names.push_back("empty");

@@ -32,6 +32,8 @@ void shrunk(const Canvas& c, double gripX, double gripY, double scale, Draw&& dr
     draw();
 }
 
+}  // namespace
+
 const char* toolTexture(Tool tool) {
     switch (tool) {
         case Tool::Seed: return "seed";
@@ -43,8 +45,6 @@ const char* toolTexture(Tool tool) {
     }
     return "seed";
 }
-
-}  // namespace
 
 const HeldBox kBunchBox = boxAround(art::kGoodsW, art::kGoodsH, kGoodsGripX, kGoodsGripY, kGoodsScale);
 const HeldBox kPotBox = boxAround(art::kPotW, art::kPotH, kGoodsGripX, kGoodsGripY, kGoodsScale);

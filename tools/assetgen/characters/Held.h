@@ -24,6 +24,8 @@ void drawPottedPlant(const Canvas& c, int frame);
 void drawWreath(const Canvas& c, int wreath);
 
 enum class Tool { Seed, Sundries, WateringCan, Tonic, Sprayer, Pesticide };
+/// The shop's texture of a tool ("seed", "etc", "watering", ...), also the stem of its held-item names.
+const char* toolTexture(Tool tool);
 /// A tool or good at picture number 1..3.
 void drawTool(const Canvas& c, Tool tool, int pictureNumber);
 

@@ -67,26 +67,27 @@ void headwearBehind(const Canvas& c, const Look& look) {
     }
 }
 
+// Hair hanging from the head in one piece: its left edge curves from `top` through the controls
+// `c1`, `c2` down to `bottom`, and the right edge mirrors it.
+void hairCurtain(const Canvas& c, Rgb hair, Point top, Point c1, Point c2, Point bottom) {
+    moveTo(c, top.x, top.y);
+    curveTo(c, c1.x, c1.y, c2.x, c2.y, bottom.x, bottom.y);
+    lineTo(c, -bottom.x, bottom.y);
+    curveTo(c, -c2.x, c2.y, -c1.x, c1.y, -top.x, top.y);
+    close(c);
+    c.fillOutlined(hair);
+}
+
 // The full mass of hair, also what shows from behind.
 void hairMass(const Canvas& c, const Look& look) {
     const Rgb hair = look.hair;
     switch (look.hairStyle) {
         case HairStyle::LongTails:
             // Long hair falling to the shoulders, with two soft tails.
-            moveTo(c, -kHeadRx - 1, kHeadY);
-            curveTo(c, -kHeadRx - 4, kHeadY + 18, -19, kHeadY + 30, -13, kHeadY + 33);
-            lineTo(c, 13, kHeadY + 33);
-            curveTo(c, 19, kHeadY + 30, kHeadRx + 4, kHeadY + 18, kHeadRx + 1, kHeadY);
-            close(c);
-            c.fillOutlined(hair);
+            hairCurtain(c, hair, {-kHeadRx - 1, kHeadY}, {-kHeadRx - 4, kHeadY + 18}, {-19, kHeadY + 30}, {-13, kHeadY + 33});
             break;
         case HairStyle::Long:
-            moveTo(c, -kHeadRx - 1, kHeadY);
-            curveTo(c, -kHeadRx - 2, kHeadY + 16, -17, kHeadY + 27, -12, kHeadY + 28);
-            lineTo(c, 12, kHeadY + 28);
-            curveTo(c, 17, kHeadY + 27, kHeadRx + 2, kHeadY + 16, kHeadRx + 1, kHeadY);
-            close(c);
-            c.fillOutlined(hair);
+            hairCurtain(c, hair, {-kHeadRx - 1, kHeadY}, {-kHeadRx - 2, kHeadY + 16}, {-17, kHeadY + 27}, {-12, kHeadY + 28});
             break;
         case HairStyle::Pigtails:
             for (int side : {-1, 1}) {
@@ -101,12 +102,7 @@ void hairMass(const Canvas& c, const Look& look) {
             c.fillOutlined(hair);
             break;
         case HairStyle::Bob:
-            moveTo(c, -kHeadRx - 2, kHeadY - 2);
-            curveTo(c, -kHeadRx - 3, kHeadY + 12, -kHeadRx, kHeadY + 15, -12, kHeadY + 15);
-            lineTo(c, 12, kHeadY + 15);
-            curveTo(c, kHeadRx, kHeadY + 15, kHeadRx + 3, kHeadY + 12, kHeadRx + 2, kHeadY - 2);
-            close(c);
-            c.fillOutlined(hair);
+            hairCurtain(c, hair, {-kHeadRx - 2, kHeadY - 2}, {-kHeadRx - 3, kHeadY + 12}, {-kHeadRx, kHeadY + 15}, {-12, kHeadY + 15});
             break;
         case HairStyle::Short:
         case HairStyle::Spiky: break;
