@@ -61,6 +61,14 @@ void addPlantSequences(AtlasBuilder& atlas) {
                Pivot{kWreathW / 2.0, kWreathH});
 }
 
+void addBilingualButton(AtlasBuilder& atlas, const std::string& prefix, const Bilingual& text, Rgb fill, int w, int h,
+                        double textSize) {
+    for (int f = 0; f < 2; ++f)
+        atlas.picture(frameName(prefix, f), w, h,
+                      [&](Canvas& c) { button(c, fill, f == 0 ? text.korean : text.english, false, textSize); },
+                      Pivot{w / 2.0, h / 2.0});
+}
+
 void addPlantButton(AtlasBuilder& atlas) {
     const Bilingual label{"식물", "Plant"};
     atlas.clip("plantBtn", 2, 64, 64, [&](Canvas& c, int f) {

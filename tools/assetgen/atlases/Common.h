@@ -20,4 +20,9 @@ struct Bilingual {
     const char* english;
 };
 
+/// A pill button as two pictures prefix0000 (Korean) and prefix0001 (English), hung from its middle;
+/// `textSize` 0 sizes the caption to the button.
+void addBilingualButton(AtlasBuilder& atlas, const std::string& prefix, const Bilingual& text, palette::Rgb fill, int w,
+                        int h, double textSize = 0);
+
 }  // namespace assetgen::art

@@ -97,14 +97,15 @@ void bubble(const Canvas& c, double w, double h, int stage, int stages) {
     c.fillOutlined(kWhite);
     c.ellipse(cx, cy, rx, ry);
     c.fillOutlined(kWhite);
-    // The remaining patience as an arc around the inside of the rim.
-    SavedState keep(c.cr());
-    cairo_translate(c.cr(), cx, cy);
-    cairo_scale(c.cr(), rx - 4, ry - 4);
-    cairo_new_path(c.cr());
-    cairo_arc(c.cr(), 0, 0, 1, -M_PI / 2, -M_PI / 2 + 2 * M_PI * (1 - t * 0.95));
-    cairo_restore(c.cr());
-    cairo_save(c.cr());
+    // The remaining patience as an arc around the inside of the rim; the path is built in the
+    // ellipse's scaled frame but stroked unscaled, so the band keeps one width all round.
+    {
+        SavedState scaled(c.cr());
+        cairo_translate(c.cr(), cx, cy);
+        cairo_scale(c.cr(), rx - 4, ry - 4);
+        cairo_new_path(c.cr());
+        cairo_arc(c.cr(), 0, 0, 1, -M_PI / 2, -M_PI / 2 + 2 * M_PI * (1 - t * 0.95));
+    }
     c.stroke(mood, 4);
 }
 
@@ -213,7 +214,8 @@ void addEffects(AtlasBuilder& atlas) {
         const char* prefix;
         const char* tool;
         Rgb stream;
-    } tools[] = {{"wAni", "watering", kWater}, {"pAni", "pesticide", kBerry}, {"sAni", "sprayer", kSky}};
+        bool drops;  // water falls in drops, sprays drift as puffs
+    } tools[] = {{"wAni", "watering", kWater, true}, {"pAni", "pesticide", kBerry, false}, {"sAni", "sprayer", kSky, false}};
     for (const auto& tool : tools) {
         for (int look = 0; look < 3; ++look) {
             atlas.clip(tool.prefix + std::to_string(look), 8,
@@ -228,7 +230,7 @@ void addEffects(AtlasBuilder& atlas) {
                 }
                 for (int k = 0; k < 7; ++k) {
                     const double d = std::fmod(t * 3 + k * 0.37, 1.0);
-                    if (tool.stream.r == kWater.r)
+                    if (tool.drops)
                         drop(c, 52 + k * 3 - d * 8, 26 + d * 48, 2.8, tool.stream);
                     else
                         cloudPuff(c, 56 + k * 2 - d * 14, 24 + d * 40, 4 + d * 5, 0.8 * (1 - d * 0.5), mix(tool.stream, kWhite, 0.35));
@@ -351,14 +353,16 @@ void addHud(AtlasBuilder& atlas) {
         c.fillOutlined(kLeaf, 0.7);
         caption(c, "+", x - 6, y - 7, 12, 13, {12, true, kWhite});
     };
-    atlas.clip("iconRuby", 2, 32, 32, [&](Canvas& c, int f) {
-        gem(c, 15, 16, 11);
-        if (f == 0) plusBadge(c, 25, 24);
-    }, Pivot{16, 16});
-    atlas.clip("iconGold", 2, 32, 32, [&](Canvas& c, int f) {
-        coin(c, 15, 16, 11);
-        if (f == 0) plusBadge(c, 25, 24);
-    }, Pivot{16, 16});
+    // Frame 0 carries the badge that opens the charge popup.
+    const struct {
+        const char* prefix;
+        void (*symbol)(const Canvas&, double cx, double cy, double r);
+    } currencies[] = {{"iconRuby", &gem}, {"iconGold", &coin}};
+    for (const auto& currency : currencies)
+        atlas.clip(currency.prefix, 2, 32, 32, [&](Canvas& c, int f) {
+            currency.symbol(c, 15, 16, 11);
+            if (f == 0) plusBadge(c, 25, 24);
+        }, Pivot{16, 16});
     atlas.clip("iconClock", 1, 32, 32, [](Canvas& c, int) { clockFace(c, 16, 16, 12); }, Pivot{16, 16});
     for (int pressed = 0; pressed < 2; ++pressed) {
         atlas.picture(frameName("pauseBtn", pressed), 52, 52, [&](Canvas& c) {
@@ -382,7 +386,7 @@ void addHud(AtlasBuilder& atlas) {
             });
         });
     }
-    const Bilingual info{"정보", "Info"}, play{"영업 시작", "Open"};
+    const Bilingual info{"정보", "Info"};
     for (int f = 0; f < 2; ++f) {
         atlas.picture(frameName("infoBtn", f), 60, 60, [&](Canvas& c) {
             roundButton(c, kSky, false, [&](double cx, double cy, double r) {
@@ -390,10 +394,8 @@ void addHud(AtlasBuilder& atlas) {
             });
             caption(c, f == 0 ? info.korean : info.english, 2, 40, 56, 18, {13, true, kWhite, 2, kNavy});
         }, Pivot{30, 30});
-        atlas.picture(frameName("playBtn", f), 130, 52, [&](Canvas& c) {
-            button(c, kRose, f == 0 ? play.korean : play.english, false, 22);
-        }, Pivot{65, 26});
     }
+    addBilingualButton(atlas, "playBtn", {"영업 시작", "Open"}, kRose, 130, 52, 22);
     atlas.picture("iconPan0000", 420, 86, [](Canvas& c) { panel(c, 0, 0, 420, 86, kCream, kWood); });
     const struct {
         const char* prefix;

@@ -16,11 +16,9 @@ void title(AtlasBuilder& atlas, const std::string& name, const std::string& text
     atlas.picture(name, 300, 64, [&](Canvas& c) { ribbon(c, text, fill); }, Pivot{150, 32});
 }
 
-// Two-frame pictures whose frames differ only by language, in the order Korean, English.
-void bilingualButton(AtlasBuilder& atlas, const std::string& prefix, const Bilingual& text, Rgb fill, int w, int h) {
-    for (int f = 0; f < 2; ++f)
-        atlas.picture(frameName(prefix, f), w, h, [&](Canvas& c) { button(c, fill, f == 0 ? text.korean : text.english, false); },
-                      Pivot{w / 2.0, h / 2.0});
+// A tab of two frames: 0 selected in its own colour, 1 not selected in grey.
+void tab(AtlasBuilder& atlas, const std::string& prefix, const std::string& text, Rgb fill, int w, double textSize) {
+    atlas.clip(prefix, 2, w, 42, [&](Canvas& c, int f) { button(c, f == 0 ? fill : kGrey, text, false, textSize); });
 }
 
 void addBoards(AtlasBuilder& atlas) {
@@ -241,8 +239,8 @@ void addManagement(AtlasBuilder& atlas) {
             button(c, selected ? kRose : kGrey, f < 2 ? tabs[t].korean : tabs[t].english, false, 18);
         }, Pivot{65, 22});
     atlas.picture("slash0000", 14, 20, [](Canvas& c) { caption(c, "/", 0, 0, 14, 20, {18, true, kWhite, 2, kWoodDark}); });
-    bilingualButton(atlas, "strongBtn", {"강화", "Strengthen"}, kGold, 120, 46);
-    bilingualButton(atlas, "dumpBtn", {"버리기", "Throw away"}, kGrey, 120, 46);
+    addBilingualButton(atlas, "strongBtn", {"강화", "Strengthen"}, kGold, 120, 46);
+    addBilingualButton(atlas, "dumpBtn", {"버리기", "Throw away"}, kGrey, 120, 46);
     for (int pressed = 0; pressed < 2; ++pressed)
         atlas.picture(frameName("pagingArrow", pressed), 44, 52, [&](Canvas& c) {
             c.polygon({{8, 6.0 + pressed * 2}, {38, 26.0 + pressed * 2}, {8, 46.0 + pressed * 2}});
@@ -321,8 +319,8 @@ void addAdoptionAndStrengthening(AtlasBuilder& atlas) {
         sparkle(c, 30, 30, 8, kButter);
         sparkle(c, 122, 44, 7, kButter);
     }, Pivot{75, 75});
-    bilingualButton(atlas, "nBtn", {"일반 분양", "Normal"}, kLeaf, 140, 48);
-    bilingualButton(atlas, "pBtn", {"고급 분양", "Premium"}, kBerry, 140, 48);
+    addBilingualButton(atlas, "nBtn", {"일반 분양", "Normal"}, kLeaf, 140, 48);
+    addBilingualButton(atlas, "pBtn", {"고급 분양", "Premium"}, kBerry, 140, 48);
     atlas.clip("loadingAni", 8, 80, 80, [](Canvas& c, int f) {
         SavedState keep(c.cr());
         cairo_translate(c.cr(), 40, 40);
@@ -404,12 +402,8 @@ void addRankings(AtlasBuilder& atlas) {
         star(c, 30, 35, 16, kGold);
     });
     title(atlas, "rankingTxt0000", "RANKING", kSky);
-    const struct {
-        const char* prefix;
-        const char* text;
-    } tabs[] = {{"totalBtn", "TOTAL"}, {"weekBtn", "WEEKLY"}};
-    for (const auto& tab : tabs)
-        atlas.clip(tab.prefix, 2, 120, 42, [&](Canvas& c, int f) { button(c, f == 0 ? kSky : kGrey, tab.text, false, 17); });
+    tab(atlas, "totalBtn", "TOTAL", kSky, 120, 17);
+    tab(atlas, "weekBtn", "WEEKLY", kSky, 120, 17);
     atlas.picture("slotRank0000", 350, 70, [](Canvas& c) {
         c.roundedRect(2, 2, 346, 66, 14);
         c.fillOutlined(kCream);
@@ -453,13 +447,8 @@ void addCharge(AtlasBuilder& atlas) {
             c.stroke(kRose, 2.5);
         }
     }, Pivot{160, 17});
-    const struct {
-        const char* prefix;
-        const char* text;
-        Rgb fill;
-    } tabs[] = {{"chargeGold", "GOLD", kGold}, {"chargeFree", "FREE", kMint}};
-    for (const auto& tab : tabs)
-        atlas.clip(tab.prefix, 2, 140, 42, [&](Canvas& c, int f) { button(c, f == 0 ? tab.fill : kGrey, tab.text, false, 18); });
+    tab(atlas, "chargeGold", "GOLD", kGold, 140, 18);
+    tab(atlas, "chargeFree", "FREE", kMint, 140, 18);
     atlas.clip("freeBanner", 8, 180, 54, [](Canvas& c, int f) {
         const int wall = f / 2 + 1;
         const Rgb colors[] = {kSky, kPeach, kLavender, kMint};
