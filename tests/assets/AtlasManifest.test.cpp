@@ -3,24 +3,22 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/texture/TextureAtlas.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using assettest::kAssets;
+using assettest::pngSize;
+using assettest::readFile;
 
-const fs::path kAssets = PETALIA_ASSET_DIR;
 const fs::path kManifest = fs::path(PETALIA_SOURCE_DIR) / "game/assets/manifest-atlas.txt";
 constexpr int kMaxAtlasSide = 2048;
 
@@ -39,13 +37,6 @@ struct Manifest {
     std::map<std::string, AtlasEntry> atlases;
     std::vector<std::string> files;  // bitmaps and fonts, relative to the asset folder
 };
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Manifest readManifest() {
     Manifest manifest;
@@ -74,18 +65,6 @@ Manifest readManifest() {
         }
     }
     return manifest;
-}
-
-// Width and height from a PNG's header, or nothing when the file is no PNG.
-std::optional<std::pair<int, int>> pngSize(const fs::path& path) {
-    const std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return std::nullopt;
-    const auto word = [&](size_t at) {
-        return static_cast<int>((static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-                                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
-    };
-    return std::make_pair(word(16), word(20));
 }
 
 std::unique_ptr<engine::TextureAtlas> loadAtlas(const std::string& stem, std::string& error) {
@@ -217,20 +196,15 @@ TEST_F(AtlasManifest, BitmapsAreImagesAndFontsAreTrueType) {
 
 // Running the generator again gives byte-identical atlases, so builds are reproducible.
 TEST_F(AtlasManifest, GeneratorOutputIsDeterministic) {
-    const fs::path generator = kAssets.parent_path() / "bin" / "assetgen";
-    ASSERT_TRUE(fs::exists(generator)) << generator;
-    const fs::path again = fs::temp_directory_path() / ("assetgen-rerun-" + std::to_string(::getpid()));
-    fs::remove_all(again);
-    std::string command = generator.string() + " --out " + again.string();
-    for (const auto& [stem, entry] : manifest->atlases) command += " --only " + stem;
-    command += " 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const auto& [stem, entry] : manifest->atlases)
+    std::vector<std::string> stems;
+    for (const auto& [stem, entry] : manifest->atlases) stems.push_back(stem);
+    const assettest::GeneratorRerun again(stems);
+    ASSERT_TRUE(again.succeeded()) << again.command();
+    for (const auto& stem : stems)
         for (const char* extension : {".png", ".xml"}) {
             const std::string file = stem + extension;
-            EXPECT_EQ(readFile(again / file), readFile(kAssets / file)) << file << " differs on a rerun";
+            EXPECT_EQ(readFile(again.dir() / file), readFile(kAssets / file)) << file << " differs on a rerun";
         }
-    fs::remove_all(again);
 }
 
 }  // namespace

@@ -18,31 +18,18 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = PETALIA_ASSET_DIR;
+using assettest::expandRange;
+using assettest::kAssets;
+using assettest::readFile;
+
 const fs::path kManifest = fs::path(PETALIA_SOURCE_DIR) / "game/assets/manifest-sounds.txt";
 constexpr int kRate = 22050;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> expandRange(const std::string& word) {
-    const size_t open = word.find('{'), dots = word.find("..", open), close = word.find('}', dots);
-    if (open == std::string::npos || dots == std::string::npos || close == std::string::npos) return {word};
-    std::vector<std::string> names;
-    for (int i = std::stoi(word.substr(open + 1)); i <= std::stoi(word.substr(dots + 2)); ++i)
-        names.push_back(word.substr(0, open) + std::to_string(i) + word.substr(close + 1));
-    return names;
-}
 
 struct Manifest {
     std::vector<std::string> sounds, music;
@@ -192,17 +179,12 @@ TEST_F(SoundManifest, EveryPieceOfMusicIsAVorbisLoopOfHalfAMinuteToAMinute) {
 
 // Running the generator again gives byte-identical sounds and music.
 TEST_F(SoundManifest, GeneratorOutputIsDeterministic) {
-    const fs::path generator = kAssets.parent_path() / "bin" / "assetgen";
-    ASSERT_TRUE(fs::exists(generator)) << generator;
-    const fs::path again = fs::temp_directory_path() / ("assetgen-audio-" + std::to_string(::getpid()));
-    fs::remove_all(again);
-    const std::string command = generator.string() + " --out " + again.string() + " --only audio 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const assettest::GeneratorRerun again({"audio"});
+    ASSERT_TRUE(again.succeeded()) << again.command();
     for (const auto& name : manifest->sounds)
-        EXPECT_EQ(readFile(again / "sounds" / (name + ".wav")), readFile(soundFile(name))) << name << " differs on a rerun";
+        EXPECT_EQ(readFile(again.dir() / "sounds" / (name + ".wav")), readFile(soundFile(name))) << name << " differs on a rerun";
     for (const auto& name : manifest->music)
-        EXPECT_EQ(readFile(again / "music" / (name + ".ogg")), readFile(musicFile(name))) << name << " differs on a rerun";
-    fs::remove_all(again);
+        EXPECT_EQ(readFile(again.dir() / "music" / (name + ".ogg")), readFile(musicFile(name))) << name << " differs on a rerun";
 }
 
 }  // namespace

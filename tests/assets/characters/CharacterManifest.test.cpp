@@ -15,41 +15,25 @@
 #include <tuple>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/Factory.h"
 #include "engine/skeleton/SkeletonParser.h"
 #include "engine/skeleton/Slot.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::skeleton::Armature;
 
-const fs::path kAssets = PETALIA_ASSET_DIR;
+using assettest::expandRange;
+using assettest::kAssets;
+using assettest::pngSize;
+using assettest::readFile;
+
 const fs::path kCharacters = kAssets / "char";
 const fs::path kManifest = fs::path(PETALIA_SOURCE_DIR) / "game/assets/manifest-characters.txt";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// "A{1..3}" → A1 A2 A3; a word without braces stands for itself.
-std::vector<std::string> expandRange(const std::string& word) {
-    const size_t open = word.find('{'), dots = word.find("..", open), close = word.find('}', dots);
-    if (open == std::string::npos || dots == std::string::npos || close == std::string::npos) return {word};
-    const int first = std::stoi(word.substr(open + 1, dots - open - 1));
-    const int last = std::stoi(word.substr(dots + 2, close - dots - 2));
-    std::vector<std::string> names;
-    for (int i = first; i <= last; ++i)
-        names.push_back(word.substr(0, open) + std::to_string(i) + word.substr(close + 1));
-    return names;
-}
 
 struct Manifest {
     std::vector<std::string> armatures;
@@ -83,17 +67,6 @@ Manifest readManifest() {
         else ADD_FAILURE() << "unknown manifest line: " << line;
     }
     return manifest;
-}
-
-std::optional<std::pair<int, int>> pngSize(const fs::path& path) {
-    const std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return std::nullopt;
-    const auto word = [&](size_t at) {
-        return static_cast<int>((static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-                                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
-    };
-    return std::make_pair(word(16), word(20));
 }
 
 class CharacterManifest : public ::testing::Test {
@@ -340,15 +313,10 @@ TEST_F(CharacterManifest, CostumeNumbersShowDifferentPictures) {
 
 // Running the generator again gives byte-identical character files.
 TEST_F(CharacterManifest, GeneratorOutputIsDeterministic) {
-    const fs::path generator = kAssets.parent_path() / "bin" / "assetgen";
-    ASSERT_TRUE(fs::exists(generator)) << generator;
-    const fs::path again = fs::temp_directory_path() / ("assetgen-characters-" + std::to_string(::getpid()));
-    fs::remove_all(again);
-    const std::string command = generator.string() + " --out " + again.string() + " --only characters 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const assettest::GeneratorRerun again({"characters"});
+    ASSERT_TRUE(again.succeeded()) << again.command();
     for (const char* file : {"char_tex.png", "char_tex.json", "char_ske.json"})
-        EXPECT_EQ(readFile(again / "char" / file), readFile(kCharacters / file)) << file << " differs on a rerun";
-    fs::remove_all(again);
+        EXPECT_EQ(readFile(again.dir() / "char" / file), readFile(kCharacters / file)) << file << " differs on a rerun";
 }
 
 }  // namespace

@@ -11,19 +11,14 @@
 #include <vector>
 
 #include "engine/platform/Utf8.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using assettest::readFile;
 
 const fs::path kTexts = fs::path(PETALIA_ASSET_DIR) / "texts";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const char* const kCircled[] = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩"};
 
