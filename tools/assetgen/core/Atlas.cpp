@@ -154,22 +154,31 @@ void AtlasBuilder::write() const {
                  packed->height, entries_.size(), uniqueEntry.size());
 }
 
+namespace {
+
+// A picture at full size on a page of its own, its name under it: DIR/STEM-NAME.png.
+void writeFullSizePage(const std::filesystem::path& dir, const std::string& stem, const SheetItem& item) {
+    Canvas page(item.canvas->width() + 20, item.canvas->height() + 40);
+    cairo_set_source_rgb(page.cr(), 0.93, 0.93, 0.93);
+    cairo_paint(page.cr());
+    cairo_set_source_surface(page.cr(), item.canvas->surface(), 10, 10);
+    cairo_paint(page.cr());
+    caption(page, item.label, 0, item.canvas->height() + 14, page.width(), 22, {14, false, palette::kText});
+    std::string fileLabel = item.label;
+    std::replace(fileLabel.begin(), fileLabel.end(), '/', '-');
+    page.writePng(dir / (stem + "-" + fileLabel + ".png"));
+}
+
+}  // namespace
+
 void writeContactSheet(const std::filesystem::path& dir, const std::string& stem, const std::vector<SheetItem>& all) {
-    constexpr int kColumns = 10, kRows = 8, kCell = 150, kLabel = 18, kPerPage = kColumns * kRows, kBig = 300;
-    // Large pictures (backgrounds, boards) also get a page of their own at full size.
+    constexpr int kColumns = 10, kRows = 8, kCell = 150, kLabel = 18, kPerPage = kColumns * kRows, kLarge = 300;
+    // Large pictures (backgrounds, boards) would shrink to illegible thumbnails in a grid cell, so
+    // they get a page of their own at full size instead; the rest share grid pages.
     std::vector<SheetItem> items;
     for (const auto& item : all) {
-        items.push_back(item);
-        if (item.canvas->width() < kBig && item.canvas->height() < kBig) continue;
-        Canvas page(item.canvas->width() + 20, item.canvas->height() + 40);
-        cairo_set_source_rgb(page.cr(), 0.93, 0.93, 0.93);
-        cairo_paint(page.cr());
-        cairo_set_source_surface(page.cr(), item.canvas->surface(), 10, 10);
-        cairo_paint(page.cr());
-        caption(page, item.label, 0, item.canvas->height() + 14, page.width(), 22, {14, false, palette::kText});
-        std::string fileLabel = item.label.substr(0, item.label.rfind(".png"));
-        std::replace(fileLabel.begin(), fileLabel.end(), '/', '-');
-        page.writePng(dir / (stem + "-" + fileLabel + ".png"));
+        if (item.canvas->width() < kLarge && item.canvas->height() < kLarge) items.push_back(item);
+        else writeFullSizePage(dir, stem, item);
     }
     for (size_t first = 0, page = 0; first < items.size(); first += kPerPage, ++page) {
         const size_t count = std::min<size_t>(kPerPage, items.size() - first);
@@ -214,7 +223,7 @@ void writeBitmap(const Run& run, const std::string& relativePath, int width, int
     if (!run.contactSheetDir.empty()) {
         std::string stem = relativePath.substr(0, relativePath.rfind('.'));
         std::replace(stem.begin(), stem.end(), '/', '-');
-        writeContactSheet(run.contactSheetDir, "bitmap-" + stem, {{stem, &canvas}});
+        writeFullSizePage(run.contactSheetDir, "bitmap", {stem, &canvas});
     }
 }
 

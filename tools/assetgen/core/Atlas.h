@@ -46,15 +46,17 @@ private:
     std::vector<Entry> entries_;
 };
 
-/// Labelled review sheets of named pictures: a grid, each cell scaled to fit and its name under it.
-/// Writes DIR/STEM-N.png, one page per 80 pictures.
+/// Labelled review sheets of named pictures, each drawn once: pictures of 300 px or more on a side
+/// at full size on a page of their own (DIR/STEM-NAME.png), the rest in a grid, each cell scaled
+/// to fit and its name under it (DIR/STEM-N.png, one page per 80 pictures).
 struct SheetItem {
     std::string label;
     const Canvas* canvas;
 };
 void writeContactSheet(const std::filesystem::path& dir, const std::string& stem, const std::vector<SheetItem>& items);
 
-/// A stand-alone bitmap under the asset folder (for example "exit/exitBg0005.png"), listed as "bitmap NAME".
+/// A stand-alone bitmap under the asset folder (for example "exit/exitBg0005.png"), listed as "bitmap NAME";
+/// its review page is DIR/bitmap-NAME.png with "/" turned into "-".
 void writeBitmap(const Run& run, const std::string& relativePath, int width, int height,
                  const std::function<void(Canvas&)>& draw);
 
