@@ -8,12 +8,45 @@ namespace assetgen {
 
 namespace {
 
-struct LayoutFree {
-    void operator()(PangoLayout* l) const { g_object_unref(l); }
+struct ObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
 };
 struct FontFree {
     void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
 };
+
+// One font map and one context serve every caption of a run, and both are released at exit with
+// the fonts and font sets they cache. A layout made with pango_cairo_create_layout() would bring a
+// context of its own for each caption, and the process-wide default font map keeps caching for
+// those contexts until the process ends.
+class CaptionFonts {
+public:
+    CaptionFonts() : fontMap_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(fontMap_.get())) {
+        // Fixed font options keep the output identical from run to run and machine to machine.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context_.get(), options);
+        cairo_font_options_destroy(options);
+    }
+
+    /// A fresh layout on the shared context, set up for drawing on `cr`.
+    std::unique_ptr<PangoLayout, ObjectUnref> layoutFor(cairo_t* cr) const {
+        pango_cairo_update_context(cr, context_.get());
+        return std::unique_ptr<PangoLayout, ObjectUnref>(pango_layout_new(context_.get()));
+    }
+
+private:
+    std::unique_ptr<PangoFontMap, ObjectUnref> fontMap_;
+    std::unique_ptr<PangoContext, ObjectUnref> context_;
+};
+
+const CaptionFonts& captionFonts() {
+    // Pango contexts are not shared between threads.
+    thread_local const CaptionFonts fonts;
+    return fonts;
+}
 
 }  // namespace
 
@@ -21,15 +54,7 @@ void caption(const Canvas& canvas, const std::string& text, double x, double y, 
              const CaptionStyle& style) {
     cairo_t* cr = canvas.cr();
     SavedState keep(cr);
-    std::unique_ptr<PangoLayout, LayoutFree> layout(pango_cairo_create_layout(cr));
-    // Fixed font options keep the output identical from run to run and machine to machine.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout.get());
+    const auto layout = captionFonts().layoutFor(cr);
 
     std::unique_ptr<PangoFontDescription, FontFree> font(pango_font_description_new());
     pango_font_description_set_family(font.get(), kCaptionFontFamily);
@@ -37,6 +62,7 @@ void caption(const Canvas& canvas, const std::string& text, double x, double y, 
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
     pango_layout_set_text(layout.get(), text.c_str(), -1);
 
+    // Shrink in half points until the text and its halo fit the box (6 points at the least).
     double size = style.size;
     PangoRectangle ink{}, logical{};
     for (;;) {
