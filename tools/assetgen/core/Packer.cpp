@@ -7,56 +7,53 @@ namespace assetgen {
 
 namespace {
 
-struct Segment {
-    int x, y, width;
+struct Area {
+    int x, y, width, height;
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    bool contains(const Area& o) const { return o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom(); }
+    bool overlaps(const Area& o) const { return o.x < right() && x < o.right() && o.y < bottom() && y < o.bottom(); }
 };
 
-// Bottom-left skyline placement into a bin of fixed width; answers the used height or nothing.
+// Maximal-rectangles placement into a bin of fixed width: the free space is kept as every largest
+// empty rectangle (they overlap), each picture goes where its bottom edge lands highest, then
+// leftmost. Unlike a skyline it can fill the room left beside and under tall pictures. Answers the
+// used height or nothing.
 std::optional<int> placeAll(const std::vector<PackSize>& sizes, const std::vector<size_t>& order, int binWidth,
                             int maxHeight, int padding, std::vector<PackedRect>& out) {
-    std::vector<Segment> skyline{{0, 0, binWidth}};
+    std::vector<Area> free{{0, 0, binWidth, maxHeight}};
     int usedHeight = 0;
     for (size_t index : order) {
         const int w = sizes[index].width + padding;
         const int h = sizes[index].height + padding;
-        int bestY = -1, bestX = 0;
-        size_t bestSegment = 0;
-        for (size_t s = 0; s < skyline.size(); ++s) {
-            if (skyline[s].x + w > binWidth) break;
-            int y = 0, covered = 0;
-            for (size_t t = s; t < skyline.size() && covered < w; ++t) {
-                y = std::max(y, skyline[t].y);
-                covered += skyline[t].width;
-            }
-            if (covered < w || y + h > maxHeight) continue;
-            if (bestY < 0 || y < bestY) {
-                bestY = y;
-                bestX = skyline[s].x;
-                bestSegment = s;
-            }
+        const Area* best = nullptr;
+        for (const Area& f : free) {
+            if (w > f.width || h > f.height) continue;
+            if (!best || f.y < best->y || (f.y == best->y && f.x < best->x)) best = &f;
         }
-        if (bestY < 0) return std::nullopt;
-        out[index] = {bestX, bestY};
-        usedHeight = std::max(usedHeight, bestY + h);
-        // Raise the skyline under the new rectangle.
-        Segment raised{bestX, bestY + h, w};
-        size_t end = bestSegment;
-        while (end < skyline.size() && skyline[end].x + skyline[end].width <= bestX + w) ++end;
-        if (end < skyline.size() && skyline[end].x < bestX + w) {
-            const int cut = bestX + w - skyline[end].x;
-            skyline[end].x += cut;
-            skyline[end].width -= cut;
-        }
-        skyline.erase(skyline.begin() + static_cast<long>(bestSegment), skyline.begin() + static_cast<long>(end));
-        skyline.insert(skyline.begin() + static_cast<long>(bestSegment), raised);
-        // Merge neighbours at the same height.
-        for (size_t s = 0; s + 1 < skyline.size();) {
-            if (skyline[s].y == skyline[s + 1].y) {
-                skyline[s].width += skyline[s + 1].width;
-                skyline.erase(skyline.begin() + static_cast<long>(s) + 1);
-            } else {
-                ++s;
+        if (!best) return std::nullopt;
+        const Area placed{best->x, best->y, w, h};
+        out[index] = {placed.x, placed.y};
+        usedHeight = std::max(usedHeight, placed.bottom());
+        // Cut the placed picture out of every free rectangle it overlaps.
+        std::vector<Area> next;
+        for (const Area& f : free) {
+            if (!f.overlaps(placed)) {
+                next.push_back(f);
+                continue;
             }
+            if (placed.x > f.x) next.push_back({f.x, f.y, placed.x - f.x, f.height});
+            if (placed.right() < f.right()) next.push_back({placed.right(), f.y, f.right() - placed.right(), f.height});
+            if (placed.y > f.y) next.push_back({f.x, f.y, f.width, placed.y - f.y});
+            if (placed.bottom() < f.bottom()) next.push_back({f.x, placed.bottom(), f.width, f.bottom() - placed.bottom()});
+        }
+        // Drop rectangles inside others (of two equal ones, the later).
+        free.clear();
+        for (size_t i = 0; i < next.size(); ++i) {
+            bool inside = false;
+            for (size_t j = 0; j < next.size() && !inside; ++j)
+                inside = j != i && next[j].contains(next[i]) && (!next[i].contains(next[j]) || j < i);
+            if (!inside) free.push_back(next[i]);
         }
     }
     return usedHeight;

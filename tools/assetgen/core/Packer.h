@@ -14,7 +14,7 @@ struct PackedRect {
     int x = 0, y = 0;
 };
 
-/// Places rectangles in a bin no larger than maxSide × maxSide with a skyline, tallest first.
+/// Places rectangles in a bin no larger than maxSide × maxSide (maximal free rectangles, tallest first).
 /// Deterministic: equal inputs give equal placements. Returns the bin size and one position per
 /// input rectangle (in input order), or nothing when they cannot fit.
 struct PackResult {
