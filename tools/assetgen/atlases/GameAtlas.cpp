@@ -167,7 +167,8 @@ void addMarkersAndBubbles(AtlasBuilder& atlas) {
     atlas.clip("cusPopIn", 5, 34, 34, [](Canvas& c, int f) { toolIcon(c, f, 17, 17, 0.62); }, Pivot{17, 17});
 }
 
-void addEffects(AtlasBuilder& atlas) {
+// What happens to the goods: a served customer's heart, fog, pests, butterflies, blooming, tonic.
+void addPlantEffects(AtlasBuilder& atlas) {
     atlas.clip("goodAni", 15, 50, 60, [](Canvas& c, int f) {
         const double t = progress(f, 15);
         heart(c, 25, 44 - t * 24, 6 + 8 * std::min(1.0, t * 3), mix(kRose, kPink, t));
@@ -209,6 +210,9 @@ void addEffects(AtlasBuilder& atlas) {
         }
         sparkle(c, 30, 30 - t * 10, 8, kButter, 1 - t);
     }, Pivot{30, 60});
+}
+
+void addToolEffects(AtlasBuilder& atlas) {
     // Watering, spraying and pest spraying: one clip per tool look, the tool tipping and its stream.
     const struct {
         const char* prefix;
@@ -252,6 +256,10 @@ void addEffects(AtlasBuilder& atlas) {
             cloudPuff(c, 70 - d * 50, 24 + d * 30 + (k % 3) * 4, 4 + d * 6, 0.8 * (1 - d * 0.5), mix(kSky, kWhite, 0.3));
         }
     }, Pivot{40, 60});
+}
+
+// The shop's events: the sun table's light, a ringing phone and the pest alarm.
+void addShopEvents(AtlasBuilder& atlas) {
     atlas.clip("sunshine", 16, 110, 130, [](Canvas& c, int f) {
         // First half: the light rises and brightens; second half: it fades away.
         const double strength = f < 8 ? (f + 1) / 8.0 : (15 - f) / 8.0;
@@ -303,7 +311,8 @@ void addEffects(AtlasBuilder& atlas) {
     }, Pivot{180, 16});
 }
 
-void addHud(AtlasBuilder& atlas) {
+// The heads-up bar along the top, its two bars and counters, pause and settings.
+void addStatusBar(AtlasBuilder& atlas) {
     // The bar: windows at (54..176, 6..20) and (54..176, 22..36) are left open for the two bars under it.
     atlas.picture("interLow0000", 800, 40, [](Canvas& c) {
         cairo_t* cr = c.cr();
@@ -386,6 +395,10 @@ void addHud(AtlasBuilder& atlas) {
             });
         });
     }
+}
+
+// The shop menu: information, opening the day, and the icon panel's buttons.
+void addMenuButtons(AtlasBuilder& atlas) {
     const Bilingual info{"정보", "Info"};
     for (int f = 0; f < 2; ++f) {
         atlas.picture(frameName("infoBtn", f), 60, 60, [&](Canvas& c) {
@@ -429,6 +442,10 @@ void addHud(AtlasBuilder& atlas) {
             }
         });
     }
+}
+
+// The placement panel: the plant button, its board, the view picker and its labels.
+void addPlacementPanel(AtlasBuilder& atlas) {
     addPlantButton(atlas);
     atlas.picture("pBoard0000", 130, 210, [](Canvas& c) { panel(c, 0, 0, 130, 210, kCream, kWoodDark); });
     const Bilingual views[3] = {{"캐릭터", "Staff"}, {"인테리어", "Deco"}, {"식물", "Plant"}};
@@ -450,8 +467,12 @@ void writeGameAtlas(const Run& run) {
     addTitle(atlas);
     addFloorObjects(atlas);
     addMarkersAndBubbles(atlas);
-    addEffects(atlas);
-    addHud(atlas);
+    addPlantEffects(atlas);
+    addToolEffects(atlas);
+    addShopEvents(atlas);
+    addStatusBar(atlas);
+    addMenuButtons(atlas);
+    addPlacementPanel(atlas);
     addCommonButtons(atlas, false);
     addDigitSets(atlas);
     atlas.write();

@@ -272,7 +272,9 @@ void drawHeadFromBehind(const Canvas& c, const Look& look) {
     c.stroke(darker(look.hair, 0.7), 1.2, 0.8);
 }
 
-void drawFace(const Canvas& c, const Look& look, Expression expression) {
+namespace {
+
+void drawEyes(const Canvas& c, const Look& look, Expression expression) {
     const double ex = 6.2, ey = -15;
     const auto lashes = [&](double tilt) {
         if (!look.lashes) return;
@@ -319,8 +321,9 @@ void drawFace(const Canvas& c, const Look& look, Expression expression) {
             lashes(-0.5);
             break;
     }
+}
 
-    // Mouths.
+void drawMouth(const Canvas& c, Expression expression) {
     cairo_new_path(ctx(c));
     switch (expression) {
         case Expression::Plain:
@@ -355,8 +358,10 @@ void drawFace(const Canvas& c, const Look& look, Expression expression) {
             c.stroke(palette::kOutline, 1.3);
             break;
     }
+}
 
-    // Brows, cheeks and the little marks that carry a mood across at small size.
+// Brows, cheeks and the little marks that carry a mood across at small size.
+void drawMoodMarks(const Canvas& c, Expression expression) {
     switch (expression) {
         case Expression::Annoyed: brows(c, 0.8); blush(c, 0.35); break;
         case Expression::Angry: {
@@ -390,6 +395,14 @@ void drawFace(const Canvas& c, const Look& look, Expression expression) {
         case Expression::Pleased: blush(c, 0.75); break;
         default: blush(c, 0.5); break;
     }
+}
+
+}  // namespace
+
+void drawFace(const Canvas& c, const Look& look, Expression expression) {
+    drawEyes(c, look, expression);
+    drawMouth(c, expression);
+    drawMoodMarks(c, expression);
 }
 
 void drawTorso(const Canvas& c, const Look& look) {
