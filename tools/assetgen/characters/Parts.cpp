@@ -557,15 +557,11 @@ void drawWings(const Canvas& c, Rgb tint) {
         moveTo(c, 0, 0);
         curveTo(c, side * 9, -20, side * 26, -18, side * 23, -5);
         curveTo(c, side * 20, 2, side * 9, 3, 0, 0);
-        c.setColor(lighter(tint, 0.25), 0.95);
-        cairo_fill_preserve(c.cr());
-        c.stroke(palette::kOutline, palette::kLineWidth * 0.7);
+        c.fillOutlined(lighter(tint, 0.25), 0.7, 0.95);
         moveTo(c, 0, 1);
         curveTo(c, side * 7, 9, side * 17, 12, side * 16, 5);
         curveTo(c, side * 13, 1, side * 6, 0, 0, 1);
-        c.setColor(lighter(tint, 0.1), 0.95);
-        cairo_fill_preserve(c.cr());
-        c.stroke(palette::kOutline, palette::kLineWidth * 0.7);
+        c.fillOutlined(lighter(tint, 0.1), 0.7, 0.95);
         c.circle(side * 14, -10, 1.8);
         c.fill(palette::kWhite, 0.9);
     }

@@ -49,8 +49,8 @@ void Canvas::polygon(std::initializer_list<Point> corners) const {
 
 void Canvas::setColor(palette::Rgb c, double alpha) const { cairo_set_source_rgba(cr(), c.r, c.g, c.b, alpha); }
 
-void Canvas::fillOutlined(palette::Rgb fillColor, double lineScale) const {
-    setColor(fillColor);
+void Canvas::fillOutlined(palette::Rgb fillColor, double lineScale, double fillAlpha) const {
+    setColor(fillColor, fillAlpha);
     cairo_fill_preserve(cr());
     setColor(palette::kOutline);
     cairo_set_line_width(cr(), palette::kLineWidth * lineScale);

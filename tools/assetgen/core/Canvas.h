@@ -38,8 +38,9 @@ public:
     void polygon(std::initializer_list<Point> corners) const;
 
     void setColor(palette::Rgb c, double alpha = 1.0) const;
-    /// Fills the current path with `fill` and strokes it with the one outline colour and weight.
-    void fillOutlined(palette::Rgb fill, double lineScale = 1.0) const;
+    /// Fills the current path with `fill` and strokes it with the one outline colour and weight
+    /// (`lineScale` of it for small details).
+    void fillOutlined(palette::Rgb fill, double lineScale = 1.0, double fillAlpha = 1.0) const;
     void fill(palette::Rgb c, double alpha = 1.0) const;
     void stroke(palette::Rgb c, double width, double alpha = 1.0) const;
     /// Strokes the current path in the outline colour at `outlineWidth`, then in `c` at `width` over
