@@ -4,6 +4,7 @@
 #include "server/GameStrings.h"
 #include "server/PlantChanges.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -66,6 +67,21 @@ class ObjectBuilder {
  private:
   Json object_ = Json::object();
 };
+
+// Appends `value` as a JSON string, the same bytes as the answers' serialiser writes. Plain
+// printable ASCII, as in item and plant strings, goes as it is; anything else is left to the
+// serialiser.
+void appendJsonString(std::string& text, const std::string& value) {
+  const bool plain =
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+  if (!plain) {
+    text += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  text += '"';
+  text += value;
+  text += '"';
+}
 
 Json balances(const PlayerRecord& player) { return {{"ruby", player.ruby}, {"gold", player.gold}}; }
 
@@ -232,7 +248,7 @@ GameService::Answer GameService::actLoad(const std::string& custno) {
   };
   const auto string = [&](const char* name, const std::string& value) {
     text += name;
-    text += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    appendJsonString(text, value);
   };
   text += std::to_string(player->best);
   number(R"(,"exp":)", player->exp);
