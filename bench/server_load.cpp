@@ -1,9 +1,9 @@
-// Loopback load on the game server: 8 concurrent keep-alive clients doing "load", then
-// "save", beside a hello-world endpoint of the same HTTP server with the same settings.
-// Prints requests per second, p50 and p99 latency and errors for each, and the ratio to
-// hello-world, for SQLite and (when PETALIA_TEST_PG_URL is set) PostgreSQL.
+// Loopback load on the game server: 8 concurrent keep-alive clients doing "load" and "save",
+// beside a hello-world endpoint of the same HTTP server with the same settings, taking turns
+// in rounds. Prints requests per second, p50 and p99 latency and errors for each, and the
+// ratio to hello-world, for SQLite and (when PETALIA_TEST_PG_URL is set) PostgreSQL.
 //
-//   bench_server_load [--seconds N] [--clients N]
+//   bench_server_load [--seconds N per path] [--clients N] [--rounds N]
 
 #include "server/PostgresStore.h"
 #include "server/Server.h"
@@ -41,6 +41,25 @@ struct Figures {
   long errors = 0;
 };
 
+// Latencies and errors of one path, gathered over several rounds.
+struct Sample {
+  std::vector<double> latenciesMs;
+  long errors = 0;
+  double seconds = 0;
+
+  [[nodiscard]] Figures figures() const {
+    Figures figures;
+    figures.errors = errors;
+    if (latenciesMs.empty() || seconds <= 0) return figures;
+    std::vector<double> sorted = latenciesMs;
+    std::sort(sorted.begin(), sorted.end());
+    figures.requestsPerSecond = static_cast<double>(sorted.size()) / seconds;
+    figures.p50Ms = sorted[sorted.size() / 2];
+    figures.p99Ms = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    return figures;
+  }
+};
+
 std::string envelope(const std::string& flag, const std::string& custno, const Json& value) {
   return Json{{"info", {{"flag", flag}, {"ucode", custno}}}, {"value", value}}.dump();
 }
@@ -64,20 +83,25 @@ std::string formBody(const std::string& myObject) {
 
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
-// Runs `clients` threads, each on its own keep-alive connection, for `seconds`.
+// Runs `clients` threads, each on its own keep-alive connection, for `seconds`, adding what
+// they measured to `sample`.
 template <typename Request>
-Figures measure(int port, int clients, double seconds, Request request) {
+void measure(int port, int clients, double seconds, Request request, Sample& sample) {
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
   std::atomic<long> errors{0};
+  std::atomic<int> connected{0};
   std::atomic<bool> go{false};
   std::vector<std::thread> threads;
-  const auto end = [&] { return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)); };
   Clock::time_point stopAt;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
+      // Connected before the clock runs: the library's listen queue holds only 5, so a burst
+      // of new connections can lose a SYN and wait a second for its retransmission.
+      if (!client.Get("/hello")) ++errors;
+      ++connected;
       while (!go) std::this_thread::yield();
       std::uint64_t sequence = 0;
       while (Clock::now() < stopAt) {
@@ -89,21 +113,16 @@ Figures measure(int port, int clients, double seconds, Request request) {
       }
     });
   }
+  while (connected < clients) std::this_thread::yield();
   const auto started = Clock::now();
-  stopAt = end();
+  stopAt = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   go = true;
   for (auto& thread : threads) thread.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-  std::vector<double> all;
-  for (const auto& perClient : latencies) all.insert(all.end(), perClient.begin(), perClient.end());
-  std::sort(all.begin(), all.end());
-  Figures figures;
-  figures.errors = errors;
-  if (all.empty()) return figures;
-  figures.requestsPerSecond = static_cast<double>(all.size()) / elapsed;
-  figures.p50Ms = all[all.size() / 2];
-  figures.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  return figures;
+  sample.seconds += std::chrono::duration<double>(Clock::now() - started).count();
+  sample.errors += errors;
+  for (const auto& perClient : latencies) {
+    sample.latenciesMs.insert(sample.latenciesMs.end(), perClient.begin(), perClient.end());
+  }
 }
 
 bool answeredTrue(const httplib::Result& response) {
@@ -111,7 +130,7 @@ bool answeredTrue(const httplib::Result& response) {
 }
 
 void run(const std::string& label, const std::string& database, const std::filesystem::path& dataDir, int clients,
-         double seconds) {
+         double seconds, int rounds) {
   petalia::server::Server server;
   petalia::server::ServerOptions options;
   options.database = database;
@@ -129,10 +148,6 @@ void run(const std::string& label, const std::string& database, const std::files
     players.push_back(custno);
   }
 
-  const Figures hello = measure(port, clients, seconds, [](httplib::Client& client, int, std::uint64_t) {
-    const auto response = client.Get("/hello");
-    return response && response->status == 200;
-  });
   // Bodies are encoded before the clock runs, so that the figures are the server's: a load
   // is the same text every time, and a save differs only in its experience number.
   std::vector<std::string> loadBodies;
@@ -146,20 +161,37 @@ void run(const std::string& label, const std::string& database, const std::files
     const std::size_t marker = body.find(std::to_string(kExpMarker));
     saveBodies.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kExpMarker).size()));
   }
-  const Figures load = measure(port, clients, seconds, [&](httplib::Client& client, int c, std::uint64_t) {
-    return answeredTrue(client.Post(kAction, loadBodies[static_cast<std::size_t>(c)], kFormType));
-  });
-  const Figures save = measure(port, clients, seconds, [&](httplib::Client& client, int c, std::uint64_t sequence) {
-    const auto& [before, after] = saveBodies[static_cast<std::size_t>(c)];
-    return answeredTrue(client.Post(kAction, before + std::to_string(sequence) + after, kFormType));
-  });
+
+  // The paths take turns in short rounds, so that a change in the machine's load between
+  // them moves all three figures alike and leaves the ratios standing.
+  Sample hello;
+  Sample load;
+  Sample save;
+  std::uint64_t saved = 0;
+  const double slice = seconds / rounds;
+  for (int round = 0; round < rounds; ++round) {
+    measure(port, clients, slice, [](httplib::Client& client, int, std::uint64_t) {
+      const auto response = client.Get("/hello");
+      return response && response->status == 200;
+    }, hello);
+    measure(port, clients, slice, [&](httplib::Client& client, int c, std::uint64_t) {
+      return answeredTrue(client.Post(kAction, loadBodies[static_cast<std::size_t>(c)], kFormType));
+    }, load);
+    measure(port, clients, slice, [&](httplib::Client& client, int c, std::uint64_t sequence) {
+      const auto& [before, after] = saveBodies[static_cast<std::size_t>(c)];
+      return answeredTrue(client.Post(kAction, before + std::to_string(saved + sequence) + after, kFormType));
+    }, save);
+    saved = save.latenciesMs.size();
+  }
   server.stop();
 
-  std::printf("%s, %d keep-alive clients, %.1f s each\n", label.c_str(), clients, seconds);
+  const Figures base = hello.figures();
+  std::printf("%s, %d keep-alive clients, %.1f s each in %d rounds\n", label.c_str(), clients, seconds, rounds);
   std::printf("  %-6s %10s %9s %9s %7s %8s\n", "path", "req/s", "p50 ms", "p99 ms", "errors", "ratio");
-  for (const auto& [name, figures] : {std::pair{"hello", hello}, std::pair{"load", load}, std::pair{"save", save}}) {
+  for (const auto& [name, sample] : {std::pair{"hello", &hello}, std::pair{"load", &load}, std::pair{"save", &save}}) {
+    const Figures figures = sample->figures();
     std::printf("  %-6s %10.0f %9.3f %9.3f %7ld %8.2f\n", name, figures.requestsPerSecond, figures.p50Ms, figures.p99Ms,
-                figures.errors, hello.requestsPerSecond > 0 ? figures.requestsPerSecond / hello.requestsPerSecond : 0.0);
+                figures.errors, base.requestsPerSecond > 0 ? figures.requestsPerSecond / base.requestsPerSecond : 0.0);
   }
 }
 
@@ -168,17 +200,19 @@ void run(const std::string& label, const std::string& database, const std::files
 int main(int argc, char** argv) {
   double seconds = 3.0;
   int clients = 8;
+  int rounds = 6;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--seconds") seconds = std::atof(argv[i + 1]);
     if (option == "--clients") clients = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
   }
   const auto dir = std::filesystem::temp_directory_path() / ("petalia-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  run("SQLite (WAL, synchronous=FULL)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds);
+  run("SQLite (WAL, synchronous=FULL)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds, rounds);
   if (const char* url = std::getenv("PETALIA_TEST_PG_URL"); url != nullptr && *url != '\0') {
     petalia::server::PostgresStore::dropSchema(url);
-    run("PostgreSQL", url, dir, clients, seconds);
+    run("PostgreSQL", url, dir, clients, seconds, rounds);
   } else {
     std::printf("PostgreSQL: skipped (set PETALIA_TEST_PG_URL)\n");
   }
