@@ -125,6 +125,28 @@ void measure(int port, int clients, double seconds, Request request, Sample& sam
   }
 }
 
+// `connections` clients connect at the same moment and ask for hello-world once; the
+// median and slowest time to their answer, in milliseconds.
+std::pair<double, double> connectBurst(int port, int connections) {
+  std::vector<double> latencies(static_cast<std::size_t>(connections));
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < connections; ++c) {
+    threads.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", port);
+      while (!go) std::this_thread::yield();
+      const auto started = Clock::now();
+      const auto response = client.Get("/hello");
+      latencies[static_cast<std::size_t>(c)] =
+          response ? std::chrono::duration<double, std::milli>(Clock::now() - started).count() : -1.0;
+    });
+  }
+  go = true;
+  for (auto& thread : threads) thread.join();
+  std::sort(latencies.begin(), latencies.end());
+  return {latencies[latencies.size() / 2], latencies.back()};
+}
+
 bool answeredTrue(const httplib::Result& response) {
   return response && response->status == 200 && response->body.find("\"errcode\":\"TRUE\"") != std::string::npos;
 }
@@ -183,6 +205,8 @@ void run(const std::string& label, const std::string& database, const std::files
     }, save);
     saved = save.latenciesMs.size();
   }
+  constexpr int kBurst = 64;
+  const auto [burstMedian, burstSlowest] = connectBurst(port, kBurst);
   server.stop();
 
   const Figures base = hello.figures();
@@ -193,6 +217,8 @@ void run(const std::string& label, const std::string& database, const std::files
     std::printf("  %-6s %10.0f %9.3f %9.3f %7ld %8.2f\n", name, figures.requestsPerSecond, figures.p50Ms, figures.p99Ms,
                 figures.errors, base.requestsPerSecond > 0 ? figures.requestsPerSecond / base.requestsPerSecond : 0.0);
   }
+  std::printf("  %d clients connecting at once: first answer in %.1f ms (median), %.1f ms (slowest)\n", kBurst,
+              burstMedian, burstSlowest);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace petalia::server {
 namespace {
 
@@ -112,6 +114,7 @@ struct Server::Running {
   httplib::Server http;
   std::string host;
   int port = 0;
+  socket_t listeningSocket = INVALID_SOCKET;
   std::thread listener;
   std::thread watcher;
   std::mutex watchMutex;
@@ -302,9 +305,17 @@ int Server::start(const std::string& host, int port, const ServerOptions& option
   r.http.set_read_timeout(10);
   r.http.set_write_timeout(10);
   r.http.set_payload_max_length(GameService::kMostPictureBytes + 64 * 1024);
+  r.http.set_socket_options([&r](socket_t socket) {
+    httplib::default_socket_options(socket);
+    r.listeningSocket = socket;
+  });
   r.routes();
   r.port = port == 0 ? r.http.bind_to_any_port(host) : (r.http.bind_to_port(host, port) ? port : -1);
   if (r.port <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  // The library listens with a queue of 5 connections: players connecting in a burst beyond
+  // that lose their SYN and wait a second or more for its retransmission. Listening again on
+  // the bound socket only lengthens the queue.
+  if (r.listeningSocket != INVALID_SOCKET) ::listen(r.listeningSocket, SOMAXCONN);
   if (!options.settingsFile.empty()) {
     std::error_code ignored;
     r.settingsWrittenAt = std::filesystem::last_write_time(options.settingsFile, ignored);
