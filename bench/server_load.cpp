@@ -3,7 +3,7 @@
 // in rounds. Prints requests per second, p50 and p99 latency and errors for each, and the
 // ratio to hello-world, for SQLite and (when PETALIA_TEST_PG_URL is set) PostgreSQL.
 //
-//   bench_server_load [--seconds N per path] [--clients N] [--rounds N]
+//   bench_server_load [--seconds N per path] [--clients N] [--rounds N] [--threads N]
 
 #include "server/PostgresStore.h"
 #include "server/Server.h"
@@ -152,12 +152,13 @@ bool answeredTrue(const httplib::Result& response) {
 }
 
 void run(const std::string& label, const std::string& database, const std::filesystem::path& dataDir, int clients,
-         double seconds, int rounds) {
+         double seconds, int rounds, int threads) {
   petalia::server::Server server;
   petalia::server::ServerOptions options;
   options.database = database;
   options.dataDir = dataDir;
   options.helloEndpoint = true;
+  if (threads > 0) options.threads = threads;
   const int port = server.start("127.0.0.1", 0, options);
 
   std::vector<std::string> players;
@@ -210,7 +211,8 @@ void run(const std::string& label, const std::string& database, const std::files
   server.stop();
 
   const Figures base = hello.figures();
-  std::printf("%s, %d keep-alive clients, %.1f s each in %d rounds\n", label.c_str(), clients, seconds, rounds);
+  std::printf("%s, %d keep-alive clients, %d server threads, %.1f s each in %d rounds\n", label.c_str(), clients,
+              options.threads, seconds, rounds);
   std::printf("  %-6s %10s %9s %9s %7s %8s\n", "path", "req/s", "p50 ms", "p99 ms", "errors", "ratio");
   for (const auto& [name, sample] : {std::pair{"hello", &hello}, std::pair{"load", &load}, std::pair{"save", &save}}) {
     const Figures figures = sample->figures();
@@ -227,18 +229,20 @@ int main(int argc, char** argv) {
   double seconds = 3.0;
   int clients = 8;
   int rounds = 6;
+  int threads = 0;  // the server's default
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--seconds") seconds = std::atof(argv[i + 1]);
     if (option == "--clients") clients = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
   }
   const auto dir = std::filesystem::temp_directory_path() / ("petalia-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  run("SQLite (WAL, synchronous=FULL)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds, rounds);
+  run("SQLite (WAL, synchronous=FULL)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds, rounds, threads);
   if (const char* url = std::getenv("PETALIA_TEST_PG_URL"); url != nullptr && *url != '\0') {
     petalia::server::PostgresStore::dropSchema(url);
-    run("PostgreSQL", url, dir, clients, seconds, rounds);
+    run("PostgreSQL", url, dir, clients, seconds, rounds, threads);
   } else {
     std::printf("PostgreSQL: skipped (set PETALIA_TEST_PG_URL)\n");
   }

@@ -19,11 +19,12 @@ extern "C" void onReloadSignal(int) { reloadRequested = true; }
 
 constexpr const char* kUsage =
     "usage: petalia-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...]\n"
-    "                      [--data DIR] [--config FILE] [--help]\n"
+    "                      [--data DIR] [--config FILE] [--threads N] [--help]\n"
     "  --listen HOST:PORT  address to listen on (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --db ADDRESS        the database (default sqlite:petalia.db)\n"
     "  --data DIR          folder of profile pictures and the operator's pictures (default .)\n"
     "  --config FILE       operator settings (JSON); reloaded when it changes and on SIGHUP\n"
+    "  --threads N         worker threads, at least the keep-alive connections open at once (default 32)\n"
     "  --backup FILE       copy the SQLite database of --db to FILE while servers keep running, then exit\n"
     "The bound address is printed as the first line on standard output.\n";
 
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
       options.dataDir = value;
     } else if (argument == "--config") {
       options.settingsFile = value;
+    } else if (argument == "--threads") {
+      if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(value) < 2) {
+        std::cerr << "petalia-server: --threads wants a number from 2 to 9999\n";
+        return 2;
+      }
+      options.threads = std::stoi(value);
     } else if (argument == "--backup") {
       backupTarget = value;
     } else {
