@@ -82,13 +82,13 @@ bool isHostHeader(const std::string& host) {
   });
 }
 
+std::string jsonText(const Json& body) { return body.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 void sendJsonText(httplib::Response& response, const std::string& body) {
   response.set_content(body, "application/json; charset=utf-8");
 }
 
-void sendJson(httplib::Response& response, const Json& body) {
-  sendJsonText(response, body.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
+void sendJson(httplib::Response& response, const Json& body) { sendJsonText(response, jsonText(body)); }
 
 bool sendFile(httplib::Response& response, const std::filesystem::path& path, const char* contentType) {
   std::ifstream file(path, std::ios::binary);
@@ -204,17 +204,16 @@ void Server::Running::routes() {
       sendJsonText(response, answer(formField(body, "myObject"), request));
     };
   };
-  const auto text = [](const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); };
   http.Post("/android/flower/item_action_v1.1.php",
             formPost([this](const std::string& myObject, const httplib::Request&) {
               return service.gameActionText(myObject);
             }));
-  http.Post("/minigame/adkesto_action.php", formPost([this, text](const std::string& myObject, const httplib::Request&) {
-              return text(service.crossPromotionReport(myObject));
+  http.Post("/minigame/adkesto_action.php", formPost([this](const std::string& myObject, const httplib::Request&) {
+              return jsonText(service.crossPromotionReport(myObject));
             }));
   http.Post("/minigame/game_action6.php",
-            formPost([this, text](const std::string& myObject, const httplib::Request& request) {
-              return text(service.versionCheck(myObject, portalBase(request)));
+            formPost([this](const std::string& myObject, const httplib::Request& request) {
+              return jsonText(service.versionCheck(myObject, portalBase(request)));
             }));
 
   http.Post("/android/flower/img_upload.php", [this](const httplib::Request& request, httplib::Response& response) {
