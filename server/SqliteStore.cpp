@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <map>
 #include <stdexcept>
 
 namespace petalia::server {

@@ -20,7 +20,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
