@@ -78,7 +78,7 @@ const std::array<std::pair<const char*, const char*>, 18> kStatements{{
     {"insert_player",
      "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
      "volume3, item, flower, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, "
-     "$13, $14, $15, $15) ON CONFLICT (device_id) DO NOTHING"},
+     "$13, $14, $15, $15) ON CONFLICT DO NOTHING"},
     {"load",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
      "flower FROM players WHERE custno = $1"},
@@ -255,7 +255,7 @@ PostgresStore::Created PostgresStore::createPlayer(PlayerRecord fresh, std::int6
                                                    const std::function<std::string()>& newCustomerNumber) {
   Lease lease(*this);
   pqxx::work work(*lease);
-  while (true) {
+  for (int attempt = 0; attempt < kCustomerNumberAttempts; ++attempt) {
     const pqxx::result existing = work.exec_prepared("device", fresh.deviceId);
     if (!existing.empty()) {
       Created found{existing[0][0].as<std::string>(), false};
@@ -268,12 +268,14 @@ PostgresStore::Created PostgresStore::createPlayer(PlayerRecord fresh, std::int6
         work.exec_prepared("insert_player", fresh.custno, fresh.deviceId, fresh.nick, fresh.level, fresh.exp,
                            fresh.gold, fresh.ruby, fresh.best, fresh.bestAt, fresh.volume1, fresh.volume2,
                            fresh.volume3, fresh.item, fresh.flower, now);
-    // Zero rows: another request created this device's player meanwhile; the loop finds it.
+    // Zero rows: another request took this device or this number meanwhile; the next attempt
+    // finds the device's player or draws another number.
     if (inserted.affected_rows() == 1) {
       work.commit();
       return {fresh.custno, true};
     }
   }
+  throw NoFreeCustomerNumber();
 }
 
 std::optional<PlayerRecord> PostgresStore::loadPlayer(const std::string& custno) {

@@ -476,12 +476,14 @@ SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t 
       }
     }
     Statement& taken = db.prepared("SELECT 1 FROM players WHERE custno = ?1");
-    while (true) {
+    bool numberFree = false;
+    for (int attempt = 0; attempt < kCustomerNumberAttempts && !numberFree; ++attempt) {
       fresh.custno = newCustomerNumber();
       ResetOnExit done{taken};
       taken.bind(1, fresh.custno);
-      if (!taken.step()) break;
+      numberFree = !taken.step();
     }
+    if (!numberFree) throw NoFreeCustomerNumber();
     db.prepared(
           "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
           "volume3, item, flower, created_at, updated_at) "

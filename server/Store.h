@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,16 @@ struct ActivityRecord {
   std::string detail;   ///< JSON text
 };
 
+/// How many customer numbers Store::createPlayer tries for one new player. Random 10-digit
+/// numbers collide so rarely that running out means a broken generator or database.
+inline constexpr int kCustomerNumberAttempts = 64;
+
+/// Thrown by Store::createPlayer when every number it was offered was taken.
+class NoFreeCustomerNumber : public std::runtime_error {
+ public:
+  NoFreeCustomerNumber() : std::runtime_error("no free customer number found") {}
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -89,7 +100,8 @@ class Store {
     bool isNew;
   };
   /// Creates `fresh` for its device with a customer number from `newCustomerNumber` (asked
-  /// again on a collision); when the device already has one, returns that instead.
+  /// again on a collision, at most kCustomerNumberAttempts times, then NoFreeCustomerNumber is
+  /// thrown); when the device already has one, returns that instead.
   virtual Created createPlayer(PlayerRecord fresh, std::int64_t now,
                                const std::function<std::string()>& newCustomerNumber) = 0;
 

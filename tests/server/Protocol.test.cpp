@@ -8,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 namespace petalia::server::testing {
 namespace {
 
@@ -134,6 +138,55 @@ TEST_P(ProtocolTest, AttendanceIsGrantedOncePerServerDayAtTheServersAmount) {
   server().now = kWednesdayMidnight + kDay;  // the next day
   EXPECT_EQ(ruby(game.act("attend")), 12);
   EXPECT_EQ(code(game.act("attend")), "ALREADY");
+}
+
+// Requests sent at the same moment, one connection each; the parsed answers in thread order.
+std::vector<Json> postAtOnce(int port, const std::vector<std::string>& myObjects) {
+  std::vector<Json> answers(myObjects.size());
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < myObjects.size(); ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(10);
+      ++ready;
+      while (ready.load() < static_cast<int>(myObjects.size())) std::this_thread::yield();
+      const auto response =
+          client.Post("/android/flower/item_action_v1.1.php?ran=0.1", httplib::Params{{"myObject", myObjects[i]}});
+      if (response) answers[i] = Json::parse(response->body, nullptr, false);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  return answers;
+}
+
+TEST_P(ProtocolTest, SimultaneousOnceADayRequestsGrantOnce) {
+  constexpr int kAtOnce = 8;
+  GameClient game(server());
+  game.startNew("device-1");
+  game.info["flag"] = "attend";
+  const auto attended = postAtOnce(server().port, std::vector<std::string>(kAtOnce, game.envelopeText()));
+  int granted = 0;
+  for (const Json& answer : attended) {
+    ASSERT_TRUE(answer.is_object());
+    if (code(answer) == "TRUE") ++granted;
+    else EXPECT_EQ(code(answer), "ALREADY");
+  }
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(std::get<1>(purse(game)), 11);
+
+  // One device registering from several requests at once still gets one customer number.
+  const std::string registration = R"({"info":{"flag":"ustate"},"value":{"id":"device-2","nick":""}})";
+  const auto registered = postAtOnce(server().port, std::vector<std::string>(kAtOnce, registration));
+  std::set<std::string> numbers;
+  int issued = 0;
+  for (const Json& answer : registered) {
+    ASSERT_TRUE(answer.is_object());
+    numbers.insert(answer["info"]["ucode"].get<std::string>());
+    if (answer["result"]["user_state"] == 0) ++issued;
+  }
+  EXPECT_EQ(numbers.size(), 1u);
+  EXPECT_EQ(issued, 1);
 }
 
 TEST_P(ProtocolTest, AttendanceDuringTheDoubleEventGivesTwoRubies) {

@@ -71,6 +71,24 @@ TEST_P(StoreTest, CreatesOnePlayerPerDeviceAndAsksAgainOnANumberInUse) {
   EXPECT_EQ(loaded->flower, "plants");
 }
 
+// Thrown by a generator that was asked far more often than any bounded store would ask.
+struct KeptAsking {};
+
+TEST_P(StoreTest, GivesUpWithAnErrorWhenEveryOfferedNumberIsTaken) {
+  create("device-a", "1000000001");
+  int asked = 0;
+  const auto onlyTaken = [&] {
+    if (++asked > 10 * kCustomerNumberAttempts) throw KeptAsking{};
+    return std::string("1000000001");
+  };
+  EXPECT_THROW(store_->createPlayer(fresh("device-b"), 1001, onlyTaken), NoFreeCustomerNumber);
+  EXPECT_EQ(asked, kCustomerNumberAttempts);
+  EXPECT_EQ(store_->customerOfDevice("device-b"), std::nullopt);
+  // The store keeps working: the next player with a free number is created.
+  EXPECT_TRUE(store_->createPlayer(fresh("device-b"), 1002, [] { return std::string("1000000002"); }).isNew);
+  EXPECT_TRUE(store_->healthy());
+}
+
 TEST_P(StoreTest, CommitsAChangeWithItsLedgerAndClaimsOrNothingAtAll) {
   const std::string custno = create("device-a", "1000000001");
   const auto outcome = store_->updatePlayer(custno, 2000, [](PlayerTransaction& transaction) {
