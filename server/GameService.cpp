@@ -5,6 +5,7 @@
 #include "server/PlantChanges.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <variant>
 
@@ -113,6 +114,13 @@ std::string GameService::newCustomerNumber() {
   const std::lock_guard lock(randomMutex_);
   std::uniform_int_distribution<std::int64_t> tenDigits(1'000'000'000, 9'999'999'999);
   return std::to_string(tenDigits(random_));
+}
+
+std::string GameService::randomTag() {
+  const std::lock_guard lock(randomMutex_);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(random_()));
+  return text;
 }
 
 Json GameService::gameAction(std::string_view myObject) {

@@ -95,6 +95,8 @@ class GameService {
   Json actCharge(const std::string& custno, const Envelope& envelope, std::int64_t now);
 
   std::string newCustomerNumber();
+  /// 16 random hex digits, for names that must not collide.
+  std::string randomTag();
 
   Store& store_;
   const ServerClock& clock_;

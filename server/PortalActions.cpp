@@ -128,14 +128,21 @@ Json GameService::uploadProfilePicture(const std::string& custno, const std::str
   std::error_code error;
   std::filesystem::create_directories(target->parent_path(), error);
   // Written beside the target and renamed over it, so a download never sees half a picture.
-  const std::filesystem::path partial = target->string() + ".part";
+  // Each upload writes a file of its own: uploads of one player at the same time (or from
+  // several servers sharing the folder) must not write through one file.
+  const std::filesystem::path partial = target->string() + "." + randomTag() + ".part";
+  bool written = false;
   {
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     file.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
-    if (!file) return makeAnswer("WRITE_FAILED");
+    file.close();
+    written = !file.fail();
   }
-  std::filesystem::rename(partial, *target, error);
-  if (error) return makeAnswer("WRITE_FAILED");
+  if (written) std::filesystem::rename(partial, *target, error);
+  if (!written || error) {
+    std::filesystem::remove(partial, error);
+    return makeAnswer("WRITE_FAILED");
+  }
   return makeAnswer(errcode::kDone);
 }
 

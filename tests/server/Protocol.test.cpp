@@ -416,6 +416,40 @@ TEST_P(ProtocolTest, StoresAndServesTheProfilePicture) {
   }
 }
 
+TEST_P(ProtocolTest, SimultaneousUploadsLeaveOneWholePicture) {
+  constexpr int kUploaders = 6;
+  GameClient game(server());
+  game.startNew("device-1");
+  // Pictures of different sizes, so that two writes through one file would show.
+  std::vector<std::string> pictures;
+  for (int i = 0; i < kUploaders; ++i) {
+    pictures.push_back(std::string("\xFF\xD8\xFF\xE0", 4) + std::string(static_cast<std::size_t>(200'000 - i * 30'000), static_cast<char>('a' + i)));
+  }
+  std::atomic<int> ready{0};
+  std::vector<std::string> answers(kUploaders);
+  std::vector<std::thread> uploaders;
+  for (int i = 0; i < kUploaders; ++i) {
+    uploaders.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", server().port);
+      const httplib::MultipartFormDataItems items{{"ucode", game.custno, "", ""},
+                                                  {"simg", pictures[static_cast<std::size_t>(i)], "profile_img", "image/jpeg"}};
+      ++ready;
+      while (ready.load() < kUploaders) std::this_thread::yield();
+      const auto response = client.Post("/android/flower/img_upload.php", items);
+      if (response) answers[static_cast<std::size_t>(i)] = Json::parse(response->body, nullptr, false)["info"].value("errcode", "");
+    });
+  }
+  for (auto& uploader : uploaders) uploader.join();
+  EXPECT_THAT(answers, ::testing::Each(std::string("TRUE")));
+  const std::string bucket = std::to_string(std::stoi(game.custno.substr(6, 3)));
+  const auto stored = server().http().Get(("/fileupload/android/flower/" + bucket + "/" + game.custno + ".profile_img").c_str());
+  ASSERT_TRUE(stored);
+  EXPECT_THAT(pictures, ::testing::Contains(stored->body));
+  // No partial file is left beside the picture.
+  const auto folder = dir_.path() / "data" / "fileupload" / "android" / "flower" / bucket;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ProtocolTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);
 
 }  // namespace
