@@ -95,6 +95,21 @@ class SqliteStore::Statement {
     check(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
     return *this;
   }
+  /// Binds the twelve columns a change may write, nick to flower in table order, from `first` on.
+  Statement& bindChangeable(int first, const PlayerRecord& player) {
+    return bind(first, player.nick)
+        .bind(first + 1, player.level)
+        .bind(first + 2, player.exp)
+        .bind(first + 3, player.gold)
+        .bind(first + 4, player.ruby)
+        .bind(first + 5, player.best)
+        .bind(first + 6, player.bestAt)
+        .bind(first + 7, player.volume1)
+        .bind(first + 8, player.volume2)
+        .bind(first + 9, player.volume3)
+        .bind(first + 10, player.item)
+        .bind(first + 11, player.flower);
+  }
   /// Steps once: true when a row is there.
   bool step() {
     const int result = sqlite3_step(statement_);
@@ -490,18 +505,7 @@ SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t 
           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?15)")
         .bind(1, fresh.custno)
         .bind(2, fresh.deviceId)
-        .bind(3, fresh.nick)
-        .bind(4, fresh.level)
-        .bind(5, fresh.exp)
-        .bind(6, fresh.gold)
-        .bind(7, fresh.ruby)
-        .bind(8, fresh.best)
-        .bind(9, fresh.bestAt)
-        .bind(10, fresh.volume1)
-        .bind(11, fresh.volume2)
-        .bind(12, fresh.volume3)
-        .bind(13, fresh.item)
-        .bind(14, fresh.flower)
+        .bindChangeable(3, fresh)
         .bind(15, now)
         .run();
     created = {fresh.custno, true};
@@ -550,18 +554,7 @@ UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t 
           "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, best_at = ?8, "
           "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, updated_at = ?14 WHERE custno = ?1")
         .bind(1, custno)
-        .bind(2, changed.nick)
-        .bind(3, changed.level)
-        .bind(4, changed.exp)
-        .bind(5, changed.gold)
-        .bind(6, changed.ruby)
-        .bind(7, changed.best)
-        .bind(8, changed.bestAt)
-        .bind(9, changed.volume1)
-        .bind(10, changed.volume2)
-        .bind(11, changed.volume3)
-        .bind(12, changed.item)
-        .bind(13, changed.flower)
+        .bindChangeable(2, changed)
         .bind(14, now)
         .run();
     // The row as it now stands: its number and device are never rewritten.
