@@ -16,20 +16,6 @@ using Json = nlohmann::json;
 
 constexpr std::int64_t kMostAmount = 1'000'000'000'000;  // far above any honest balance
 
-const char* const kRuby = "ruby";
-const char* const kGold = "gold";
-
-// Changes a balance and writes its ledger row; false (and nothing changed) when it would go
-// below zero.
-bool changeBalance(PlayerTransaction& transaction, const char* currency, std::int64_t amount, const char* action) {
-  PlayerRecord& player = transaction.player();
-  std::int64_t& balance = currency == kRuby ? player.ruby : player.gold;
-  if (balance + amount < 0) return false;
-  balance += amount;
-  if (amount != 0) transaction.addLedger({action, currency, amount, balance});
-  return true;
-}
-
 struct Outcome {
   UpdateOutcome stored = UpdateOutcome::NoSuchPlayer;
   const char* code = errcode::kDone;
@@ -186,7 +172,7 @@ Json GameService::actAttend(const std::string& custno, const Settings& settings,
   const std::string key = "attend:" + std::to_string(ServerClock::serverDay(now, settings.utcOffsetMinutes));
   const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
     if (!transaction.claimOnce(key)) return errcode::kAlready;
-    changeBalance(transaction, kRuby, reward, "attend");
+    transaction.changeBalance(Currency::Ruby, reward, "attend");
     return nullptr;
   });
   return makeAnswer(outcome.code, {{"ruby", outcome.player.ruby}, {"reward", outcome.stored == UpdateOutcome::Committed ? reward : 0}});
@@ -235,9 +221,9 @@ Json GameService::actInit(const std::string& custno, const Envelope& envelope, c
     player.volume1 = start.volume1;
     player.volume2 = start.volume2;
     player.volume3 = start.volume3;
-    changeBalance(transaction, kGold, start.gold - player.gold, "init");
+    transaction.changeBalance(Currency::Gold, start.gold - player.gold, "init");
     // Starting rubies come once per customer, so that erasing the shop cannot farm them.
-    if (transaction.claimOnce("starting_rubies")) changeBalance(transaction, kRuby, start.ruby, "init");
+    if (transaction.claimOnce("starting_rubies")) transaction.changeBalance(Currency::Ruby, start.ruby, "init");
     return nullptr;
   });
   return makeAnswer(outcome.code);
@@ -294,7 +280,7 @@ Json GameService::actSave(const std::string& custno, const Envelope& envelope, c
     player.flower = writePlantString(keepPaidPlants(*plants, storedPlants(player)));
     // Gold comes from the day's sales; a save may spend it but raise it by no more than the day's gold.
     const std::int64_t newGold = std::min(*gold, player.gold + *dayGold);
-    changeBalance(transaction, kGold, newGold - player.gold, "save");
+    transaction.changeBalance(Currency::Gold, newGold - player.gold, "save");
     if (*dayGold > 0) {
       transaction.recordWeekScore(weekStart, *dayGold, now);
       if (*dayGold > player.best) {
@@ -336,7 +322,7 @@ Json GameService::actAddSlot(const std::string& custno, const Envelope& envelope
   const std::int64_t price =
       settings.eventRunning("addSlot", now) ? settings.rewards.slotEventRuby : settings.rewards.slotRuby;
   const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
-    if (!changeBalance(transaction, kRuby, -price, "addSlot")) return errcode::kShortRuby;
+    if (!transaction.changeBalance(Currency::Ruby, -price, "addSlot")) return errcode::kShortRuby;
     ++volumeOfTab(transaction.player(), static_cast<int>(*tab));
     return nullptr;
   });
@@ -361,8 +347,8 @@ Json GameService::actRandPlant(const std::string& custno, const Envelope& envelo
     const auto inTab = std::count_if(owned.begin(), owned.end(),
                                      [&](const OwnedPlant& plant) { return catalogue::tabOfKind(plant.kind()) == tab; });
     if (inTab >= volumeOfTab(player, tab)) return errcode::kNoSlot;
-    const bool paid = premium ? changeBalance(transaction, kRuby, -price->rubies, "randPlant")
-                              : changeBalance(transaction, kGold, -price->gold, "randPlant");
+    const bool paid = premium ? transaction.changeBalance(Currency::Ruby, -price->rubies, "randPlant")
+                              : transaction.changeBalance(Currency::Gold, -price->gold, "randPlant");
     if (!paid) return premium ? errcode::kShortRuby : errcode::kShortGold;
     owned.push_back(adopted);
     player.flower = writePlantString(owned);
@@ -387,8 +373,8 @@ Json GameService::actStrongPlant(const std::string& custno, const Envelope& enve
     // Check both balances before either changes, so a refusal changes nothing.
     if (player.gold < *goldPrice) return errcode::kShortGold;
     if (tonic && player.ruby < catalogue::kTonicRubies) return errcode::kShortRuby;
-    changeBalance(transaction, kGold, -*goldPrice, "strongPlant");
-    if (tonic) changeBalance(transaction, kRuby, -catalogue::kTonicRubies, "strongPlant");
+    transaction.changeBalance(Currency::Gold, -*goldPrice, "strongPlant");
+    if (tonic) transaction.changeBalance(Currency::Ruby, -catalogue::kTonicRubies, "strongPlant");
     player.flower = writePlantString(*plants);
     return nullptr;
   });
@@ -421,7 +407,7 @@ Json GameService::actInvite(const std::string& custno, const Settings& settings,
   const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
     if (!running) return errcode::kNoEvent;
     if (!transaction.claimOnce(key)) return errcode::kAlready;
-    changeBalance(transaction, kRuby, settings.rewards.inviteRuby, "invite");
+    transaction.changeBalance(Currency::Ruby, settings.rewards.inviteRuby, "invite");
     return nullptr;
   });
   return makeAnswer(outcome.code, {{"ruby", outcome.player.ruby}});
@@ -440,8 +426,8 @@ Json GameService::actCharge(const std::string& custno, const Envelope& envelope,
   const auto exchange = catalogue::goldExchange((*box)[1] - '0');
   if (!exchange) return makeAnswer(errcode::kBadRequest);
   const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
-    if (!changeBalance(transaction, kRuby, -exchange->rubies, "charge")) return errcode::kShortRuby;
-    changeBalance(transaction, kGold, exchange->gold, "charge");
+    if (!transaction.changeBalance(Currency::Ruby, -exchange->rubies, "charge")) return errcode::kShortRuby;
+    transaction.changeBalance(Currency::Gold, exchange->gold, "charge");
     return nullptr;
   });
   return makeAnswer(outcome.code, balances(outcome.player));

@@ -93,9 +93,8 @@ Json GameService::crossPromotionReport(std::string_view myObject) {
       code = errcode::kAlready;
       return false;
     }
-    player.ruby += reward;
+    transaction.changeBalance(Currency::Ruby, reward, *flag);
     ruby = player.ruby;
-    transaction.addLedger({*flag, "ruby", reward, player.ruby});
     return true;
   });
   return makeAnswer(code, {{"ruby", ruby}});

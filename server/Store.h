@@ -38,6 +38,8 @@ struct LedgerEntry {
   std::int64_t balanceAfter;
 };
 
+enum class Currency { Ruby, Gold };
+
 /// A change of one player inside a database transaction; valid only during Store::updatePlayer.
 class PlayerTransaction {
  public:
@@ -51,6 +53,10 @@ class PlayerTransaction {
   /// remembering `reachedAt` for ties.
   virtual void recordWeekScore(std::int64_t weekStart, std::int64_t score, std::int64_t reachedAt) = 0;
   virtual void addLedger(const LedgerEntry& entry) = 0;
+
+  /// Changes a balance and writes its ledger row; false (and nothing changed) when the balance
+  /// would go below zero. Every change of rubies or gold goes through here.
+  bool changeBalance(Currency currency, std::int64_t amount, const std::string& action);
 };
 
 enum class UpdateOutcome { Committed, Refused, NoSuchPlayer };

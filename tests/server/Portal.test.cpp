@@ -4,7 +4,9 @@
 #include "ServerHarness.h"
 
 #include "server/Settings.h"
+#include "server/Store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -87,6 +89,16 @@ TEST_F(PortalTest, CreditsAPromotedAppsRewardOncePerPlayerFoundByDevice) {
   EXPECT_EQ(report("free_rubies", "device-1", "com.example.farm")["info"]["errcode"], "BAD_REQUEST");
   EXPECT_EQ(report("install_reward", "device-1", "../farm")["info"]["errcode"], "BAD_REQUEST");
   EXPECT_EQ(game.act("rubyinfo")["result"]["ruby"], 17);
+
+  // Each reward is booked with its ledger row, like every other change of a balance.
+  const auto ledger = openStore("sqlite:" + (dir_.path() / "petalia.db").string())->ledgerOf(game.custno);
+  std::vector<std::string> rows;
+  for (const LedgerEntry& entry : ledger) {
+    rows.push_back(entry.action + " " + entry.currency + " " + std::to_string(entry.amount) + " " +
+                   std::to_string(entry.balanceAfter));
+  }
+  EXPECT_THAT(rows, ::testing::ElementsAre("init gold 3000 3000", "init ruby 10 10", "install_reward ruby 5 15",
+                                           "run_reward ruby 2 17"));
 }
 
 TEST_F(PortalTest, TakesClickLogsAndPushReportsAndRefusesOddValues) {
