@@ -1,31 +1,100 @@
 #pragma once
 
 #include <any>
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
+#include "engine/skeleton/WorldClock.h"
 #include "game/manager/ExpMgr.h"
+#include "game/objects/Order.h"
+#include "game/path/AStar.h"
+#include "game/path/FloorGrid.h"
 #include "game/util/KestoVar.h"
+
+namespace engine {
+class Juggler;
+class Random;
+}  // namespace engine
 
 namespace petalia {
 
+class Counter;
+class Deco;
+class Destination;
+class FloorArt;
+class FloorObject;
+class Flowerbq;
+class Flowerpot;
 class Game;
+class JPoint;
+class Lumi;
 class Main;
+class Phone;
+class Table;
+class TableObj;
+class Trash;
+class Wreath;
+
+/// What the day shows above the floor and is drawn by the heads-up bar and the alerts: the
+/// clock and the pest alarm sign.
+class DayHud {
+public:
+    virtual ~DayHud() = default;
+    /// The time left in the day.
+    virtual void setTimer(int minutes, int seconds) = 0;
+    /// The pest alarm went on.
+    virtual void showBugWarning() = 0;
+};
+
+/// The engine services the shop day runs on; they must outlive the screen.
+struct DayServices {
+    engine::Juggler* juggler = nullptr;
+    /// Every draw of the day.
+    engine::Random* random = nullptr;
+    const FloorArt* art = nullptr;
+};
 
 /// The shop-day screen: the business day, the between-day shop mode and visits to another
 /// player's shop. One instance lives as long as the process; it is shown and re-initialised.
-/// Its implementation is split by concern over several files (floor, customers, purse, shop).
+/// Its implementation is split by concern over several files (floor, orders, purse, dump).
 class InGame : public engine::Sprite {
 public:
     static constexpr int GAME_WIDTH = 800;
     static constexpr int GAME_HEIGHT = 480;
     /// Base patience of a plant's request bubble, in frames (45 s).
     static constexpr int WAIT_TIME = 1350;
+    static constexpr auto MAP_POSX = FloorGrid::MAP_POSX;
+    static constexpr auto MAP_POSY = FloorGrid::MAP_POSY;
+
+    static constexpr int GAME_READY = 0;
+    static constexpr int GAME_PLAY = 1;
+    static constexpr int GAME_OVER_READY = 2;
+    static constexpr int GAME_SHOP = 3;
+    /// Frames of a day: 120 s.
+    static constexpr int DAY_FRAMES = 3600;
+    static constexpr int FRAME_SKIP = 4;
+    static constexpr int CLOCK_SKIP = 3;
+    static constexpr int BUG_SKIP = 60;
+    /// The first child index of the objects whose drawing order follows their height.
+    static constexpr std::size_t DEPTH_BASE = 23;
+    /// How long a finger must rest on a queued object to take its errand out of the queue.
+    static constexpr double LONG_PRESS_SECONDS = 0.5;
 
     InGame();
     ~InGame() override;
+
+    /// Hands over the engine services; needed before the first `initialize`.
+    void setServices(const DayServices& services);
+    /// The heads-up bar that shows the clock and the alarm sign (may be null).
+    void setHud(DayHud* hud) { _hud = hud; }
 
     // --- life cycle, called by Game ---------------------------------------------------------
     /// (Re)starts the screen for the own shop, or with `friFlag` for a visit to another shop.
@@ -44,6 +113,83 @@ public:
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
     [[nodiscard]] bool tutoFlag() const { return _tutoFlag; }
+
+    // --- the day ------------------------------------------------------------------------------
+    /// Enters the between-day shop mode.
+    void startShop();
+    /// Leaves the shop mode: the day's music, then the ready sign and the day.
+    void endShop();
+    /// Ends the day: the shopkeeper's happy pose, and the result 3 s later.
+    void gotoClear();
+    [[nodiscard]] int gameState() const { return _gameState; }
+    [[nodiscard]] bool paused() const { return _pauseFlag; }
+    [[nodiscard]] int gTime() const { return _gTime; }
+    [[nodiscard]] int gMaxTime() const { return _gMaxTime; }
+    [[nodiscard]] bool clearFlag() const { return _clearFlag; }
+    /// Minutes and seconds left, as the clock shows them.
+    [[nodiscard]] std::pair<int, int> timeLeft() const;
+    /// The tutorial moves on when the shopkeeper arrives somewhere (nothing without one).
+    void completeTuto();
+
+    // --- the floor ----------------------------------------------------------------------------
+    /// The path from `from`'s cell to `to`'s cell.
+    [[nodiscard]] std::optional<GridPath> findPath(const Destination& from, const Destination& to);
+    [[nodiscard]] std::optional<GridPath> findPath(GridCell from, const Destination& to);
+    /// Sends the shopkeeper to the next queued destination, or tells her to stand still.
+    void moveLumi();
+    /// Queues `dest` for the shopkeeper unless it is queued or her current destination.
+    void orderMoveLumi(Destination* dest);
+    /// Takes a queued destination out of the queue; the current one is never taken.
+    bool cancelLumiPath(Destination* dest);
+    void setPathChk();
+    void setDepOrder();
+    [[nodiscard]] const std::vector<JPoint*>& getVPoint() const { return _vPoint; }
+    [[nodiscard]] const std::vector<Flowerbq*>& getVFlowerObj() const { return _vFlower; }
+    [[nodiscard]] const std::vector<Flowerpot*>& getVFPotObj() const { return _vFPot; }
+    [[nodiscard]] const std::vector<Wreath*>& getVWreathObj() const { return _vWreath; }
+    [[nodiscard]] Phone* getPhone() const { return _phone; }
+    [[nodiscard]] engine::Image* getFloor() const { return _floor; }
+    [[nodiscard]] Lumi* lumi() const { return _lumi; }
+    [[nodiscard]] Table* table() const { return _table; }
+    [[nodiscard]] Counter* counter() const { return _counter; }
+    [[nodiscard]] Trash* trash() const { return _trash; }
+    /// The tool object for an item (WATERING ... WRAPPER), or null.
+    [[nodiscard]] TableObj* tool(int item) const;
+    [[nodiscard]] const std::vector<FloorObject*>& checkObjects() const { return _allChkObj; }
+    [[nodiscard]] const std::vector<engine::DisplayObject*>& depthObjects() const { return _allDepObj; }
+    [[nodiscard]] Destination* nowDest() const { return _nowDest; }
+    [[nodiscard]] const std::deque<Destination*>& lumiPath() const { return _lumiPath; }
+    /// Adds a walker (customer, worker) to the objects whose drawing order follows their height.
+    void addDepthObject(engine::DisplayObject* object);
+
+    // --- orders and stock ---------------------------------------------------------------------
+    /// An order for a customer ("cus") or a caller ("phone").
+    [[nodiscard]] Order getOrder(const std::string& type);
+    /// Whether the phone may ring: there is something to order by phone.
+    [[nodiscard]] bool checkPhoneOrder();
+    void initPhoneOrder();
+    /// Sends the delivery worker for the goods set down at the phone.
+    void callAlba();
+    /// The shopkeeper is at the counter: the first customer in line checks what she holds.
+    void calcCounter();
+    /// A plant carried off its place was sold or thrown away: the place shows as sold.
+    void soldOut(int pos);
+    /// Buckets (0), pots (1) or wreath stands (2) holding a plant; the level of SEED or ETC.
+    [[nodiscard]] int activePlantNum(int type) const;
+    /// The pest alarm, evaluated every BUG_SKIP day frames.
+    void checkBugWarning();
+    void setBugBubble();
+    [[nodiscard]] bool isBug() const { return _isBug; }
+
+    // --- services for the floor objects -------------------------------------------------------
+    [[nodiscard]] engine::Juggler& juggler() const { return *_services.juggler; }
+    [[nodiscard]] engine::Random& random() const { return *_services.random; }
+    [[nodiscard]] const FloorArt& art() const { return *_services.art; }
+    [[nodiscard]] engine::skeleton::WorldClock& worldClock() { return _worldClock; }
+    /// Advances the skeletons by the frame time gathered since their previous advance.
+    void advanceClock();
+    void playSound(int id) const;
+    void playCSound(int id) const;
 
     // --- the purse ----------------------------------------------------------------------------
     void setLevel(int n) { _level.set(n); }
@@ -82,11 +228,100 @@ public:
     [[nodiscard]] nlohmann::json dumpDay() const;
 
 private:
+    // Set-up and life cycle (InGame.cpp).
+    void setUp();
+    void initGame();
+    void readyGame();
+    void readyGameNext();
+    void startGame();
+    void endGame();
+    void onGameTick(double passedTime);
+    void chkInCus();
+    void setTimer();
+    void initTime();
+
+    // The floor (InGameFloor.cpp).
+    void drawGame();
+    void initFloor();
+    void initEvent();
+    void destroyEvent();
+    void onFloorTouch(FloorObject* object, engine::Event& event);
+    void checkLongPress();
+    [[nodiscard]] std::size_t getCount(const engine::DisplayObject* child) const;
+    template <class T>
+    T* addFloorObject(std::unique_ptr<T> object, bool check, bool depth);
+
+    // Customers and workers, who come with the next piece of the day (InGameOrders.cpp).
+    void initCus();
+    void initMoveCus();
+    void advanceSpawner();
+    void updateCustomers();
+    void updateWorkers();
+    [[nodiscard]] bool workersClear() const;
+    [[nodiscard]] std::vector<PlantMgr::PlantRef> randPlantCandidates(int type) const;
+    [[nodiscard]] PlantMgr::PlantRef randPlantOrder(int type);
+    [[nodiscard]] int randWrapOrder();
+
     Game* _game = nullptr;
     Main* _main = nullptr;
+    DayHud* _hud = nullptr;
+    DayServices _services;
+    bool _built = false;
+    bool _tickAttached = false;
+    std::uint64_t _tickListener = 0;
+
+    int _gameState = GAME_READY;
+    int _gTime = 0;
+    int _gMaxTime = DAY_FRAMES;
+    int _dcnt = 0;
+    bool _clearFlag = false;
+    bool _pauseFlag = false;
     bool _friFlag = false;
     bool _tutoFlag = false;
+    bool _isBug = false;
+    int _curBgm = 0;
+    std::string _friNick;
+
     ExpMgr _expMgr;
+    AStar _aStar;
+    engine::skeleton::WorldClock _worldClock;
+    double _clockPending = 0;  // frame time not yet handed to the skeleton clock
+    double _seconds = 0;       // frame time since the screen was first shown
+
+    // Floor objects: all of them (A), the shopkeeper's destinations (C), the depth-sorted (D).
+    engine::Image* _floor = nullptr;
+    int _floorLevel = 0;
+    engine::Image* _readyImg = nullptr;
+    std::vector<JPoint*> _vPoint;
+    std::vector<Deco*> _decos;
+    std::vector<FloorObject*> _allObj;
+    std::vector<FloorObject*> _allChkObj;
+    std::vector<engine::DisplayObject*> _allDepObj;
+    std::vector<Flowerbq*> _vFlower;
+    std::vector<Flowerpot*> _vFPot;
+    std::vector<Wreath*> _vWreath;
+    std::vector<TableObj*> _tools;
+    Table* _table = nullptr;
+    Trash* _trash = nullptr;
+    Phone* _phone = nullptr;
+    Counter* _counter = nullptr;
+    Lumi* _lumi = nullptr;
+    std::vector<std::uint64_t> _touchListeners;
+
+    Destination* _nowDest = nullptr;
+    std::deque<Destination*> _lumiPath;
+
+    // The finger resting on a floor object, for the long press.
+    FloorObject* _pressObj = nullptr;
+    double _pressStart = 0;
+    bool _pressLong = false;
+
+    // Customers and orders.
+    int _cusCnt = 0;
+    int _cusOutCnt = 0;
+    int _cusTime = 0;
+    int _cusMaxTime = 0;
+    std::array<std::string, 2> _orderList;
 
     KestoVar _level{1};
     KestoVar _exp{0};

@@ -1,0 +1,29 @@
+#include "game/objects/Deco.h"
+
+#include "game/manager/ItemMgr.h"
+#include "game/objects/FloorArt.h"
+#include "game/objects/FloorClip.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+// The candle stands on the floor line; its picture hangs from its top.
+constexpr float kCandleRise = 79;
+}  // namespace
+
+Deco::Deco(InGame& game, int item, const std::string& texture) : _item(item) {
+    setTouchable(false);
+    _picture = addChild(std::make_unique<FloorClip>(game.juggler(), game.art().frames(texture),
+                                                    engine::MovieClip::DEFAULT_FPS));
+    if (item == ItemMgr::CANDLE) _picture->setY(-kCandleRise);
+}
+
+void Deco::init() {
+    const ItemMgr& items = ItemMgr::getInstance();
+    const bool owned = items.getItem(_item) > 0;
+    setVisible(owned);
+    if (owned) _picture->standOn(items.getCurrentFrm(_item));
+}
+
+}  // namespace petalia

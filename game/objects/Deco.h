@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/display/DisplayObjectContainer.h"
+
+namespace petalia {
+
+class FloorClip;
+class InGame;
+
+/// Furniture that is only decoration; its picture follows its item's level.
+class Deco : public engine::Sprite {
+public:
+    Deco(InGame& game, int item, const std::string& texture);
+
+    /// Hidden at level 0, else shown at the item's picture.
+    void init();
+    [[nodiscard]] int item() const { return _item; }
+
+private:
+    int _item;
+    FloorClip* _picture;
+};
+
+}  // namespace petalia

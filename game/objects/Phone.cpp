@@ -1,0 +1,149 @@
+#include "game/objects/Phone.h"
+
+#include "engine/anim/Juggler.h"
+#include "engine/platform/Random.h"
+#include "game/manager/ItemMgr.h"
+#include "game/objects/FloorArt.h"
+#include "game/objects/FloorClip.h"
+#include "game/objects/Lumi.h"
+#include "game/objects/PlantObj.h"
+#include "game/objects/PopCusOrder.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+constexpr float kAreaWidth = 48;
+constexpr float kAreaHeight = 46;
+constexpr double kAlbaDelay = 3.0;
+
+constexpr int SOUND_BUBBLE = 2;
+constexpr int SOUND_GOODS_SET_DOWN = 16;
+constexpr int SOUND_FIRST_RING = 17;
+constexpr int SOUND_ANSWER = 24;
+}  // namespace
+
+Phone::Phone(InGame& game, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(game, dx, dy), _item(item) {
+    _ringing = addClip("phoneAni", 24);
+    _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
+    _goods = addPicture(std::make_unique<PlantObj>(game.art()));
+    _goods->setPosition(-38, 0);
+    _bubble = addPicture(std::make_unique<PopCusOrder>(game.juggler(), game.art()));
+    _bubble->setY(-48);
+    buildMarker(0, -56);
+    buildTouchArea("Phone", kAreaWidth, kAreaHeight, 0, 2 - kAreaHeight / 2);
+}
+
+void Phone::init() {
+    const ItemMgr& items = ItemMgr::getInstance();
+    _level = items.getItem(_item);
+    _game.juggler().removeByID(_albaCall);
+    _ringing->hideClip();
+    _bubble->init();
+    _goods->init();
+    setChk(CHK_NONE);
+    _order.reset();
+    _state = WAIT;
+    _proc = 0;
+    _time = 0;
+    // Without a phone nothing rings all day.
+    if (!showAtItemLevel(*_picture, _item)) return;
+    _bTime = static_cast<int>(600 + 900 * _game.random().next());
+    _cTime = RING_TIME;
+    _wTime = 900 + 10 * ItemData::valueAt(items.getItemEff(_item).time, _level);
+    _pTime = std::max(1, _wTime / STAGES);
+}
+
+void Phone::update() {
+    if (_level == 0) return;
+    ++_time;
+    switch (_state) {
+        case WAIT:
+            if (_time == _bTime) {
+                if (_game.checkPhoneOrder()) {
+                    ring();
+                } else {
+                    goIdle();
+                }
+            }
+            break;
+        case BELL:
+            if (_time == _cTime) goIdle();
+            break;
+        case BUBBLE:
+            if (_time == _pTime) {
+                _time = 0;
+                ++_proc;
+                _bubble->setBg(_proc);
+                if (_proc == STAGES) {
+                    goIdle();
+                    _game.initPhoneOrder();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Phone::ring() {
+    _time = 0;
+    _state = BELL;
+    _ringing->playLoop();
+    _game.playSound(SOUND_FIRST_RING + ItemMgr::getInstance().getCurrentFrm(_item));
+}
+
+void Phone::goIdle() {
+    _time = 0;
+    _bTime = static_cast<int>(750 + 900 * _game.random().next());
+    _proc = 0;
+    _state = WAIT;
+    _order.reset();
+    _bubble->setVisible(false);
+    _goods->setVisible(false);
+    _ringing->hideClip();
+}
+
+void Phone::openPop() {
+    if (!_order) return;
+    _bubble->setBg(0);
+    _bubble->setObj(*_order);
+    _bubble->open();
+    _game.playSound(SOUND_BUBBLE);
+}
+
+bool Phone::act(Lumi& lumi) {
+    if (_level == 0) return false;
+    if (_state == BELL) {
+        _ringing->hideClip();
+        _game.playSound(SOUND_ANSWER);
+        _time = 0;
+        _state = BUBBLE;
+        _order = _game.getOrder("phone");
+        openPop();
+    } else if (_state == BUBBLE && _order && lumi.chkSendHandforCus(*_order)) {
+        _state = ACT;
+        _bubble->setVisible(false);
+        _goods->setObj(*_order);
+        _goods->setVisible(true);
+        _game.playSound(SOUND_GOODS_SET_DOWN);
+        const auto life = lifeWatch();
+        _albaCall = _game.juggler().delayedCall(
+            [this, life] {
+                if (!life.expired()) _game.callAlba();
+            },
+            kAlbaDelay);
+    }
+    return false;
+}
+
+std::optional<Order> Phone::albaAct() {
+    if (_state != ACT) return std::nullopt;
+    std::optional<Order> goods = _order;
+    _game.initPhoneOrder();
+    goIdle();
+    return goods;
+}
+
+}  // namespace petalia

@@ -1,0 +1,131 @@
+#include "game/objects/PlantPlace.h"
+
+#include "engine/anim/Juggler.h"
+#include "engine/platform/Random.h"
+#include "game/manager/ItemMgr.h"
+#include "game/objects/FloorArt.h"
+#include "game/objects/FloorClip.h"
+#include "game/objects/PopOrder.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+constexpr double kFadeDelay = 0.5;
+constexpr double kFadeTime = 1.0;
+constexpr int SOUND_PESTICIDE = 9;
+constexpr int SOUND_PESTS_GONE = 14;
+}  // namespace
+
+PlantPlace::PlantPlace(InGame& game, int pos, int dx, int dy) : FloorObject(game, dx, dy), _pos(pos) {}
+
+void PlantPlace::initTimers(int patience, int requestDelay, int pestBase, double pestSpread) {
+    const ItemMgr& items = ItemMgr::getInstance();
+    _wTime = patience;
+    _pTime = std::max(1, patience / 8);
+    _orderTime = requestDelay;
+    _addBugTime = ItemData::valueAt(items.getItemEff(ItemMgr::PESTICIDE).etc, items.getItem(ItemMgr::PESTICIDE));
+    _bugTime = static_cast<int>(pestBase + pestSpread * _game.random().next() + 10 * _addBugTime);
+}
+
+void PlantPlace::takeOwnedPlant(int plantPos) {
+    _plant.reset();
+    if (auto record = PlantMgr::getInstance().getDataByPos(_pos)) {
+        _plant = std::make_shared<Plant>(std::move(record), plantPos);
+        _plant->time = static_cast<int>(_orderTime - _game.random().next() * _orderTime);
+    }
+}
+
+void PlantPlace::update() {
+    if (_plant == nullptr) return;
+    if (!_plant->bug && _plant->data->bloom != PlantMyData::FULL_BLOOM) {
+        ++_plant->bugTime;
+        if (_plant->bugTime == _bugTime) setBug();
+    }
+    ++_plant->time;
+    if (_plant->state == Plant::WAIT) {
+        if (_plant->time == _orderTime) order();
+    } else {
+        _bubble->setBg(_plant->time / _pTime);
+        if (_plant->time == _wTime) {
+            _bubble->setVisible(false);
+            wilt();
+        }
+    }
+}
+
+void PlantPlace::setBug() {
+    if (_plant == nullptr) return;
+    _plant->bugTime = 0;
+    _bugTime = nextPestDelay();
+    _plant->bug = true;
+    // A fade still running from the last pesticide must not hide the new pests.
+    _game.juggler().removeByID(_fadeCall);
+    _game.juggler().removeTweens(_bugClip);
+    _bugClip->setAlpha(1);
+    _bugClip->playLoop();
+}
+
+void PlantPlace::showBugBubble() {
+    if (_plant == nullptr) return;
+    _plant->time = 0;
+    _plant->state = Plant::BUBBLE;
+    _plant->order = ItemMgr::PESTICIDE;
+    _bubble->setBg(0);
+    _bubble->setObj(ItemMgr::PESTICIDE);
+    _bubble->open();
+}
+
+void PlantPlace::openBubble(int sound) {
+    _bubble->setBg(_plant->time / _pTime);
+    _bubble->setObj(_plant->order);
+    _bubble->open();
+    _game.playSound(sound);
+}
+
+void PlantPlace::requestMet() {
+    _plant->time = 0;
+    _plant->order = 0;
+    _plant->state = Plant::WAIT;
+}
+
+void PlantPlace::killPests(bool withExp) {
+    if (withExp) _game.incDayExp(1);
+    _pesticideClip->playOnce();
+    _game.playSound(SOUND_PESTICIDE);
+    _plant->bug = false;
+    _plant->bugTime = 0;
+    const auto life = lifeWatch();
+    _game.juggler().removeByID(_fadeCall);
+    _fadeCall = _game.juggler().delayedCall(
+        [this, life] {
+            if (life.expired()) return;
+            _game.playSound(SOUND_PESTS_GONE);
+            _game.juggler().tween(_bugClip, kFadeTime, {{"alpha", 0.0f}},
+                                  engine::TweenOptions().withOnComplete([this, life] {
+                                      if (life.expired()) return;
+                                      _bugClip->hideClip();
+                                      _bugClip->setAlpha(1);
+                                  }));
+        },
+        kFadeDelay);
+}
+
+void PlantPlace::hidePests() {
+    _game.juggler().removeByID(_fadeCall);
+    _game.juggler().removeTweens(_bugClip);
+    _bugClip->setAlpha(1);
+    _bugClip->hideClip();
+}
+
+void PlantPlace::rebuildPesticideClip(float y) {
+    const ItemMgr& items = ItemMgr::getInstance();
+    const std::string prefix = "pAni" + std::to_string(items.getCurrentFrm(ItemMgr::PESTICIDE));
+    const std::ptrdiff_t index = _pesticideClip != nullptr ? getChildIndex(_pesticideClip) : -1;
+    if (_pesticideClip != nullptr) removeChild(_pesticideClip);
+    _pesticideClip = addClip(prefix, 12);
+    _pesticideClip->setY(y);
+    if (index >= 0) setChildIndex(_pesticideClip, static_cast<std::size_t>(index));
+}
+
+}  // namespace petalia

@@ -1,0 +1,111 @@
+#include "game/objects/Table.h"
+
+#include "engine/anim/Juggler.h"
+#include "game/manager/ItemMgr.h"
+#include "game/objects/FloorClip.h"
+#include "game/objects/Lumi.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+constexpr float kWidth = 100;
+constexpr float kHeight = 90;
+constexpr float kPlantX = 50;
+constexpr float kPlantY = 38;
+constexpr double kSunRise = 0.5;
+
+constexpr int SOUND_PLANT_MOVED = 7;
+constexpr int SOUND_SUN_START = 22;
+constexpr int SOUND_SUN_SHINE = 23;
+}  // namespace
+
+Table::Table(InGame& game, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(game, dx, dy), _item(item) {
+    _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
+    _plantPicture = addClip("fpot", engine::MovieClip::DEFAULT_FPS);
+    _plantPicture->setPosition(kPlantX, kPlantY);
+    _bug = addClip("bug", 12);
+    _bug->setPosition(kPlantX, kPlantY - 8);
+    _fly = addClip("fly", 6);
+    _fly->setPosition(kPlantX, kPlantY - 20);
+    _sunshine = addClip("sunshine", engine::MovieClip::DEFAULT_FPS);
+    _sunshine->setPosition(kPlantX, kPlantY + 10);
+    buildMarker(kPlantX, -8);
+    buildTouchArea("Table", kWidth, kHeight, kWidth / 2, kHeight / 2);
+}
+
+void Table::init() {
+    const ItemMgr& items = ItemMgr::getInstance();
+    showAtItemLevel(*_picture, _item);
+    const ItemData& window = items.getItemEff(ItemMgr::WINDOW);
+    _stime = ItemData::valueAt(window.etc, items.getItem(ItemMgr::WINDOW)) * 3.0 / 30.0;
+    _plant.reset();
+    setChk(CHK_NONE);
+    _plantPicture->hideClip();
+    _game.juggler().removeByID(_sunCall);
+    _game.juggler().removeTweens(_sunshine);
+    _sunshine->hideClip();
+    _sunning = false;
+    _bug->hideClip();
+    _fly->hideClip();
+}
+
+bool Table::act(Lumi& lumi) {
+    if (_plant != nullptr) {
+        if (!_sunning && lumi.takeHand(0, _plant)) {
+            _plantPicture->hideClip();
+            _plant.reset();
+            _bug->hideClip();
+            _fly->hideClip();
+            _game.playSound(SOUND_PLANT_MOVED);
+        }
+        return false;
+    }
+    const PlantPtr carried = lumi.getPlantData();
+    if (carried == nullptr || carried->order != ItemMgr::STABLE) return false;
+    _game.incDayExp(1);
+    _plant = carried;
+    _plant->time = 0;
+    _plant->order = 0;
+    _plant->state = Plant::WAIT;
+    _plantPicture->standOn(PlantMgr::getInstance().getDecoImgFrm(*_plant->data));
+
+    _sunning = true;
+    _sunshine->standOn(0);
+    _game.juggler().tween(_sunshine, kSunRise, {{"currentFrame", static_cast<float>(_sunshine->totalFrames() / 2)}});
+    _game.playSound(SOUND_PLANT_MOVED);
+    _game.playSound(SOUND_SUN_START);
+    const auto life = lifeWatch();
+    _game.juggler().delayedCall(
+        [this, life] {
+            if (!life.expired() && _sunning) _game.playSound(SOUND_SUN_SHINE);
+        },
+        kSunRise);
+    _sunCall = _game.juggler().delayedCall(
+        [this, life] {
+            if (!life.expired()) endSunshine();
+        },
+        _stime);
+
+    if (_plant->bug) {
+        _bug->playLoop();
+    } else if (_plant->data->bloom == PlantMyData::FULL_BLOOM) {
+        _fly->playLoop();
+    }
+    lumi.plantBack();
+    return false;
+}
+
+void Table::endSunshine() {
+    const auto life = lifeWatch();
+    _game.juggler().tween(_sunshine, kSunRise,
+                          {{"currentFrame", static_cast<float>(std::max(0, _sunshine->totalFrames() - 1))}},
+                          engine::TweenOptions().withOnComplete([this, life] {
+                              if (life.expired()) return;
+                              _sunshine->hideClip();
+                              _sunning = false;
+                          }));
+}
+
+}  // namespace petalia

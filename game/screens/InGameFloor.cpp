@@ -1,0 +1,271 @@
+#include <algorithm>
+
+#include "engine/event/TouchEvent.h"
+#include "game/manager/ItemMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/Deco.h"
+#include "game/objects/FloorArt.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/Flowerpot.h"
+#include "game/objects/Lumi.h"
+#include "game/objects/Phone.h"
+#include "game/objects/Table.h"
+#include "game/objects/TableObj.h"
+#include "game/objects/Trash.h"
+#include "game/objects/Wreath.h"
+#include "game/path/JPoint.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+constexpr int SOUND_QUEUED = 26;
+
+struct Placed {
+    float x;
+    float y;
+};
+
+constexpr GridCell kWayPoints[] = {{7, 8}, {10, 1}, {12, 1}, {12, 5}, {12, 3}, {12, 2}, {4, 2}, {11, 2}, {8, 7}};
+constexpr Placed kPlantTables[] = {{2, 50}, {174, 50}, {346, 50}};
+constexpr Placed kSideTables[] = {{315, 171}, {315, 267}, {685, 171}, {685, 267}};
+constexpr const char* kSideTableTextures[] = {"oTable", "oTable", "oTableS", "oTableS"};
+constexpr Placed kFlowerTables[] = {{11, 168}, {11, 249}, {11, 329}};
+
+struct ToolPlace {
+    int item;
+    const char* texture;
+    GridCell cell;
+    Placed at;
+};
+constexpr ToolPlace kTools[] = {
+    {ItemMgr::WATERING, "watering", {5, 2}, {345, 175}},   {ItemMgr::TONIC, "tonic", {6, 2}, {405, 175}},
+    {ItemMgr::SPRAYER, "sprayer", {7, 2}, {455, 175}},     {ItemMgr::PESTICIDE, "pesticide", {5, 5}, {345, 270}},
+    {ItemMgr::SEED, "seed", {6, 5}, {405, 270}},           {ItemMgr::ETC, "etc", {7, 5}, {455, 270}},
+    {ItemMgr::BASKET, "basket", {16, 2}, {730, 180}},      {ItemMgr::WRAPPER, "wrapper", {16, 5}, {730, 275}},
+};
+
+constexpr GridCell kBucketCells[] = {{0, 0}, {1, 0}, {2, 0}, {0, 2}, {1, 2}, {2, 2}, {0, 4}, {1, 4}, {2, 4}};
+constexpr Placed kBuckets[] = {{40, 170}, {90, 171},  {140, 172}, {40, 250}, {90, 251},
+                               {140, 252}, {40, 330}, {90, 331},  {140, 332}};
+
+constexpr int kPotColumns[] = {0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 7, 9, 6, 7, 9, 14, 15, 17};
+constexpr Placed kPots[] = {{29, 51},  {88, 51},  {147, 51},  {29, 103}, {88, 103},  {147, 103}, {201, 51},
+                            {260, 51}, {319, 51}, {201, 103}, {260, 103}, {319, 103}, {372, 51}, {431, 51},
+                            {490, 51}, {372, 103}, {431, 103}, {490, 103}, {678, 91}, {725, 91}, {772, 91}};
+constexpr int kFirstPotPlace = 10;
+
+constexpr GridCell kWreathCells[] = {{0, 6}, {2, 6}};
+constexpr Placed kWreaths[] = {{53, 440}, {128, 440}};
+
+constexpr GridCell kLumiCell{11, 5};
+}  // namespace
+
+template <class T>
+T* InGame::addFloorObject(std::unique_ptr<T> object, bool check, bool depth) {
+    T* raw = addChild(std::move(object));
+    _allObj.push_back(raw);
+    if (check) _allChkObj.push_back(raw);
+    if (depth) _allDepObj.push_back(raw);
+    return raw;
+}
+
+void InGame::drawGame() {
+    _floor = addChild(std::make_unique<engine::Image>(art().background("game10000")));
+    _floor->setTouchable(false);
+
+    for (const GridCell cell : kWayPoints) {
+        auto point = std::make_unique<JPoint>(art().picture("tPoint0000"), cell.gx, cell.gy);
+        const engine::Point at = FloorGrid::cellPoint(cell);
+        point->setPosition(at.x, at.y);
+        _vPoint.push_back(addChild(std::move(point)));
+    }
+
+    const auto addDeco = [this](int item, const char* texture, Placed at) {
+        Deco* deco = addChild(std::make_unique<Deco>(*this, item, texture));
+        deco->setPosition(at.x, at.y);
+        _decos.push_back(deco);
+        return deco;
+    };
+    for (const Placed at : kPlantTables) addDeco(ItemMgr::PTABLE, "pTable", at);
+    addDeco(ItemMgr::WINDOW, "window", {533, 0});
+    _table = addFloorObject(std::make_unique<Table>(*this, ItemMgr::STABLE, "sTable", 12, 0), true, false);
+    _table->setPosition(542, 69);
+    addDeco(ItemMgr::MAT, "mat", {349, 396});
+    for (std::size_t i = 0; i < std::size(kSideTables); ++i) addDeco(ItemMgr::OTABLE, kSideTableTextures[i], kSideTables[i]);
+    for (const Placed at : kFlowerTables) addDeco(ItemMgr::FTABLE, "fTable", at);
+
+    // From here on the drawing order follows the height on the floor.
+    Deco* candle = addDeco(ItemMgr::CANDLE, "candle", {302, 440});
+    _allDepObj.push_back(candle);
+    _trash = addFloorObject(std::make_unique<Trash>(*this, ItemMgr::TRASH, "trash", 3, 6), true, true);
+    _trash->setPosition(173, 440);
+    _phone = addFloorObject(std::make_unique<Phone>(*this, ItemMgr::PHONE, "phone", 10, 6), true, true);
+    _phone->setPosition(497, 440);
+    _counter = addFloorObject(std::make_unique<Counter>(*this, ItemMgr::COUNTER, "counter", 12, 6), true, true);
+    _counter->setPosition(550, 440);
+    for (const ToolPlace& tool : kTools) {
+        TableObj* object = addFloorObject(
+            std::make_unique<TableObj>(*this, tool.item, tool.texture, tool.cell.gx, tool.cell.gy), true, true);
+        object->setPosition(tool.at.x, tool.at.y);
+        _tools.push_back(object);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        Flowerbq* bucket = addFloorObject(std::make_unique<Flowerbq>(*this, ItemMgr::BUCKET1 + i, i + 1,
+                                                                     kBucketCells[index].gx, kBucketCells[index].gy),
+                                          true, true);
+        bucket->setPosition(kBuckets[index].x, kBuckets[index].y);
+        _vFlower.push_back(bucket);
+    }
+    for (std::size_t i = 0; i < std::size(kPots); ++i) {
+        Flowerpot* pot = addFloorObject(
+            std::make_unique<Flowerpot>(*this, kFirstPotPlace + static_cast<int>(i), kPotColumns[i], 0), true, true);
+        pot->setPosition(kPots[i].x, kPots[i].y);
+        _vFPot.push_back(pot);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        Wreath* stand = addFloorObject(
+            std::make_unique<Wreath>(*this, i, kWreathCells[index].gx, kWreathCells[index].gy), true, true);
+        stand->setPosition(kWreaths[index].x, kWreaths[index].y);
+        _vWreath.push_back(stand);
+    }
+    _lumi = addChild(std::make_unique<Lumi>(*this, kLumiCell));
+    _allDepObj.push_back(_lumi);
+
+    auto ready = std::make_unique<engine::Image>(art().picture("ready0000"));
+    if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
+    ready->setTouchable(false);
+    ready->setVisible(false);
+    _readyImg = addChild(std::move(ready));
+}
+
+void InGame::addDepthObject(engine::DisplayObject* object) {
+    if (object == nullptr || std::find(_allDepObj.begin(), _allDepObj.end(), object) != _allDepObj.end()) return;
+    _allDepObj.push_back(object);
+}
+
+TableObj* InGame::tool(int item) const {
+    const auto found = std::find_if(_tools.begin(), _tools.end(), [item](const TableObj* t) { return t->item() == item; });
+    return found != _tools.end() ? *found : nullptr;
+}
+
+void InGame::initFloor() {
+    const int level = ItemMgr::getInstance().getItem(ItemMgr::FLOOR);
+    if (_floorLevel != 0 && _floorLevel == level) return;
+    _floorLevel = level;
+    const int look = ItemMgr::getInstance().getCurrentFrm(ItemMgr::FLOOR) + 1;
+    _floor->setTexture(art().background("game" + std::to_string(look) + "0000"));
+    _floor->readjustSize();
+}
+
+// --- touch routing ------------------------------------------------------------------------------
+
+void InGame::initEvent() {
+    if (!_touchListeners.empty()) return;
+    for (FloorObject* object : _allObj) {
+        _touchListeners.push_back(object->addEventListener(
+            engine::TouchEvent::TOUCH, [this, object](engine::Event& event) { onFloorTouch(object, event); }));
+    }
+}
+
+void InGame::destroyEvent() {
+    for (std::size_t i = 0; i < _touchListeners.size() && i < _allObj.size(); ++i) {
+        _allObj[i]->removeEventListener(_touchListeners[i]);
+    }
+    _touchListeners.clear();
+    _pressObj = nullptr;
+}
+
+void InGame::onFloorTouch(FloorObject* object, engine::Event& event) {
+    if (_gameState != GAME_PLAY) return;
+    const auto& touch = static_cast<engine::TouchEvent&>(event);
+    if (touch.getTouch(object, engine::TouchPhase::BEGAN) != nullptr) {
+        _pressObj = object;
+        _pressStart = _seconds;
+        _pressLong = false;
+        return;
+    }
+    if (touch.getTouch(object, engine::TouchPhase::ENDED) == nullptr) return;
+    // A press that took a queued errand out ends there; every other touch queues the object.
+    const bool cancelled = _pressObj == object && _pressLong;
+    _pressObj = nullptr;
+    if (!cancelled) orderMoveLumi(object);
+}
+
+void InGame::checkLongPress() {
+    if (_pressObj == nullptr || _pressLong) return;
+    constexpr double kTolerance = 1e-9;
+    if (_seconds - _pressStart + kTolerance < LONG_PRESS_SECONDS) return;
+    if (cancelLumiPath(_pressObj)) _pressLong = true;
+}
+
+// --- the shopkeeper's errands -------------------------------------------------------------------
+
+std::optional<GridPath> InGame::findPath(GridCell from, const Destination& to) {
+    return _aStar.findPath(from.gx, from.gy, to.dx(), to.dy());
+}
+
+std::optional<GridPath> InGame::findPath(const Destination& from, const Destination& to) {
+    return findPath(GridCell{from.dx(), from.dy()}, to);
+}
+
+void InGame::orderMoveLumi(Destination* dest) {
+    if (dest == nullptr || dest == _nowDest) return;
+    if (std::find(_lumiPath.begin(), _lumiPath.end(), dest) != _lumiPath.end()) return;
+    _lumiPath.push_back(dest);
+    playSound(SOUND_QUEUED);
+    if (_nowDest == nullptr) moveLumi();
+    setPathChk();
+}
+
+bool InGame::cancelLumiPath(Destination* dest) {
+    const auto found = std::find(_lumiPath.begin(), _lumiPath.end(), dest);
+    if (dest == nullptr || dest == _nowDest || found == _lumiPath.end()) return false;
+    _lumiPath.erase(found);
+    setPathChk();
+    return true;
+}
+
+void InGame::moveLumi() {
+    _nowDest = nullptr;
+    if (!_lumiPath.empty()) {
+        _nowDest = _lumiPath.front();
+        _lumiPath.pop_front();
+    }
+    if (_nowDest != nullptr) {
+        _lumi->setDest(_nowDest, findPath(GridCell{_lumi->dx(), _lumi->dy()}, *_nowDest));
+    } else {
+        _lumi->setDest(nullptr, GridPath{});
+    }
+    setPathChk();
+}
+
+void InGame::setPathChk() {
+    if (_nowDest != nullptr) _nowDest->setChk(Destination::CHK_CURRENT);
+    for (FloorObject* object : _allChkObj) {
+        const bool queued = std::find(_lumiPath.begin(), _lumiPath.end(), object) != _lumiPath.end();
+        if (queued) {
+            object->setChk(Destination::CHK_QUEUED);
+        } else if (object != _nowDest) {
+            object->setChk(Destination::CHK_NONE);
+        }
+    }
+}
+
+// --- depth order --------------------------------------------------------------------------------
+
+std::size_t InGame::getCount(const engine::DisplayObject* child) const {
+    std::size_t count = 0;
+    for (const engine::DisplayObject* other : _allDepObj) {
+        if (other->y() < child->y() || (other->y() == child->y() && other->x() > child->x())) ++count;
+    }
+    return count;
+}
+
+void InGame::setDepOrder() {
+    for (engine::DisplayObject* child : _allDepObj) setChildIndex(child, DEPTH_BASE + getCount(child));
+}
+
+}  // namespace petalia

@@ -1,0 +1,214 @@
+#include <cmath>
+
+#include "engine/platform/Random.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/SoundMgr.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/Flowerpot.h"
+#include "game/objects/Phone.h"
+#include "game/objects/Wreath.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+constexpr int kOrderDraws = 1000;
+constexpr int kFirstArrival = 60;
+constexpr int kBugCensusMinimum = 5;
+constexpr double kBugAlarmShare = 0.7;
+constexpr int kCounterChannel = 0;
+constexpr int kPhoneChannel = 1;
+
+int itemEtc(int item) {
+    const ItemMgr& items = ItemMgr::getInstance();
+    return ItemData::valueAt(items.getItemEff(item).etc, items.getItem(item));
+}
+}  // namespace
+
+// --- stock --------------------------------------------------------------------------------------
+
+int InGame::activePlantNum(int type) const {
+    const auto selling = [](const auto& objects) {
+        return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const auto* o) { return o->isSell(); }));
+    };
+    switch (type) {
+        case 0: return selling(_vFlower);
+        case 1: return selling(_vFPot);
+        case 2: return selling(_vWreath);
+        case ItemMgr::SEED:
+        case ItemMgr::ETC: return ItemMgr::getInstance().getItem(type);
+        default: return 0;
+    }
+}
+
+std::vector<PlantMgr::PlantRef> InGame::randPlantCandidates(int type) const {
+    std::vector<PlantMgr::PlantRef> plants;
+    const auto collect = [&plants](const auto& objects) {
+        for (const auto* object : objects) {
+            if (object->isSell()) plants.push_back(object->plantData());
+        }
+    };
+    if (type == 0) collect(_vFlower);
+    if (type == 1) collect(_vFPot);
+    if (type == 2) collect(_vWreath);
+    return plants;
+}
+
+PlantMgr::PlantRef InGame::randPlantOrder(int type) {
+    const auto plants = randPlantCandidates(type);
+    if (plants.empty()) return nullptr;
+    return plants[static_cast<std::size_t>(random().below(static_cast<int>(plants.size())))];
+}
+
+int InGame::randWrapOrder() {
+    const ItemMgr& items = ItemMgr::getInstance();
+    // Neither wrapping owned never happens with the item strings the game writes; a basket is
+    // then the answer rather than drawing for ever.
+    if (items.getItem(ItemMgr::BASKET) <= 0 && items.getItem(ItemMgr::WRAPPER) <= 0) return ItemMgr::BASKET;
+    for (;;) {
+        const int k = random().below(2);
+        if (k == 0 && items.getItem(ItemMgr::BASKET) > 0) return ItemMgr::BASKET;
+        if (k == 1 && items.getItem(ItemMgr::WRAPPER) > 0) return ItemMgr::WRAPPER;
+    }
+}
+
+// --- orders -------------------------------------------------------------------------------------
+
+Order InGame::getOrder(const std::string& type) {
+    Order order;
+    const bool byPhone = type == "phone";
+    const std::string& overlap = _orderList[byPhone ? kCounterChannel : kPhoneChannel];
+    const auto potOrWreath = [&](int objects) {
+        if (activePlantNum(objects) == 0) return false;
+        order.plant = randPlantOrder(objects);
+        if (order.plant->code() == overlap) {
+            order = Order{};
+            return false;
+        }
+        order.type = Order::PLANT;
+        _orderList[byPhone ? kPhoneChannel : kCounterChannel] = order.plant->code();
+        return true;
+    };
+    for (int draw = 0; draw < kOrderDraws; ++draw) {
+        const int k = random().below(19);
+        if (k < 11) {
+            if (activePlantNum(0) == 0) continue;
+            order.type = Order::PLANT;
+            order.plant = randPlantOrder(0);
+            order.wrap = randWrapOrder();
+            return order;
+        }
+        if (k < 15) {
+            if (potOrWreath(1)) return order;
+            continue;
+        }
+        if (k < 17) {
+            if (potOrWreath(2)) return order;
+            continue;
+        }
+        order.type = ItemMgr::SEED;
+        if (random().next() < 0.5 && ItemMgr::getInstance().getItem(ItemMgr::ETC) > 0) order.type = ItemMgr::ETC;
+        return order;
+    }
+    return Order{};
+}
+
+bool InGame::checkPhoneOrder() {
+    const int k = random().below(10);
+    if (k < 8) return activePlantNum(0) + activePlantNum(1) + activePlantNum(2) > 1;
+    return activePlantNum(ItemMgr::SEED) + activePlantNum(ItemMgr::ETC) > 1;
+}
+
+void InGame::initPhoneOrder() { _orderList[kPhoneChannel].clear(); }
+
+void InGame::callAlba() {
+    // No delivery worker walks the floor yet: the goods are fetched as soon as he is called.
+    _phone->albaAct();
+}
+
+void InGame::calcCounter() {
+    // The waiting line is empty until customers come in: nobody is offered anything.
+}
+
+void InGame::soldOut(int pos) {
+    if (pos >= 10 && pos <= 30) _vFPot[static_cast<std::size_t>(pos - 10)]->soldOut();
+    if (pos >= Wreath::FIRST_PLACE && pos <= Wreath::FIRST_PLACE + 1) {
+        _vWreath[static_cast<std::size_t>(pos - Wreath::FIRST_PLACE)]->soldOut();
+    }
+}
+
+// --- the pest alarm -----------------------------------------------------------------------------
+
+void InGame::checkBugWarning() {
+    int planted = 0;
+    int withPests = 0;
+    const auto census = [&](const auto& objects) {
+        for (const auto* object : objects) {
+            if (!object->isSell()) continue;
+            ++planted;
+            if (object->isbug()) ++withPests;
+        }
+    };
+    census(_vFlower);
+    census(_vFPot);
+    if (!_isBug) {
+        if (planted < kBugCensusMinimum) return;
+        if (static_cast<double>(withPests) / planted < kBugAlarmShare) return;
+        _isBug = true;
+        if (_hud != nullptr) _hud->showBugWarning();
+        setBugBubble();
+        if (SoundMgr::hasInstance()) {
+            SoundMgr::getInstance().stopAll();
+            SoundMgr::getInstance().playMusic(SoundMgr::BGM5);
+        }
+        return;
+    }
+    if (withPests > 0) return;
+    _isBug = false;
+    if (SoundMgr::hasInstance()) {
+        SoundMgr::getInstance().stopAll();
+        SoundMgr::getInstance().playMusic(_curBgm);
+    }
+}
+
+void InGame::setBugBubble() {
+    for (Flowerbq* bucket : _vFlower) bucket->showBugBubble();
+    for (Flowerpot* pot : _vFPot) pot->showBugBubble();
+}
+
+// --- customers and workers ----------------------------------------------------------------------
+
+void InGame::initCus() {
+    int rep = itemEtc(ItemMgr::FLOOR) + itemEtc(ItemMgr::MAT);
+    const ItemMgr& items = ItemMgr::getInstance();
+    if (items.getItem(ItemMgr::CANDLE) > 0) rep += itemEtc(ItemMgr::CANDLE);
+    if (items.getItem(ItemMgr::ALBA3) > 0) rep += itemEtc(ItemMgr::ALBA3);
+    _cusMaxTime = 540 - static_cast<int>(std::ceil(rep * 0.11 * 30 - 1e-9));
+    _cusTime = _cusMaxTime - kFirstArrival;
+    _popNum.set(0);
+    _popNum.increment(rep);
+}
+
+void InGame::initMoveCus() {
+    _cusCnt = 0;
+    _cusOutCnt = 0;
+}
+
+void InGame::advanceSpawner() {
+    ++_cusTime;
+    if (_cusTime < _cusMaxTime) return;
+    _cusTime = 0;
+    // The pool of customers is empty until they come to the shop: nobody comes in.
+}
+
+void InGame::updateCustomers() {
+    // No customer is on the floor.
+}
+
+void InGame::updateWorkers() {
+    // No worker is hired on the floor.
+}
+
+bool InGame::workersClear() const { return true; }
+
+}  // namespace petalia

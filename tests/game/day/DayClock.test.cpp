@@ -1,0 +1,94 @@
+#include "tests/game/day/DayFixture.h"
+
+namespace petalia::test {
+namespace {
+
+using DayClock = DayFixture;
+
+TEST_F(DayClock, ReadySignLastsAboutASecondAndAHalfThenTheDayPlays) {
+    openShop();
+    game->endShop();
+    EXPECT_EQ(game->gameState(), InGame::GAME_READY);
+    app.step(37);  // 1.3 s is 39 frames
+    EXPECT_EQ(game->gameState(), InGame::GAME_READY);
+    EXPECT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 4));
+    EXPECT_EQ(game->gTime(), 0);
+    EXPECT_EQ(game->timeLeft(), (std::pair{2, 0}));
+    EXPECT_EQ(hud.times.back(), (std::pair{2, 0}));
+}
+
+TEST_F(DayClock, RunsTwoMinutesThenClosesAndEndsOnAnEmptyFloor) {
+    startDay();
+    hud.times.clear();
+    app.step(InGame::DAY_FRAMES - 1);
+    EXPECT_EQ(game->gameState(), InGame::GAME_PLAY);
+    EXPECT_EQ(game->gTime(), InGame::DAY_FRAMES - 1);
+    EXPECT_FALSE(game->clearFlag());
+    EXPECT_EQ(game->timeLeft(), (std::pair{0, 0}));  // the last 29 frames already show 0:00
+
+    app.step();
+    EXPECT_TRUE(game->clearFlag());
+    // Nobody is on the floor and the phone is idle: the day ends in the frame the shop closes.
+    EXPECT_EQ(game->gameState(), InGame::GAME_OVER_READY);
+    EXPECT_EQ(lumi().style(), "good");
+    ASSERT_FALSE(hud.times.empty());
+    EXPECT_EQ(hud.times.front(), (std::pair{1, 59}));
+    EXPECT_EQ(hud.times.back(), (std::pair{0, 0}));
+    EXPECT_EQ(game->dumpDay()["state"], "over");
+
+    // After the day nothing on the floor counts or takes touches.
+    const int frame = game->gTime();
+    tap(game->trash());
+    app.step(30);
+    EXPECT_EQ(game->gTime(), frame);
+    EXPECT_EQ(game->nowDest(), nullptr);
+}
+
+TEST_F(DayClock, ClockShowsMinutesAndSecondsLeft) {
+    startDay();
+    struct Case {
+        int frames;
+        std::pair<int, int> shown;
+    };
+    const Case cases[] = {{1, {1, 59}}, {29, {1, 59}}, {30, {1, 59}}, {31, {1, 58}}, {1800, {1, 0}}, {1801, {0, 59}},
+                          {3570, {0, 1}}, {3571, {0, 0}}};
+    int done = 0;
+    for (const Case& c : cases) {
+        app.step(c.frames - done);
+        done = c.frames;
+        EXPECT_EQ(game->timeLeft(), c.shown) << c.frames << " frames";
+    }
+}
+
+TEST_F(DayClock, PauseFreezesTheClockAndTheFloorAndResumeGoesOn) {
+    startDay();
+    tap(game->trash());
+    app.step(10);
+    const int frame = game->gTime();
+    const float x = lumi().x();
+    const int potTime = pot(10)->getPlantData()->time;
+    game->pauseGame();
+    game->pauseGame();  // a second pause changes nothing
+    app.step(90);
+    EXPECT_EQ(game->gTime(), frame);
+    EXPECT_EQ(lumi().x(), x);
+    EXPECT_EQ(pot(10)->getPlantData()->time, potTime);
+    EXPECT_TRUE(game->dumpDay()["paused"]);
+    game->continueGame();
+    app.step(10);
+    EXPECT_EQ(game->gTime(), frame + 10);
+    EXPECT_NE(lumi().x(), x);
+}
+
+TEST_F(DayClock, TouchesBeforeTheDaySendNobody) {
+    openShop();
+    tap(game->trash());  // shop mode
+    game->endShop();
+    tap(game->counter());  // the ready sign
+    ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 60));
+    EXPECT_EQ(game->nowDest(), nullptr);
+    EXPECT_TRUE(game->lumiPath().empty());
+}
+
+}  // namespace
+}  // namespace petalia::test
