@@ -2,6 +2,8 @@
 
 #include "server/GameService.h"
 #include "server/Store.h"
+#include "server/console/Console.h"
+#include "server/console/ConsoleListener.h"
 
 #include <httplib.h>
 
@@ -121,13 +123,18 @@ struct Server::Running {
   std::condition_variable watchWake;
   bool stopping = false;
   std::filesystem::file_time_type settingsWrittenAt{};
+  console::SettingsEditor settingsEditor;
+  std::unique_ptr<console::Console> console;
+  console::ConsoleListener consoleListener;
+  int consolePort = 0;
 
   Running(ServerOptions chosen, std::unique_ptr<Store> opened, Settings initial)
       : options(std::move(chosen)),
         store(std::move(opened)),
         clock(options.clock ? ServerClock(options.clock) : ServerClock()),
         settings(std::move(initial)),
-        service(*store, clock, settings, options.dataDir) {}
+        service(*store, clock, settings, options.dataDir),
+        settingsEditor(options.settingsFile, [this](std::string& error) { return reload(error); }) {}
 
   void routes();
   void watchSettings();
@@ -320,6 +327,11 @@ int Server::start(const std::string& host, int port, const ServerOptions& option
     r.settingsWrittenAt = std::filesystem::last_write_time(options.settingsFile, ignored);
     r.watcher = std::thread([&r] { r.watchSettings(); });
   }
+  if (!options.consoleHost.empty()) {
+    r.console = std::make_unique<console::Console>(
+        console::ConsoleServices{*r.store, r.clock, r.settings, r.settingsEditor, {}, {}});
+    r.consolePort = r.consoleListener.start(options.consoleHost, options.consolePort, *r.console);
+  }
   r.listener = std::thread([&r] { r.http.listen_after_bind(); });
   // The socket listens already; waiting here makes an early stop() reach the accept loop.
   while (!r.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -329,6 +341,7 @@ int Server::start(const std::string& host, int port, const ServerOptions& option
 
 void Server::stop() {
   if (!running_) return;
+  running_->consoleListener.stop();
   running_->http.stop();
   if (running_->listener.joinable()) running_->listener.join();
   {
@@ -345,6 +358,13 @@ std::string Server::address() const {
   const std::string& host = running_->host;
   const bool bracket = host.find(':') != std::string::npos;
   return "http://" + (bracket ? "[" + host + "]" : host) + ":" + std::to_string(running_->port);
+}
+
+std::string Server::consoleAddress() const {
+  if (!running_ || !running_->console) return {};
+  const std::string& host = running_->options.consoleHost;
+  const bool bracket = host.find(':') != std::string::npos;
+  return "http://" + (bracket ? "[" + host + "]" : host) + ":" + std::to_string(running_->consolePort);
 }
 
 bool Server::reloadSettings(std::string& error) {

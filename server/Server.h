@@ -29,6 +29,10 @@ struct ServerOptions {
   std::size_t mostFormBytes = 128 * 1024;
   /// Also answer GET /hello with a fixed text, the baseline of the load benchmark.
   bool helloEndpoint = false;
+  /// The operator's console listens on consoleHost:consolePort (0 picks a free port);
+  /// empty host: no console.
+  std::string consoleHost;
+  int consolePort = 0;
 };
 
 class Server {
@@ -46,6 +50,8 @@ class Server {
   void stop();
   /// "http://host:port" while running; empty otherwise.
   [[nodiscard]] std::string address() const;
+  /// "http://host:port" of the operator's console while it runs; empty otherwise.
+  [[nodiscard]] std::string consoleAddress() const;
   /// Reads the settings file again; on failure keeps the settings in force and returns false
   /// with the reason in `error`.
   bool reloadSettings(std::string& error);

@@ -165,9 +165,9 @@ struct Console::Page {
                        "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
                        "<title>" + htmlEscape(title) + " · Petalia</title>"
                        "<link rel=\"stylesheet\" href=\"/style.css\"></head><body>";
-    body += "<header><span class=\"brand\">🌸 Petalia " + t("console", "운영 콘솔") + "</span>";
+    body += "<header><span class=\"brand\">✿ Petalia " + t("console", "운영 콘솔") + "</span>";
     if (session) {
-      body += "<nav><a href=\"/\">" + t("Health", "상태") + "</a><a href=\"/players\">" + t("Players", "플레이어") +
+      body += "<nav><a href=\"/\">" + t("Overview", "개요") + "</a><a href=\"/players\">" + t("Players", "플레이어") +
               "</a><a href=\"/rankings\">" + t("Rankings", "랭킹") + "</a><a href=\"/notices\">" +
               t("Notices", "공지") + "</a><a href=\"/events\">" + t("Events", "이벤트") + "</a><a href=\"/house-ads\">" +
               t("House ads", "하우스 광고") + "</a></nav>";
@@ -213,7 +213,9 @@ void addSecurityHeaders(ConsoleResponse& response) {
                      "frame-ancestors 'none'; base-uri 'none'");
   response.setHeader("X-Frame-Options", "DENY");
   response.setHeader("X-Content-Type-Options", "nosniff");
-  response.setHeader("Referrer-Policy", "no-referrer");
+  // "same-origin", not "no-referrer": with the latter browsers send "Origin: null" on the
+  // console's own forms, which sameOrigin() must refuse.
+  response.setHeader("Referrer-Policy", "same-origin");
   response.setHeader("Cache-Control", "no-store");
 }
 
@@ -394,7 +396,7 @@ ConsoleResponse Console::overview(Page& page) {
     content += "</div>";
   }
   content += "</section>";
-  return page.html(healthy ? 200 : 503, page.t("Health", "상태"), content);
+  return page.html(healthy ? 200 : 503, page.t("Overview", "개요"), content);
 }
 
 ConsoleResponse Console::players(const ConsoleRequest& request, Page& page) {
@@ -576,15 +578,15 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
     stamp = request.formValue("stamp");
     const auto value = OrderedJson::parse(text, nullptr, false);
     if (value.is_discarded()) {
-      error = page.t("The text is not JSON; nothing was changed.", "JSON 이 아닙니다. 아무것도 바꾸지 않았습니다.");
+      error = page.t("the text is not JSON", "JSON 이 아닙니다");
     } else if (events ? !value.is_array() : !value.is_object()) {
-      error = events ? page.t("The events must be a list [ ... ].", "이벤트는 목록 [ ... ] 이어야 합니다.")
-                     : page.t("The house ads must be an object { ... }.", "하우스 광고는 객체 { ... } 여야 합니다.");
+      error = events ? page.t("the events must be a list [ ... ]", "이벤트는 목록 [ ... ] 이어야 합니다")
+                     : page.t("the house ads must be an object { ... }", "하우스 광고는 객체 { ... } 여야 합니다");
     } else if (services_.editor.replaceMember(member, value, stamp, error)) {
       sessions_.setFlash(page.session->id, page.t("Saved and reloaded.", "저장하고 다시 읽었습니다."));
       return redirect(path);
     }
-    page.error = page.t("Not saved: ", "저장하지 않음: ") + error + page.t(" Your text is kept below.", " 입력한 내용은 아래에 그대로 있습니다.");
+    page.error = page.t("Not saved: ", "저장하지 않음: ") + error + page.t(". Nothing was changed; your text is kept below.", ". 아무것도 바꾸지 않았고, 입력한 내용은 아래에 그대로 있습니다.");
     status = 400;
   } else {
     text = snapshot->document.contains(member) ? prettyJson(snapshot->document.at(member))
@@ -677,7 +679,7 @@ ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {
                                                     : page.t("Notice saved and settings reloaded.", "공지를 저장하고 다시 읽었습니다."));
       return redirect("/notices");
     }
-    page.error = page.t("Not saved: ", "저장하지 않음: ") + error + page.t(" Your text is kept below.", " 입력한 내용은 아래에 그대로 있습니다.");
+    page.error = page.t("Not saved: ", "저장하지 않음: ") + error + page.t(". Nothing was changed; your text is kept below.", ". 아무것도 바꾸지 않았고, 입력한 내용은 아래에 그대로 있습니다.");
     status = 400;
     kept = notice;
     keptNew = adding;

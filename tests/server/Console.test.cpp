@@ -292,7 +292,10 @@ TEST_F(ConsoleTest, AFormWithoutTheSessionsTokenOrFromAnotherSiteChangesNothing)
   crossSite.headers = {{"host", "console.test"}, {"origin", "https://evil.test"},
                        {"cookie", std::string(Console::kSessionCookie) + "=" + cookie_}};
   crossSite.body = "custno=" + custno + "&amount=50&reason=x&nonce=" + nonce + "&csrf=" + csrf_;
-  EXPECT_EQ(console_.handle(crossSite).status, 403);
+  for (const std::string origin : {"https://evil.test", "null", "http://console.test.evil.test"}) {
+    crossSite.headers["origin"] = origin;
+    EXPECT_EQ(console_.handle(crossSite).status, 403) << origin;
+  }
 
   EXPECT_EQ(store_->loadPlayer(custno)->ruby, 10);
   EXPECT_TRUE(store_->ledgerOf(custno).empty());
@@ -400,7 +403,7 @@ TEST_F(ConsoleTest, ASavedEventListIsWrittenAndReloadedAndABrokenOneIsRefusedWit
   const std::string broken = R"([{"type": "notice", "start": "2024-05-01 00:00", "end": <oops]})";
   const ConsoleResponse notJson = post("/events", {{"stamp", stamp}, {"text", broken}});
   EXPECT_EQ(notJson.status, 400);
-  EXPECT_THAT(notJson.body, HasSubstr("not JSON"));
+  EXPECT_THAT(notJson.body, HasSubstr("not JSON. Nothing was changed"));
   EXPECT_THAT(notJson.body, HasSubstr(console::htmlEscape(broken)));  // the operator's text stays
 
   const ConsoleResponse backwards =
