@@ -158,7 +158,7 @@ void run(const std::string& label, const std::string& database, const std::files
   options.database = database;
   options.dataDir = dataDir;
   options.helloEndpoint = true;
-  if (threads > 0) options.threads = threads;
+  if (threads > 0) options.http.workerThreads = threads;
   const int port = server.start("127.0.0.1", 0, options);
 
   std::vector<std::string> players;
