@@ -3,6 +3,7 @@
 #include "server/console/ConsoleStyle.h"
 #include "server/console/PasswordHash.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -385,12 +386,15 @@ ConsoleResponse Console::overview(Page& page) {
     };
     content += "<div class=\"figures\">";
     content += figure(page.t("requests", "요청"), formatNumber(static_cast<std::int64_t>(figures.requests)));
-    content += figure(page.t("per second", "초당"), formatNumber(static_cast<std::int64_t>(figures.requests / 60)));
+    char perSecond[32];
+    std::snprintf(perSecond, sizeof perSecond, "%.1f", static_cast<double>(figures.requests) / 60.0);
+    content += figure(page.t("per second", "초당"), perSecond);
     content += figure(page.t("server errors (5xx)", "서버 오류 (5xx)"),
                       formatNumber(static_cast<std::int64_t>(figures.serverErrors)), figures.serverErrors ? "bad" : "");
     content += figure(page.t("refused (4xx)", "거부 (4xx)"), formatNumber(static_cast<std::int64_t>(figures.clientErrors)));
-    content += figure(page.t("latency p50", "지연 p50"), formatMs(figures.p50Ms));
-    content += figure(page.t("latency p99", "지연 p99"), formatMs(figures.p99Ms));
+    // Percentiles come from latency classes, whose bound may lie above the slowest seen.
+    content += figure(page.t("latency p50", "지연 p50"), formatMs(std::min(figures.p50Ms, figures.maxMs)));
+    content += figure(page.t("latency p99", "지연 p99"), formatMs(std::min(figures.p99Ms, figures.maxMs)));
     content += figure(page.t("slowest", "최대 지연"), formatMs(figures.maxMs));
     content += figure(page.t("open connections", "열린 연결"), formatNumber(static_cast<std::int64_t>(figures.openConnections)));
     content += "</div>";

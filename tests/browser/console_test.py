@@ -72,7 +72,9 @@ class Server:
         }
         with open(self.settings_path, "w", encoding="utf-8") as file:
             json.dump(settings, file, ensure_ascii=False, indent=2)
-        self.log = open(os.path.join(folder, "server.log"), "w", encoding="utf-8")
+        os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+        self.log_path = os.path.join(folder, "server.log")
+        self.log = open(self.log_path, "w", encoding="utf-8")
         self.process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--console", "127.0.0.1:0",
              "--db", "sqlite:" + os.path.join(folder, "petalia.db"), "--data", os.path.join(folder, "data"),
@@ -80,8 +82,10 @@ class Server:
             stdout=subprocess.PIPE, stderr=self.log, text=True)
         self.game_url = self.process.stdout.readline().strip()
         console_line = self.process.stdout.readline().strip()
-        assert self.game_url.startswith("http://"), f"no address from petalia-server: {self.game_url!r}"
-        assert console_line.startswith("console http://"), f"no console address: {console_line!r}"
+        if not self.game_url.startswith("http://") or not console_line.startswith("console http://"):
+            self.process.wait(timeout=10)
+            with open(self.log_path, encoding="utf-8") as log:
+                raise AssertionError(f"petalia-server did not start: {self.game_url!r} {console_line!r} {log.read()}")
         self.console_url = console_line.split(" ", 1)[1]
 
     def stop(self):
@@ -163,6 +167,9 @@ def main():
         cookie = browser.get_cookie("petalia_console")
         assert cookie and cookie["httpOnly"] and cookie.get("sameSite") == "Strict", cookie
         assert "answers" in browser.find_element(By.CSS_SELECTOR, "dd.good").text
+        # The game address's traffic, as its HTTP layer counted it: at least "ustate" and "init".
+        requests = int(browser.find_element(By.CSS_SELECTOR, ".figure .value").text.replace(",", ""))
+        assert requests >= 2, requests
         shot("02-health")
 
         # The player, by nickname.

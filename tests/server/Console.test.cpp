@@ -58,6 +58,7 @@ class ConsoleTest : public ::testing::Test {
                                             figures.requests = 1234;
                                             figures.serverErrors = 2;
                                             figures.p99Ms = 3.5;
+                                            figures.maxMs = 9.25;
                                             return figures;
                                           },
                                           [this] { return wallNow_; }}) {}
@@ -233,6 +234,8 @@ TEST_F(ConsoleTest, TheRightPasswordOpensASessionWithAStrictHttpOnlyCookie) {
   EXPECT_EQ(overview.status, 200);
   EXPECT_THAT(overview.body, HasSubstr("1,234"));
   EXPECT_THAT(overview.body, HasSubstr("3.50 ms"));
+  EXPECT_THAT(overview.body, HasSubstr("9.25 ms"));
+  EXPECT_THAT(overview.body, HasSubstr(">20.6<"));  // requests per second
   EXPECT_THAT(overview.body, Not(HasSubstr(passwordHash_)));
 
   cookie_ = std::string(64, 'a');  // a made-up session
