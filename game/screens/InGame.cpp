@@ -4,6 +4,8 @@
 #include "engine/event/Event.h"
 #include "engine/platform/Random.h"
 #include "game/Game.h"
+#include "game/app/Runtime.h"
+#include "game/objects/AssetsFloorArt.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
@@ -39,6 +41,12 @@ void InGame::setServices(const DayServices& services) { _services = services; }
 void InGame::setUp() {
     if (_built) return;
     _built = true;
+    if (_services.juggler == nullptr) _services.juggler = &runtime().juggler();
+    if (_services.random == nullptr) _services.random = &runtime().random;
+    if (_services.art == nullptr) {
+        _ownArt = std::make_unique<AssetsFloorArt>();
+        _services.art = _ownArt.get();
+    }
     _aStar.setMap(FloorGrid::mapArr());
     drawGame();
 }

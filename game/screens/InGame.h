@@ -91,7 +91,8 @@ public:
     InGame();
     ~InGame() override;
 
-    /// Hands over the engine services; needed before the first `initialize`.
+    /// Hands over the engine services before the first `initialize`; without them the screen
+    /// takes the program's runtime and the game's asset registry.
     void setServices(const DayServices& services);
     /// The heads-up bar that shows the clock and the alarm sign (may be null).
     void setHud(DayHud* hud) { _hud = hud; }
@@ -266,6 +267,7 @@ private:
     Main* _main = nullptr;
     DayHud* _hud = nullptr;
     DayServices _services;
+    std::unique_ptr<FloorArt> _ownArt;
     bool _built = false;
     bool _tickAttached = false;
     std::uint64_t _tickListener = 0;
