@@ -265,7 +265,11 @@ std::size_t InGame::getCount(const engine::DisplayObject* child) const {
 }
 
 void InGame::setDepOrder() {
-    for (engine::DisplayObject* child : _allDepObj) setChildIndex(child, DEPTH_BASE + getCount(child));
+    for (engine::DisplayObject* child : _allDepObj) {
+        const std::size_t index = DEPTH_BASE + getCount(child);
+        // Most objects stand still: a move to where a child already is would change nothing.
+        if (getChildIndex(child) != static_cast<std::ptrdiff_t>(index)) setChildIndex(child, index);
+    }
 }
 
 }  // namespace petalia

@@ -17,6 +17,8 @@
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
 #include "game/objects/Phone.h"
+#include "game/objects/PlantObj.h"
+#include "game/objects/PopOrder.h"
 #include "game/objects/Table.h"
 #include "game/objects/TableObj.h"
 #include "game/objects/Trash.h"
