@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <iostream>
 #include <optional>
 
 namespace petalia::server::console {
@@ -247,8 +248,9 @@ ConsoleResponse Console::handle(const ConsoleRequest& request) {
   ConsoleResponse response;
   try {
     response = route(request, page);
-  } catch (const std::exception&) {
-    // The store failed; the reason is the HTTP layer's to log, the page says only that.
+  } catch (const std::exception& failure) {
+    // The store failed: the reason goes to the log, the page says only that.
+    std::cerr << "petalia-server: console: " << request.path << ": " << failure.what() << '\n';
     response = page.html(503, page.t("Unavailable", "사용할 수 없음"),
                          "<p>" + page.t("The database did not answer. Try again in a moment.",
                                         "데이터베이스가 응답하지 않습니다. 잠시 후 다시 시도하세요.") +
