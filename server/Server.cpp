@@ -205,8 +205,8 @@ void Server::Running::routes() {
     };
   };
   http.Post("/android/flower/item_action_v1.1.php",
-            formPost([this](const std::string& myObject, const httplib::Request&) {
-              return service.gameActionText(myObject);
+            formPost([this](const std::string& myObject, const httplib::Request& request) {
+              return service.gameActionText(myObject, request.remote_addr);
             }));
   http.Post("/minigame/adkesto_action.php", formPost([this](const std::string& myObject, const httplib::Request&) {
               return jsonText(service.crossPromotionReport(myObject));
@@ -221,8 +221,9 @@ void Server::Running::routes() {
       sendJson(response, makeAnswer(errcode::kBadRequest));
       return;
     }
-    sendJson(response, service.uploadProfilePicture(request.get_file_value("ucode").content,
-                                                    request.get_file_value("simg").content));
+    const std::string key = request.has_file("ukey") ? request.get_file_value("ukey").content : std::string();
+    sendJson(response, service.uploadProfilePicture(request.get_file_value("ucode").content, key,
+                                                    request.get_file_value("simg").content, request.remote_addr));
   });
   http.Get(R"(/fileupload/android/flower/([0-9]{1,3})/([0-9]{1,18})\.profile_img)",
            [this](const httplib::Request& request, httplib::Response& response) {
