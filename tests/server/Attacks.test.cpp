@@ -49,12 +49,14 @@ TEST_P(AttackTest, AReaderOfTheRankingCannotActAsThePlayerItLists) {
   ASSERT_EQ(board["result"]["rank"].size(), 1U);
   const std::string victimNumber = std::to_string(board["result"]["rank"][0]["id"].get<std::int64_t>());
   ASSERT_EQ(victimNumber, victim.custno);
-  for (const std::string& key : {std::string(), attacker.key, std::string(64, '0')}) {
+  // Five refusals each, ten in all: within what one address may be refused in a minute.
+  for (const std::string& key : {std::string(), attacker.key}) {
     GameClient impostor(*server_);
     impostor.custno = victimNumber;
     impostor.key = key;
-    EXPECT_EQ(code(impostor.act("load")), "BAD_KEY");
-    EXPECT_EQ(impostor.act("load")["result"], Json::object()) << "a refused load shows nothing";
+    const Json loaded = impostor.act("load");
+    EXPECT_EQ(code(loaded), "BAD_KEY");
+    EXPECT_EQ(loaded["result"], Json::object()) << "a refused load shows nothing";
     EXPECT_EQ(code(impostor.act("charge", {{"cflag", "RTG"}, {"value", "G1"}})), "BAD_KEY");
     EXPECT_EQ(code(impostor.act("save", {{"level", 1}, {"exp", 5}, {"gold", 0}, {"daygold", 0},
                                          {"item", kStartItems}, {"flower", ""}})),
@@ -63,6 +65,25 @@ TEST_P(AttackTest, AReaderOfTheRankingCannotActAsThePlayerItLists) {
     EXPECT_EQ(code(impostor.act("init", {{"id", "victim-device"}})), "BAD_KEY");
   }
   EXPECT_EQ(victim.act("load")["result"], before);
+}
+
+TEST_P(AttackTest, GuessingKeysIsHeldBackPerAddressForAMinute) {
+  GameClient victim(*server_);
+  victim.startNew("victim-device");
+  GameClient guesser(*server_);
+  guesser.custno = victim.custno;
+  for (int guess = 0; guess < 10; ++guess) {
+    guesser.key = std::string(63, '0') + std::to_string(guess);
+    ASSERT_EQ(code(guesser.act("rubyinfo")), "BAD_KEY");
+  }
+  EXPECT_EQ(code(victim.act("rubyinfo")), "TRUE") << "ten refusals are still allowed";
+  EXPECT_EQ(code(guesser.act("rubyinfo")), "BAD_KEY");
+  // Past the limit even the right key is not looked at from this address.
+  guesser.key = victim.key;
+  EXPECT_EQ(code(guesser.act("rubyinfo")), "TOO_MANY");
+  EXPECT_EQ(guesser.act("rubyinfo")["result"], Json::object());
+  server_->now += 60;
+  EXPECT_EQ(code(guesser.act("rubyinfo")), "TRUE");
 }
 
 TEST_P(AttackTest, TwentySavesOfTheHighestDayGoldCreditOneDay) {

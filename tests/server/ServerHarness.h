@@ -125,7 +125,7 @@ class GameClient {
     info["flag"] = flag;
     info["ucode"] = custno;
     info["ukey"] = key;
-    for (const auto& [key, member] : members.items()) value[key] = member;
+    for (const auto& [name, member] : members.items()) value[name] = member;
     const auto [status, answer] = server_.postRaw("/android/flower/item_action_v1.1.php", envelopeText());
     EXPECT_EQ(status, 200) << flag;
     return answer;
