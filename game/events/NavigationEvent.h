@@ -17,8 +17,8 @@ public:
         std::string id;
     };
 
-    explicit NavigationEvent(Params params, bool bubbles = true)
-        : engine::Event(CHANGE_SCREEN, bubbles), params(std::move(params)) {}
+    explicit NavigationEvent(Params switchParams, bool bubbles = true)
+        : engine::Event(CHANGE_SCREEN, bubbles), params(std::move(switchParams)) {}
 
     Params params;
 };
