@@ -308,10 +308,29 @@ bool isPictureName(std::string_view name) {
   return plainStem && (extension == "png" || extension == "jpg" || extension == "jpeg");
 }
 
+namespace {
+
+// Where a JSON syntax error is, as "line L, column C" (both from 1) of `text`.
+std::string syntaxErrorPlace(std::string_view text, std::size_t byte) {
+  const std::string_view before = text.substr(0, std::min(text.size(), byte > 0 ? byte - 1 : 0));
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lineStart = before.rfind('\n');
+  const std::size_t column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
 std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffsetMinutes, std::string& error) {
   error.clear();
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& broken) {
+    error = "settings: " + syntaxErrorPlace(text, broken.byte) + ": not valid JSON";
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
     error = "settings: not a JSON object";
     return std::nullopt;
   }
@@ -335,7 +354,9 @@ std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtc
   }
   std::ostringstream content;
   content << file.rdbuf();
-  return parseSettings(content.str(), defaultUtcOffsetMinutes, error);
+  auto settings = parseSettings(content.str(), defaultUtcOffsetMinutes, error);
+  if (!settings) error = path + ": " + error;
+  return settings;
 }
 
 }  // namespace petalia::server
