@@ -10,12 +10,15 @@
 #include "engine/platform/Random.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/app/Runtime.h"
 #include "game/events/NavigationEvent.h"
+#include "game/extensions/TnkANE.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/IdentityFiles.h"
+#include "game/net/ServerSettings.h"
 #include "game/net/ServerAnswer.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
@@ -110,8 +113,27 @@ ConnectMgr::~ConnectMgr() = default;
 
 void ConnectMgr::setServices(const ConnectServices& services) {
     _services = services;
+    _servicesGiven = true;
     if (_services.juggler != nullptr) _services.juggler->add(&_timer);
 }
+
+namespace {
+
+ConnectServices servicesOfRuntime() {
+    Runtime& rt = runtime();
+    ConnectServices services;
+    services.http = &rt.http;
+    services.platform = &rt.platform;
+    services.storage = &rt.storage;
+    services.juggler = &rt.juggler();
+    services.random = &rt.random;
+    services.addresses = runAddresses();
+    services.isWifi = [] { return TnkANE::getInstance().isWifi(); };
+    services.adsoo = [] { TnkANE::getInstance().ADSoo(); };
+    return services;
+}
+
+}  // namespace
 
 void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
     _main = main;
@@ -120,10 +142,11 @@ void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
     _intro = intro;
     _gameHost = std::make_unique<GameHost>(game, intro, ingame);
     if (_host == nullptr) _host = _gameHost.get();
+    if (!_servicesGiven && hasRuntime()) setServices(servicesOfRuntime());
     _connObj = {{"info", Json::object()}, {"value", Json::object()}};
     _timer.reset();
-    if (_services.platform == nullptr) return;
-    const StoredIdentity stored = readStoredIdentity(_services.platform->storage());
+    if (_services.storage == nullptr) return;
+    const StoredIdentity stored = readStoredIdentity(*_services.storage);
     if (!stored.keptAside.empty()) {
         engine::debugLog("the customer number file was damaged; kept as " + stored.keptAside);
     }
@@ -430,7 +453,7 @@ void ConnectMgr::keepKey(const Json& info) {
     const auto key = textMember(info, "ukey");
     if (!key || !isPlayerKey(*key) || *key == _ukey) return;
     _ukey = *key;
-    if (_services.platform == nullptr || !writePlayerKey(_services.platform->storage(), _ukey)) {
+    if (_services.storage == nullptr || !writePlayerKey(*_services.storage, _ukey)) {
         engine::debugLog("파일저장오류!! (player key file)");
     }
 }
@@ -448,7 +471,7 @@ bool ConnectMgr::applyUserState(const Json& info, const Json& result) {
     _custno = *custno;
     keepKey(info);
     const auto writeFile = [this] {
-        if (_services.platform == nullptr || !writeCustomerNumber(_services.platform->storage(), _custno)) {
+        if (_services.storage == nullptr || !writeCustomerNumber(*_services.storage, _custno)) {
             engine::debugLog("파일저장오류!!");
         }
     };

@@ -15,6 +15,7 @@
 #include "game/util/SingleInstance.h"
 
 namespace engine {
+class FileStorage;
 class Juggler;
 class PlatformServices;
 class Random;
@@ -35,11 +36,14 @@ struct ServerAddresses {
 };
 
 /// The outside services the online client uses. Every pointer must outlive the ConnectMgr or
-/// be replaced before it goes.
+/// be replaced before it goes. Without setServices, setGame takes them from the game's runtime
+/// (game/app/Runtime.h) and the addresses from runAddresses() (game/net/ServerSettings.h).
 struct ConnectServices {
     engine::HttpClient* http = nullptr;
-    /// The private storage (identity and key files), the browser and quitting.
+    /// The browser, the store and quitting.
     engine::PlatformServices* platform = nullptr;
+    /// The private storage folder of the identity and key files.
+    const engine::FileStorage* storage = nullptr;
     /// Advances the time-out timer and the delayed quit after the store link.
     engine::Juggler* juggler = nullptr;
     /// The "?ran=" fractions and the stand-in device id.
@@ -211,6 +215,7 @@ private:
     InGame* _inGame = nullptr;
     Intro* _intro = nullptr;
     ConnectServices _services;
+    bool _servicesGiven = false;
     std::unique_ptr<ConnectHost> _gameHost;
     ConnectHost* _host = nullptr;
 

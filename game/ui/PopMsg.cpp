@@ -9,12 +9,15 @@
 #include "engine/display/TextField.h"
 #include "engine/platform/Log.h"
 #include "engine/texture/TextureAtlas.h"
+#include "game/Assets.h"
 #include "game/Game.h"
+#include "game/app/Runtime.h"
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
+#include "game/ui/PopExit.h"
 
 namespace petalia {
 namespace {
@@ -34,10 +37,13 @@ void playCue(int id) {
 }
 
 std::shared_ptr<engine::Texture> picture(const engine::TextureAtlas* atlas, const char* name) {
-    return atlas != nullptr ? atlas->getTexture(name) : nullptr;
+    return atlas != nullptr ? Assets::picture(*atlas, name) : nullptr;
 }
 
 }  // namespace
+
+PopMsg::PopMsg(Game* game, InGame* inGame)
+    : PopMsg(game, inGame, hasRuntime() ? &Assets::getPopup() : nullptr, hasRuntime() ? &runtime().juggler() : nullptr) {}
 
 PopMsg::PopMsg(Game* game, InGame* inGame, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler)
     : _game(game), _inGame(inGame), _juggler(juggler) {
@@ -107,10 +113,10 @@ void PopMsg::init(const std::string& type, const std::any& data) {
     const std::uint64_t serial = ++_shownSerial;
     if (_juggler != nullptr) {
         _juggler->delayedCall(
-            [this, life = lifeWatch(), serial] {
-                if (!life.expired() && serial == _shownSerial) _text->setVisible(true);
+            [this, serial] {
+                if (serial == _shownSerial) _text->setVisible(true);
             },
-            kOpenSeconds);
+            kOpenSeconds, lifeWatch());
     } else {
         _text->setVisible(true);
     }
@@ -190,7 +196,11 @@ void PopMsg::pressOk() {
         close(false);
         if (offer != nullptr && offer->strengthen) offer->strengthen();
     } else if (type == "check") {
-        if (connect != nullptr) connect->quitApp();
+        if (PopExit::hasInstance()) {
+            PopExit::getInstance().exitFunc();
+        } else if (connect != nullptr) {
+            connect->quitApp();
+        }
     } else {
         close(true);
     }

@@ -32,10 +32,11 @@ public:
     static constexpr float TEXT_HEIGHT = 180;
     static constexpr float TEXT_SIZE = 14;
 
-    /// `popupAtlas` gives the box and button pictures and `juggler` runs the opening
-    /// animation; either may be null (no pictures, or no animation).
-    explicit PopMsg(Game* game = nullptr, InGame* inGame = nullptr, const engine::TextureAtlas* popupAtlas = nullptr,
-                    engine::Juggler* juggler = nullptr);
+    /// Takes its pictures from the popup atlas and animates on the runtime's juggler, when a
+    /// runtime is installed (without one: no pictures and no animation, as in unit tests).
+    explicit PopMsg(Game* game = nullptr, InGame* inGame = nullptr);
+    /// The same with the pictures and the juggler given; either may be null.
+    PopMsg(Game* game, InGame* inGame, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler);
     ~PopMsg() override;
 
     /// Shows the message of `type` at once, replacing any message that is showing. A key the

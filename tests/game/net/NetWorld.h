@@ -126,6 +126,7 @@ public:
         ConnectServices services;
         services.http = httpClient;
         services.platform = &platform;
+        services.storage = &platform.storage();
         services.juggler = &juggler;
         services.random = &random;
         services.addresses = kAddresses;
