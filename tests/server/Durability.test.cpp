@@ -1,5 +1,6 @@
 // Every save the server answered survives the server being killed.
 
+#include "ChildServer.h"
 #include "ServerHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,51 +17,6 @@
 namespace petalia::server::testing {
 namespace {
 
-std::filesystem::path serverProgram() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "petalia-server";
-}
-
-// A petalia-server child process; its address is the first line it prints.
-class ChildServer {
- public:
-  ChildServer(const std::filesystem::path& program, const std::string& database, const std::filesystem::path& dataDir,
-              const std::filesystem::path& settings) {
-    int output[2];
-    if (pipe(output) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(output[1], STDOUT_FILENO);
-      close(output[0]);
-      close(output[1]);
-      execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", database.c_str(), "--data",
-            dataDir.c_str(), "--config", settings.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(output[1]);
-    std::string line;
-    char c = 0;
-    while (read(output[0], &c, 1) == 1 && c != '\n') line += c;
-    close(output[0]);
-    const std::size_t colon = line.rfind(':');
-    if (colon != std::string::npos) port_ = std::atoi(line.c_str() + colon + 1);
-  }
-  ~ChildServer() { kill(); }
-  ChildServer(const ChildServer&) = delete;
-  ChildServer& operator=(const ChildServer&) = delete;
-
-  [[nodiscard]] int port() const { return port_; }
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
 Json post(httplib::Client& client, const Json& envelope) {
   const auto response =
       client.Post("/android/flower/item_action_v1.1.php?ran=0.1", httplib::Params{{"myObject", envelope.dump()}});
@@ -74,14 +30,16 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
   TempDir dir;
   const std::string database = "sqlite:" + (dir.path() / "petalia.db").string();
   const std::string items = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
+
   // Every save counts as a played day at once, so that each answered one raises the experience.
   const auto settings = dir.path() / "settings.json";
   writeFile(settings, R"({"rewards":{"min_day_seconds":0}})");
+  const std::vector<std::string> withSettings{"--config", settings.string()};
 
   std::string custno;
   std::string key;
   {
-    ChildServer child(program, database, dir.path(), settings);
+    ChildServer child(program, database, dir.path(), withSettings);
     ASSERT_GT(child.port(), 0);
     httplib::Client client("127.0.0.1", child.port());
     const Json issued = post(client, {{"info", {{"flag", "ustate"}, {"ucode", ""}}}, {"value", {{"id", "device-1"}}}});
@@ -93,7 +51,7 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
   std::int64_t answered = 0;
   constexpr int kKills = 12;
   for (int round = 0; round < kKills; ++round) {
-    ChildServer child(program, database, dir.path(), settings);
+    ChildServer child(program, database, dir.path(), withSettings);
     ASSERT_GT(child.port(), 0);
     httplib::Client client("127.0.0.1", child.port());
     client.set_read_timeout(2);
