@@ -295,6 +295,8 @@ std::string Server::address() const {
   return "http://" + (bracket ? "[" + host + "]" : host) + ":" + std::to_string(running_->port);
 }
 
+std::size_t Server::openConnections() const { return running_ ? running_->http.openConnections() : 0; }
+
 int Server::extraPort(std::size_t index) const {
   return running_ && index < running_->extraPorts.size() ? running_->extraPorts[index] : 0;
 }

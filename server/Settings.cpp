@@ -373,7 +373,9 @@ std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtc
   std::ostringstream content;
   content << file.rdbuf();
   auto settings = parseSettings(content.str(), defaultUtcOffsetMinutes, error);
-  if (!settings) error = path + ": " + error;
+  // "settings: line 3, ..." becomes "FILE: line 3, ...".
+  constexpr std::string_view generic = "settings: ";
+  if (!settings) error = path + ": " + (error.rfind(generic, 0) == 0 ? error.substr(generic.size()) : error);
   return settings;
 }
 
