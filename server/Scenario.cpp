@@ -1,6 +1,8 @@
 #include "server/Scenario.h"
 
-#include "server/Catalogue.h"
+#include "catalogue/Experience.h"
+#include "catalogue/Items.h"
+#include "catalogue/Plants.h"
 #include "server/GameStrings.h"
 
 #include <nlohmann/json.hpp>

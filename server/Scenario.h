@@ -26,7 +26,7 @@ struct Scenario {
   std::optional<int> volume3;
 };
 
-/// Reads a scenario: a JSON object with the members "level" (1-150), "exp", "gold", "ruby"
+/// Reads a scenario: a JSON object with the members "level" (1 to the highest player level), "exp", "gold", "ruby"
 /// (0 to 10^12), "item", "flower" (the game's strings, checked as a save checks them) and
 /// "volume1".."volume3" (0-100). An unknown member or a value of the wrong type or range is an
 /// error, so a typing mistake is never silently ignored. On failure returns nullopt with the

@@ -84,6 +84,7 @@ TEST(EmbeddedServer, ANewPlayerThenAReturningOneThenTheServerDown) {
         custno = first.world.connect.getCustno();
         EXPECT_EQ(custno.size(), 10u);
         EXPECT_EQ(first.storage->readRecord(kIdentityFileName).text, custno);
+        EXPECT_TRUE(isPlayerKey(first.storage->readRecord(kPlayerKeyFileName).text)) << "the server issued a key";
         InGame& purse = first.world.inGame;
         EXPECT_EQ(purse.getLevel(), kStart.level);
         EXPECT_EQ(purse.getGold(), kStart.gold);
@@ -165,6 +166,25 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         EXPECT_EQ(run.world.inGame.getVolume3(), 7);
         EXPECT_EQ(run.world.plants.getSaveData(), flower);
         EXPECT_EQ(run.world.items.getSaveData(), std::string(ItemMgr::START_ITEMS));
+
+        // The server draws the adopted plant and the strengthening's outcome.
+        run.world.connect.startConn("randPlant", Adoption{"G", 5000});
+        ASSERT_TRUE(run.called("completeConn:randPlant")) << ::testing::PrintToString(run.world.host.popups);
+        const Json adopted = run.world.host.completed.back();
+        EXPECT_EQ(adopted["errcode"], "TRUE");
+        EXPECT_EQ(run.world.inGame.getGold(), 123456 - 5000);
+        ASSERT_EQ(run.world.plants.getAllItem().size(), 3u);
+        EXPECT_EQ(run.world.plants.getAllItem().back()->code(), adopted["code"].get<std::string>());
+        EXPECT_EQ(run.world.plants.getAllItem().back()->grade, adopted["grade"].get<int>());
+
+        const int levelBefore = run.world.plants.getItem(0)->level;
+        run.world.connect.startConn("strongPlant", Strengthening{0, true});
+        ASSERT_TRUE(run.called("completeConn:strongPlant")) << ::testing::PrintToString(run.world.host.popups);
+        const Json strengthened = run.world.host.completed.back();
+        EXPECT_EQ(strengthened["errcode"], "TRUE");
+        EXPECT_EQ(strengthened["success"], true) << "the tonic makes it sure";
+        EXPECT_EQ(run.world.inGame.getRuby(), 77 - 5);
+        EXPECT_EQ(run.world.plants.getItem(strengthened["index"].get<int>())->level, levelBefore + 1);
     }
     {  // A returning player, named by the identity file: only the members given change.
         writeText(scenario, R"({"gold": 10})");
@@ -174,7 +194,7 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         run.startToShop();
         EXPECT_EQ(run.world.connect.getCustno(), custno);
         EXPECT_EQ(run.world.inGame.getGold(), 10);
-        EXPECT_EQ(run.world.inGame.getRuby(), 77 + server::RewardAmounts{}.attendRuby) << "and the day's attendance";
+        EXPECT_EQ(run.world.inGame.getRuby(), 77 - 5 + server::RewardAmounts{}.attendRuby) << "and the day's attendance";
     }
 }
 

@@ -91,8 +91,8 @@ TEST(Scenario, EveryMemberIsCheckedAndNothingUnknownIsAccepted) {
     EXPECT_FALSE(empty->gold || empty->level || empty->item);
 
     for (const auto& [text, reason] : std::vector<std::pair<std::string, std::string>>{
-             {R"({"level": 0})", "\"level\" must be from 1 to 150, not 0"},
-             {R"({"level": 151})", "\"level\" must be from 1 to 150"},
+             {R"({"level": 0})", "\"level\" must be from 1 to 149, not 0"},
+             {R"({"level": 150})", "\"level\" must be from 1 to 149, not 150"},
              {R"({"gold": -1})", "\"gold\" must be from 0"},
              {R"({"gold": 1.5})", "\"gold\" must be a whole number"},
              {R"({"ruby": "10"})", "\"ruby\" must be a whole number"},
