@@ -98,7 +98,13 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
             });
         }
         petalia::StateDumper dumper(options.dumps, main, loop.stage());
-        app->addBetweenFramesTask([&dumper, &loop] { dumper.afterFrame(loop.frameCount() - 1); });
+        app->addBetweenFramesTask([&dumper, &loop, &options] {
+            const int frame = loop.frameCount() - 1;
+            dumper.afterFrame(frame);
+            for (const int press : options.backKeys) {
+                if (press == frame) loop.pushInput(engine::input::KeyBack{});
+            }
+        });
 
         code = app->run(loop, engineOptions);
         // Quitting cleanly: the last request settles or runs into its time-out.

@@ -28,6 +28,8 @@ struct ProgramOptions {
     /// `--locale NAME`: replaces the environment's locale ("ko-KR", "en-US", "ko_KR.UTF-8").
     std::optional<std::string> locale;
     std::vector<DumpRequest> dumps;
+    /// `--back-key FRAME`: the back key is pressed after that frame (repeatable).
+    std::vector<int> backKeys;
 };
 
 struct ProgramOptionsResult {
