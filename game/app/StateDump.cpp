@@ -1,6 +1,8 @@
 #include "game/app/StateDump.h"
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/MovieClip.h"
+#include "engine/display/TextField.h"
 #include "engine/display/Stage.h"
 #include "game/Game.h"
 #include "game/Main.h"
@@ -74,9 +76,13 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     state["item"] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
     state["plant"] = PlantMgr::hasInstance() ? PlantMgr::getInstance().getSaveData() : std::string();
     if (game != nullptr) {
+        const Intro& intro = *game->intro();
+        state["title"] = {{"frame", intro.title()->currentFrame()}, {"version", intro.versionText()->text()},
+                          {"touchStart", intro.touchStart()->visible()}};
         state["purse"] = purseOf(*game->inGame());
         state["day"] = game->inGame()->dumpDay();
     } else {
+        state["title"] = nullptr;
         state["purse"] = nullptr;
         state["day"] = nullptr;
     }
