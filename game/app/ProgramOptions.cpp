@@ -38,6 +38,12 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // The scenario file waits for the game's own server to apply it.
+        if (isServerFlag(flag) && flag != "--scenario") {
+            if (i + 1 >= args.size()) return failure(flag + " needs a value");
+            if (auto error = setServerFlag(options.server, flag, args[++i])) return failure(*error);
+            continue;
+        }
         const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--seed" ||
                                 flag == "--locale" || flag == "--dump-state" || flag == "--back-key";
         if (!takesValue) return failure("unknown option " + flag);
@@ -83,7 +89,9 @@ std::string programHelp() {
            "                            (ko-KR shows Korean, anything else English)\n"
            "  --dump-state FRAME:FILE   write the observable state as JSON after that frame\n"
            "                            (repeatable)\n"
-           "  --back-key FRAME          press the back key (Escape) after that frame (repeatable)\n";
+           "  --back-key FRAME          press the back key (Escape) after that frame (repeatable)\n"
+           "  --portal URL              the game portal server (version check, more games)\n"
+           "  --data URL                the game data server (the player's progress)\n";
 }
 
 }  // namespace petalia

@@ -13,6 +13,7 @@
 #include "game/screens/Intro.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
+#include "game/ui/PopMsg.h"
 #include "game/ui/PopTerms.h"
 
 namespace petalia {
@@ -69,7 +70,8 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
 
     const Game* game = main.game();
     state["screen"] = game != nullptr ? nlohmann::json(game->nowScreen()) : nlohmann::json(nullptr);
-    state["message"] = nullptr;
+    state["message"] = game != nullptr ? game->message()->describe() : nlohmann::json(nullptr);
+    if (game != nullptr && game->message()->isShowing()) popups.push_back("message");
     state["loading"] = game != nullptr && game->loading()->visible();
     state["titleTouchable"] = game != nullptr && game->intro()->visible() && game->intro()->isTouchable();
     state["custno"] = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().getCustno() : std::string();

@@ -9,7 +9,8 @@ using petalia::parseProgramOptions;
 TEST(ProgramOptions, ReadsEveryFlagOfTheGame) {
     const auto parsed = parseProgramOptions({"--data-dir", "/tmp/p", "--seed", "42", "--locale", "ko_KR.UTF-8",
                                              "--dump-state", "10:a.json", "--dump-state", "20:b/c.json", "--assets",
-                                             "/opt/assets", "--back-key", "7"});
+                                             "/opt/assets", "--back-key", "7", "--portal",
+                                             "http://127.0.0.1:9/", "--data", "https://data.example"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "/tmp/p");
     EXPECT_EQ(parsed.options->seed, 42u);
@@ -18,6 +19,8 @@ TEST(ProgramOptions, ReadsEveryFlagOfTheGame) {
     EXPECT_EQ(parsed.options->dumps,
               (std::vector<petalia::DumpRequest>{{10, "a.json"}, {20, "b/c.json"}}));
     EXPECT_EQ(parsed.options->backKeys, std::vector<int>{7});
+    EXPECT_FALSE(parsed.options->server.portal.empty());
+    EXPECT_FALSE(parsed.options->server.data.empty());
 }
 
 TEST(ProgramOptions, BadInputIsAnErrorThatNamesIt) {
@@ -34,6 +37,8 @@ TEST(ProgramOptions, BadInputIsAnErrorThatNamesIt) {
         {{"--dump-state", "5:"}, "5:"},
         {{"--locale", "C"}, "C"},
         {{"--back-key", "soon"}, "soon"},
+        {{"--portal"}, "--portal"},
+        {{"--data", "ftp://x"}, "ftp://x"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--data-dir", "/tmp", "extra"}, "extra"},
     };
@@ -49,7 +54,7 @@ TEST(ProgramOptions, HelpWinsAndListsEveryFlag) {
     ASSERT_TRUE(parsed.options);
     EXPECT_TRUE(parsed.options->help);
     for (const char* flag : {"--headless", "--frames", "--screenshot", "--touch-script", "--window", "--data-dir",
-                             "--seed", "--locale", "--dump-state", "--assets", "--back-key"}) {
+                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--portal", "--data"}) {
         EXPECT_NE(petalia::programHelp().find(flag), std::string::npos) << flag;
     }
 }
