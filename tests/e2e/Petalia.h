@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/Server.h"
+
 namespace petalia::e2e {
 
 inline std::filesystem::path scratch(const std::string& name) {
@@ -28,6 +30,30 @@ inline std::string readText(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+/// The reference server on a free loopback port, with a database of its own in `folder`.
+class ReferenceServer {
+public:
+    /// `settings` is the operator's settings file's text; empty: the built-in defaults.
+    explicit ReferenceServer(const std::filesystem::path& folder, const std::string& settings = {}) {
+        std::filesystem::create_directories(folder);
+        petalia::server::ServerOptions options;
+        options.database = "sqlite:" + (folder / "server.db").string();
+        options.dataDir = folder;
+        if (!settings.empty()) {
+            options.settingsFile = (folder / "settings.json").string();
+            std::ofstream(options.settingsFile) << settings;
+        }
+        _server.start("127.0.0.1", 0, options);
+    }
+    /// The flags that point the game at this server.
+    [[nodiscard]] std::vector<std::string> flags() const {
+        return {"--portal", _server.address(), "--data", _server.address()};
+    }
+
+private:
+    petalia::server::Server _server;
+};
 
 /// One headless run of the program.
 struct Run {
