@@ -2,6 +2,7 @@
 // Runs the real petalia program headless and reads back what it wrote.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,10 @@
 
 namespace petalia::e2e {
 
+/// A folder of this process alone: tests run side by side, in this build and in others.
 inline std::filesystem::path scratch(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("petalia-e2e-" + name);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("petalia-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

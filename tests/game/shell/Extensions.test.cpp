@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ShellWorld.h"
 #include "engine/backend/headless/FakePlatformServices.h"
 #include "engine/platform/Extension.h"
 #include "game/desktop/DesktopExtensions.h"
@@ -20,7 +21,7 @@ protected:
         petalia::ContactMgr::dispose();
         petalia::unregisterDesktopExtensions(engine::ExtensionRegistry::global());
     }
-    engine::FakePlatformServices platform{std::filesystem::temp_directory_path() / "petalia-shell-extensions"};
+    engine::FakePlatformServices platform{petalia::testing::freshFolder("extensions")};
 };
 
 TEST_F(ExtensionsTest, WithoutTheirExtensionTheWrappersAnswerMissingValues) {

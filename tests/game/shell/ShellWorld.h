@@ -2,6 +2,8 @@
 // A headless world for the game's shell: the frame loop with fake graphics, fonts, audio, HTTP
 // and platform services, a private folder of its own, and the generated assets.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +22,10 @@
 
 namespace petalia::testing {
 
+/// A folder of this process alone: tests run side by side, in this build and in others.
 inline std::filesystem::path freshFolder(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("petalia-shell-" + name);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("petalia-shell-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -58,6 +62,8 @@ public:
         app.stage().removeChildren();
         app.stage().nativeLayer().removeChildren();
         scope.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     /// Starts Main as the program does and runs the logo through.
