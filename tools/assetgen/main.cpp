@@ -1,8 +1,4 @@
 // assetgen: draws every picture, skeleton, sound and text of the game.
-//   assetgen --out DIR              write everything to DIR
-//   assetgen --list                 print every asset written, one a line
-//   assetgen --contact-sheet DIR    draw labelled review sheets of every atlas and armature
-//   assetgen --only NAME            limit a run to one family (repeatable)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "composite/Composite.h"
 #include "core/Family.h"
 
 namespace assetgen {
@@ -27,9 +24,19 @@ FamilyRegistration::FamilyRegistration(std::string name, std::function<void(cons
 
 namespace {
 
-int usage(const char* why) {
-    if (why) std::cerr << "assetgen: " << why << "\n";
-    std::cerr << "usage: assetgen [--out DIR] [--list] [--contact-sheet DIR] [--only FAMILY]...\n";
+constexpr const char* kHelp =
+    "usage: assetgen [--out DIR] [--list] [--contact-sheet DIR] [--composite DIR] [--report DIR] [--only FAMILY]...\n"
+    "  --out DIR            write every asset to DIR\n"
+    "  --list               print one line per asset a run writes\n"
+    "  --contact-sheet DIR  write labelled review sheets of every atlas, bitmap, armature and sound to DIR\n"
+    "  --composite DIR      write whole screens at 800x480 and 1600x960 to DIR, drawn from the assets\n"
+    "                       (those of --out, else written to DIR/assets first)\n"
+    "  --report DIR         write the caption and loudness tables (captions.tsv, loudness.tsv) to DIR\n"
+    "  --only FAMILY        run one family only; repeatable\n"
+    "  --help               print this help\n";
+
+int usageError(const std::string& why) {
+    std::cerr << "assetgen: " << why << "\n" << kHelp;
     return 2;
 }
 
@@ -38,34 +45,43 @@ int usage(const char* why) {
 int main(int argc, char** argv) {
     assetgen::Run run;
     bool listing = false;
+    std::filesystem::path compositeDir;
     std::set<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--out" && hasValue) {
-            run.outDir = argv[++i];
-        } else if (arg == "--contact-sheet" && hasValue) {
-            run.contactSheetDir = argv[++i];
-        } else if (arg == "--only" && hasValue) {
-            only.insert(argv[++i]);
-        } else if (arg == "--list") {
-            listing = true;
-        } else if (arg == "--help" || arg == "-h") {
-            return usage(nullptr);
-        } else {
-            return usage(("unknown or incomplete argument: " + arg).c_str());
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kHelp;
+            return 0;
         }
+        if (arg == "--list") {
+            listing = true;
+            continue;
+        }
+        std::filesystem::path* target = arg == "--out"             ? &run.outDir
+                                        : arg == "--contact-sheet" ? &run.contactSheetDir
+                                        : arg == "--composite"     ? &compositeDir
+                                        : arg == "--report"        ? &run.reportDir
+                                                                   : nullptr;
+        if (!target && arg != "--only") return usageError("unknown flag " + arg);
+        if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return usageError("missing value for " + arg);
+        const std::string value = argv[++i];
+        if (target) *target = value;
+        else only.insert(value);
     }
-    if (run.outDir.empty() && run.contactSheetDir.empty() && !listing) return usage("nothing to do");
+    if (!compositeDir.empty() && run.outDir.empty()) run.outDir = compositeDir / "assets";
+    if (run.outDir.empty() && run.contactSheetDir.empty() && !listing) return usageError("nothing to do");
 
     run.list = [listing](const std::string& line) {
         if (listing) std::cout << line << "\n";
     };
-    for (const auto* dir : {&run.outDir, &run.contactSheetDir}) {
+    for (const auto* dir : {&run.outDir, &run.contactSheetDir, &run.reportDir}) {
         if (!dir->empty()) std::filesystem::create_directories(*dir);
     }
 
     auto all = assetgen::families();
+    for (const auto& name : only)
+        if (std::none_of(all.begin(), all.end(), [&](const auto& f) { return f.name == name; }))
+            return usageError("unknown family " + name);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& family : all) {
         if (!only.empty() && !only.count(family.name)) continue;
@@ -80,6 +96,14 @@ int main(int argc, char** argv) {
                             std::chrono::steady_clock::now() - start).count();
         if (!listing) std::fprintf(stderr, "assetgen: %s in %lld ms\n", family.name.c_str(),
                                    static_cast<long long>(ms));
+    }
+    if (!compositeDir.empty()) {
+        try {
+            assetgen::composite::writeComposites(run.outDir, compositeDir);
+        } catch (const std::exception& e) {
+            std::cerr << "assetgen: composites failed: " << e.what() << "\n";
+            return 1;
+        }
     }
     return 0;
 }
