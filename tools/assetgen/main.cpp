@@ -7,7 +7,9 @@
 #include <string>
 
 #include "composite/Composite.h"
+#include "core/Caption.h"
 #include "core/Family.h"
+#include "core/Files.h"
 
 namespace assetgen {
 
@@ -96,6 +98,22 @@ int main(int argc, char** argv) {
                             std::chrono::steady_clock::now() - start).count();
         if (!listing) std::fprintf(stderr, "assetgen: %s in %lld ms\n", family.name.c_str(),
                                    static_cast<long long>(ms));
+    }
+    if (!run.reportDir.empty()) {
+        // Captions as drawn: text, box, the size asked for and the size used, and whether it fitted.
+        std::string table = "text\tbox_width\tbox_height\trequested\tused\tfits\n";
+        for (const auto& r : assetgen::captionRecords()) {
+            std::string text = r.text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            table += text + "\t" + std::to_string(r.boxWidth) + "\t" + std::to_string(r.boxHeight) + "\t" +
+                     std::to_string(r.requested) + "\t" + std::to_string(r.used) + "\t" + (r.fits ? "yes" : "no") + "\n";
+        }
+        try {
+            assetgen::writeFile(run.reportDir / "captions.tsv", table);
+        } catch (const std::exception& e) {
+            std::cerr << "assetgen: " << e.what() << "\n";
+            return 1;
+        }
     }
     if (!compositeDir.empty()) {
         try {

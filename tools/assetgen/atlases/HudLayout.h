@@ -12,7 +12,7 @@ struct Spot {
 inline constexpr double kDigitW = 14, kDigitH = 20;  ///< "numTxt" places
 inline constexpr double kLevelDigitW = 14, kLevelDigitH = 18;  ///< "numILv" places
 
-inline constexpr Spot kLevel{10, 20};             ///< 2 places of "numILv" in the level badge
+inline constexpr Spot kLevel{10, 17};             ///< 2 places of "numILv" in the level badge
 inline constexpr Spot kGoldIcon{208, 20};         ///< centre of "iconGold"
 inline constexpr Spot kGold{226, 10};             ///< 7 places
 inline constexpr Spot kRubyIcon{358, 20};         ///< centre of "iconRuby"

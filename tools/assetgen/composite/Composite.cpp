@@ -416,6 +416,21 @@ void writeScreen(const Screen& screen, const std::filesystem::path& dir) {
     }
 }
 
+// A part of a screen at 3×, to judge small pictures as a player at 1× sees them in their place.
+void writeDetail(const Screen& screen, const std::string& name, double x, double y, double w, double h,
+                 const std::filesystem::path& dir) {
+    constexpr int kZoom = 3;
+    Canvas canvas(static_cast<int>(w * kZoom), static_cast<int>(h * kZoom));
+    // Drawn at 1× first, then enlarged, so the detail shows the pixels of the 1× screen.
+    Canvas screenAt1(800, 480);
+    screen.draw(screenAt1.cr());
+    cairo_scale(canvas.cr(), kZoom, kZoom);
+    cairo_set_source_surface(canvas.cr(), screenAt1.surface(), -x, -y);
+    cairo_pattern_set_filter(cairo_get_source(canvas.cr()), CAIRO_FILTER_NEAREST);
+    cairo_paint(canvas.cr());
+    canvas.writePng(dir / (name + ".png"));
+}
+
 }  // namespace
 
 void writeComposites(const std::filesystem::path& assetDir, const std::filesystem::path& outDir) {
@@ -444,6 +459,12 @@ void writeComposites(const std::filesystem::path& assetDir, const std::filesyste
     screens.push_back({"popup-random", [&a](cairo_t* cr) { randomPopup(cr, a); }});
     screens.push_back({"popup-strengthen", [&a](cairo_t* cr) { strengthenPopup(cr, a); }});
     for (const Screen& screen : screens) writeScreen(screen, outDir);
+    writeDetail(screens[1], "detail-hud", 0, 410, 400, 70, outDir);
+    writeDetail(screens[1], "detail-hud-right", 400, 410, 400, 70, outDir);
+    writeDetail(screens[1], "detail-counter", 440, 200, 266, 240, outDir);
+    writeDetail(screens[1], "detail-pots", 0, 0, 266, 160, outDir);
+    writeDetail(screens[1], "detail-workers", 180, 150, 266, 160, outDir);
+    writeDetail(screens[8], "detail-shop-icons", 370, 320, 430, 160, outDir);
 }
 
 }  // namespace assetgen::composite
