@@ -1,6 +1,8 @@
 // assetgen: draws every picture, skeleton, sound and text of the game.
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -85,20 +87,33 @@ int main(int argc, char** argv) {
         if (std::none_of(all.begin(), all.end(), [&](const auto& f) { return f.name == name; }))
             return usageError("unknown family " + name);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    for (const auto& family : all) {
-        if (!only.empty() && !only.count(family.name)) continue;
+    // The sounds take as long as all the pictures together and use other resources, so a run that
+    // writes files draws them on a thread of their own beside the pictures. A listing stays in one
+    // thread, so its lines keep their order.
+    const auto runFamily = [&run, listing](const assetgen::Family& family) -> bool {
         const auto start = std::chrono::steady_clock::now();
         try {
             family.generate(run);
         } catch (const std::exception& e) {
             std::cerr << "assetgen: family " << family.name << " failed: " << e.what() << "\n";
-            return 1;
+            return false;
         }
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - start).count();
-        if (!listing) std::fprintf(stderr, "assetgen: %s in %lld ms\n", family.name.c_str(),
-                                   static_cast<long long>(ms));
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (!listing) std::fprintf(stderr, "assetgen: %s in %lld ms\n", family.name.c_str(), static_cast<long long>(ms));
+        return true;
+    };
+    bool succeeded = true;
+    std::optional<std::future<bool>> sounds;
+    for (const auto& family : all) {
+        if (!only.empty() && !only.count(family.name)) continue;
+        if (family.name == "audio" && !listing) {
+            sounds = std::async(std::launch::async, runFamily, std::cref(family));
+            continue;
+        }
+        succeeded = runFamily(family) && succeeded;
     }
+    if (sounds) succeeded = sounds->get() && succeeded;
+    if (!succeeded) return 1;
     if (!run.reportDir.empty()) {
         // Captions as drawn: text, box, the size asked for and the size used, and whether it fitted.
         std::string table = "text\tbox_width\tbox_height\trequested\tused\tfits\n";

@@ -244,9 +244,12 @@ void addToolEffects(AtlasBuilder& atlas) {
     } tools[] = {{"wAni", "watering", kWater, true}, {"pAni", "pesticide", kBerry, false}, {"sAni", "sprayer", kSky, false}};
     for (const auto& tool : tools) {
         for (int look = 0; look < 3; ++look) {
+            // 12 points of headroom, so the tipped tool is never cut at the top of its frame.
             atlas.clip(tool.prefix + std::to_string(look), 8,
-                       80, 80, [&](Canvas& c, int f) {
+                       80, 92, [&](Canvas& c, int f) {
                 const double t = progress(f, 8);
+                SavedState below(c.cr());
+                cairo_translate(c.cr(), 0, 12);
                 {
                     SavedState keep(c.cr());
                     cairo_translate(c.cr(), 44, 18);
@@ -261,12 +264,14 @@ void addToolEffects(AtlasBuilder& atlas) {
                     else
                         mist(c, 56 + k * 2 - d * 14, 24 + d * 40, 5 + d * 7, 0.85 * (1 - d * 0.6), mix(tool.stream, kWhite, 0.3));
                 }
-            }, Pivot{40, 60});
+            }, Pivot{40, 72});
         }
     }
     // The worker's watering: her own can tipped over the pot, the water falling from its spout.
-    atlas.clip("wAni_alba", 12, 80, 80, [](Canvas& c, int f) {
+    atlas.clip("wAni_alba", 12, 80, 92, [](Canvas& c, int f) {
         const double t = progress(f, 12);
+        SavedState below(c.cr());
+        cairo_translate(c.cr(), 0, 12);
         {
             SavedState keep(c.cr());
             cairo_translate(c.cr(), 46, 16);
@@ -275,7 +280,7 @@ void addToolEffects(AtlasBuilder& atlas) {
             floorPiece("watering").draw(c, 1);
         }
         for (int k = 0; k < 8; ++k) drop(c, 62 - k * 1.5, 36 + std::fmod(t * 40 + k * 7, 36), 2.4);
-    }, Pivot{40, 60});
+    }, Pivot{40, 72});
     atlas.clip("sAni_alba", 12, 80, 80, [](Canvas& c, int f) {
         const double t = progress(f, 12);
         for (int k = 0; k < 8; ++k) {

@@ -99,9 +99,10 @@ void addResultAndPause(AtlasBuilder& atlas) {
     atlas.picture("levelup0000", 620, 150, [](Canvas& c) {
         for (int k = 0; k < 12; ++k) {
             const double a = k * M_PI / 6;
+            // The rays stop short of the frame's edges, so none is cut flat.
             c.polygon({{310, 75},
-                       {310 + std::cos(a) * 300, 75 + std::sin(a) * 75},
-                       {310 + std::cos(a + 0.2) * 300, 75 + std::sin(a + 0.2) * 75}});
+                       {310 + std::cos(a) * 290, 75 + std::sin(a) * 68},
+                       {310 + std::cos(a + 0.2) * 290, 75 + std::sin(a + 0.2) * 68}});
             c.fill(kButter, 0.6);
         }
         Canvas band(560, 110);

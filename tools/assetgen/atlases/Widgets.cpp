@@ -70,8 +70,8 @@ void ribbon(const Canvas& c, const std::string& text, Rgb fill) {
 void digit(const Canvas& c, int d, Rgb fill, Rgb halo) {
     // A heavy round face and a halo thin enough to leave the counters of 3, 5, 6, 8 and 9 open.
     const double haloWidth = std::max(1.3, c.height() * 0.07);
-    caption(c, std::to_string(d), 0, 0, c.width(), c.height(),
-            {static_cast<double>(c.height()), true, fill, haloWidth, halo, c.height() * 0.06, "NanumSquareRound"});
+    const double size = std::min(static_cast<double>(c.height()), c.width() * 1.15);
+    caption(c, std::to_string(d), 0, 0, c.width(), c.height(), {size, true, fill, haloWidth, halo, c.height() * 0.06, "NanumSquareRound"});
 }
 
 void coin(const Canvas& c, double cx, double cy, double r) {

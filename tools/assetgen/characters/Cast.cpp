@@ -727,8 +727,8 @@ Skeleton buildSkeleton(double resolution) {
 }
 
 const Skeleton& sharedSkeleton() {
-    // Drawn at 4 pixels a point, so portraits several times the floor size stay sharp.
-    static const Skeleton skeleton = buildSkeleton(4);
+    // Drawn at 3 pixels a point, so portraits several times the floor size stay sharp.
+    static const Skeleton skeleton = buildSkeleton(3);
     return skeleton;
 }
 
