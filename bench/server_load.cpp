@@ -158,7 +158,7 @@ void run(const std::string& label, const std::string& database, const std::files
   options.database = database;
   options.dataDir = dataDir;
   options.helloEndpoint = true;
-  if (threads > 0) options.threads = threads;
+  if (threads > 0) options.http.workerThreads = threads;
   const int port = server.start("127.0.0.1", 0, options);
 
   std::vector<std::string> players;
@@ -212,7 +212,7 @@ void run(const std::string& label, const std::string& database, const std::files
 
   const Figures base = hello.figures();
   std::printf("%s, %d keep-alive clients, %d server threads, %.1f s each in %d rounds\n", label.c_str(), clients,
-              options.threads, seconds, rounds);
+              options.http.workerThreads, seconds, rounds);
   std::printf("  %-6s %10s %9s %9s %7s %8s\n", "path", "req/s", "p50 ms", "p99 ms", "errors", "ratio");
   for (const auto& [name, sample] : {std::pair{"hello", &hello}, std::pair{"load", &load}, std::pair{"save", &save}}) {
     const Figures figures = sample->figures();

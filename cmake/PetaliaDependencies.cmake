@@ -8,6 +8,8 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
+# The server's HTTP layer: Boost.Beast over Asio, header-only.
+find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

@@ -2,63 +2,22 @@
 
 #include "server/GameService.h"
 #include "server/Store.h"
+#include "server/http/Multipart.h"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <iostream>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <sys/socket.h>
 
 namespace petalia::server {
 namespace {
 
 using Json = nlohmann::json;
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string decodeFormComponent(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      decoded += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
-// One field of an application/x-www-form-urlencoded body, decoded; the first of a repeated
-// name wins, and a missing field reads as empty.
-std::string formField(std::string_view body, std::string_view name) {
-  std::size_t start = 0;
-  while (start <= body.size()) {
-    std::size_t end = body.find('&', start);
-    if (end == std::string_view::npos) end = body.size();
-    const std::string_view pair = body.substr(start, end - start);
-    const std::size_t equals = pair.find('=');
-    if (!pair.empty() && decodeFormComponent(pair.substr(0, equals)) == name) {
-      return equals == std::string_view::npos ? std::string() : decodeFormComponent(pair.substr(equals + 1));
-    }
-    start = end + 1;
-  }
-  return {};
-}
+using http::Request;
+using http::Response;
 
 std::string htmlEscape(std::string_view text) {
   std::string escaped;
@@ -82,25 +41,49 @@ bool isHostHeader(const std::string& host) {
   });
 }
 
+
 std::string jsonText(const Json& body) { return body.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-void sendJsonText(httplib::Response& response, const std::string& body) {
-  response.set_content(body, "application/json; charset=utf-8");
-}
+Response jsonAnswer(const std::string& body) { return Response::json(200, body); }
 
-void sendJson(httplib::Response& response, const Json& body) { sendJsonText(response, jsonText(body)); }
+Response jsonAnswer(const Json& body) { return jsonAnswer(jsonText(body)); }
 
-bool sendFile(httplib::Response& response, const std::filesystem::path& path, const char* contentType) {
+// Pictures are answered with their own type only: nosniff keeps a browser from reading an
+// uploaded picture as a page.
+std::optional<Response> fileAnswer(const std::filesystem::path& path, const char* contentType) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+  if (!file) return std::nullopt;
   std::ostringstream content;
   content << file.rdbuf();
-  response.set_content(content.str(), contentType);
-  return true;
+  Response response = Response::text(200, content.str(), contentType);
+  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  return response;
 }
+
+Response notFound() { return Response::text(404, "Not Found\n"); }
 
 const char* pictureType(const std::string& name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0 ? "image/png" : "image/jpeg";
+}
+
+bool allDigits(std::string_view text, std::size_t fewest, std::size_t most) {
+  return text.size() >= fewest && text.size() <= most &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A store failure answers 503 with the game's envelope, so the game retries rather than
+// taking the answer as a refusal.
+http::Handler storeGuarded(http::Handler handler) {
+  return [handler = std::move(handler)](const Request& request) {
+    try {
+      return handler(request);
+    } catch (const std::exception& error) {
+      std::cerr << "petalia-server: " << request.path << ": " << error.what() << '\n';
+    } catch (...) {
+      std::cerr << "petalia-server: " << request.path << ": unknown failure\n";
+    }
+    return Response::json(503, jsonText(makeAnswer("STORE_FAILED")));
+  };
 }
 
 }  // namespace
@@ -111,11 +94,10 @@ struct Server::Running {
   ServerClock clock;
   SettingsHolder settings;
   GameService service;
-  httplib::Server http;
+  http::HttpServer http;
   std::string host;
   int port = 0;
-  socket_t listeningSocket = INVALID_SOCKET;
-  std::thread listener;
+  std::vector<int> extraPorts;
   std::thread watcher;
   std::mutex watchMutex;
   std::condition_variable watchWake;
@@ -127,13 +109,14 @@ struct Server::Running {
         store(std::move(opened)),
         clock(options.clock ? ServerClock(options.clock) : ServerClock()),
         settings(std::move(initial)),
-        service(*store, clock, settings, options.dataDir) {}
+        service(*store, clock, settings, options.dataDir),
+        http(options.http) {}
 
-  void routes();
+  http::Router routes();
   void watchSettings();
   bool reload(std::string& error);
-  std::string portalBase(const httplib::Request& request) const {
-    const std::string hostHeader = request.get_header_value("Host");
+  std::string portalBase(const Request& request) const {
+    const std::string hostHeader(request.header("Host"));
     return "http://" + (isHostHeader(hostHeader) ? hostHeader : host + ":" + std::to_string(port));
   }
 };
@@ -178,79 +161,73 @@ void Server::Running::watchSettings() {
   }
 }
 
-void Server::Running::routes() {
-  const std::size_t mostFormBytes = options.mostFormBytes;
-  // The game's posts carry one form field, "myObject"; the body is read here, with our own
-  // size limit, rather than by the library's smaller fixed form limit.
-  using FormAnswer = std::function<std::string(const std::string& myObject, const httplib::Request&)>;
-  const auto formPost = [mostFormBytes](FormAnswer answer) {
-    return [mostFormBytes, answer = std::move(answer)](const httplib::Request& request, httplib::Response& response,
-                                                       const httplib::ContentReader& reader) {
-      std::string body;
-      bool tooLarge = false;
-      reader([&](const char* data, std::size_t length) {
-        if (body.size() + length > mostFormBytes) {
-          tooLarge = true;
-          return false;
-        }
-        body.append(data, length);
-        return true;
-      });
-      if (tooLarge) {
-        response.status = 413;
-        sendJson(response, makeAnswer(errcode::kBadRequest));
-        return;
-      }
-      sendJsonText(response, answer(formField(body, "myObject"), request));
-    };
-  };
-  http.Post("/android/flower/item_action_v1.1.php",
-            formPost([this](const std::string& myObject, const httplib::Request&) {
-              return service.gameActionText(myObject);
-            }));
-  http.Post("/minigame/adkesto_action.php", formPost([this](const std::string& myObject, const httplib::Request&) {
-              return jsonText(service.crossPromotionReport(myObject));
-            }));
-  http.Post("/minigame/game_action6.php",
-            formPost([this](const std::string& myObject, const httplib::Request& request) {
-              return jsonText(service.versionCheck(myObject, portalBase(request)));
-            }));
-
-  http.Post("/android/flower/img_upload.php", [this](const httplib::Request& request, httplib::Response& response) {
-    if (!request.is_multipart_form_data() || !request.has_file("ucode") || !request.has_file("simg")) {
-      sendJson(response, makeAnswer(errcode::kBadRequest));
-      return;
+http::Router Server::Running::routes() {
+  http::Router router;
+  const http::RouteOptions form{.mostBodyBytes = options.mostFormBytes};
+  // The game's posts carry one form field, "myObject".
+  router.post("/android/flower/item_action_v1.1.php", storeGuarded([this](const Request& request) {
+                return jsonAnswer(service.gameActionText(request.formField("myObject")));
+              }),
+              form);
+  router.post("/minigame/adkesto_action.php", storeGuarded([this](const Request& request) {
+                return jsonAnswer(service.crossPromotionReport(request.formField("myObject")));
+              }),
+              form);
+  router.post("/minigame/game_action6.php", storeGuarded([this](const Request& request) {
+                return jsonAnswer(service.versionCheck(request.formField("myObject"), portalBase(request)));
+              }),
+              form);
+  router.post("/android/flower/img_upload.php", storeGuarded([this](const Request& request) {
+                const auto parts = http::parseMultipart(request.header("Content-Type"), request.body);
+                const http::FormPart* custno = parts ? http::findPart(*parts, "ucode") : nullptr;
+                const http::FormPart* picture = parts ? http::findPart(*parts, "simg") : nullptr;
+                if (custno == nullptr || picture == nullptr) return jsonAnswer(makeAnswer(errcode::kBadRequest));
+                return jsonAnswer(service.uploadProfilePicture(custno->content, picture->content));
+              }),
+              {.mostBodyBytes = GameService::kMostPictureBytes + 64 * 1024});
+  // /fileupload/android/flower/<bucket>/<custno>.profile_img
+  router.get("/fileupload/android/flower/*", [this](const Request& request) {
+    constexpr std::string_view prefix = "/fileupload/android/flower/";
+    constexpr std::string_view suffix = ".profile_img";
+    std::string_view rest = std::string_view(request.path).substr(prefix.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || rest.size() < suffix.size() ||
+        rest.substr(rest.size() - suffix.size()) != suffix) {
+      return notFound();
     }
-    sendJson(response, service.uploadProfilePicture(request.get_file_value("ucode").content,
-                                                    request.get_file_value("simg").content));
+    const std::string_view bucket = rest.substr(0, slash);
+    const std::string_view custno = rest.substr(slash + 1, rest.size() - slash - 1 - suffix.size());
+    if (!allDigits(bucket, 1, 3) || !allDigits(custno, 1, 18)) return notFound();
+    const auto path = service.profilePicturePath(std::string(bucket), std::string(custno));
+    auto answer = path ? fileAnswer(*path, "image/jpeg") : std::nullopt;
+    return answer ? std::move(*answer) : notFound();
   });
-  http.Get(R"(/fileupload/android/flower/([0-9]{1,3})/([0-9]{1,18})\.profile_img)",
-           [this](const httplib::Request& request, httplib::Response& response) {
-             const auto path = service.profilePicturePath(request.matches[1], request.matches[2]);
-             if (!path || !sendFile(response, *path, "image/jpeg")) response.status = 404;
-           });
-  http.Get(R"(/upload/(ad_kesto|house_ad|exit_icon)/([A-Za-z0-9_.\-]{1,64}))",
-           [this](const httplib::Request& request, httplib::Response& response) {
-             const std::string name = request.matches[2];
-             const auto path = service.operatorPicturePath(request.matches[1], name);
-             if (!path || !sendFile(response, *path, pictureType(name))) response.status = 404;
-           });
-  http.Get("/minigame/house_icon_log.php", [this](const httplib::Request& request, httplib::Response& response) {
-    const bool logged = service.logClick(request.get_param_value("gid"), request.get_param_value("c_type"));
-    response.status = logged ? 200 : 400;
-    response.set_content(logged ? "OK" : "BAD_REQUEST", "text/plain");
+  // /upload/<ad_kesto|house_ad|exit_icon>/<name>
+  router.get("/upload/*", [this](const Request& request) {
+    const std::string_view rest = std::string_view(request.path).substr(std::string_view("/upload/").size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return notFound();
+    const std::string folder(rest.substr(0, slash));
+    const std::string name(rest.substr(slash + 1));
+    if (folder != "ad_kesto" && folder != "house_ad" && folder != "exit_icon") return notFound();
+    if (!isPictureName(name)) return notFound();
+    const auto path = service.operatorPicturePath(folder, name);
+    auto answer = path ? fileAnswer(*path, pictureType(name)) : std::nullopt;
+    return answer ? std::move(*answer) : notFound();
   });
-  http.Get("/and_gcm/inputUser.php", [this](const httplib::Request& request, httplib::Response& response) {
-    const bool saved = service.pushReport(request.get_param_value("app"), request.get_param_value("regId"),
-                                          request.get_param_value("LANG"), request.get_param_value("active"));
-    response.status = saved ? 200 : 400;
-    response.set_content(saved ? "OK" : "BAD_REQUEST", "text/plain");
-  });
-  http.Get("/gamelink.php", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_redirect(settings.current()->storeUrl);
-  });
-  http.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-    const bool korean = request.get_param_value("LANG") == "ko";
+  router.get("/minigame/house_icon_log.php", storeGuarded([this](const Request& request) {
+               const bool logged = service.logClick(request.queryParameter("gid"), request.queryParameter("c_type"));
+               return Response::text(logged ? 200 : 400, logged ? "OK" : "BAD_REQUEST");
+             }));
+  router.get("/and_gcm/inputUser.php", storeGuarded([this](const Request& request) {
+               const bool saved =
+                   service.pushReport(request.queryParameter("app"), request.queryParameter("regId"),
+                                      request.queryParameter("LANG"), request.queryParameter("active"));
+               return Response::text(saved ? 200 : 400, saved ? "OK" : "BAD_REQUEST");
+             }));
+  router.get("/gamelink.php", [this](const Request&) { return Response::redirect(settings.current()->storeUrl); });
+  router.get("/", [this](const Request& request) {
+    const bool korean = request.queryParameter("LANG") == "ko";
     const auto current = settings.current();
     std::string page = std::string("<!DOCTYPE html><html lang=\"") + (korean ? "ko" : "en") +
                        "\"><head><meta charset=\"utf-8\"><title>" + (korean ? "더 많은 게임" : "More games") +
@@ -260,29 +237,18 @@ void Server::Running::routes() {
               htmlEscape(game.value(korean ? "title" : "title_e", "")) + "</a></li>";
     }
     page += "</ul></body></html>";
-    response.set_content(page, "text/html; charset=utf-8");
+    return Response::text(200, std::move(page), "text/html; charset=utf-8");
   });
-  http.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
+  router.get("/health", [this](const Request&) {
     const bool up = store->healthy();
-    response.status = up ? 200 : 503;
-    response.set_content(up ? "ok" : "store unavailable", "text/plain");
+    return Response::text(up ? 200 : 503, up ? "ok" : "store unavailable");
   });
+  // The game reads an envelope from every answer, refusals of the HTTP layer included.
+  router.refusals([](int) { return Response::json(0, jsonText(makeAnswer(errcode::kBadRequest))); });
   if (options.helloEndpoint) {
-    http.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("hello", "text/plain");
-    });
+    router.get("/hello", [](const Request&) { return Response::text(200, "hello"); });
   }
-  http.set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
-    try {
-      if (failure) std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-      std::cerr << "petalia-server: " << request.path << ": " << error.what() << '\n';
-    } catch (...) {
-      std::cerr << "petalia-server: " << request.path << ": unknown failure\n";
-    }
-    response.status = 503;
-    sendJson(response, makeAnswer("STORE_FAILED"));
-  });
+  return router;
 }
 
 Server::Server() = default;
@@ -294,35 +260,18 @@ int Server::start(const std::string& host, int port, const ServerOptions& option
   auto running = std::make_unique<Running>(options, openStore(options.database), readSettings(options));
   Running& r = *running;
   r.host = host;
-  r.http.new_task_queue = [threads = options.threads] {
-    return new httplib::ThreadPool(static_cast<std::size_t>(std::max(2, threads)));
-  };
-  // Without TCP_NODELAY small answers wait for the client's delayed ACK.
-  r.http.set_tcp_nodelay(true);
-  r.http.set_keep_alive_max_count(100000);
-  r.http.set_keep_alive_timeout(5);
-  r.http.set_read_timeout(10);
-  r.http.set_write_timeout(10);
-  r.http.set_payload_max_length(GameService::kMostPictureBytes + 64 * 1024);
-  r.http.set_socket_options([&r](socket_t socket) {
-    httplib::default_socket_options(socket);
-    r.listeningSocket = socket;
-  });
-  r.routes();
-  r.port = port == 0 ? r.http.bind_to_any_port(host) : (r.http.bind_to_port(host, port) ? port : -1);
-  if (r.port <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-  // The library listens with a queue of 5 connections: players connecting in a burst beyond
-  // that lose their SYN and wait a second or more for its retransmission. Listening again on
-  // the bound socket only lengthens the queue.
-  if (r.listeningSocket != INVALID_SOCKET) ::listen(r.listeningSocket, SOMAXCONN);
+  r.port = r.http.listen(host, port, r.routes());
+  ServerParts parts{*r.store, r.settings, r.service, r.clock, r.http, r.port,
+                    [&r](std::string& error) { return r.reload(error); }};
+  for (const ExtraListener& extra : r.options.extraListeners) {
+    r.extraPorts.push_back(r.http.listen(extra.host, extra.port, extra.routes(parts)));
+  }
   if (!options.settingsFile.empty()) {
     std::error_code ignored;
     r.settingsWrittenAt = std::filesystem::last_write_time(options.settingsFile, ignored);
     r.watcher = std::thread([&r] { r.watchSettings(); });
   }
-  r.listener = std::thread([&r] { r.http.listen_after_bind(); });
-  // The socket listens already; waiting here makes an early stop() reach the accept loop.
-  while (!r.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  r.http.start();
   running_ = std::move(running);
   return running_->port;
 }
@@ -330,7 +279,6 @@ int Server::start(const std::string& host, int port, const ServerOptions& option
 void Server::stop() {
   if (!running_) return;
   running_->http.stop();
-  if (running_->listener.joinable()) running_->listener.join();
   {
     const std::lock_guard lock(running_->watchMutex);
     running_->stopping = true;
@@ -345,6 +293,12 @@ std::string Server::address() const {
   const std::string& host = running_->host;
   const bool bracket = host.find(':') != std::string::npos;
   return "http://" + (bracket ? "[" + host + "]" : host) + ":" + std::to_string(running_->port);
+}
+
+std::size_t Server::openConnections() const { return running_ ? running_->http.openConnections() : 0; }
+
+int Server::extraPort(std::size_t index) const {
+  return running_ && index < running_->extraPorts.size() ? running_->extraPorts[index] : 0;
 }
 
 bool Server::reloadSettings(std::string& error) {

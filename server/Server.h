@@ -4,13 +4,41 @@
 // server address is configured) starts it, uses it from any thread and stops it.
 
 #include "server/ServerClock.h"
+#include "server/http/HttpServer.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace petalia::server {
+
+class GameService;
+class SettingsHolder;
+class Store;
+
+/// What the routes of a further listening address (the operator console) may use; valid
+/// while the server runs.
+struct ServerParts {
+  Store& store;
+  SettingsHolder& settings;
+  GameService& service;
+  const ServerClock& clock;
+  /// The shared HTTP layer, for its figures (lastMinute(gamePort)).
+  const http::HttpServer& http;
+  int gamePort;
+  /// Reads the settings file again, as Server::reloadSettings does.
+  std::function<bool(std::string& error)> reloadSettings;
+};
+
+/// A further address served by the same HTTP layer with routes of its own.
+struct ExtraListener {
+  std::string host;
+  int port = 0;  ///< 0 picks a free one; Server::extraPort() tells which
+  std::function<http::Router(ServerParts& parts)> routes;
+};
 
 struct ServerOptions {
   /// "sqlite:PATH" or "postgresql://user@host:port/db".
@@ -23,12 +51,15 @@ struct ServerOptions {
   int settingsPollMs = 1000;
   /// Unix seconds now; empty: the system clock. Tests set a settable clock.
   ServerClock::Source clock;
-  /// Worker threads; each keep-alive connection holds one while it is open.
-  int threads = 32;
+  /// Connection limits and threads of the HTTP layer. Connections cost no thread; the
+  /// worker threads run the game's handlers, which block on the store.
+  http::Limits http;
   /// Largest request body of the game's form posts, in bytes.
   std::size_t mostFormBytes = 128 * 1024;
   /// Also answer GET /hello with a fixed text, the baseline of the load benchmark.
   bool helloEndpoint = false;
+  /// Further listening addresses (the operator console); none by default.
+  std::vector<ExtraListener> extraListeners;
 };
 
 class Server {
@@ -46,6 +77,10 @@ class Server {
   void stop();
   /// "http://host:port" while running; empty otherwise.
   [[nodiscard]] std::string address() const;
+  /// Connections open now on every address.
+  [[nodiscard]] std::size_t openConnections() const;
+  /// The bound port of `ServerOptions::extraListeners[index]`; 0 when not running.
+  [[nodiscard]] int extraPort(std::size_t index) const;
   /// Reads the settings file again; on failure keeps the settings in force and returns false
   /// with the reason in `error`.
   bool reloadSettings(std::string& error);

@@ -1,6 +1,7 @@
 #include "server/Settings.h"
 
 #include "server/ServerClock.h"
+#include "server/console/PasswordHash.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -280,6 +281,22 @@ bool readAdsAndBoard(Reader& reader, const json& root, Settings& settings) {
   return reader.text(root, "store_url", settings.storeUrl, "settings");
 }
 
+bool readConsole(Reader& reader, const json& root, Settings& settings) {
+  const json* console = nullptr;
+  if (!reader.object(root, "console", console, "settings")) return false;
+  if (console == nullptr) return true;
+  ConsoleSettings& c = settings.console;
+  if (!reader.text(*console, "password_hash", c.passwordHash, "console") ||
+      !reader.integer(*console, "session_minutes", c.sessionMinutes, 1, 7 * 24 * 60, "console") ||
+      !reader.flag(*console, "secure_cookie", c.secureCookie, "console")) {
+    return false;
+  }
+  if (!c.passwordHash.empty() && !console::isPasswordHash(c.passwordHash)) {
+    return reader.fail("console.password_hash", "is not a hash written by petalia-server --hash-password");
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<const EventSetting*> Settings::runningEvents(std::int64_t now) const {
@@ -308,10 +325,29 @@ bool isPictureName(std::string_view name) {
   return plainStem && (extension == "png" || extension == "jpg" || extension == "jpeg");
 }
 
+namespace {
+
+// Where a JSON syntax error is, as "line L, column C" (both from 1) of `text`.
+std::string syntaxErrorPlace(std::string_view text, std::size_t byte) {
+  const std::string_view before = text.substr(0, std::min(text.size(), byte > 0 ? byte - 1 : 0));
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lineStart = before.rfind('\n');
+  const std::size_t column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
 std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffsetMinutes, std::string& error) {
   error.clear();
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& broken) {
+    error = "settings: " + syntaxErrorPlace(text, broken.byte) + ": not valid JSON";
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
     error = "settings: not a JSON object";
     return std::nullopt;
   }
@@ -322,7 +358,8 @@ std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffse
                     reader.integer(root, "utc_offset_minutes", settings.utcOffsetMinutes, -14 * 60, 14 * 60, "settings") &&
                     readEvents(reader, root, settings) && readStartAndRewards(reader, root, settings) &&
                     readHouseAds(reader, root, settings) && readCrossPromotion(reader, root, settings) &&
-                    readExitIcons(reader, root, settings) && readAdsAndBoard(reader, root, settings);
+                    readExitIcons(reader, root, settings) && readAdsAndBoard(reader, root, settings) &&
+                    readConsole(reader, root, settings);
   if (!read) return std::nullopt;
   return settings;
 }
@@ -335,7 +372,11 @@ std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtc
   }
   std::ostringstream content;
   content << file.rdbuf();
-  return parseSettings(content.str(), defaultUtcOffsetMinutes, error);
+  auto settings = parseSettings(content.str(), defaultUtcOffsetMinutes, error);
+  // "settings: line 3, ..." becomes "FILE: line 3, ...".
+  constexpr std::string_view generic = "settings: ";
+  if (!settings) error = path + ": " + (error.rfind(generic, 0) == 0 ? error.substr(generic.size()) : error);
+  return settings;
 }
 
 }  // namespace petalia::server

@@ -1,5 +1,7 @@
 #include "engine/anim/DelayedCall.h"
 
+#include "engine/event/DeferredDestruction.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,7 @@ DelayedCall::DelayedCall(std::function<void()> call, double delay)
     : _call(std::move(call)), _totalTime(std::isfinite(delay) ? std::max(0.0, delay) : 0.0) {}
 
 bool DelayedCall::isComplete() const {
-    return _finished;
+    return _finished || (_hasOwner && _owner.expired());
 }
 
 void DelayedCall::advanceTime(double seconds) {
@@ -34,8 +36,10 @@ void DelayedCall::advanceTime(double seconds) {
             --_repeatCount;
         }
     }
+    // A copy: the call may destroy this object.
     const std::function<void()> call = _call;
     if (call) {
+        const CallbackScope scope;
         call();
     }
 }

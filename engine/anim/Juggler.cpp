@@ -122,9 +122,23 @@ Juggler::ObjectId Juggler::delayedCall(std::function<void()> call, double delay)
     return add(std::make_unique<DelayedCall>(std::move(call), delay));
 }
 
+Juggler::ObjectId Juggler::delayedCall(std::function<void()> call, double delay, std::weak_ptr<const void> owner) {
+    auto delayed = std::make_unique<DelayedCall>(std::move(call), delay);
+    delayed->setOwner(std::move(owner));
+    return add(std::move(delayed));
+}
+
 Juggler::ObjectId Juggler::repeatCall(std::function<void()> call, double interval, int repeatCount) {
     auto delayed = std::make_unique<DelayedCall>(std::move(call), interval);
     delayed->setRepeatCount(std::max(0, repeatCount));
+    return add(std::move(delayed));
+}
+
+Juggler::ObjectId Juggler::repeatCall(std::function<void()> call, double interval, int repeatCount,
+                                      std::weak_ptr<const void> owner) {
+    auto delayed = std::make_unique<DelayedCall>(std::move(call), interval);
+    delayed->setRepeatCount(std::max(0, repeatCount));
+    delayed->setOwner(std::move(owner));
     return add(std::move(delayed));
 }
 
@@ -143,6 +157,8 @@ void Juggler::advanceTime(double seconds) {
         return;
     }
     _elapsedTime += seconds;
+    // What it advances may destroy this juggler (with the screen owning it).
+    const auto life = animatableLife();
     ++_advancing;
     // Objects added while advancing start next time.
     const std::size_t count = _entries.size();
@@ -156,6 +172,9 @@ void Juggler::advanceTime(double seconds) {
             continue;
         }
         object->advanceTime(seconds);
+        if (life.expired()) {
+            return;
+        }
         // The call may have added entries (moving the vector) or removed this one.
         if (_entries[i].object != nullptr && !_entries[i].life.expired() && isFinished(*object)) {
             _entries[i].object = nullptr;

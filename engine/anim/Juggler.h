@@ -42,7 +42,8 @@ struct TweenOptions {
 
 /// Advances animatables: tweens and delayed calls it owns, and objects others own (clips,
 /// clocks) that it only points at. Objects may be added or removed while it advances:
-/// added ones start on the next advance, removed ones are not advanced again.
+/// added ones start on the next advance, removed ones are not advanced again. What it
+/// advances may also destroy the juggler itself (a screen's juggler closing the screen).
 class Juggler : public Animatable {
 public:
     /// Identifies an entry for `removeByID`; never 0.
@@ -75,8 +76,13 @@ public:
                    TweenOptions options = {});
     /// Calls `call` once after `delay` seconds.
     ObjectId delayedCall(std::function<void()> call, double delay);
+    /// The same, tied to an owner (a screen's or popup's `lifeWatch()`, or any
+    /// `LifeToken::watch()`): once the owner is gone the call is dropped without running.
+    ObjectId delayedCall(std::function<void()> call, double delay, std::weak_ptr<const void> owner);
     /// Calls `call` every `interval` seconds, `repeatCount` times (0 = forever).
     ObjectId repeatCall(std::function<void()> call, double interval, int repeatCount = 0);
+    /// The same, dropped (without another call) once `owner` is gone.
+    ObjectId repeatCall(std::function<void()> call, double interval, int repeatCount, std::weak_ptr<const void> owner);
 
     void advanceTime(double seconds) override;
     /// Seconds advanced so far.

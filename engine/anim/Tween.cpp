@@ -1,6 +1,7 @@
 #include "engine/anim/Tween.h"
 
 #include "engine/display/DisplayObject.h"
+#include "engine/event/DeferredDestruction.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ Tween::Tween(DisplayObject* target, double totalTime, EaseFunction ease)
 
 bool Tween::targetAlive() const {
     return _target == nullptr || !_targetLife.expired();
+}
+
+bool Tween::runCallback(const Callback& callback) {
+    if (!callback) return true;
+    const auto life = animatableLife();
+    {
+        // A copy: the callback may destroy this tween (through its juggler's owner).
+        const Callback call = callback;
+        const CallbackScope scope;
+        call();
+    }
+    return !life.expired();
 }
 
 Tween& Tween::animate(std::string_view property, float endValue) {
@@ -191,21 +204,19 @@ void Tween::advanceTime(double seconds) {
     if (_currentCycle < 0 && previousTime <= 0.0) {
         _currentCycle = 0;
         start();
-        if (_onStart) _onStart();
-        if (!targetAlive()) return;
+        if (!runCallback(_onStart) || !targetAlive()) return;
     }
     const bool ended = _currentTime >= _totalTime - TIME_EPSILON;
     const double ratio = (_totalTime <= 0.0 || ended) ? 1.0 : _currentTime / _totalTime;
     apply(ratio);
-    if (_onUpdate) _onUpdate();
-    if (!ended) {
+    if (!runCallback(_onUpdate) || !ended) {
         return;
     }
     if (_repeatCount == 0 || _repeatCount > 1) {
         _currentTime = -_repeatDelay;
         ++_currentCycle;
         if (_repeatCount > 1) --_repeatCount;
-        if (_onRepeat) _onRepeat();
+        if (!runCallback(_onRepeat)) return;
         // Carry the overshoot into the next pass, but never loop on a zero-length tween.
         if (carryOver > TIME_EPSILON && _totalTime > 0.0) {
             advanceTime(carryOver);
@@ -213,9 +224,7 @@ void Tween::advanceTime(double seconds) {
         return;
     }
     _currentTime = _totalTime;
-    // Copy first: the callback may destroy this tween's owner entry.
-    const Callback complete = _onComplete;
-    if (complete) complete();
+    runCallback(_onComplete);
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ class DisplayObject;
 /// Moves properties from their values at the tween's start to end values over `totalTime`
 /// seconds along an ease. Start values are read when the delay has passed. The tween
 /// finishes on exactly the end values. A tween whose display-object target was destroyed
-/// finishes quietly without calling back.
+/// finishes quietly without calling back. Callbacks run inside a `CallbackScope` and may
+/// destroy the target, the tween or the juggler running it.
 class Tween : public Animatable {
 public:
     using Callback = std::function<void()>;
@@ -73,6 +74,8 @@ private:
     };
 
     void start();
+    /// Runs one callback; false when it destroyed this tween.
+    bool runCallback(const Callback& callback);
     void apply(double ratio);
     [[nodiscard]] bool targetAlive() const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
+#include "engine/event/DeferredDestruction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ Stage* DisplayObject::stage() {
 
 void DisplayObject::removeFromParent() {
     if (_parent != nullptr) {
-        _parent->removeChild(this);
+        destroyLater(_parent->removeChild(this));
     }
 }
 

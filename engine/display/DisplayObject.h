@@ -68,7 +68,10 @@ public:
     [[nodiscard]] DisplayObject* root();
     /// The stage this object is on, or null.
     [[nodiscard]] Stage* stage();
-    /// Removes this object from its parent and destroys it. Do not use the object afterwards.
+    /// Removes this object from its parent (sending the removal events) and destroys it: at
+    /// once outside callbacks, else when the outermost running callback returns, so a listener
+    /// may remove its own object and go on using it until it returns (see `CallbackScope`).
+    /// Does nothing for an object without a parent.
     void removeFromParent();
 
     /// The transform from this object's space to its parent's.

@@ -1,6 +1,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 
 #include "engine/display/Stage.h"
+#include "engine/event/DeferredDestruction.h"
 #include "engine/render/RenderContext.h"
 #include "engine/texture/Texture.h"
 
@@ -114,7 +115,7 @@ void DisplayObjectContainer::removeChildren(std::size_t begin, std::ptrdiff_t en
     }
     for (std::size_t i = 0; i < doomed.size(); ++i) {
         if (!lives[i].expired()) {
-            removeChild(doomed[i]);
+            destroyLater(removeChild(doomed[i]));
         }
     }
 }
@@ -272,7 +273,8 @@ void DisplayObjectContainer::broadcastEvent(Event& event) {
     std::vector<std::pair<DisplayObject*, std::weak_ptr<const void>>> listeners;
     collectListeners(event.type(), listeners);
     for (auto& [object, life] : listeners) {
-        if (!life.expired()) {
+        // Destroyed ones are skipped, and so are those a listener took out of this tree.
+        if (!life.expired() && contains(object)) {
             object->dispatchEvent(event);
         }
     }

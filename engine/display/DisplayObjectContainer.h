@@ -40,10 +40,13 @@ public:
     /// Takes `child` out and hands it back (null when it is not a child, or when a listener of
     /// its removal events took it out or destroyed it first). The same removal asked again from
     /// such a listener takes the child out at once, without sending the events a second time.
+    /// Dropping the result destroys the child at once, which the engine's dispatch tolerates;
+    /// a callback that goes on using the child should call `removeFromParent` instead.
     std::unique_ptr<DisplayObject> removeChild(DisplayObject* child);
     /// Takes the child at `index` out (null when out of range).
     std::unique_ptr<DisplayObject> removeChildAt(std::size_t index);
-    /// Removes and destroys the children from `begin` to `end` (inclusive; −1 = the last).
+    /// Removes and destroys the children from `begin` to `end` (inclusive; −1 = the last);
+    /// inside a callback they are destroyed when it returns, as with `removeFromParent`.
     void removeChildren(std::size_t begin = 0, std::ptrdiff_t end = -1);
 
     [[nodiscard]] std::size_t numChildren() const { return _children.size(); }
@@ -71,7 +74,7 @@ public:
     void render(RenderContext& context) override;
 
     /// Sends `event` to this container and every descendant (no bubbling), depth first.
-    /// Objects removed or destroyed during the broadcast are skipped.
+    /// Objects removed from this tree or destroyed during the broadcast are skipped.
     void broadcastEvent(Event& event);
 
 private:

@@ -34,7 +34,7 @@ void TouchProcessor::fingerDown(int fingerId, Point device) {
     finger.touch.previousGlobalY = finger.touch.globalY;
     finger.touch.target = target;
     if (target != nullptr) {
-        finger.targetLife = target->lifeWatch();
+        finger.touch.targetLife = target->lifeWatch();
     }
     _fingers.push_back(finger);
     dispatch(_fingers.back());
@@ -75,7 +75,7 @@ void TouchProcessor::dispatch(Finger& finger) {
     if (finger.touch.target == nullptr) {
         return;
     }
-    if (finger.targetLife.expired()) {
+    if (!finger.touch.targetAlive()) {
         finger.touch.target = nullptr;
         return;
     }

@@ -28,7 +28,6 @@ public:
 private:
     struct Finger {
         Touch touch;
-        std::weak_ptr<const void> targetLife;
         bool onNativeLayer = false;
     };
 

@@ -34,7 +34,8 @@ public:
 
     [[nodiscard]] const std::string& type() const { return _type; }
     [[nodiscard]] bool bubbles() const { return _bubbles; }
-    /// The object the event was dispatched to; null before dispatch.
+    /// The object the event was dispatched to; null before dispatch, and null again once a
+    /// listener destroyed it.
     [[nodiscard]] EventDispatcher* target() const { return _target; }
     /// The object whose listeners are running.
     [[nodiscard]] EventDispatcher* currentTarget() const { return _currentTarget; }

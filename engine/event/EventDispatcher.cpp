@@ -1,6 +1,9 @@
 #include "engine/event/EventDispatcher.h"
 
+#include "engine/event/DeferredDestruction.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -21,6 +24,34 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(std::string_view t
     const ListenerId id = nextListenerId();
     _entries.push_back(std::make_shared<Entry>(Entry{id, std::string(type), std::move(listener)}));
     return id;
+}
+
+ScopedListener EventDispatcher::listen(std::string_view type, Listener listener) {
+    return ScopedListener(*this, addEventListener(type, std::move(listener)));
+}
+
+ScopedListener::ScopedListener(EventDispatcher& dispatcher, std::uint64_t id)
+    : _dispatcher(&dispatcher), _dispatcherLife(dispatcher.lifeWatch()), _id(id) {}
+
+ScopedListener::ScopedListener(ScopedListener&& other) noexcept
+    : _dispatcher(std::exchange(other._dispatcher, nullptr)), _dispatcherLife(std::move(other._dispatcherLife)),
+      _id(std::exchange(other._id, 0)) {}
+
+ScopedListener& ScopedListener::operator=(ScopedListener&& other) noexcept {
+    if (this != &other) {
+        reset();
+        _dispatcher = std::exchange(other._dispatcher, nullptr);
+        _dispatcherLife = std::move(other._dispatcherLife);
+        _id = std::exchange(other._id, 0);
+    }
+    return *this;
+}
+
+void ScopedListener::reset() {
+    if (active()) _dispatcher->removeEventListener(_id);
+    _dispatcher = nullptr;
+    _dispatcherLife.reset();
+    _id = 0;
 }
 
 bool EventDispatcher::removeEventListener(ListenerId id) {
@@ -59,7 +90,10 @@ bool EventDispatcher::invokeListeners(Event& event) {
         if (entry->removed || entry->type != event.type()) {
             continue;
         }
-        entry->listener(event);
+        {
+            const CallbackScope scope;
+            entry->listener(event);
+        }
         if (life.expired()) {
             return false;
         }
@@ -75,7 +109,7 @@ void EventDispatcher::dispatchEvent(Event& event) {
     event._stopsPropagation = false;
     event._stopsImmediatePropagation = false;
     if (!event.bubbles()) {
-        invokeListeners(event);
+        if (!invokeListeners(event)) event._target = nullptr;
         return;
     }
     // The chain is fixed before the first listener runs; members destroyed meanwhile are skipped.
@@ -83,11 +117,13 @@ void EventDispatcher::dispatchEvent(Event& event) {
     for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent()) {
         chain.emplace_back(d, d->lifeWatch());
     }
+    const std::weak_ptr<const void> targetLife = chain.front().second;
     for (auto& [dispatcher, life] : chain) {
         if (life.expired()) {
             continue;
         }
         dispatcher->invokeListeners(event);
+        if (targetLife.expired()) event._target = nullptr;
         if (event.stopsPropagation()) {
             break;
         }

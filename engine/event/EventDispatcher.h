@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,10 +27,47 @@ private:
     std::shared_ptr<char> _alive;
 };
 
+/// Wraps `callback` so that it does nothing once `owner` is gone: for callbacks handed to
+/// something that may outlive the object they belong to (an HTTP answer, a tween's end).
+/// `owner` is what `EventDispatcher::lifeWatch()` or `LifeToken::watch()` answers.
+template <class Callback>
+[[nodiscard]] auto whileAlive(std::weak_ptr<const void> owner, Callback callback) {
+    return [owner = std::move(owner), callback = std::move(callback)](auto&&... args) mutable {
+        if (!owner.expired()) callback(std::forward<decltype(args)>(args)...);
+    };
+}
+
+class EventDispatcher;
+
+/// Holds one listener registration and removes it when it goes (or on `reset`). Made by
+/// `EventDispatcher::listen`. Safe when the dispatcher was destroyed first. Movable, not copyable.
+class ScopedListener {
+public:
+    ScopedListener() = default;
+    ScopedListener(EventDispatcher& dispatcher, std::uint64_t id);
+    ~ScopedListener() { reset(); }
+    ScopedListener(ScopedListener&& other) noexcept;
+    ScopedListener& operator=(ScopedListener&& other) noexcept;
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+
+    /// Removes the listener now (nothing when already removed or the dispatcher is gone).
+    void reset();
+    /// Whether this token still holds a registration on a living dispatcher.
+    [[nodiscard]] bool active() const { return _id != 0 && !_dispatcherLife.expired(); }
+
+private:
+    EventDispatcher* _dispatcher = nullptr;
+    std::weak_ptr<const void> _dispatcherLife;
+    std::uint64_t _id = 0;
+};
+
 /// Listener registry and dispatcher. Listeners run in the order they were added. The
 /// listener list is copied before a dispatch, so a listener may add or remove listeners
-/// (itself included), or destroy other objects of the bubbling chain: removed listeners that
-/// have not run yet are skipped, destroyed objects are skipped.
+/// (itself included), or destroy any object, the one dispatching included: removed listeners
+/// that have not run yet are skipped, destroyed objects are skipped, and once the target is
+/// destroyed `Event::target()` answers null. Each listener runs inside a `CallbackScope`, so
+/// objects handed to `destroyLater` (which `removeFromParent` does) go when it returns.
 class EventDispatcher {
 public:
     using ListenerId = std::uint64_t;
@@ -42,6 +80,9 @@ public:
 
     /// Adds a listener for `type`; returns an id (never 0) for `removeEventListener`.
     ListenerId addEventListener(std::string_view type, Listener listener);
+    /// Adds a listener that stays as long as the returned token: for listeners on objects that
+    /// outlive the listening one (the stage, the application), held as a member of the latter.
+    [[nodiscard]] ScopedListener listen(std::string_view type, Listener listener);
     /// Removes one listener by id; unknown ids are ignored. Returns whether one was removed.
     bool removeEventListener(ListenerId id);
     /// Removes every listener of `type`, or every listener at all when `type` is empty.

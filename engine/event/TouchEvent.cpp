@@ -5,11 +5,11 @@
 namespace engine {
 
 namespace {
-bool isInside(const DisplayObject* object, const DisplayObject* target) {
-    if (object == nullptr || target == nullptr) {
+bool isInside(const Touch& touch, const DisplayObject* target) {
+    if (!touch.targetAlive() || target == nullptr) {
         return false;
     }
-    for (const DisplayObject* node = object; node != nullptr; node = node->parent()) {
+    for (const DisplayObject* node = touch.target; node != nullptr; node = node->parent()) {
         if (node == target) {
             return true;
         }
@@ -32,7 +32,7 @@ TouchEvent::TouchEvent(std::vector<Touch> touches) : Event(TOUCH, true), _touche
 
 const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase) const {
     for (const Touch& touch : _touches) {
-        if ((!phase || touch.phase == *phase) && isInside(touch.target, target)) {
+        if ((!phase || touch.phase == *phase) && isInside(touch, target)) {
             return &touch;
         }
     }
@@ -42,7 +42,7 @@ const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<Tou
 std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target, std::optional<TouchPhase> phase) const {
     std::vector<const Touch*> found;
     for (const Touch& touch : _touches) {
-        if ((!phase || touch.phase == *phase) && isInside(touch.target, target)) {
+        if ((!phase || touch.phase == *phase) && isInside(touch, target)) {
             found.push_back(&touch);
         }
     }

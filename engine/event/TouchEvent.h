@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,8 +22,13 @@ struct Touch {
     float globalY = 0.0f;
     float previousGlobalX = 0.0f;
     float previousGlobalY = 0.0f;
-    /// The object hit at BEGAN; MOVED and ENDED keep it. Null once it was destroyed.
+    /// The object hit at BEGAN; MOVED and ENDED keep it. It may have been destroyed by a
+    /// listener since: dereference it only while `targetAlive()`.
     DisplayObject* target = nullptr;
+    /// Tells whether `target` still exists (set with it).
+    std::weak_ptr<const void> targetLife;
+
+    [[nodiscard]] bool targetAlive() const { return target != nullptr && !targetLife.expired(); }
 
     /// The position in `space`'s coordinates (null: global).
     [[nodiscard]] Point getLocation(const DisplayObject* space) const;
@@ -37,7 +43,8 @@ public:
     explicit TouchEvent(std::vector<Touch> touches);
 
     [[nodiscard]] const std::vector<Touch>& touches() const { return _touches; }
-    /// The first touch whose target is `target` or inside it, in `phase` when given.
+    /// The first touch whose target is `target` or inside it, in `phase` when given. A touch
+    /// whose target was destroyed (by a listener of this very event, say) matches nothing.
     [[nodiscard]] const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt) const;
     [[nodiscard]] std::vector<const Touch*> getTouches(const DisplayObject* target,
                                                        std::optional<TouchPhase> phase = std::nullopt) const;

@@ -18,7 +18,6 @@ enum class HttpError {
     None,               ///< an answer arrived (any status)
     ConnectionFailed,   ///< refused, unreachable host or name not found
     Timeout,            ///< the request's time-out ran out first
-    Cancelled,          ///< cancelled by the caller
     Failed,             ///< any other transport failure (bad address, answer too large...)
 };
 
@@ -72,18 +71,20 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 [[nodiscard]] bool isHttpUrl(std::string_view url);
 
 /// An asynchronous HTTP client. Requests never block the caller; each request's callback runs
-/// exactly once, inside poll() on the thread that calls poll() (the game thread, between frames),
-/// with the answer or the error: also for a cancelled request and for an address that was
-/// refused at once. The callback may send or cancel requests. Destroying the client drops
-/// callbacks that have not run.
+/// at most once, inside poll() on the thread that calls poll() (the game thread, between frames),
+/// with the answer or the error (an address refused at once included): exactly once unless the
+/// request is cancelled first, in which case it never runs. Callbacks run inside a
+/// `CallbackScope` and may send or cancel requests. Destroying the client drops callbacks that
+/// have not run. Tie a callback to its owner with `whileAlive` (EventDispatcher.h), or cancel the
+/// owner's requests when it goes.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
 
     /// Starts `request`; `onDone` may be empty when the answer is not wanted.
     virtual HttpRequestId send(HttpRequest request, HttpCallback onDone) = 0;
-    /// Ends the request: its callback receives HttpError::Cancelled at the next poll(). Unknown or
-    /// finished ids are ignored.
+    /// Ends the request: its callback is dropped at once and never runs, even when the answer had
+    /// already arrived. Unknown or finished ids are ignored.
     virtual void cancel(HttpRequestId id) = 0;
     /// Delivers every answer that has arrived since the last call.
     virtual void poll() = 0;

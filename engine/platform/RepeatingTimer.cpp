@@ -1,5 +1,7 @@
 #include "engine/platform/RepeatingTimer.h"
 
+#include "engine/event/DeferredDestruction.h"
+
 #include <cmath>
 
 namespace engine {
@@ -48,11 +50,19 @@ void RepeatingTimer::advanceTime(double seconds) {
         ++_count;
         const bool last = _repeatCount > 0 && _count >= _repeatCount;
         if (last) _running = false;
-        if (_onTick) _onTick(_count);
-        if (life.expired()) return;  // a handler destroyed the timer
+        if (_onTick) {
+            const TickHandler tick = _onTick;  // the handler may replace itself or destroy the timer
+            const CallbackScope scope;
+            tick(_count);
+        }
+        if (life.expired()) return;
         if (last) {
             _elapsed = 0.0;
-            if (_onComplete) _onComplete();
+            if (_onComplete) {
+                const std::function<void()> complete = _onComplete;
+                const CallbackScope scope;
+                complete();
+            }
             return;
         }
     }

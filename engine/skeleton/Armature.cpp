@@ -45,16 +45,25 @@ Slot* Armature::getSlot(std::string_view name) const {
 }
 
 void Armature::advanceTime(double seconds) {
+    const auto life = lifeWatch();
     _animation.advance(seconds);
     updatePose();
-    for (const auto& slot : _slots) {
-        for (const Slot::Display& display : slot->_displays) {
-            if (display.armature != nullptr) display.armature->advanceTime(seconds);
+    // A nested armature's listener may destroy this one: look again after each.
+    for (std::size_t s = 0; s < _slots.size(); ++s) {
+        for (std::size_t d = 0; d < _slots[s]->_displays.size(); ++d) {
+            if (Armature* nested = _slots[s]->_displays[d].armature) {
+                nested->advanceTime(seconds);
+                if (life.expired()) return;
+            }
         }
     }
-    // Listeners may start animations here (which queues nothing) or advance this armature again.
+    // Listeners may start animations here (which queues nothing), advance this armature
+    // again, or destroy it: the events still queued then go unsent.
     const auto events = std::exchange(_pendingEvents, {});
-    for (const auto& [type, data] : events) dispatchEventWith(type, false, data);
+    for (const auto& [type, data] : events) {
+        dispatchEventWith(type, false, data);
+        if (life.expired()) return;
+    }
 }
 
 void Armature::animationStarted() {

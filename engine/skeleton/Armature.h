@@ -25,8 +25,9 @@ class WorldClock;
 /// its `std::string` data, except frame events whose data is the event's name:
 /// `LOOP_COMPLETE` after every pass, then `COMPLETE` after the last pass of a finite run,
 /// `FRAME_EVENT` when the playhead reaches a keyframe that carries events. They are sent at the
-/// end of `advanceTime`, after the new pose is set; listeners may start other animations or
-/// take armatures out of their clock, but must not destroy the armature that is sending.
+/// end of `advanceTime`, after the new pose is set; listeners may start other animations,
+/// take armatures out of their clock, or destroy any armature (the sending one, its host, the
+/// clock's owner): the events still queued for a destroyed armature go unsent.
 class Armature : public Sprite, public Animatable {
 public:
     static constexpr std::string_view COMPLETE = "complete";

@@ -40,9 +40,12 @@ void WorldClock::advanceTime(double seconds) {
     _previousCall = now;
     const double scaled = seconds * _timeScale;
     // A listener may add or remove armatures while we go: walk a copy, skip those gone.
+    // A listener may even destroy this clock (with the screen owning it).
+    const auto life = animatableLife();
     const std::vector<Armature*> snapshot = _armatures;
     for (Armature* armature : snapshot) {
         if (contains(armature)) armature->advanceTime(scaled);
+        if (life.expired()) return;
     }
 }
 

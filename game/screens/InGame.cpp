@@ -46,4 +46,6 @@ void InGame::setRuby(int n) { _ruby.set(n); }
 
 void InGame::completeConn(const std::string& /*type*/, const std::any& /*data*/) {}
 
+nlohmann::json InGame::dumpDay() const { return nlohmann::json::object(); }
+
 }  // namespace petalia

@@ -3,6 +3,8 @@
 #include <any>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/manager/ExpMgr.h"
 #include "game/util/KestoVar.h"
@@ -75,6 +77,9 @@ public:
     void completeConn(const std::string& type, const std::any& data);
 
     [[nodiscard]] const ExpMgr& expMgr() const { return _expMgr; }
+
+    /// The day as the state dump shows it (state, clock, shopkeeper, floor objects, ...).
+    [[nodiscard]] nlohmann::json dumpDay() const;
 
 private:
     Game* _game = nullptr;

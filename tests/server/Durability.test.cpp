@@ -1,5 +1,6 @@
 // Every save the server answered survives the server being killed.
 
+#include "ChildServer.h"
 #include "ServerHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,50 +16,6 @@
 
 namespace petalia::server::testing {
 namespace {
-
-std::filesystem::path serverProgram() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "petalia-server";
-}
-
-// A petalia-server child process; its address is the first line it prints.
-class ChildServer {
- public:
-  ChildServer(const std::filesystem::path& program, const std::string& database, const std::filesystem::path& dataDir) {
-    int output[2];
-    if (pipe(output) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(output[1], STDOUT_FILENO);
-      close(output[0]);
-      close(output[1]);
-      execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", database.c_str(), "--data",
-            dataDir.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(output[1]);
-    std::string line;
-    char c = 0;
-    while (read(output[0], &c, 1) == 1 && c != '\n') line += c;
-    close(output[0]);
-    const std::size_t colon = line.rfind(':');
-    if (colon != std::string::npos) port_ = std::atoi(line.c_str() + colon + 1);
-  }
-  ~ChildServer() { kill(); }
-  ChildServer(const ChildServer&) = delete;
-  ChildServer& operator=(const ChildServer&) = delete;
-
-  [[nodiscard]] int port() const { return port_; }
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 Json post(httplib::Client& client, const Json& envelope) {
   const auto response =

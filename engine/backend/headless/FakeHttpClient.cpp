@@ -1,5 +1,7 @@
 #include "engine/backend/headless/FakeHttpClient.h"
 
+#include "engine/event/DeferredDestruction.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -18,14 +20,10 @@ HttpRequestId FakeHttpClient::send(HttpRequest request, HttpCallback onDone) {
 }
 
 void FakeHttpClient::cancel(HttpRequestId id) {
-    if (!isWaiting(id)) return;
-    // A cancellation overtakes an answer that is already queued, as with the real client.
-    HttpResponse cancelled;
-    cancelled.id = id;
-    cancelled.error = HttpError::Cancelled;
-    cancelled.errorText = "cancelled";
-    _answers.push_front(std::move(cancelled));
-    _answered.push_back(id);
+    // The callback goes at once, also when its answer is already queued, as with the real client.
+    if (_callbacks.erase(id) == 0) return;
+    std::erase(_answered, id);
+    std::erase_if(_answers, [id](const HttpResponse& answer) { return answer.id == id; });
 }
 
 bool FakeHttpClient::isWaiting(HttpRequestId id) const {
@@ -63,7 +61,10 @@ void FakeHttpClient::poll() {
         HttpCallback callback = std::move(it->second);
         _callbacks.erase(it);
         std::erase(_answered, answer.id);
-        if (callback) callback(answer);
+        if (callback) {
+            const CallbackScope scope;
+            callback(answer);
+        }
     }
 }
 

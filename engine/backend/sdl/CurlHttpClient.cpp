@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/CurlHttpClient.h"
 
+#include "engine/event/DeferredDestruction.h"
 #include "engine/platform/Log.h"
 
 #include <curl/curl.h>
@@ -170,8 +171,8 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCallback onDone) {
 }
 
 void CurlHttpClient::cancel(HttpRequestId id) {
-    if (_callbacks.find(id) == _callbacks.end()) return;
-    _localAnswers.push_back(failure(id, HttpError::Cancelled, "cancelled"));
+    // The callback goes now; an answer that arrives later finds no callback and is dropped.
+    if (_callbacks.erase(id) == 0) return;
     if (_multi == nullptr) return;
     {
         const std::lock_guard lock(_mutex);
@@ -181,7 +182,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 }
 
 void CurlHttpClient::poll() {
-    // Cancellations and refusals first: a cancelled request never sees its late answer.
+    // Refusals first, then what the worker finished.
     std::deque<HttpResponse> answers = std::move(_localAnswers);
     _localAnswers.clear();
     {
@@ -194,7 +195,10 @@ void CurlHttpClient::poll() {
         if (it == _callbacks.end()) continue;
         HttpCallback callback = std::move(it->second);
         _callbacks.erase(it);
-        if (callback) callback(answer);
+        if (callback) {
+            const CallbackScope scope;
+            callback(answer);
+        }
     }
 }
 

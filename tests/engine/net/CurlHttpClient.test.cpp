@@ -183,7 +183,7 @@ TEST_F(CurlHttpClientTest, ASlowAnswerRunsIntoItsTimeout) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 
-TEST_F(CurlHttpClientTest, ACancelledRequestAnswersCancelledOnceAndNeverLater) {
+TEST_F(CurlHttpClientTest, ACancelledRequestNeverCallsBack) {
     std::atomic<bool> reached{false};
     server.server.Post("/slow", [&](const httplib::Request&, httplib::Response& response) {
         reached = true;
@@ -194,18 +194,33 @@ TEST_F(CurlHttpClientTest, ACancelledRequestAnswersCancelledOnceAndNeverLater) {
         client.postForm(server.url("/slow"), {{"a", "b"}}, 10.0, [&](const HttpResponse& r) { answers.push_back(r); });
     ASSERT_TRUE(pumpUntil(client, [&] { return reached.load(); }));
     client.cancel(id);
-    EXPECT_TRUE(answers.empty());  // delivered at the next poll, not inside cancel()
-    client.poll();
-    ASSERT_EQ(answers.size(), 1U);
-    EXPECT_EQ(answers[0].error, HttpError::Cancelled);
+    EXPECT_EQ(client.pending(), 0U);  // dropped at once
 
     server.release = true;
     std::this_thread::sleep_for(200ms);
     client.poll();
-    client.cancel(id);  // already finished: ignored
+    client.cancel(id);  // already gone: ignored
     client.poll();
-    EXPECT_EQ(answers.size(), 1U);
-    EXPECT_EQ(client.pending(), 0U);
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(CurlHttpClientTest, ACancelledRequestWhoseAnswerHadArrivedNeverCallsBack) {
+    std::atomic<int> served{0};
+    server.server.Get("/quick", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content("fast", "text/plain");
+        ++served;
+    });
+    std::vector<std::string> bodies;
+    client.get(server.url("/quick"), 10.0, [&](const HttpResponse& r) { bodies.push_back("kept " + r.body); });
+    const HttpRequestId dropped =
+        client.get(server.url("/quick"), 10.0, [&](const HttpResponse& r) { bodies.push_back("dropped " + r.body); });
+    for (int i = 0; i < 500 && served < 2; ++i) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(100ms);  // the answers reach the client's queue
+    client.cancel(dropped);
+    EXPECT_TRUE(pumpUntil(client, [&] { return client.pending() == 0; }));
+    std::this_thread::sleep_for(50ms);
+    client.poll();
+    EXPECT_EQ(bodies, (std::vector<std::string>{"kept fast"}));
 }
 
 TEST_F(CurlHttpClientTest, AnAddressOtherThanHttpFailsWithoutBeingFetched) {
