@@ -161,7 +161,9 @@ bool readStartAndRewards(Reader& reader, const json& root, Settings& settings) {
         !reader.integer(*rewards, "invite_ruby", r.inviteRuby, 0, 1000, "rewards") ||
         !reader.integer(*rewards, "slot_ruby", r.slotRuby, 0, 1000, "rewards") ||
         !reader.integer(*rewards, "slot_event_ruby", r.slotEventRuby, 0, 1000, "rewards") ||
-        !reader.integer(*rewards, "most_day_gold", r.mostDayGold, 0, most, "rewards")) {
+        !reader.integer(*rewards, "most_day_gold", r.mostDayGold, 0, most, "rewards") ||
+        !reader.integer(*rewards, "most_day_exp", r.mostDayExp, 0, most, "rewards") ||
+        !reader.integer(*rewards, "min_day_seconds", r.minDaySeconds, 0, 86400, "rewards")) {
       return false;
     }
   }

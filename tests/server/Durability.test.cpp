@@ -31,24 +31,33 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
   const std::string database = "sqlite:" + (dir.path() / "petalia.db").string();
   const std::string items = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
 
+  // Every save counts as a played day at once, so that each answered one raises the experience.
+  const auto settings = dir.path() / "settings.json";
+  writeFile(settings, R"({"rewards":{"min_day_seconds":0}})");
+  const std::vector<std::string> withSettings{"--config", settings.string()};
+
   std::string custno;
+  std::string key;
   {
-    ChildServer child(program, database, dir.path());
+    ChildServer child(program, database, dir.path(), withSettings);
     ASSERT_GT(child.port(), 0);
     httplib::Client client("127.0.0.1", child.port());
-    custno = post(client, {{"info", {{"flag", "ustate"}, {"ucode", ""}}}, {"value", {{"id", "device-1"}}}})["info"]["ucode"];
-    post(client, {{"info", {{"flag", "init"}, {"ucode", custno}}}, {"value", {{"id", "device-1"}}}});
+    const Json issued = post(client, {{"info", {{"flag", "ustate"}, {"ucode", ""}}}, {"value", {{"id", "device-1"}}}});
+    custno = issued["info"]["ucode"];
+    key = issued["info"]["ukey"];
+    post(client, {{"info", {{"flag", "init"}, {"ucode", custno}, {"ukey", key}}}, {"value", {{"id", "device-1"}}}});
   }
 
   std::int64_t answered = 0;
   constexpr int kKills = 12;
   for (int round = 0; round < kKills; ++round) {
-    ChildServer child(program, database, dir.path());
+    ChildServer child(program, database, dir.path(), withSettings);
     ASSERT_GT(child.port(), 0);
     httplib::Client client("127.0.0.1", child.port());
     client.set_read_timeout(2);
-    const Json loaded = post(client, {{"info", {{"flag", "load"}, {"ucode", custno}}}, {"value", Json::object()}});
-    ASSERT_TRUE(loaded.contains("result")) << "round " << round;
+    const Json loaded =
+        post(client, {{"info", {{"flag", "load"}, {"ucode", custno}, {"ukey", key}}}, {"value", Json::object()}});
+    ASSERT_TRUE(loaded.contains("result") && loaded["result"].contains("exp")) << "round " << round;
     const auto stored = loaded["result"]["exp"].get<std::int64_t>();
     // The save in flight at the kill may or may not have landed; every answered one has.
     EXPECT_GE(stored, answered) << "round " << round;
@@ -62,7 +71,7 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
       child.kill();
     });
     while (true) {
-      const Json saved = post(client, {{"info", {{"flag", "save"}, {"ucode", custno}}},
+      const Json saved = post(client, {{"info", {{"flag", "save"}, {"ucode", custno}, {"ukey", key}}},
                                        {"value",
                                         {{"level", 1}, {"exp", answered + 1}, {"gold", 3000}, {"daygold", 0},
                                          {"item", items}, {"flower", ""}}}});
