@@ -99,6 +99,8 @@ public:
     void runFrame(FrameLoop& loop);
 
 private:
+    friend class InProcessApp;  // steps frames itself, with the overlays and screenshot checks of run()
+
     void updateWindowSize();
     void applyKeepAwake(bool keepAwake);
     void addOverlays(FrameLoop& loop);
