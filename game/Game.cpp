@@ -1,32 +1,127 @@
 #include "game/Game.h"
 
+#include <array>
 #include <memory>
+#include <utility>
 
+#include "engine/display/Image.h"
+#include "engine/platform/Log.h"
+#include "game/Assets.h"
+#include "game/Main.h"
+#include "game/events/NavigationEvent.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/manager/SoundMgr.h"
+#include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
+#include "game/ui/PopLoading.h"
 
 namespace petalia {
 
-Game::Game() {
-    _intro = addChild(std::make_unique<Intro>());
-    _inGame = addChild(std::make_unique<InGame>());
-    _inGame->setGame(this);
+namespace {
+
+constexpr std::array<std::pair<std::string_view, PopupRoute>, 8> kShowRoutes{{
+    {"rank", PopupRoute::Rank},
+    {"howto", PopupRoute::Howto},
+    {"setup", PopupRoute::Setup},
+    {"gold", PopupRoute::Charge},
+    {"free", PopupRoute::Charge},
+    {"exit", PopupRoute::Nothing},
+    {"notice", PopupRoute::QueueMessage},
+    {"check", PopupRoute::QueueMessage},
+}};
+
+}  // namespace
+
+PopupRoute Game::showRoute(std::string_view type) {
+    for (const auto& [key, route] : kShowRoutes) {
+        if (key == type) return route;
+    }
+    return PopupRoute::ShowMessage;
 }
 
-Game::~Game() = default;
+HideRoute Game::hideRoute(std::string_view type) {
+    if (type == "rank") return HideRoute::Rank;
+    if (type == "howto") return HideRoute::Howto;
+    if (type == "setup") return HideRoute::Setup;
+    return HideRoute::Nothing;
+}
 
-void Game::setMain(Main* main) { _main = main; }
+Game::Game() {
+    _connectMgr = std::make_unique<ConnectMgr>();
+    _soundMgr = std::make_unique<SoundMgr>();
+    _soundMgr->init();
+    _itemMgr = std::make_unique<ItemMgr>();
+    _plantMgr = std::make_unique<PlantMgr>();
+
+    _intro = addChild(std::make_unique<Intro>());
+    _intro->setGame(this);
+    _inGame = addChild(std::make_unique<InGame>());
+    _inGame->setGame(this);
+    _loading = addChild(std::make_unique<PopLoading>());
+    _loading->setPosition(400.0f, 240.0f);
+    if (adMaskY > 0) {
+        _adMask = addChild(std::make_unique<engine::Image>(Assets::getTexture("Bgmask")));
+        _adMask->setY(static_cast<float>(480 - adMaskY));
+        _adMask->setVisible(false);
+    }
+    addEventListener(NavigationEvent::CHANGE_SCREEN, [this](engine::Event& event) { onChangeScreen(event); });
+}
+
+Game::~Game() {
+    // The screens go before the managers they call while they are torn down.
+    removeChildren();
+}
+
+void Game::setMain(Main* main) {
+    _main = main;
+    _intro->setMain(main);
+    _inGame->setMain(main);
+    _connectMgr->setGame(main, this, _inGame, _intro);
+}
 
 void Game::init() {
     _nowScreen = "intro";
     _intro->initialize();
 }
 
-void Game::showPopup(const std::string& /*type*/, const std::any& /*data*/) {}
-void Game::hidePopup(const std::string& /*type*/) {}
-void Game::showLoading() {}
-void Game::hideLoading() {}
-void Game::visibleAdMask(bool /*visible*/) {}
+void Game::showPopup(const std::string& type, const std::any& /*data*/) {
+    switch (showRoute(type)) {
+        case PopupRoute::Rank:
+        case PopupRoute::Howto:
+        case PopupRoute::Setup:
+        case PopupRoute::Charge:
+            engine::debugLog("popup \"" + type + "\" is not part of this build yet");
+            return;
+        case PopupRoute::Nothing: return;
+        case PopupRoute::QueueMessage:
+        case PopupRoute::ShowMessage:
+            engine::debugLog("message \"" + type + "\"");
+            return;
+    }
+}
+
+void Game::hidePopup(const std::string& type) {
+    switch (hideRoute(type)) {
+        case HideRoute::Rank:
+            if (_nowScreen == "game") {
+                _inGame->disposeTemporarily();
+                _inGame->initialize();
+            }
+            return;
+        case HideRoute::Howto:
+        case HideRoute::Setup:
+        case HideRoute::Nothing: return;
+    }
+}
+
+void Game::showLoading() { _loading->init(); }
+void Game::hideLoading() { _loading->destroy(); }
+
+void Game::visibleAdMask(bool visible) {
+    if (_adMask != nullptr) _adMask->setVisible(visible);
+}
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {
     _inGame->disposeTemporarily();
@@ -34,12 +129,43 @@ void Game::visitHome(const std::string& nick, int level, const std::string& item
 }
 
 void Game::backHome() {
+    visibleAdMask(true);
     _inGame->disposeTemporarily();
     _inGame->initialize();
 }
 
-void Game::pauseGame() {}
-void Game::continueGame() {}
-void Game::sendInviteMsg() {}
+void Game::pauseGame() {
+    if (_inGame->visible()) {
+        _inGame->pauseGame();
+    } else if (_intro->visible()) {
+        _soundMgr->pauseSound();
+    }
+}
+
+void Game::continueGame() {
+    if (_inGame->visible()) {
+        _inGame->continueGame();
+    } else if (_intro->visible()) {
+        _soundMgr->continueSound();
+    }
+}
+
+void Game::sendInviteMsg() {
+    if (_main != nullptr) _main->sendInviteMsg();
+}
+
+void Game::onChangeScreen(engine::Event& event) {
+    const auto* navigation = dynamic_cast<NavigationEvent*>(&event);
+    if (navigation == nullptr) return;
+    if (navigation->params.id == "introToGame") {
+        _nowScreen = "game";
+        _intro->disposeTemporarily();
+        _inGame->initialize();
+    } else if (navigation->params.id == "gameToIntro") {
+        _nowScreen = "intro";
+        _inGame->disposeTemporarily();
+        _intro->initialize();
+    }
+}
 
 }  // namespace petalia

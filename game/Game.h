@@ -1,18 +1,46 @@
 #pragma once
 
 #include <any>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/display/DisplayObjectContainer.h"
 
+namespace engine {
+class Event;
+class Image;
+}  // namespace engine
+
 namespace petalia {
 
+class ConnectMgr;
 class InGame;
 class Intro;
+class ItemMgr;
 class Main;
+class PlantMgr;
+class PopLoading;
+class PopMsg;
+class SoundMgr;
+
+/// Where `showPopup` sends a key.
+enum class PopupRoute {
+    Rank,          ///< the ranking popup
+    Howto,         ///< the how-to popup
+    Setup,         ///< the settings popup
+    Charge,        ///< the charge popup, on the key's tab ("gold" or "free")
+    Nothing,       ///< "exit": the exit popup is opened by the back key, never through here
+    QueueMessage,  ///< the message popup, behind a message on screen
+    ShowMessage,   ///< the message popup at once, replacing a message on screen
+};
+
+/// Where `hidePopup` sends a key.
+enum class HideRoute { Rank, Howto, Setup, Nothing };
 
 /// The root of the display list: owns the two screens and the shared popups, and is the one
-/// router of popups, the loading indicator, screen switches and pause/resume.
+/// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
+/// process-wide managers (sound, connection, items, plants) and keeps them for its lifetime.
 class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
@@ -20,6 +48,9 @@ public:
 
     Game();
     ~Game() override;
+
+    [[nodiscard]] static PopupRoute showRoute(std::string_view type);
+    [[nodiscard]] static HideRoute hideRoute(std::string_view type);
 
     void setMain(Main* main);
     /// Shows the title screen; called once consent is on file.
@@ -38,13 +69,26 @@ public:
 
     [[nodiscard]] Intro* intro() const { return _intro; }
     [[nodiscard]] InGame* inGame() const { return _inGame; }
+    [[nodiscard]] PopLoading* loading() const { return _loading; }
+    [[nodiscard]] PopMsg* message() const { return _popMsg; }
+    [[nodiscard]] engine::Image* adMask() const { return _adMask; }
     /// "intro" or "game".
     [[nodiscard]] const std::string& nowScreen() const { return _nowScreen; }
 
 private:
+    void onChangeScreen(engine::Event& event);
+
+    // The managers go last, after the screens that use them.
+    std::unique_ptr<SoundMgr> _soundMgr;
+    std::unique_ptr<ConnectMgr> _connectMgr;
+    std::unique_ptr<ItemMgr> _itemMgr;
+    std::unique_ptr<PlantMgr> _plantMgr;
     Main* _main = nullptr;
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;
+    PopMsg* _popMsg = nullptr;
+    PopLoading* _loading = nullptr;
+    engine::Image* _adMask = nullptr;
     std::string _nowScreen = "intro";
 };
 

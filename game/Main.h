@@ -1,10 +1,21 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace engine {
+class Event;
+class Image;
+}  // namespace engine
 
 namespace petalia {
 
+class ContactMgr;
 class Game;
+class PopExit;
+class PopTerms;
 
 /// The application's entry object: start-up order, the logo, the native-layer forms and the
 /// lifecycle forwarding. Holds the process-wide values every screen reads.
@@ -23,9 +34,69 @@ public:
     static constexpr const char* APP_ID = "air.com.kesto.Petalia";
     static constexpr bool debug = false;
     static constexpr bool adFlag = true;
+    /// How long the logo takes to turn white, and how long the display list waits to start.
+    static constexpr double LOGO_SECONDS = 0.8;
+    static constexpr double ROOT_DELAY_SECONDS = 0.1;
 
     /// True when texts should be shown in Korean.
     [[nodiscard]] static bool isKorean() { return LANG == "ko"; }
+    /// "ko" for exactly "ko-KR", "en" for anything else (other Korean regions included).
+    [[nodiscard]] static std::string languageOf(std::string_view localeName);
+    /// The application descriptor's version read as a decimal number: "1.2" is 1.2, and a
+    /// third part is left out ("1.0.3" is 1.0); anything unreadable is 1.
+    [[nodiscard]] static double versionNumber(std::string_view version);
+
+    /// `locale` replaces the platform's locale name when set (the `--locale` option).
+    explicit Main(std::optional<std::string> locale = std::nullopt);
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    /// Runs the start-up on the runtime's frame loop: version, device id, language, logo, the
+    /// native-layer forms, then (0.1 s later) the game root.
+    void start();
+
+    /// Called by the consent form once consent is on file; shows the title screen.
+    void initGame();
+    /// Switches touches of the game root on or off; nothing before the root exists.
+    void touchableGame(bool touchable);
+    void setVisibleGame(bool visible);
+    /// Hands the invitation text to the system's share chooser.
+    void sendInviteMsg();
+    /// Ends the application after the current frame.
+    void exitApp();
+
+    /// The invitation message with the game link of `portalBase`.
+    [[nodiscard]] static std::string inviteMessage(std::string_view portalBase);
+    /// The portal base address the invitation links to (a setting of the online client).
+    void setPortalBase(std::string portalBase) { _portalBase = std::move(portalBase); }
+
+    [[nodiscard]] Game* game() const { return _game; }
+    [[nodiscard]] PopTerms* terms() const { return _terms; }
+    [[nodiscard]] PopExit* exitPopup() const { return _exit; }
+    /// The logo while it is shown; null afterwards.
+    [[nodiscard]] engine::Image* logo() const { return _logo; }
+
+private:
+    void getDevice();
+    void setLocale();
+    void setLogo();
+    void createGame();
+    void createRoot();
+    void removeLogo();
+    void layoutNativeLayer();
+    void onKeyDown(engine::Event& event);
+    void onDeactivate();
+    void onActivate();
+
+    std::optional<std::string> _localeOverride;
+    std::string _portalBase;
+    engine::Image* _logo = nullptr;
+    Game* _game = nullptr;
+    PopTerms* _terms = nullptr;
+    PopExit* _exit = nullptr;
+    std::unique_ptr<ContactMgr> _contactMgr;
+    std::shared_ptr<const void> _alive = std::make_shared<char>(0);
 };
 
 }  // namespace petalia

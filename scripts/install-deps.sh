@@ -11,6 +11,8 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-nanum libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libssl-dev
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -117,6 +117,16 @@ const std::array<std::pair<const char*, const char*>, 18> kStatements{{
      "updated_at = excluded.updated_at"},
 }};
 
+// The console's statements, kept apart from the game's.
+const std::array<std::pair<const char*, const char*>, 2> kConsoleStatements{{
+    {"console_by_nick",
+     "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
+     "flower FROM players WHERE nick = $1 ORDER BY custno LIMIT $2"},
+    {"console_recent_ledger",
+     "SELECT id, at, action, currency, amount, balance_after FROM ledger WHERE custno = $1 ORDER BY id DESC "
+     "LIMIT $2"},
+}};
+
 PlayerRecord recordFromRow(const pqxx::row& row) {
   PlayerRecord record;
   record.custno = row[0].as<std::string>();
@@ -233,6 +243,7 @@ PostgresStore::~PostgresStore() = default;
 std::unique_ptr<PostgresStore::Connection> PostgresStore::connect() {
   auto connection = std::make_unique<Connection>(url_);
   for (const auto& [name, sql] : kStatements) connection->link.prepare(name, sql);
+  for (const auto& [name, sql] : kConsoleStatements) connection->link.prepare(name, sql);
   return connection;
 }
 
@@ -356,6 +367,32 @@ bool PostgresStore::healthy() noexcept {
   } catch (...) {
     return false;
   }
+}
+
+}  // namespace petalia::server
+
+// ---- For the operator's console ----
+
+namespace petalia::server {
+
+std::vector<PlayerRecord> PostgresStore::playersByNick(const std::string& nick, int limit) {
+  Lease lease(*this);
+  pqxx::nontransaction work(*lease);
+  std::vector<PlayerRecord> players;
+  for (const pqxx::row& row : work.exec_prepared("console_by_nick", nick, limit)) players.push_back(recordFromRow(row));
+  return players;
+}
+
+std::vector<Store::LedgerRow> PostgresStore::recentLedger(const std::string& custno, int limit) {
+  Lease lease(*this);
+  pqxx::nontransaction work(*lease);
+  std::vector<LedgerRow> rows;
+  for (const pqxx::row& row : work.exec_prepared("console_recent_ledger", custno, limit)) {
+    rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(),
+                    {row[2].as<std::string>(), row[3].as<std::string>(), row[4].as<std::int64_t>(),
+                     row[5].as<std::int64_t>()}});
+  }
+  return rows;
 }
 
 }  // namespace petalia::server

@@ -1,6 +1,7 @@
 #include "server/Settings.h"
 
 #include "server/ServerClock.h"
+#include "server/console/PasswordHash.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -280,6 +281,22 @@ bool readAdsAndBoard(Reader& reader, const json& root, Settings& settings) {
   return reader.text(root, "store_url", settings.storeUrl, "settings");
 }
 
+bool readConsole(Reader& reader, const json& root, Settings& settings) {
+  const json* console = nullptr;
+  if (!reader.object(root, "console", console, "settings")) return false;
+  if (console == nullptr) return true;
+  ConsoleSettings& c = settings.console;
+  if (!reader.text(*console, "password_hash", c.passwordHash, "console") ||
+      !reader.integer(*console, "session_minutes", c.sessionMinutes, 1, 7 * 24 * 60, "console") ||
+      !reader.flag(*console, "secure_cookie", c.secureCookie, "console")) {
+    return false;
+  }
+  if (!c.passwordHash.empty() && !console::isPasswordHash(c.passwordHash)) {
+    return reader.fail("console.password_hash", "is not a hash written by petalia-server --hash-password");
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<const EventSetting*> Settings::runningEvents(std::int64_t now) const {
@@ -341,7 +358,8 @@ std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffse
                     reader.integer(root, "utc_offset_minutes", settings.utcOffsetMinutes, -14 * 60, 14 * 60, "settings") &&
                     readEvents(reader, root, settings) && readStartAndRewards(reader, root, settings) &&
                     readHouseAds(reader, root, settings) && readCrossPromotion(reader, root, settings) &&
-                    readExitIcons(reader, root, settings) && readAdsAndBoard(reader, root, settings);
+                    readExitIcons(reader, root, settings) && readAdsAndBoard(reader, root, settings) &&
+                    readConsole(reader, root, settings);
   if (!read) return std::nullopt;
   return settings;
 }

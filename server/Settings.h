@@ -49,6 +49,16 @@ struct CrossPromotionApp {
   nlohmann::json announced;            ///< the element as the version check lists it
 };
 
+/// The operator's console (served only when petalia-server is given --console).
+struct ConsoleSettings {
+  /// The operator password's hash, from `petalia-server --hash-password`; empty: no login.
+  std::string passwordHash;
+  /// How long a login lasts.
+  int sessionMinutes = 8 * 60;
+  /// Marks the session cookie Secure: set it when the console is reached over HTTPS.
+  bool secureCookie = false;
+};
+
 struct Settings {
   double latestVersion = 1.0;
   /// Offset of the server's clock from UTC, in minutes: server days and ranking weeks
@@ -76,6 +86,7 @@ struct Settings {
   std::set<std::string> crossPromotionPictures;
   std::set<std::string> houseAdPictures;
   std::set<std::string> exitIconPictures;
+  ConsoleSettings console;
 
   /// The events whose window holds `now` (Unix seconds), in file order.
   [[nodiscard]] std::vector<const EventSetting*> runningEvents(std::int64_t now) const;

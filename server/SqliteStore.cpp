@@ -707,3 +707,42 @@ void SqliteStore::backupTo(const std::string& targetPath) {
 }
 
 }  // namespace petalia::server
+
+// ---- For the operator's console ----
+
+namespace petalia::server {
+
+std::vector<PlayerRecord> SqliteStore::playersByNick(const std::string& nick, int limit) {
+  std::vector<PlayerRecord> players;
+  read([&](Connection& db) {
+    std::vector<std::string> found;
+    {
+      Statement& list = db.prepared("SELECT custno FROM players WHERE nick = ?1 ORDER BY custno LIMIT ?2");
+      ResetOnExit done{list};
+      list.bind(1, nick).bind(2, limit);
+      while (list.step()) found.push_back(list.text(0));
+    }
+    for (const std::string& custno : found) {
+      if (auto player = db.readPlayer(custno)) players.push_back(std::move(*player));
+    }
+  });
+  return players;
+}
+
+std::vector<Store::LedgerRow> SqliteStore::recentLedger(const std::string& custno, int limit) {
+  std::vector<LedgerRow> rows;
+  read([&](Connection& db) {
+    Statement& list = db.prepared(
+        "SELECT id, at, action, currency, amount, balance_after FROM ledger WHERE custno = ?1 "
+        "ORDER BY id DESC LIMIT ?2");
+    ResetOnExit done{list};
+    list.bind(1, custno).bind(2, limit);
+    while (list.step()) {
+      rows.push_back({list.integer(0), list.integer(1),
+                      {list.text(2), list.text(3), list.integer(4), list.integer(5)}});
+    }
+  });
+  return rows;
+}
+
+}  // namespace petalia::server

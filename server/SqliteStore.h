@@ -53,6 +53,8 @@ class SqliteStore final : public Store {
   void savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                             std::int64_t now) override;
   bool healthy() noexcept override;
+  std::vector<PlayerRecord> playersByNick(const std::string& nick, int limit) override;
+  std::vector<LedgerRow> recentLedger(const std::string& custno, int limit) override;
 
   /// Copies the live database to `targetPath` with SQLite's online backup, from one
   /// consistent snapshot; writers carry on meanwhile. Throws std::runtime_error on failure.

@@ -131,6 +131,20 @@ class Store {
 
   /// True while the database answers.
   virtual bool healthy() noexcept = 0;
+
+  // ---- For the operator's console ----
+
+  /// Players whose nickname is exactly `nick`, by customer number, at most `limit` of them.
+  virtual std::vector<PlayerRecord> playersByNick(const std::string& nick, int limit) = 0;
+
+  /// A ledger row with where it stands and when it was written.
+  struct LedgerRow {
+    std::int64_t id = 0;  ///< grows with every row written
+    std::int64_t at = 0;  ///< Unix seconds
+    LedgerEntry entry;
+  };
+  /// The newest `limit` ledger rows of a player, newest first.
+  virtual std::vector<LedgerRow> recentLedger(const std::string& custno, int limit) = 0;
 };
 
 /// Opens "sqlite:PATH" or "postgresql://..." and brings its schema up to date. Throws

@@ -2,15 +2,21 @@
 
 #include "server/Server.h"
 #include "server/SqliteStore.h"
+#include "server/console/ConsoleRoutes.h"
+#include "server/console/PasswordHash.h"
 
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +29,7 @@ extern "C" void onReloadSignal(int) { reloadRequested = true; }
 constexpr const char* kUsage =
     "usage: petalia-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...] [--data DIR]\n"
     "                      [--config FILE] [--threads N] [--max-connections N] [--max-per-address N]\n"
-    "                      [--backup FILE] [--help]\n"
+    "                      [--backup FILE] [--console HOST:PORT] [--hash-password] [--help]\n"
     "  --listen HOST:PORT     address to listen on (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --db ADDRESS           the database (default sqlite:petalia.db)\n"
     "  --data DIR             existing folder of profile pictures and the operator's pictures (default .)\n"
@@ -32,8 +38,10 @@ constexpr const char* kUsage =
     "  --max-connections N    open connections in all; more are closed at once (default 10000)\n"
     "  --max-per-address N    open connections from one IP address (default 256)\n"
     "  --backup FILE          copy the existing SQLite database of --db to FILE while servers keep running, then exit\n"
+    "  --console HOST:PORT    serve the operator's console there (needs console.password_hash in the settings)\n"
+    "  --hash-password        read a password from standard input, print its hash for console.password_hash, exit\n"
     "  --help                 this text\n"
-    "The bound address is printed as the first line on standard output.\n";
+    "The bound address is printed as the first line on standard output, the console's (\"console URL\") next.\n";
 
 bool splitListen(const std::string& text, std::string& host, int& port) {
   const std::size_t colon = text.rfind(':');
@@ -62,6 +70,43 @@ void raiseDescriptorLimit() {
   }
 }
 
+// Reads the console's password from standard input (without echo on a terminal, asked twice)
+// and prints its hash; the password itself is never written anywhere.
+int printPasswordHash() {
+  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  termios saved{};
+  const auto readLine = [terminal, &saved](const char* prompt, std::string& line) {
+    if (terminal) {
+      std::cerr << prompt << std::flush;
+      ::tcgetattr(STDIN_FILENO, &saved);
+      termios quiet = saved;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      std::cerr << '\n';
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return read;
+  };
+  std::string password;
+  if (!readLine("Operator password: ", password) || password.empty()) {
+    std::cerr << "petalia-server: --hash-password reads a password of one line from standard input\n";
+    return 2;
+  }
+  if (terminal) {
+    std::string again;
+    if (!readLine("Again: ", again) || again != password) {
+      std::cerr << "petalia-server: the passwords differ\n";
+      return 2;
+    }
+  }
+  std::cout << petalia::server::console::hashPassword(password) << '\n';
+  return 0;
+}
+
 int usageError(const std::string& message) {
   std::cerr << "petalia-server: " << message << '\n' << kUsage;
   return 2;
@@ -74,9 +119,10 @@ int main(int argc, char** argv) {
   int port = 8080;
   petalia::server::ServerOptions options;
   std::string backupTarget;
+  std::optional<std::pair<std::string, int>> consoleAt;
   const auto isFlag = [](const std::string& name) {
     for (const char* known : {"--listen", "--db", "--data", "--config", "--threads", "--max-connections",
-                              "--max-per-address", "--backup"}) {
+                              "--max-per-address", "--backup", "--console"}) {
       if (name == known) return true;
     }
     return false;
@@ -87,6 +133,7 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
+    if (argument == "--hash-password") return printPasswordHash();
     if (!isFlag(argument)) return usageError("unknown flag " + argument);
     if (i + 1 >= argc) return usageError(argument + " needs a value");
     const std::string value = argv[++i];
@@ -112,6 +159,11 @@ int main(int argc, char** argv) {
       options.http.mostConnectionsPerAddress = static_cast<std::size_t>(most);
     } else if (argument == "--backup") {
       backupTarget = value;
+    } else if (argument == "--console") {
+      std::string consoleHost;
+      int consolePort = 0;
+      if (!splitListen(value, consoleHost, consolePort)) return usageError("--console wants HOST:PORT");
+      consoleAt = {consoleHost, consolePort};
     }
   }
 
@@ -147,6 +199,10 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   raiseDescriptorLimit();
 
+  if (consoleAt) {
+    options.extraListeners.push_back(
+        petalia::server::console::consoleListener(consoleAt->first, consoleAt->second, options.settingsFile));
+  }
   petalia::server::Server server;
   try {
     server.start(host, port, options);
@@ -155,6 +211,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << server.address() << std::endl;
+  if (consoleAt) {
+    const std::string& consoleHost = consoleAt->first;
+    const bool bracket = consoleHost.find(':') != std::string::npos;
+    std::cout << "console http://" << (bracket ? "[" + consoleHost + "]" : consoleHost) << ':' << server.extraPort(0)
+              << std::endl;
+  }
   while (!stopRequested) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (reloadRequested.exchange(false)) {

@@ -17,8 +17,8 @@ public:
         std::string id;
     };
 
-    explicit NavigationEvent(Params params, bool bubbles = true)
-        : engine::Event(CHANGE_SCREEN, bubbles), params(std::move(params)) {}
+    explicit NavigationEvent(Params switchTo, bool bubbles = true)
+        : engine::Event(CHANGE_SCREEN, bubbles), params(std::move(switchTo)) {}
 
     Params params;
 };

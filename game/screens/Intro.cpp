@@ -1,18 +1,147 @@
 #include "game/screens/Intro.h"
 
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "engine/anim/Juggler.h"
+#include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
+#include "engine/display/TextField.h"
+#include "engine/event/TouchEvent.h"
+#include "game/Assets.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "game/app/Runtime.h"
+#include "game/manager/SoundMgr.h"
+#include "game/net/ConnectMgr.h"
+
 namespace petalia {
 
-Intro::Intro() { setVisible(false); }
+namespace {
 
-Intro::~Intro() = default;
+constexpr float kTitleY = 36.0f;
+constexpr float kBannerY = 12.0f;
+constexpr float kSignX = 530.0f;
+constexpr float kSignY = 330.0f;
 
-void Intro::initialize() { setVisible(true); }
+/// "Ver. " and the version as a decimal: 1 stays "1", 1.12 is "1.12".
+std::string versionLabel(double version) {
+    std::ostringstream text;
+    text << "Ver. " << version;
+    return text.str();
+}
+
+/// Calls `then` when a touch on `target` ends.
+engine::EventDispatcher::ListenerId onTouchEnded(engine::DisplayObject* target, std::function<void()> then) {
+    return target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
+        const auto& touch = static_cast<engine::TouchEvent&>(event);
+        if (touch.getTouch(target, engine::TouchPhase::ENDED) != nullptr) then();
+    });
+}
+
+}  // namespace
+
+Intro::Intro() {
+    engine::TextureAtlas& atlas = Assets::getAtlas();
+    _bg = addChild(std::make_unique<engine::Image>(Assets::picture(Assets::getBg(), "intro0000")));
+    _bg->setName("intro");
+
+    _title = addChild(std::make_unique<engine::MovieClip>(Assets::frames(atlas, "title")));
+    _title->pause();
+    _title->setTouchable(false);
+    _title->setPosition(800.0f, kTitleY);
+
+    _moreGames = addChild(std::make_unique<engine::Image>(Assets::picture(atlas, "moreGamesM0000")));
+    _moreGames->setName("moreGamesM");
+    _moreGames->setPosition(-_moreGames->width(), kBannerY);
+
+    _touchStart = addChild(std::make_unique<engine::Image>(Assets::picture(atlas, "touchStart0000")));
+    _touchStart->setTouchable(false);
+    _touchStart->setPosition(kSignX, kSignY);
+    _touchStart->setVisible(false);
+
+    _version = addChild(std::make_unique<engine::TextField>(100.0f, 18.0f, "", "Nanum", 12.0f, 0x5A3E36, true));
+    _version->setTouchable(false);
+    _version->setHAlign(engine::HAlign::RIGHT);
+    _version->setPosition(688.0f, 436.0f);
+    setVisible(false);
+}
+
+Intro::~Intro() { removeTouchHandlers(); }
+
+void Intro::initialize() {
+    setVisible(true);
+    _touchStart->setVisible(false);
+    _version->setText(versionLabel(Main::GAME_VERSION));
+    _title->setCurrentFrame(Main::isKorean() ? 0 : 1);
+    if (SoundMgr::hasInstance()) SoundMgr::getInstance().playMSound(SoundMgr::INTRO_BGM);
+
+    engine::Juggler& juggler = runtime().juggler();
+    juggler.removeTweens(_title);
+    juggler.removeTweens(_moreGames);
+    _title->setX(800.0f);
+    _moreGames->setX(-_moreGames->width());
+    juggler.tween(_title, TITLE_SECONDS, {{"x", TITLE_X}});
+    juggler.tween(_moreGames, BANNER_SECONDS, {{"x", BANNER_X}});
+
+    if (_chkFlag) {
+        _chkFlag = false;
+        if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().chkVersion();
+    } else {
+        initEvent();
+    }
+    if (_game != nullptr) _game->visibleAdMask(false);
+}
 
 void Intro::disposeTemporarily() {
     setVisible(false);
+    removeTouchHandlers();
     _touchable = false;
+    _touchStart->setVisible(false);
+    if (_pulseListener != 0) removeEventListener(_pulseListener);
+    _pulseListener = 0;
 }
 
-void Intro::initEvent() { _touchable = true; }
+void Intro::initEvent() {
+    addTouchHandlers();
+    _touchStart->setVisible(true);
+    _touchable = true;
+    if (_pulseListener == 0) {
+        _pulseListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { pulse(); });
+    }
+}
+
+void Intro::addTouchHandlers() {
+    if (_bgTouch == 0) _bgTouch = onTouchEnded(_bg, [this] { onBackgroundTouchEnded(); });
+    if (_bannerTouch == 0) {
+        _bannerTouch = onTouchEnded(_moreGames, [] {
+            if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().linkMoreGames();
+        });
+    }
+}
+
+void Intro::removeTouchHandlers() {
+    if (_bgTouch != 0) _bg->removeEventListener(_bgTouch);
+    if (_bannerTouch != 0) _moreGames->removeEventListener(_bannerTouch);
+    _bgTouch = 0;
+    _bannerTouch = 0;
+}
+
+void Intro::onBackgroundTouchEnded() {
+    if (!_touchStart->visible() || !ConnectMgr::hasInstance()) return;
+    ConnectMgr& connect = ConnectMgr::getInstance();
+    if (connect.getCustno().empty()) {
+        connect.startConn("ustate", std::string());
+    } else {
+        connect.startConn("load");
+    }
+}
+
+void Intro::pulse() {
+    if (!_touchStart->visible()) return;
+    _pulseAngle += PULSE_STEP;
+    _touchStart->setScale(1.0f + PULSE_DEPTH * std::sin(_pulseAngle));
+}
 
 }  // namespace petalia

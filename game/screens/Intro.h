@@ -1,18 +1,36 @@
 #pragma once
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/event/EventDispatcher.h"
+
+namespace engine {
+class Image;
+class MovieClip;
+class TextField;
+}  // namespace engine
 
 namespace petalia {
 
+class Game;
 class Main;
 
 /// The title screen: background, title, more-games banner, touch-to-start sign and version.
 class Intro : public engine::Sprite {
 public:
+    /// Where the title and the banner slide to, and how long they take.
+    static constexpr float TITLE_X = 300.0f;
+    static constexpr double TITLE_SECONDS = 1.5;
+    static constexpr float BANNER_X = 0.0f;
+    static constexpr double BANNER_SECONDS = 0.8;
+    /// Radians the sign's pulse advances each frame, and how far it swells.
+    static constexpr float PULSE_STEP = 0.2f;
+    static constexpr float PULSE_DEPTH = 0.1f;
+
     Intro();
     ~Intro() override;
 
     void setMain(Main* main) { _main = main; }
+    void setGame(Game* game) { _game = game; }
     /// Shows the screen; the first time in a run it starts the version check.
     void initialize();
     /// Hides the screen and removes its touch handlers.
@@ -22,10 +40,32 @@ public:
 
     /// True once the touch-to-start sign is shown and a touch starts loading the player.
     [[nodiscard]] bool isTouchable() const { return _touchable; }
+    /// True until the version check of this run has been started.
+    [[nodiscard]] bool versionCheckDue() const { return _chkFlag; }
+
+    [[nodiscard]] engine::MovieClip* title() const { return _title; }
+    [[nodiscard]] engine::Image* touchStart() const { return _touchStart; }
+    [[nodiscard]] engine::TextField* versionText() const { return _version; }
 
 private:
+    void addTouchHandlers();
+    void removeTouchHandlers();
+    void onBackgroundTouchEnded();
+    void pulse();
+
     Main* _main = nullptr;
+    Game* _game = nullptr;
+    engine::Image* _bg = nullptr;
+    engine::MovieClip* _title = nullptr;
+    engine::Image* _moreGames = nullptr;
+    engine::Image* _touchStart = nullptr;
+    engine::TextField* _version = nullptr;
+    engine::EventDispatcher::ListenerId _bgTouch = 0;
+    engine::EventDispatcher::ListenerId _bannerTouch = 0;
+    engine::EventDispatcher::ListenerId _pulseListener = 0;
+    bool _chkFlag = true;
     bool _touchable = false;
+    float _pulseAngle = 0.0f;
 };
 
 }  // namespace petalia

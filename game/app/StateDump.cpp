@@ -1,0 +1,88 @@
+#include "game/app/StateDump.h"
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Stage.h"
+#include "game/Game.h"
+#include "game/Main.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/screens/InGame.h"
+#include "game/screens/Intro.h"
+#include "game/ui/PopExit.h"
+#include "game/ui/PopLoading.h"
+#include "game/ui/PopTerms.h"
+
+namespace petalia {
+
+namespace {
+
+/// `toStage` maps a point of the walked layer's global space to stage points.
+template <class ToStage>
+void collect(engine::DisplayObject& object, const engine::DisplayObject* space, const ToStage& toStage,
+             nlohmann::json& out) {
+    if (!object.visible() || !object.touchable()) return;
+    if (!object.name().empty()) {
+        const engine::Rectangle bounds = object.getBounds(space);
+        const engine::Point topLeft = toStage(engine::Point{bounds.x, bounds.y});
+        const engine::Point bottomRight = toStage(engine::Point{bounds.x + bounds.width, bounds.y + bounds.height});
+        out.push_back({{"name", object.name()},
+                       {"x", topLeft.x},
+                       {"y", topLeft.y},
+                       {"width", bottomRight.x - topLeft.x},
+                       {"height", bottomRight.y - topLeft.y}});
+    }
+    if (auto* container = dynamic_cast<engine::DisplayObjectContainer*>(&object)) {
+        for (std::size_t i = 0; i < container->numChildren(); ++i) {
+            collect(*container->getChildAt(i), space, toStage, out);
+        }
+    }
+}
+
+nlohmann::json purseOf(const InGame& game) {
+    return {{"level", game.getLevel()},     {"exp", game.getExp()},         {"gold", game.getGold()},
+            {"ruby", game.getRuby()},       {"best", game.getBest()},       {"volume1", game.getVolume1()},
+            {"volume2", game.getVolume2()}, {"volume3", game.getVolume3()}, {"dayGold", game.getDayGold()},
+            {"dayExp", game.getDayExp()}};
+}
+
+}  // namespace
+
+nlohmann::json touchableObjects(engine::Stage& stage) {
+    nlohmann::json out = nlohmann::json::array();
+    collect(stage, &stage, [](engine::Point p) { return p; }, out);
+    engine::NativeLayer& native = stage.nativeLayer();
+    collect(native, &native, [&stage](engine::Point p) { return stage.deviceToStage(p); }, out);
+    return out;
+}
+
+nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
+    nlohmann::json state;
+    state["frame"] = frame;
+    state["language"] = Main::LANG;
+    state["logo"] = main.logo() != nullptr;
+    nlohmann::json popups = nlohmann::json::array();
+    if (main.terms() != nullptr && main.terms()->isShown()) popups.push_back("terms");
+    if (main.exitPopup() != nullptr && main.exitPopup()->isOpen()) popups.push_back("exit");
+
+    const Game* game = main.game();
+    state["screen"] = game != nullptr ? nlohmann::json(game->nowScreen()) : nlohmann::json(nullptr);
+    state["message"] = nullptr;
+    state["loading"] = game != nullptr && game->loading()->visible();
+    state["titleTouchable"] = game != nullptr && game->intro()->visible() && game->intro()->isTouchable();
+    state["custno"] = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().getCustno() : std::string();
+    state["item"] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
+    state["plant"] = PlantMgr::hasInstance() ? PlantMgr::getInstance().getSaveData() : std::string();
+    if (game != nullptr) {
+        state["purse"] = purseOf(*game->inGame());
+        state["day"] = game->inGame()->dumpDay();
+    } else {
+        state["purse"] = nullptr;
+        state["day"] = nullptr;
+    }
+    state["popups"] = std::move(popups);
+    state["touchables"] = touchableObjects(stage);
+    return state;
+}
+
+}  // namespace petalia

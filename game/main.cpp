@@ -1,0 +1,146 @@
+// petalia: the game. `petalia --help` lists the options.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Extension.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Storage.h"
+#include "game/Main.h"
+#include "game/app/Automation.h"
+#include "game/app/ProgramOptions.h"
+#include "game/app/Runtime.h"
+#include "game/desktop/DesktopExtensions.h"
+
+namespace {
+
+using petalia::Main;
+
+/// How long a headless frame waits for the server's answers, and how long quitting waits for
+/// the last request: a request's own time-out ends it before either.
+constexpr double kAnswerWaitSeconds = 15.0;
+constexpr double kQuitWaitSeconds = 12.0;
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "petalia: %s\n", message.c_str());
+    return code;
+}
+
+std::filesystem::path defaultAssetDir(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    const std::filesystem::path bin = error ? std::filesystem::path(argv0).parent_path() : program.parent_path();
+    return bin.parent_path() / "assets";
+}
+
+/// The window's close button is the back key (it opens the exit popup); a quit that comes
+/// from anywhere else (a signal) still quits.
+void closeButtonIsBackKey(engine::sdl::SdlApp& app, engine::FrameLoop& loop) {
+    auto closing = std::make_shared<bool>(false);
+    app.addSdlEventListener([&loop, closing](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            *closing = true;
+            loop.pushInput(engine::input::KeyBack{});
+            return true;
+        }
+        if (event.type == SDL_QUIT && *closing) {
+            *closing = false;
+            return true;
+        }
+        return false;
+    });
+}
+
+int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& options, const char* argv0) {
+    const std::filesystem::path assetDir = options.assetDir.empty() ? defaultAssetDir(argv0) : options.assetDir;
+    if (!std::filesystem::exists(assetDir / "fonts" / "Nanum.ttf")) {
+        return fail(1, "no generated assets in " + assetDir.string() + " (build the assets target, or pass --assets DIR)");
+    }
+    std::unique_ptr<engine::sdl::SdlApp> app;
+    try {
+        app = std::make_unique<engine::sdl::SdlApp>(engine::sdl::SdlAppConfig::fromOptions(engineOptions, "Petalia"));
+    } catch (const std::exception& error) {
+        return fail(1, std::string("cannot open a window: ") + error.what() +
+                           "; with no display, run with --headless");
+    }
+    app->fonts().registerFont("Nanum", (assetDir / "fonts" / "Nanum.ttf").string(),
+                              (assetDir / "fonts" / "NanumBold.ttf").string());
+
+    const engine::FileStorage storage(options.dataDir.empty() ? app->services().storage().folder() : options.dataDir);
+    engine::DefaultRandom random(options.seed ? *options.seed : std::random_device{}());
+    engine::FrameLoop loop;
+    petalia::Runtime runtime{loop,         app->graphics(), app->fonts(), app->audio(), app->http(), app->services(),
+                             storage,      random,          assetDir};
+    const petalia::RuntimeScope installed(runtime);
+    petalia::registerDesktopExtensions(engine::ExtensionRegistry::global(), app->services());
+
+    int code = 0;
+    {
+        Main main(options.locale);
+        main.start();
+        app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
+                                                            : "The invitation was copied to the clipboard.");
+        closeButtonIsBackKey(*app, loop);
+        if (app->headless()) {
+            app->addBetweenFramesTask([&app] {
+                if (!petalia::settleRequests(app->http(), kAnswerWaitSeconds)) {
+                    std::fprintf(stderr, "petalia: the server has not answered in %.0f s\n", kAnswerWaitSeconds);
+                }
+            });
+        }
+        petalia::StateDumper dumper(options.dumps, main, loop.stage());
+        app->addBetweenFramesTask([&dumper, &loop] { dumper.afterFrame(loop.frameCount() - 1); });
+
+        code = app->run(loop, engineOptions);
+        // Quitting cleanly: the last request settles or runs into its time-out.
+        if (!petalia::settleRequests(app->http(), kQuitWaitSeconds)) {
+            std::fprintf(stderr, "petalia: left a server request unanswered\n");
+        }
+        for (const std::string& path : dumper.failures()) {
+            std::fprintf(stderr, "petalia: cannot write the state dump %s\n", path.c_str());
+            code = code == 0 ? 1 : code;
+        }
+    }
+    petalia::unregisterDesktopExtensions(engine::ExtensionRegistry::global());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const engine::AppOptionsResult parsed = engine::parseAppOptions(argc, argv);
+    if (!parsed.options) return fail(2, parsed.error);
+    const petalia::ProgramOptionsResult program = petalia::parseProgramOptions(parsed.options->rest);
+    if (!program.options) return fail(2, program.error + " (petalia --help lists the options)");
+    if (program.options->help) {
+        std::fputs(petalia::programHelp().c_str(), stdout);
+        return 0;
+    }
+    const engine::AppOptions& engineOptions = *parsed.options;
+    if (engineOptions.frames) {
+        for (const auto& shot : engineOptions.screenshots) {
+            if (shot.frame >= *engineOptions.frames) {
+                return fail(2, "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + " comes after the last frame");
+            }
+        }
+        for (const auto& dump : program.options->dumps) {
+            if (dump.frame >= *engineOptions.frames) {
+                return fail(2, "--dump-state " + std::to_string(dump.frame) + ":" + dump.path + " comes after the last frame");
+            }
+        }
+    }
+    try {
+        return run(engineOptions, *program.options, argv[0]);
+    } catch (const std::exception& error) {
+        return fail(1, error.what());
+    }
+}

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""The operator's console in a real browser: headless Chromium driven through Selenium.
+
+Starts petalia-server with a throwaway SQLite database and the console on, registers a player
+the way the game does, then logs in to the console, looks the player up, grants rubies, edits a
+notice (and checks the game is told the new text), checks the ledger, and saves screenshots.
+
+Exits 77 (ctest's skip code) with the reason when Chromium, its driver or Selenium is missing or
+Chromium cannot start here; any other failure is a failure.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+import urllib.request
+
+SKIP = 77
+PASSWORD = "pink petals in spring"
+
+
+def skip(reason):
+    print(f"SKIPPED: {reason}", flush=True)
+    sys.exit(SKIP)
+
+
+def find_browser():
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    driver = shutil.which("chromedriver")
+    if not chromium:
+        skip("no chromium on PATH (Debian package chromium; scripts/install-deps.sh installs it)")
+    if not driver:
+        skip("no chromedriver on PATH (Debian package chromium-driver)")
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        skip("no Selenium for Python (Debian package python3-selenium)")
+    return chromium, driver
+
+
+def game_action(game_url, info, value):
+    body = urllib.parse.urlencode({"myObject": json.dumps({"info": info, "value": value})}).encode()
+    with urllib.request.urlopen(game_url + "/android/flower/item_action_v1.1.php?ran=0.5", body, timeout=10) as answer:
+        return json.loads(answer.read().decode())
+
+
+class Server:
+    """petalia-server on free loopback ports, its console on."""
+
+    def __init__(self, binary, folder):
+        with subprocess.Popen([binary, "--hash-password"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              text=True) as hasher:
+            password_hash, _ = hasher.communicate(PASSWORD + "\n", timeout=30)
+        assert hasher.returncode == 0, "--hash-password failed"
+        password_hash = password_hash.strip()
+        assert password_hash.startswith("pbkdf2-sha256$") and PASSWORD not in password_hash
+        self.settings_path = os.path.join(folder, "settings.json")
+        settings = {
+            "utc_offset_minutes": 540,
+            "console": {"password_hash": password_hash},
+            "events": [
+                {"type": "notice", "start": "2024-01-01 00:00", "end": "2099-01-01 00:00",
+                 "desc_ko": "어서 오세요!", "desc_en": "Welcome to Petalia!", "data": ""},
+                {"type": "attend2", "start": "2024-01-01 00:00", "end": "2099-01-01 00:00"},
+            ],
+        }
+        with open(self.settings_path, "w", encoding="utf-8") as file:
+            json.dump(settings, file, ensure_ascii=False, indent=2)
+        os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+        self.log_path = os.path.join(folder, "server.log")
+        self.log = open(self.log_path, "w", encoding="utf-8")
+        self.process = subprocess.Popen(
+            [binary, "--listen", "127.0.0.1:0", "--console", "127.0.0.1:0",
+             "--db", "sqlite:" + os.path.join(folder, "petalia.db"), "--data", os.path.join(folder, "data"),
+             "--config", self.settings_path],
+            stdout=subprocess.PIPE, stderr=self.log, text=True)
+        self.game_url = self.process.stdout.readline().strip()
+        console_line = self.process.stdout.readline().strip()
+        if not self.game_url.startswith("http://") or not console_line.startswith("console http://"):
+            self.process.wait(timeout=10)
+            with open(self.log_path, encoding="utf-8") as log:
+                raise AssertionError(f"petalia-server did not start: {self.game_url!r} {console_line!r} {log.read()}")
+        self.console_url = console_line.split(" ", 1)[1]
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.log.close()
+
+
+def start_browser(chromium, driver_path, folder):
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = chromium
+    for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--window-size=1280,900",
+                 "--user-data-dir=" + os.path.join(folder, "chromium-profile")]:
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
+    service = Service(executable_path=driver_path, log_path=os.path.join(folder, "chromedriver.log"))
+    try:
+        return webdriver.Chrome(service=service, options=options)
+    except Exception as error:  # the browser could not start here: not the console's fault
+        skip(f"Chromium could not be started: {str(error).splitlines()[0]}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True, help="the petalia-server program")
+    parser.add_argument("--screenshots", required=True, help="folder for the screenshots")
+    arguments = parser.parse_args()
+    chromium, driver_path = find_browser()
+    from selenium.webdriver.common.by import By
+
+    os.makedirs(arguments.screenshots, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix="petalia-console-browser-")
+    server = Server(arguments.server, folder)
+    browser = None
+    try:
+        registered = game_action(server.game_url, {"flag": "ustate", "ucode": ""},
+                                 {"id": "browser-device-1", "nick": "Mina"})
+        custno = registered["info"]["ucode"]
+        assert re.fullmatch(r"[1-9][0-9]{9}", custno), registered
+        game_action(server.game_url, dict(registered["info"], flag="init", ucode=custno), {"id": "browser-device-1"})
+
+        browser = start_browser(chromium, driver_path, folder)
+        browser.set_page_load_timeout(20)
+        shots = []
+
+        def shot(name, width=1280):
+            # The whole page: the window is made as tall as the document first.
+            browser.set_window_size(width, 800)
+            height = browser.execute_script("return document.documentElement.scrollHeight")
+            browser.set_window_size(width, min(int(height) + 140, 4000))
+            path = os.path.join(arguments.screenshots, name + ".png")
+            browser.save_screenshot(path)
+            shots.append(path)
+
+        def text_of(selector):
+            return browser.find_element(By.CSS_SELECTOR, selector).text
+
+        # Every page asks for the login first.
+        browser.get(server.console_url + "/players")
+        assert browser.current_url.endswith("/login"), browser.current_url
+        # The stylesheet loads under the page's Content-Security-Policy.
+        header_colour = browser.find_element(By.TAG_NAME, "header").value_of_css_property("background-color")
+        assert header_colour == "rgba(248, 200, 220, 1)", header_colour
+        browser.find_element(By.NAME, "password").send_keys("not the password")
+        browser.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+        assert "Wrong password." in text_of(".error")
+        shot("01-login-refused")
+        browser.find_element(By.NAME, "password").send_keys(PASSWORD)
+        browser.find_element(By.CSS_SELECTOR, "form[action='/login'] button").click()
+        assert browser.current_url.rstrip("/") == server.console_url, browser.current_url
+        cookie = browser.get_cookie("petalia_console")
+        assert cookie and cookie["httpOnly"] and cookie.get("sameSite") == "Strict", cookie
+        assert "answers" in browser.find_element(By.CSS_SELECTOR, "dd.good").text
+        # The game address's traffic, as its HTTP layer counted it: at least "ustate" and "init".
+        requests = int(browser.find_element(By.CSS_SELECTOR, ".figure .value").text.replace(",", ""))
+        assert requests >= 2, requests
+        shot("02-health")
+
+        # The player, by nickname.
+        browser.find_element(By.LINK_TEXT, "Players").click()
+        browser.find_element(By.NAME, "q").send_keys("Mina")
+        browser.find_element(By.CSS_SELECTOR, "form.search button").click()
+        assert custno in text_of("h2"), text_of("h2")
+        rubies_before = int(text_of("#rubies").replace(",", ""))
+
+        # Rubies granted with a reason, then the ledger.
+        browser.find_element(By.NAME, "amount").send_keys("25")
+        browser.find_element(By.NAME, "reason").send_keys("sorry for Tuesday's outage")
+        browser.find_element(By.CSS_SELECTOR, "form.grant button").click()
+        assert f"+25 rubies, now {rubies_before + 25}" in text_of(".flash"), text_of(".flash")
+        assert int(text_of("#rubies").replace(",", "")) == rubies_before + 25
+        newest = browser.find_elements(By.CSS_SELECTOR, "#ledger tr")[1].text
+        assert "console: sorry for Tuesday's outage" in newest and "+25" in newest, newest
+        shot("03-player-after-grant")
+        # The game sees the same balance.
+        loaded = game_action(server.game_url, dict(registered["info"], flag="rubyinfo", ucode=custno), {})
+        assert str(rubies_before + 25) in json.dumps(loaded), loaded
+
+        # Taking back more than the player has is refused and changes nothing.
+        browser.find_element(By.NAME, "amount").send_keys(str(-(rubies_before + 26)))
+        browser.find_element(By.NAME, "reason").send_keys("too much")
+        browser.find_element(By.CSS_SELECTOR, "form.grant button").click()
+        assert "Refused" in text_of(".flash"), text_of(".flash")
+        assert int(text_of("#rubies").replace(",", "")) == rubies_before + 25
+
+        # A notice edited, saved and reloaded; the game is told the new text.
+        browser.find_element(By.LINK_TEXT, "Notices").click()
+        english = browser.find_element(By.NAME, "desc_en")
+        english.clear()
+        english.send_keys("Spring sale: every pot half price!")
+        browser.find_element(By.CSS_SELECTOR, "form.notice button[value=save]").click()
+        assert "saved" in text_of(".flash"), text_of(".flash")
+        shot("04-notice-saved")
+        events = game_action(server.game_url, {"flag": "evt", "ucode": ""}, {"lang": "en"})
+        assert "Spring sale: every pot half price!" in json.dumps(events), events
+        with open(server.settings_path, encoding="utf-8") as file:
+            assert "Spring sale" in file.read()
+
+        # A broken edit is refused with its reason and the text is kept.
+        browser.find_element(By.LINK_TEXT, "Events").click()
+        editor = browser.find_element(By.NAME, "text")
+        editor.clear()
+        editor.send_keys('[{"type": "notice", "start": 2000, "end": 1000}]')
+        browser.find_element(By.CSS_SELECTOR, "form[action='/events'] button").click()
+        assert "ends before it starts" in text_of(".error"), text_of(".error")
+        assert '"end": 1000' in browser.find_element(By.NAME, "text").get_attribute("value")
+        shot("05-events-refused")
+        with open(server.settings_path, encoding="utf-8") as file:
+            assert "Spring sale" in file.read()
+
+        browser.find_element(By.LINK_TEXT, "Rankings").click()
+        shot("06-rankings")
+        browser.find_element(By.LINK_TEXT, "한국어").click()
+        browser.get(server.console_url + "/players?q=" + custno)
+        assert "루비" in browser.page_source
+        shot("07-player-korean")
+        shot("08-player-korean-800-wide", width=800)
+
+        browser.find_element(By.CSS_SELECTOR, "form[action='/logout'] button").click()
+        browser.get(server.console_url + "/players")
+        assert browser.current_url.endswith("/login")
+        for path in shots:
+            print("screenshot:", path)
+        print("console browser test passed")
+        return 0
+    finally:
+        if browser is not None:
+            browser.quit()
+        server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
