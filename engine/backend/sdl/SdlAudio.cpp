@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MissingNames.h"
 #include "engine/sound/SilentAudio.h"
 #include "engine/sound/SoundLength.h"
 
@@ -175,7 +176,10 @@ SoundChannel SdlAudio::play(std::string_view name, int repeatCount, double start
         return playStream(stream->second, name, repeatCount, soundOffset(startOffsetSeconds), level);
     }
     const auto sound = _sounds.find(name);
-    if (sound == _sounds.end()) return 0;
+    if (sound == _sounds.end()) {
+        reportMissingName(NameKind::Sound, name);
+        return 0;
+    }
     Mix_Chunk* source = sound->second.get();
     const double offset = soundOffset(startOffsetSeconds);
     const double offsetFrames = std::floor(offset * _frequency);
