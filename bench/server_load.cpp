@@ -60,8 +60,9 @@ struct Sample {
   }
 };
 
-std::string envelope(const std::string& flag, const std::string& custno, const Json& value) {
-  return Json{{"info", {{"flag", flag}, {"ucode", custno}}}, {"value", value}}.dump();
+std::string envelope(const std::string& flag, const std::string& custno, const Json& value,
+                     const std::string& key = "") {
+  return Json{{"info", {{"flag", flag}, {"ucode", custno}, {"ukey", key}}}, {"value", value}}.dump();
 }
 
 // The form body "myObject=<text>", percent-encoded as a browser would.
@@ -161,14 +162,16 @@ void run(const std::string& label, const std::string& database, const std::files
   if (threads > 0) options.http.workerThreads = threads;
   const int port = server.start("127.0.0.1", 0, options);
 
-  std::vector<std::string> players;
+  std::vector<std::pair<std::string, std::string>> players;  // customer number and key
   httplib::Client setup("127.0.0.1", port);
   for (int c = 0; c < clients; ++c) {
     const std::string device = "bench-device-" + std::to_string(c);
     const auto made = setup.Post(kAction, httplib::Params{{"myObject", envelope("ustate", "", {{"id", device}})}});
-    const std::string custno = made ? Json::parse(made->body, nullptr, false)["info"].value("ucode", "") : "";
-    setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}})}});
-    players.push_back(custno);
+    const Json info = made ? Json::parse(made->body, nullptr, false)["info"] : Json::object();
+    const std::string custno = info.value("ucode", "");
+    const std::string key = info.value("ukey", "");
+    setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}}, key)}});
+    players.emplace_back(custno, key);
   }
 
   // Bodies are encoded before the clock runs, so that the figures are the server's: a load
@@ -176,11 +179,11 @@ void run(const std::string& label, const std::string& database, const std::files
   std::vector<std::string> loadBodies;
   std::vector<std::pair<std::string, std::string>> saveBodies;
   constexpr std::int64_t kExpMarker = 987654321987;
-  for (const std::string& custno : players) {
-    loadBodies.push_back(formBody(envelope("load", custno, Json::object())));
+  for (const auto& [custno, key] : players) {
+    loadBodies.push_back(formBody(envelope("load", custno, Json::object(), key)));
     const Json value = {{"level", 5}, {"exp", kExpMarker}, {"gold", 3000}, {"daygold", 0},
                         {"item", kItems}, {"flower", kPlants}};
-    const std::string body = formBody(envelope("save", custno, value));
+    const std::string body = formBody(envelope("save", custno, value, key));
     const std::size_t marker = body.find(std::to_string(kExpMarker));
     saveBodies.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kExpMarker).size()));
   }

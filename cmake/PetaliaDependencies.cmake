@@ -21,3 +21,6 @@ endif()
 if(PETALIA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The game server: SHA-256 and random keys (OpenSSL's libcrypto), and the picture check (libjpeg).
+find_package(OpenSSL REQUIRED)
+find_package(JPEG REQUIRED)

@@ -22,6 +22,8 @@ for t in "${targets[@]}"; do
   case "$t" in
     atlas_xml) cp -n tests/data/conformance/starling/*.xml "$corpus/" ;;
     skeleton_json) cp -n tests/data/conformance/dragonbones/*.json "$corpus/" ;;
+    server_actions | server_portal) cp -n "fuzz/seeds/$t"/* "$corpus/" ;;
+    http_request) cp -n fuzz/seeds/http_request/* "$corpus/" ;;
   esac
   echo "== $t: $runs runs"
   log="build/fuzz/$t.log"

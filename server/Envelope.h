@@ -39,6 +39,9 @@ inline constexpr const char* kShortGold = "SHORT_GOLD";
 inline constexpr const char* kNoSlot = "NO_SLOT";
 inline constexpr const char* kBadPlant = "BAD_PLANT";
 inline constexpr const char* kNoReward = "NO_REWARD";
+inline constexpr const char* kBadKey = "BAD_KEY";
+/// Too many wrong keys from one client address of late.
+inline constexpr const char* kTooMany = "TOO_MANY";
 }  // namespace errcode
 
 /// {"info": {"errcode": code}, "result": result}.

@@ -1,6 +1,10 @@
 #include "server/GameService.h"
 
-#include "server/Catalogue.h"
+#include "catalogue/Exchange.h"
+#include "catalogue/Experience.h"
+#include "catalogue/Items.h"
+#include "catalogue/PlantShop.h"
+#include "catalogue/Plants.h"
 #include "server/GameStrings.h"
 #include "server/PlantChanges.h"
 
@@ -22,12 +26,18 @@ struct Outcome {
   PlayerRecord player;  ///< as committed, or as it stood when the change was refused
 };
 
-// Runs a change of one player; `change` returns nullptr to commit, or the error code of its
-// refusal (it must refuse before it changes anything).
+// Runs a change of one player whose key must be `key`; `change` returns nullptr to commit, or
+// the error code of its refusal (it must refuse before it changes anything).
 template <typename Change>
-Outcome changePlayer(Store& store, const std::string& custno, std::int64_t now, Change change) {
+Outcome changePlayer(Store& store, const std::string& custno, const std::optional<std::string>& key,
+                     std::int64_t now, Change change) {
   Outcome outcome;
   outcome.stored = store.updatePlayer(custno, now, [&](PlayerTransaction& transaction) {
+    outcome.player = transaction.player();
+    if (!keyMatches(transaction.player().keyHash, key)) {
+      outcome.code = errcode::kBadKey;
+      return false;
+    }
     const char* refusal = change(transaction);
     outcome.player = transaction.player();
     if (refusal != nullptr) {
@@ -38,6 +48,11 @@ Outcome changePlayer(Store& store, const std::string& custno, std::int64_t now, 
   });
   if (outcome.stored == UpdateOutcome::NoSuchPlayer) outcome.code = errcode::kNoPlayer;
   return outcome;
+}
+
+// Who may not see a player's values: an unknown number or a wrong key.
+bool answersNothing(const char* code) {
+  return std::string_view(code) == errcode::kNoPlayer || std::string_view(code) == errcode::kBadKey;
 }
 
 // A JSON object built member by member, values moved in: a braced list copies every value
@@ -72,8 +87,11 @@ void appendJsonString(std::string& text, const std::string& value) {
 
 Json balances(const PlayerRecord& player) { return {{"ruby", player.ruby}, {"gold", player.gold}}; }
 
-Json volumes(const PlayerRecord& player) {
-  return {{"ruby", player.ruby}, {"volume1", player.volume1}, {"volume2", player.volume2}, {"volume3", player.volume3}};
+// The answer of a change: `result` for a commit or a refusal, nothing when the caller may not
+// see the player.
+Json answerOf(const Outcome& outcome, Json result) {
+  if (answersNothing(outcome.code)) return makeAnswer(outcome.code);
+  return makeAnswer(outcome.code, std::move(result));
 }
 
 int& volumeOfTab(PlayerRecord& player, int tab) {
@@ -90,11 +108,69 @@ std::vector<OwnedPlant> storedPlants(const PlayerRecord& player) {
   return parsePlantString(player.flower).value_or(std::vector<OwnedPlant>{});
 }
 
+std::vector<int> storedItems(const PlayerRecord& player) {
+  return parseItemString(player.item).value_or(*parseItemString(catalogue::kStartingItems));
+}
+
+std::string writeItemString(const std::vector<int>& levels) {
+  std::string text;
+  for (const int level : levels) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(level);
+  }
+  return text;
+}
+
+// Raises the stored item levels towards the sent ones, item by item in id order, for as long
+// as `budget` pays the catalogue price of each step; a level the game lowered stays as stored.
+// Returns the gold spent.
+std::int64_t buyItemLevels(std::vector<int>& levels, const std::vector<int>& sent, std::int64_t budget) {
+  std::int64_t spent = 0;
+  for (std::size_t id = 0; id < levels.size() && id < sent.size(); ++id) {
+    while (levels[id] < sent[id]) {
+      const auto price = catalogue::upgradePrice(static_cast<int>(id), levels[id]);
+      if (!price || spent + *price > budget) break;
+      spent += *price;
+      ++levels[id];
+    }
+  }
+  return spent;
+}
+
+// A new shop's values; `startingRubies` when this customer has not had them yet: they come
+// once, so that erasing the shop cannot farm them.
+void applyStartingValues(PlayerTransaction& transaction, const StartingValues& start, bool startingRubies) {
+  PlayerRecord& player = transaction.player();
+  player.level = start.level;
+  player.exp = start.exp;
+  player.item = std::string(catalogue::kStartingItems);
+  player.flower = std::string(catalogue::kStarterPlants);
+  player.volume1 = start.volume1;
+  player.volume2 = start.volume2;
+  player.volume3 = start.volume3;
+  transaction.changeBalance(Currency::Gold, start.gold - player.gold, "init");
+  if (startingRubies) transaction.changeBalance(Currency::Ruby, start.ruby, "init");
+}
+
+// The management tab whose adoption price in the chosen currency is `cost`; 0 for none.
+int tabOfAdoptionCost(bool premium, std::int64_t cost) {
+  for (int tab = 1; tab <= 3; ++tab) {
+    const auto price = catalogue::adoptionPrice(tab);
+    if ((premium ? price->rubies : price->gold) == cost) return tab;
+  }
+  return 0;
+}
+
 }  // namespace
 
 GameService::GameService(Store& store, const ServerClock& clock, const SettingsHolder& settings,
-                         std::filesystem::path dataDir)
-    : store_(store), clock_(clock), settings_(settings), dataDir_(std::move(dataDir)), random_(std::random_device{}()) {}
+                         std::filesystem::path dataDir, catalogue::WholeNumber draw)
+    : store_(store),
+      clock_(clock),
+      settings_(settings),
+      dataDir_(std::move(dataDir)),
+      draw_(std::move(draw)),
+      random_(std::random_device{}()) {}
 
 std::string GameService::newCustomerNumber() {
   const std::lock_guard lock(randomMutex_);
@@ -109,19 +185,25 @@ std::string GameService::randomTag() {
   return text;
 }
 
-Json GameService::gameAction(std::string_view myObject) {
-  Answer answer = answerAction(myObject);
+int GameService::drawWholeNumber(int most) {
+  if (draw_) return std::clamp(draw_(most), 1, most);
+  const std::lock_guard lock(randomMutex_);
+  return std::uniform_int_distribution<int>(1, most)(random_);
+}
+
+Json GameService::gameAction(std::string_view myObject, const std::string& clientAddress) {
+  Answer answer = answerAction(myObject, clientAddress);
   if (auto* text = std::get_if<std::string>(&answer)) return Json::parse(*text);
   return std::move(std::get<Json>(answer));
 }
 
-std::string GameService::gameActionText(std::string_view myObject) {
-  Answer answer = answerAction(myObject);
+std::string GameService::gameActionText(std::string_view myObject, const std::string& clientAddress) {
+  Answer answer = answerAction(myObject, clientAddress);
   if (auto* text = std::get_if<std::string>(&answer)) return std::move(*text);
   return std::get<Json>(answer).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-GameService::Answer GameService::answerAction(std::string_view myObject) {
+GameService::Answer GameService::answerAction(std::string_view myObject, const std::string& clientAddress) {
   const auto envelope = parseEnvelope(myObject);
   if (!envelope) return makeAnswer(errcode::kBadRequest);
   const auto flag = textMember(envelope->info, "flag", 32);
@@ -133,21 +215,46 @@ GameService::Answer GameService::answerAction(std::string_view myObject) {
 
   const auto custno = textMember(envelope->info, "ucode", 32);
   if (!custno || !isCustomerNumber(*custno)) return makeAnswer(errcode::kBadRequest);
-  if (*flag == "attend") return actAttend(*custno, *settings, now);
-  if (*flag == "init") return actInit(*custno, *envelope, *settings, now);
-  if (*flag == "load") return actLoad(*custno);
-  if (*flag == "save") return actSave(*custno, *envelope, *settings, now);
-  if (*flag == "flowerSave") return actFlowerSave(*custno, *envelope, now);
-  if (*flag == "setNick") return actSetNick(*custno, *envelope, now);
-  if (*flag == "addSlot") return actAddSlot(*custno, *envelope, *settings, now);
-  if (*flag == "randPlant") return actRandPlant(*custno, *envelope, now);
-  if (*flag == "strongPlant") return actStrongPlant(*custno, *envelope, now);
-  if (*flag == "rank_week") return actRanking(*custno, RankBoard::Week, *envelope, *settings, now);
-  if (*flag == "rank_total") return actRanking(*custno, RankBoard::AllTime, *envelope, *settings, now);
-  if (*flag == "invite") return actInvite(*custno, *settings, now);
-  if (*flag == "rubyinfo") return actRubyInfo(*custno);
-  if (*flag == "charge") return actCharge(*custno, *envelope, now);
-  return makeAnswer(errcode::kUnknownAction);
+  if (refusals_.heldBack(clientAddress, now)) return makeAnswer(errcode::kTooMany);
+  const Caller caller{*custno, textMember(envelope->info, "ukey", kPlayerKeyLength), clientAddress};
+  Json answer;
+  if (*flag == "load") {
+    Answer loaded = actLoad(caller, *settings, now);
+    if (std::holds_alternative<std::string>(loaded)) return loaded;
+    answer = std::move(std::get<Json>(loaded));
+  } else if (*flag == "attend") answer = actAttend(caller, *settings, now);
+  else if (*flag == "init") answer = actInit(caller, *envelope, *settings, now);
+  else if (*flag == "save") answer = actSave(caller, *envelope, *settings, now);
+  else if (*flag == "flowerSave") answer = actFlowerSave(caller, *envelope, now);
+  else if (*flag == "setNick") answer = actSetNick(caller, *envelope, now);
+  else if (*flag == "addSlot") answer = actAddSlot(caller, *envelope, *settings, now);
+  else if (*flag == "randPlant") answer = actRandPlant(caller, *envelope, now);
+  else if (*flag == "strongPlant") answer = actStrongPlant(caller, *envelope, now);
+  else if (*flag == "rank_week") answer = actRanking(caller, RankBoard::Week, *envelope, *settings, now);
+  else if (*flag == "rank_total") answer = actRanking(caller, RankBoard::AllTime, *envelope, *settings, now);
+  else if (*flag == "invite") answer = actInvite(caller, *settings, now);
+  else if (*flag == "rubyinfo") answer = actRubyInfo(caller, now);
+  else if (*flag == "charge") answer = actCharge(caller, *envelope, now);
+  else return makeAnswer(errcode::kUnknownAction);
+  noteRefusal(caller, answer["info"]["errcode"].get_ref<const std::string&>().c_str(), now);
+  return answer;
+}
+
+void GameService::noteRefusal(const Caller& caller, const char* code, std::int64_t now) {
+  if (std::string_view(code) == errcode::kBadKey) refusals_.refused(caller.clientAddress, now);
+}
+
+std::variant<PlayerRecord, const char*> GameService::keyedPlayer(const Caller& caller, std::int64_t) {
+  auto player = store_.loadPlayer(caller.custno);
+  if (!player) return errcode::kNoPlayer;
+  if (!keyMatches(player->keyHash, caller.key)) return errcode::kBadKey;
+  return std::move(*player);
+}
+
+Json GameService::refuseRequest(const Caller& caller, std::int64_t now) {
+  auto player = keyedPlayer(caller, now);
+  if (auto* refusal = std::get_if<const char*>(&player)) return makeAnswer(*refusal);
+  return makeAnswer(errcode::kBadRequest, balances(std::get<PlayerRecord>(player)));
 }
 
 Json GameService::actEvents(const Envelope& envelope, const Settings& settings, std::int64_t now) {
@@ -165,19 +272,6 @@ Json GameService::actEvents(const Envelope& envelope, const Settings& settings, 
   return answer;
 }
 
-Json GameService::actAttend(const std::string& custno, const Settings& settings, std::int64_t now) {
-  // The server decides the amount: the event's reward while an "attend2" event runs.
-  const std::int64_t reward =
-      settings.eventRunning("attend2", now) ? settings.rewards.attendEventRuby : settings.rewards.attendRuby;
-  const std::string key = "attend:" + std::to_string(ServerClock::serverDay(now, settings.utcOffsetMinutes));
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
-    if (!transaction.claimOnce(key)) return errcode::kAlready;
-    transaction.changeBalance(Currency::Ruby, reward, "attend");
-    return nullptr;
-  });
-  return makeAnswer(outcome.code, {{"ruby", outcome.player.ruby}, {"reward", outcome.stored == UpdateOutcome::Committed ? reward : 0}});
-}
-
 Json GameService::actUserState(const Envelope& envelope, const Settings& settings, std::int64_t now) {
   const auto refuse = [] {
     Json answer = makeAnswer(errcode::kBadRequest, {{"user_state", 2}});
@@ -186,10 +280,16 @@ Json GameService::actUserState(const Envelope& envelope, const Settings& setting
   };
   const auto deviceId = textMember(envelope.value, "id", 128);
   if (!deviceId || !isDeviceId(*deviceId)) return refuse();
-  const std::string nick = textMember(envelope.value, "nick", 64).value_or("");
-  if (!nick.empty() && !isNickname(nick)) return refuse();
+  // A nickname that is there must pass as "setNick" checks it; none, or "", is no nickname.
+  std::string nick;
+  if (envelope.value.contains("nick")) {
+    const auto sent = textMember(envelope.value, "nick", 64);
+    if (!sent || (!sent->empty() && !isNickname(*sent))) return refuse();
+    nick = *sent;
+  }
 
-  // A new shop starts empty-handed; "init" then sets the starting values.
+  // A new shop starts empty-handed; "init" (or the first "load") then sets the starting values.
+  const std::string key = newPlayerKey();
   PlayerRecord fresh;
   fresh.deviceId = *deviceId;
   fresh.nick = nick;
@@ -199,39 +299,68 @@ Json GameService::actUserState(const Envelope& envelope, const Settings& setting
   fresh.volume1 = settings.start.volume1;
   fresh.volume2 = settings.start.volume2;
   fresh.volume3 = settings.start.volume3;
+  fresh.keyHash = sha256Hex(key);
   const Store::Created created = store_.createPlayer(fresh, now, [this] { return newCustomerNumber(); });
+  bool keyIssued = created.isNew;
+  if (!created.isNew) {
+    // A number from before keys existed gets one, once, by the device it was issued to.
+    store_.updatePlayer(created.custno, now, [&](PlayerTransaction& transaction) {
+      if (!transaction.player().keyHash.empty()) return false;
+      transaction.player().keyHash = fresh.keyHash;
+      keyIssued = true;
+      return true;
+    });
+  }
   Json answer = makeAnswer(errcode::kDone, {{"user_state", created.isNew ? 0 : 1}});
   answer["info"]["ucode"] = created.custno;
+  if (keyIssued) answer["info"]["ukey"] = key;
   return answer;
 }
 
-Json GameService::actInit(const std::string& custno, const Envelope& envelope, const Settings& settings,
-                          std::int64_t now) {
-  const std::string deviceId = textMember(envelope.value, "id", 128).value_or("");
-  const StartingValues& start = settings.start;
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
-    PlayerRecord& player = transaction.player();
-    // Only the device the number was issued to may erase the shop. A stand-in id ("none...")
-    // changes every run, so it cannot be checked.
-    if (player.deviceId.rfind("none", 0) != 0 && deviceId != player.deviceId) return errcode::kNotYours;
-    player.level = start.level;
-    player.exp = start.exp;
-    player.item = std::string(catalogue::kStartingItems);
-    player.flower = std::string(catalogue::kStarterPlants);
-    player.volume1 = start.volume1;
-    player.volume2 = start.volume2;
-    player.volume3 = start.volume3;
-    transaction.changeBalance(Currency::Gold, start.gold - player.gold, "init");
-    // Starting rubies come once per customer, so that erasing the shop cannot farm them.
-    if (transaction.claimOnce("starting_rubies")) transaction.changeBalance(Currency::Ruby, start.ruby, "init");
+Json GameService::actAttend(const Caller& caller, const Settings& settings, std::int64_t now) {
+  // The server decides the amount: the event's reward while an "attend2" event runs.
+  const std::int64_t reward =
+      settings.eventRunning("attend2", now) ? settings.rewards.attendEventRuby : settings.rewards.attendRuby;
+  const std::string key = "attend:" + std::to_string(ServerClock::serverDay(now, settings.utcOffsetMinutes));
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
+    if (!transaction.claimOnce(key)) return errcode::kAlready;
+    transaction.changeBalance(Currency::Ruby, reward, "attend");
     return nullptr;
   });
-  return makeAnswer(outcome.code);
+  return answerOf(outcome, {{"ruby", outcome.player.ruby},
+                            {"gold", outcome.player.gold},
+                            {"reward", outcome.stored == UpdateOutcome::Committed ? reward : 0}});
 }
 
-GameService::Answer GameService::actLoad(const std::string& custno) {
-  const auto player = store_.loadPlayer(custno);
-  if (!player) return makeAnswer(errcode::kNoPlayer);
+Json GameService::actInit(const Caller& caller, const Envelope& envelope, const Settings& settings,
+                          std::int64_t now) {
+  const std::string deviceId = textMember(envelope.value, "id", 128).value_or("");
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
+    // Only the device the number was issued to may erase the shop. A stand-in id ("none...")
+    // changes every run, so it cannot be checked.
+    const PlayerRecord& player = transaction.player();
+    if (player.deviceId.rfind("none", 0) != 0 && deviceId != player.deviceId) return errcode::kNotYours;
+    applyStartingValues(transaction, settings.start, transaction.claimOnce("starting_rubies"));
+    return nullptr;
+  });
+  return answerOf(outcome, balances(outcome.player));
+}
+
+GameService::Answer GameService::actLoad(const Caller& caller, const Settings& settings, std::int64_t now) {
+  auto keyed = keyedPlayer(caller, now);
+  if (auto* refusal = std::get_if<const char*>(&keyed)) return makeAnswer(*refusal);
+  PlayerRecord* player = &std::get<PlayerRecord>(keyed);
+  // A number issued by "ustate" whose "init" never arrived holds nothing yet: it gets the
+  // starting values now rather than an empty shop.
+  Outcome setUp;
+  if (player->gold == 0 && player->ruby == 0 && player->exp == 0 && player->best == 0) {
+    setUp = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
+      if (!transaction.claimOnce("starting_rubies")) return errcode::kAlready;
+      applyStartingValues(transaction, settings.start, true);
+      return nullptr;
+    });
+    if (setUp.stored == UpdateOutcome::Committed) player = &setUp.player;
+  }
   // The busiest answer, written straight to text: the same bytes as the serialised object,
   // whose members come in name order.
   std::string text = R"({"info":{"errcode":"TRUE"},"result":{"best":)";
@@ -259,135 +388,193 @@ GameService::Answer GameService::actLoad(const std::string& custno) {
   return text;
 }
 
-Json GameService::actSave(const std::string& custno, const Envelope& envelope, const Settings& settings,
+Json GameService::actSave(const Caller& caller, const Envelope& envelope, const Settings& settings,
                           std::int64_t now) {
   const Json& value = envelope.value;
-  const auto level = integerMember(value, "level", 1, catalogue::kHighestPlayerLevel);
+  const auto level = integerMember(value, "level", 1, 150);
   const auto exp = integerMember(value, "exp", 0, kMostAmount);
   const auto gold = integerMember(value, "gold", 0, kMostAmount);
   const auto dayGold = integerMember(value, "daygold", 0, settings.rewards.mostDayGold);
   const auto item = textMember(value, "item", 200);
+  const auto sentItems = item ? parseItemString(*item) : std::nullopt;
   const auto plants = plantsMember(value);
-  if (!level || !exp || !gold || !dayGold || !item || !parseItemString(*item) || !plants) {
-    return makeAnswer(errcode::kBadRequest);
-  }
+  if (!level || !exp || !gold || !dayGold || !sentItems || !plants) return refuseRequest(caller, now);
+  // The game sends a save again, byte for byte, when its answer was lost: the same envelope
+  // as the save that credited the last day is that day again.
+  const std::string fingerprint = sha256Hex(Json{{"info", envelope.info}, {"value", value}}.dump());
   const std::int64_t weekStart = ServerClock::weekStart(now, settings.utcOffsetMinutes);
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  const RewardAmounts& rewards = settings.rewards;
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     PlayerRecord& player = transaction.player();
-    player.level = static_cast<int>(*level);
-    player.exp = *exp;
-    player.item = *item;
+    const bool dayPlayed = *dayGold > 0 || *exp > player.exp;
+    // Already done: answered as carried out, and nothing changes.
+    if (dayPlayed && fingerprint == player.creditedSave) return errcode::kDone;
+    // A day lasts two minutes of play: no more than one day's gold and experience per that time.
+    const bool credited = dayPlayed && (rewards.minDaySeconds == 0 || player.dayCreditedAt == 0 ||
+                                        now - player.dayCreditedAt >= rewards.minDaySeconds);
+    const std::int64_t dayGain = credited ? *dayGold : 0;
+    player.exp = std::clamp(*exp, player.exp, player.exp + (credited ? rewards.mostDayExp : 0));
+    player.level = std::min(catalogue::kHighestPlayerLevel,
+                            std::max(player.level, catalogue::levelOfExperience(player.exp)));
+    // Gold comes from the day's sales and goes on item levels, which the server prices; the
+    // game may spend more but never raise it beyond that.
+    std::vector<int> items = storedItems(player);
+    const std::int64_t available = player.gold + dayGain;
+    const std::int64_t upgrades = buyItemLevels(items, *sentItems, available);
+    player.item = writeItemString(items);
+    const std::int64_t newGold = std::min(*gold, available - upgrades);
+    transaction.changeBalance(Currency::Gold, newGold + upgrades - player.gold, "save");
+    transaction.changeBalance(Currency::Gold, -upgrades, "upgrade");
     player.flower = writePlantString(keepPaidPlants(*plants, storedPlants(player)));
-    // Gold comes from the day's sales; a save may spend it but raise it by no more than the day's gold.
-    const std::int64_t newGold = std::min(*gold, player.gold + *dayGold);
-    transaction.changeBalance(Currency::Gold, newGold - player.gold, "save");
-    if (*dayGold > 0) {
-      transaction.recordWeekScore(weekStart, *dayGold, now);
-      if (*dayGold > player.best) {
-        player.best = *dayGold;
-        player.bestAt = now;
+    if (credited) {
+      player.dayCreditedAt = now;
+      player.creditedSave = fingerprint;
+      if (dayGain > 0) {
+        transaction.recordWeekScore(weekStart, dayGain, now);
+        if (dayGain > player.best) {
+          player.best = dayGain;
+          player.bestAt = now;
+        }
       }
     }
     return nullptr;
   });
-  return makeAnswer(outcome.code, ObjectBuilder().add("gold", outcome.player.gold).add("best", outcome.player.best).take());
+  return answerOf(outcome, ObjectBuilder()
+                               .add("gold", outcome.player.gold)
+                               .add("ruby", outcome.player.ruby)
+                               .add("best", outcome.player.best)
+                               .add("level", outcome.player.level)
+                               .add("exp", outcome.player.exp)
+                               .add("item", outcome.player.item)
+                               .take());
 }
 
-Json GameService::actFlowerSave(const std::string& custno, const Envelope& envelope, std::int64_t now) {
+Json GameService::actFlowerSave(const Caller& caller, const Envelope& envelope, std::int64_t now) {
   const auto plants = plantsMember(envelope.value);
-  if (!plants) return makeAnswer(errcode::kBadRequest);
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  if (!plants) return refuseRequest(caller, now);
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     PlayerRecord& player = transaction.player();
     player.flower = writePlantString(keepPaidPlants(*plants, storedPlants(player)));
     return nullptr;
   });
-  return makeAnswer(outcome.code);
+  return answerOf(outcome, balances(outcome.player));
 }
 
-Json GameService::actSetNick(const std::string& custno, const Envelope& envelope, std::int64_t now) {
+Json GameService::actSetNick(const Caller& caller, const Envelope& envelope, std::int64_t now) {
   const auto nick = textMember(envelope.value, "nick", 64);
-  if (!nick || !isNickname(*nick)) return makeAnswer(errcode::kBadRequest);
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  if (!nick || !isNickname(*nick)) return refuseRequest(caller, now);
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     transaction.player().nick = *nick;
     return nullptr;
   });
-  return makeAnswer(outcome.code);
+  return answerOf(outcome, balances(outcome.player));
 }
 
-Json GameService::actAddSlot(const std::string& custno, const Envelope& envelope, const Settings& settings,
+Json GameService::actAddSlot(const Caller& caller, const Envelope& envelope, const Settings& settings,
                              std::int64_t now) {
   const auto tab = integerMember(envelope.value, "kind", 1, 3);
-  if (!tab) return makeAnswer(errcode::kBadRequest);
+  if (!tab) return refuseRequest(caller, now);
   // The server's own price, whatever "cost" says.
   const std::int64_t price =
       settings.eventRunning("addSlot", now) ? settings.rewards.slotEventRuby : settings.rewards.slotRuby;
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     if (!transaction.changeBalance(Currency::Ruby, -price, "addSlot")) return errcode::kShortRuby;
     ++volumeOfTab(transaction.player(), static_cast<int>(*tab));
     return nullptr;
   });
-  return makeAnswer(outcome.code, volumes(outcome.player));
+  const PlayerRecord& player = outcome.player;
+  return answerOf(outcome, {{"ruby", player.ruby},
+                            {"gold", player.gold},
+                            {"volume1", player.volume1},
+                            {"volume2", player.volume2},
+                            {"volume3", player.volume3}});
 }
 
-Json GameService::actRandPlant(const std::string& custno, const Envelope& envelope, std::int64_t now) {
+Json GameService::actRandPlant(const Caller& caller, const Envelope& envelope, std::int64_t now) {
   const auto way = textMember(envelope.value, "flag", 1);
-  const auto plants = plantsMember(envelope.value);
-  if (!way || (*way != "G" && *way != "R") || !plants || plants->empty()) return makeAnswer(errcode::kBadRequest);
-  const bool premium = *way == "R";
-  const OwnedPlant adopted = plants->back();
-  const int tab = catalogue::tabOfKind(adopted.kind());
-  const auto price = catalogue::adoptionPrice(tab);
-  if (!price || !isFreshAdoption(adopted) || !catalogue::gradePossible(premium, adopted.grade)) {
-    return makeAnswer(errcode::kBadPlant);
+  const auto cost = integerMember(envelope.value, "cost", 0, kMostAmount);
+  const bool premium = way && *way == "R";
+  const int tab = cost ? tabOfAdoptionCost(premium, *cost) : 0;
+  // The game's own list, when it sends one, keeps its order, places and bloom.
+  std::optional<std::vector<OwnedPlant>> sent;
+  if (envelope.value.contains("flower")) {
+    sent = plantsMember(envelope.value);
+    if (!sent) return refuseRequest(caller, now);
   }
-  const std::vector<OwnedPlant> before(plants->begin(), plants->end() - 1);
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  if (!way || (*way != "G" && *way != "R") || tab == 0) return refuseRequest(caller, now);
+  const auto price = *catalogue::adoptionPrice(tab);
+  std::optional<catalogue::AdoptedPlant> drawn;
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     PlayerRecord& player = transaction.player();
-    std::vector<OwnedPlant> owned = keepPaidPlants(before, storedPlants(player));
+    std::vector<OwnedPlant> owned = sent ? keepPaidPlants(*sent, storedPlants(player)) : storedPlants(player);
     const auto inTab = std::count_if(owned.begin(), owned.end(),
                                      [&](const OwnedPlant& plant) { return catalogue::tabOfKind(plant.kind()) == tab; });
-    if (inTab >= volumeOfTab(player, tab)) return errcode::kNoSlot;
-    const bool paid = premium ? transaction.changeBalance(Currency::Ruby, -price->rubies, "randPlant")
-                              : transaction.changeBalance(Currency::Gold, -price->gold, "randPlant");
+    if (inTab >= volumeOfTab(player, tab) || owned.size() >= kMostOwnedPlants) return errcode::kNoSlot;
+    const bool paid = premium ? transaction.changeBalance(Currency::Ruby, -price.rubies, "randPlant")
+                              : transaction.changeBalance(Currency::Gold, -price.gold, "randPlant");
     if (!paid) return premium ? errcode::kShortRuby : errcode::kShortGold;
-    owned.push_back(adopted);
+    drawn = catalogue::drawAdoption(tab, premium, [this](int most) { return drawWholeNumber(most); });
+    owned.push_back(OwnedPlant{drawn->code, drawn->grade, 1, catalogue::kNewPlantAttempts, 0, 0});
     player.flower = writePlantString(owned);
     return nullptr;
   });
-  return makeAnswer(outcome.code, balances(outcome.player));
+  Json result = {{"ruby", outcome.player.ruby}, {"gold", outcome.player.gold}, {"flower", outcome.player.flower}};
+  if (outcome.stored == UpdateOutcome::Committed) {
+    result["code"] = drawn->code;
+    result["grade"] = drawn->grade;
+  }
+  return answerOf(outcome, std::move(result));
 }
 
-Json GameService::actStrongPlant(const std::string& custno, const Envelope& envelope, std::int64_t now) {
-  const auto plants = plantsMember(envelope.value);
+Json GameService::actStrongPlant(const Caller& caller, const Envelope& envelope, std::int64_t now) {
+  const auto sent = plantsMember(envelope.value);
+  const auto index = integerMember(envelope.value, "index", 0, static_cast<std::int64_t>(kMostOwnedPlants) - 1);
+  const auto code = textMember(envelope.value, "code", 3);
   const auto tonicRubies = integerMember(envelope.value, "ruby", 0, catalogue::kTonicRubies);
-  if (!plants || !tonicRubies || (*tonicRubies != 0 && *tonicRubies != catalogue::kTonicRubies)) {
-    return makeAnswer(errcode::kBadRequest);
+  if (!sent || !index || !code || !tonicRubies || (*tonicRubies != 0 && *tonicRubies != catalogue::kTonicRubies)) {
+    return refuseRequest(caller, now);
   }
   const bool tonic = *tonicRubies == catalogue::kTonicRubies;
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  const auto position = static_cast<std::size_t>(*index);
+  bool succeeded = false;
+  std::size_t keptPosition = 0;
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     PlayerRecord& player = transaction.player();
-    const auto attempt = findStrengthening(*plants, storedPlants(player));
-    if (!attempt || (tonic && !attempt->succeeded)) return errcode::kBadPlant;
-    const auto goldPrice = catalogue::strengtheningPrice(attempt->before.level, attempt->before.grade);
-    if (!goldPrice) return errcode::kBadPlant;
+    if (position >= sent->size() || (*sent)[position].code != *code) return errcode::kBadPlant;
+    PaidPlants paid = matchPaidPlants(*sent, storedPlants(player));
+    if (!paid.keptIndexOfSent[position]) return errcode::kBadPlant;
+    keptPosition = *paid.keptIndexOfSent[position];
+    OwnedPlant& plant = paid.kept[keptPosition];
+    const auto goldPrice = catalogue::strengtheningPrice(plant.level, plant.grade);
+    if (plant.remind < 1 || !goldPrice) return errcode::kBadPlant;
     // Check both balances before either changes, so a refusal changes nothing.
     if (player.gold < *goldPrice) return errcode::kShortGold;
     if (tonic && player.ruby < catalogue::kTonicRubies) return errcode::kShortRuby;
     transaction.changeBalance(Currency::Gold, -*goldPrice, "strongPlant");
     if (tonic) transaction.changeBalance(Currency::Ruby, -catalogue::kTonicRubies, "strongPlant");
-    player.flower = writePlantString(*plants);
+    succeeded = catalogue::drawStrengthening(plant.level, tonic, [this](int most) { return drawWholeNumber(most); });
+    --plant.remind;
+    if (succeeded) ++plant.level;
+    player.flower = writePlantString(paid.kept);
     return nullptr;
   });
-  return makeAnswer(outcome.code, balances(outcome.player));
+  Json result = {{"ruby", outcome.player.ruby}, {"gold", outcome.player.gold}, {"flower", outcome.player.flower}};
+  if (outcome.stored == UpdateOutcome::Committed) {
+    result["success"] = succeeded ? 1 : 0;
+    result["index"] = keptPosition;
+  }
+  return answerOf(outcome, std::move(result));
 }
 
-Json GameService::actRanking(const std::string& custno, RankBoard board, const Envelope& envelope,
+Json GameService::actRanking(const Caller& caller, RankBoard board, const Envelope& envelope,
                              const Settings& settings, std::int64_t now) {
   const auto start = integerMember(envelope.value, "sidx", 0, 10'000);
   const auto count = integerMember(envelope.value, "lcnt", 1, 100);
-  if (!start || !count) return makeAnswer(errcode::kBadRequest);
+  if (!start || !count) return refuseRequest(caller, now);
+  auto keyed = keyedPlayer(caller, now);
+  if (auto* refusal = std::get_if<const char*>(&keyed)) return makeAnswer(*refusal);
   const RankPage page = store_.ranking(board, ServerClock::weekStart(now, settings.utcOffsetMinutes),
-                                       static_cast<int>(*start), static_cast<int>(*count), custno);
+                                       static_cast<int>(*start), static_cast<int>(*count), caller.custno);
   Json entries = Json::array();
   for (const RankEntry& entry : page.entries) {
     entries.push_back({{"id", std::stoll(entry.custno)},
@@ -401,36 +588,36 @@ Json GameService::actRanking(const std::string& custno, RankBoard board, const E
                                      {"rank", std::move(entries)}});
 }
 
-Json GameService::actInvite(const std::string& custno, const Settings& settings, std::int64_t now) {
+Json GameService::actInvite(const Caller& caller, const Settings& settings, std::int64_t now) {
   const bool running = settings.eventRunning("inviteEvt", now);
   const std::string key = "invite:" + std::to_string(ServerClock::serverDay(now, settings.utcOffsetMinutes));
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     if (!running) return errcode::kNoEvent;
     if (!transaction.claimOnce(key)) return errcode::kAlready;
     transaction.changeBalance(Currency::Ruby, settings.rewards.inviteRuby, "invite");
     return nullptr;
   });
-  return makeAnswer(outcome.code, {{"ruby", outcome.player.ruby}});
+  return answerOf(outcome, balances(outcome.player));
 }
 
-Json GameService::actRubyInfo(const std::string& custno) {
-  const auto player = store_.loadPlayer(custno);
-  if (!player) return makeAnswer(errcode::kNoPlayer);
-  return makeAnswer(errcode::kDone, {{"ruby", player->ruby}});
+Json GameService::actRubyInfo(const Caller& caller, std::int64_t now) {
+  auto keyed = keyedPlayer(caller, now);
+  if (auto* refusal = std::get_if<const char*>(&keyed)) return makeAnswer(*refusal);
+  return makeAnswer(errcode::kDone, balances(std::get<PlayerRecord>(keyed)));
 }
 
-Json GameService::actCharge(const std::string& custno, const Envelope& envelope, std::int64_t now) {
+Json GameService::actCharge(const Caller& caller, const Envelope& envelope, std::int64_t now) {
   const auto kind = textMember(envelope.value, "cflag", 8);
   const auto box = textMember(envelope.value, "value", 8);
-  if (!kind || *kind != "RTG" || !box || box->size() != 2 || box->front() != 'G') return makeAnswer(errcode::kBadRequest);
-  const auto exchange = catalogue::goldExchange((*box)[1] - '0');
-  if (!exchange) return makeAnswer(errcode::kBadRequest);
-  const Outcome outcome = changePlayer(store_, custno, now, [&](PlayerTransaction& transaction) -> const char* {
+  const bool wellFormed = kind && *kind == "RTG" && box && box->size() == 2 && box->front() == 'G';
+  const auto exchange = wellFormed ? catalogue::goldExchange((*box)[1] - '0') : std::nullopt;
+  if (!exchange) return refuseRequest(caller, now);
+  const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     if (!transaction.changeBalance(Currency::Ruby, -exchange->rubies, "charge")) return errcode::kShortRuby;
     transaction.changeBalance(Currency::Gold, exchange->gold, "charge");
     return nullptr;
   });
-  return makeAnswer(outcome.code, balances(outcome.player));
+  return answerOf(outcome, balances(outcome.player));
 }
 
 }  // namespace petalia::server

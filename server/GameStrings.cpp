@@ -1,6 +1,7 @@
 #include "server/GameStrings.h"
 
-#include "server/Catalogue.h"
+#include "catalogue/Items.h"
+#include "catalogue/Plants.h"
 
 #include <algorithm>
 #include <array>

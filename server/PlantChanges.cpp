@@ -1,7 +1,5 @@
 #include "server/PlantChanges.h"
 
-#include "server/Catalogue.h"
-
 namespace petalia::server {
 namespace {
 
@@ -30,48 +28,27 @@ void pairUp(const std::vector<OwnedPlant>& sent, const std::vector<OwnedPlant>& 
 
 }  // namespace
 
-std::vector<OwnedPlant> keepPaidPlants(const std::vector<OwnedPlant>& sent, const std::vector<OwnedPlant>& stored) {
+PaidPlants matchPaidPlants(const std::vector<OwnedPlant>& sent, const std::vector<OwnedPlant>& stored) {
   std::vector<int> pairing(sent.size(), -1);
   std::vector<bool> used(stored.size(), false);
   pairUp(sent, stored, pairing, used, sameStrength);
   pairUp(sent, stored, pairing, used, sameKind);
-  std::vector<OwnedPlant> kept;
+  PaidPlants paid;
+  paid.keptIndexOfSent.resize(sent.size());
   for (std::size_t i = 0; i < sent.size(); ++i) {
     if (pairing[i] < 0) continue;
     OwnedPlant plant = sent[i];
-    const OwnedPlant& paid = stored[static_cast<std::size_t>(pairing[i])];
-    plant.level = paid.level;
-    plant.remind = paid.remind;
-    kept.push_back(std::move(plant));
+    const OwnedPlant& bought = stored[static_cast<std::size_t>(pairing[i])];
+    plant.level = bought.level;
+    plant.remind = bought.remind;
+    paid.keptIndexOfSent[i] = paid.kept.size();
+    paid.kept.push_back(std::move(plant));
   }
-  return kept;
+  return paid;
 }
 
-std::optional<Strengthening> findStrengthening(const std::vector<OwnedPlant>& sent,
-                                               const std::vector<OwnedPlant>& stored) {
-  std::vector<int> pairing(sent.size(), -1);
-  std::vector<bool> used(stored.size(), false);
-  pairUp(sent, stored, pairing, used, sameStrength);
-  std::optional<std::size_t> changed;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (pairing[i] >= 0) continue;
-    if (changed) return std::nullopt;
-    changed = i;
-  }
-  if (!changed) return std::nullopt;
-  const OwnedPlant& after = sent[*changed];
-  for (std::size_t j = 0; j < stored.size(); ++j) {
-    const OwnedPlant& before = stored[j];
-    const bool oneAttempt = !used[j] && sameKind(before, after) && before.remind >= 1 &&
-                            before.level < catalogue::kHighestPlantLevel && after.remind == before.remind - 1 &&
-                            (after.level == before.level || after.level == before.level + 1);
-    if (oneAttempt) return Strengthening{before, after.level == before.level + 1};
-  }
-  return std::nullopt;
-}
-
-bool isFreshAdoption(const OwnedPlant& plant) {
-  return plant.level == 1 && plant.remind == catalogue::kNewPlantAttempts && plant.bloom == 0;
+std::vector<OwnedPlant> keepPaidPlants(const std::vector<OwnedPlant>& sent, const std::vector<OwnedPlant>& stored) {
+  return matchPaidPlants(sent, stored).kept;
 }
 
 }  // namespace petalia::server

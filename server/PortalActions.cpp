@@ -4,6 +4,7 @@
 #include "server/GameService.h"
 
 #include "server/GameStrings.h"
+#include "server/JpegCheck.h"
 
 #include <fstream>
 #include <system_error>
@@ -116,12 +117,18 @@ bool GameService::pushReport(const std::string& app, const std::string& registra
   return true;
 }
 
-Json GameService::uploadProfilePicture(const std::string& custno, const std::string& jpeg) {
-  const bool looksLikeJpeg = jpeg.size() >= 4 && jpeg.size() <= kMostPictureBytes &&
-                             static_cast<unsigned char>(jpeg[0]) == 0xFF && static_cast<unsigned char>(jpeg[1]) == 0xD8 &&
-                             static_cast<unsigned char>(jpeg[2]) == 0xFF;
-  if (!isCustomerNumber(custno) || !looksLikeJpeg) return makeAnswer(errcode::kBadRequest);
-  if (!store_.loadPlayer(custno)) return makeAnswer(errcode::kNoPlayer);
+Json GameService::uploadProfilePicture(const std::string& custno, const std::string& key, const std::string& jpeg,
+                                       const std::string& clientAddress) {
+  if (!isCustomerNumber(custno) || key.size() > kPlayerKeyLength) return makeAnswer(errcode::kBadRequest);
+  const std::int64_t now = clock_.now();
+  if (refusals_.heldBack(clientAddress, now)) return makeAnswer(errcode::kTooMany);
+  const Caller caller{custno, key, clientAddress};
+  auto keyed = keyedPlayer(caller, now);
+  if (auto* refusal = std::get_if<const char*>(&keyed)) {
+    noteRefusal(caller, *refusal, now);
+    return makeAnswer(*refusal);
+  }
+  if (jpeg.size() > kMostPictureBytes || !decodesAsJpeg(jpeg)) return makeAnswer(errcode::kBadRequest);
   const auto target = profilePicturePath(pictureBucket(custno), custno);
   if (!target) return makeAnswer(errcode::kBadRequest);
   std::error_code error;

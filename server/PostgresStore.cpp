@@ -8,7 +8,7 @@
 namespace petalia::server {
 namespace {
 
-constexpr std::array<const char*, 1> kMigrations{R"sql(
+constexpr std::array<const char*, 2> kMigrations{R"sql(
 CREATE TABLE players (
   custno TEXT PRIMARY KEY,
   device_id TEXT NOT NULL UNIQUE,
@@ -65,6 +65,12 @@ CREATE TABLE push_registrations (
   active BOOLEAN NOT NULL,
   updated_at BIGINT NOT NULL
 );
+)sql",
+                                                  // Player keys and the pace of credited days.
+                                                  R"sql(
+ALTER TABLE players ADD COLUMN key_hash TEXT NOT NULL DEFAULT '';
+ALTER TABLE players ADD COLUMN day_credited_at BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN credited_save TEXT NOT NULL DEFAULT '';
 )sql"};
 
 constexpr const char* kTables[] = {"players", "ledger", "claims", "week_scores", "activity", "push_registrations",
@@ -77,17 +83,18 @@ const std::array<std::pair<const char*, const char*>, 18> kStatements{{
     {"custno_taken", "SELECT 1 FROM players WHERE custno = $1"},
     {"insert_player",
      "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
-     "volume3, item, flower, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, "
-     "$13, $14, $15, $15) ON CONFLICT DO NOTHING"},
+     "volume3, item, flower, key_hash, day_credited_at, credited_save, created_at, updated_at) VALUES ($1, $2, $3, "
+     "$4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $18) ON CONFLICT DO NOTHING"},
     {"load",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
-     "flower FROM players WHERE custno = $1"},
+     "flower, key_hash, day_credited_at, credited_save FROM players WHERE custno = $1"},
     {"load_for_update",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
-     "flower FROM players WHERE custno = $1 FOR UPDATE"},
+     "flower, key_hash, day_credited_at, credited_save FROM players WHERE custno = $1 FOR UPDATE"},
     {"update_player",
      "UPDATE players SET nick = $2, level = $3, exp = $4, gold = $5, ruby = $6, best = $7, best_at = $8, "
-     "volume1 = $9, volume2 = $10, volume3 = $11, item = $12, flower = $13, updated_at = $14 WHERE custno = $1"},
+     "volume1 = $9, volume2 = $10, volume3 = $11, item = $12, flower = $13, key_hash = $14, day_credited_at = $15, "
+     "credited_save = $16, updated_at = $17 WHERE custno = $1"},
     {"claim", "INSERT INTO claims (custno, claim_key, at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
     {"week_score",
      "INSERT INTO week_scores (week_start, custno, score, reached_at) VALUES ($1, $2, $3, $4) "
@@ -121,7 +128,7 @@ const std::array<std::pair<const char*, const char*>, 18> kStatements{{
 const std::array<std::pair<const char*, const char*>, 2> kConsoleStatements{{
     {"console_by_nick",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
-     "flower FROM players WHERE nick = $1 ORDER BY custno LIMIT $2"},
+     "flower, key_hash, day_credited_at, credited_save FROM players WHERE nick = $1 ORDER BY custno LIMIT $2"},
     {"console_recent_ledger",
      "SELECT id, at, action, currency, amount, balance_after FROM ledger WHERE custno = $1 ORDER BY id DESC "
      "LIMIT $2"},
@@ -143,6 +150,9 @@ PlayerRecord recordFromRow(const pqxx::row& row) {
   record.volume3 = row[11].as<int>();
   record.item = row[12].as<std::string>();
   record.flower = row[13].as<std::string>();
+  record.keyHash = row[14].as<std::string>();
+  record.dayCreditedAt = row[15].as<std::int64_t>();
+  record.creditedSave = row[16].as<std::string>();
   return record;
 }
 
@@ -278,7 +288,8 @@ PostgresStore::Created PostgresStore::createPlayer(PlayerRecord fresh, std::int6
     const pqxx::result inserted =
         work.exec_prepared("insert_player", fresh.custno, fresh.deviceId, fresh.nick, fresh.level, fresh.exp,
                            fresh.gold, fresh.ruby, fresh.best, fresh.bestAt, fresh.volume1, fresh.volume2,
-                           fresh.volume3, fresh.item, fresh.flower, now);
+                           fresh.volume3, fresh.item, fresh.flower, fresh.keyHash, fresh.dayCreditedAt,
+                           fresh.creditedSave, now);
     // Zero rows: another request took this device or this number meanwhile; the next attempt
     // finds the device's player or draws another number.
     if (inserted.affected_rows() == 1) {
@@ -307,7 +318,7 @@ UpdateOutcome PostgresStore::updatePlayer(const std::string& custno, std::int64_
   if (!change(transaction)) return UpdateOutcome::Refused;  // the work object rolls back
   const PlayerRecord& c = transaction.player();
   work.exec_prepared("update_player", custno, c.nick, c.level, c.exp, c.gold, c.ruby, c.best, c.bestAt, c.volume1,
-                     c.volume2, c.volume3, c.item, c.flower, now);
+                     c.volume2, c.volume3, c.item, c.flower, c.keyHash, c.dayCreditedAt, c.creditedSave, now);
   work.commit();
   return UpdateOutcome::Committed;
 }

@@ -166,7 +166,7 @@ http::Router Server::Running::routes() {
   const http::RouteOptions form{.mostBodyBytes = options.mostFormBytes};
   // The game's posts carry one form field, "myObject".
   router.post("/android/flower/item_action_v1.1.php", storeGuarded([this](const Request& request) {
-                return jsonAnswer(service.gameActionText(request.formField("myObject")));
+                return jsonAnswer(service.gameActionText(request.formField("myObject"), request.remoteAddress));
               }),
               form);
   router.post("/minigame/adkesto_action.php", storeGuarded([this](const Request& request) {
@@ -181,8 +181,10 @@ http::Router Server::Running::routes() {
                 const auto parts = http::parseMultipart(request.header("Content-Type"), request.body);
                 const http::FormPart* custno = parts ? http::findPart(*parts, "ucode") : nullptr;
                 const http::FormPart* picture = parts ? http::findPart(*parts, "simg") : nullptr;
+                const http::FormPart* key = parts ? http::findPart(*parts, "ukey") : nullptr;
                 if (custno == nullptr || picture == nullptr) return jsonAnswer(makeAnswer(errcode::kBadRequest));
-                return jsonAnswer(service.uploadProfilePicture(custno->content, picture->content));
+                return jsonAnswer(service.uploadProfilePicture(custno->content, key != nullptr ? key->content : "",
+                                                               picture->content, request.remoteAddress));
               }),
               {.mostBodyBytes = GameService::kMostPictureBytes + 64 * 1024});
   // /fileupload/android/flower/<bucket>/<custno>.profile_img
@@ -294,6 +296,8 @@ std::string Server::address() const {
   const bool bracket = host.find(':') != std::string::npos;
   return "http://" + (bracket ? "[" + host + "]" : host) + ":" + std::to_string(running_->port);
 }
+
+std::size_t Server::openConnections() const { return running_ ? running_->http.openConnections() : 0; }
 
 int Server::extraPort(std::size_t index) const {
   return running_ && index < running_->extraPorts.size() ? running_->extraPorts[index] : 0;

@@ -77,6 +77,8 @@ class Server {
   void stop();
   /// "http://host:port" while running; empty otherwise.
   [[nodiscard]] std::string address() const;
+  /// Connections open now on every address.
+  [[nodiscard]] std::size_t openConnections() const;
   /// The bound port of `ServerOptions::extraListeners[index]`; 0 when not running.
   [[nodiscard]] int extraPort(std::size_t index) const;
   /// Reads the settings file again; on failure keeps the settings in force and returns false

@@ -161,7 +161,9 @@ bool readStartAndRewards(Reader& reader, const json& root, Settings& settings) {
         !reader.integer(*rewards, "invite_ruby", r.inviteRuby, 0, 1000, "rewards") ||
         !reader.integer(*rewards, "slot_ruby", r.slotRuby, 0, 1000, "rewards") ||
         !reader.integer(*rewards, "slot_event_ruby", r.slotEventRuby, 0, 1000, "rewards") ||
-        !reader.integer(*rewards, "most_day_gold", r.mostDayGold, 0, most, "rewards")) {
+        !reader.integer(*rewards, "most_day_gold", r.mostDayGold, 0, most, "rewards") ||
+        !reader.integer(*rewards, "most_day_exp", r.mostDayExp, 0, most, "rewards") ||
+        !reader.integer(*rewards, "min_day_seconds", r.minDaySeconds, 0, 86400, "rewards")) {
       return false;
     }
   }
@@ -373,7 +375,9 @@ std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtc
   std::ostringstream content;
   content << file.rdbuf();
   auto settings = parseSettings(content.str(), defaultUtcOffsetMinutes, error);
-  if (!settings) error = path + ": " + error;
+  // "settings: line 3, ..." becomes "FILE: line 3, ...".
+  constexpr std::string_view generic = "settings: ";
+  if (!settings) error = path + ": " + (error.rfind(generic, 0) == 0 ? error.substr(generic.size()) : error);
   return settings;
 }
 

@@ -40,6 +40,12 @@ struct RewardAmounts {
   std::int64_t slotEventRuby = 10;
   /// Largest day's gold one save may report; a save above it is refused.
   std::int64_t mostDayGold = 5'000'000;
+  /// Largest experience one played day may add.
+  std::int64_t mostDayExp = 1000;
+  /// Least time between two credited days, in seconds: a day lasts 120 s of play, less a
+  /// margin for the network. 0 credits every day at once (an embedded server whose
+  /// auto-player runs days faster than real time).
+  std::int64_t minDaySeconds = 110;
 };
 
 struct CrossPromotionApp {

@@ -11,7 +11,7 @@ namespace petalia::server {
 namespace {
 
 // Each migration moves the schema one version up; applied in order inside one transaction.
-constexpr std::array<const char*, 1> kMigrations{R"sql(
+constexpr std::array<const char*, 2> kMigrations{R"sql(
 CREATE TABLE players (
   custno TEXT PRIMARY KEY,
   device_id TEXT NOT NULL UNIQUE,
@@ -68,10 +68,17 @@ CREATE TABLE push_registrations (
   active INTEGER NOT NULL,
   updated_at INTEGER NOT NULL
 );
+)sql",
+                                                  // Player keys and the pace of credited days.
+                                                  R"sql(
+ALTER TABLE players ADD COLUMN key_hash TEXT NOT NULL DEFAULT '';
+ALTER TABLE players ADD COLUMN day_credited_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN credited_save TEXT NOT NULL DEFAULT '';
 )sql"};
 
 constexpr const char* kPlayerColumns =
-    "custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, flower";
+    "custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, flower, "
+    "key_hash, day_credited_at, credited_save";
 
 }  // namespace
 
@@ -95,7 +102,7 @@ class SqliteStore::Statement {
     check(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
     return *this;
   }
-  /// Binds the twelve columns a change may write, nick to flower in table order, from `first` on.
+  /// Binds the fifteen columns a change may write, nick to credited_save in table order, from `first` on.
   Statement& bindChangeable(int first, const PlayerRecord& player) {
     return bind(first, player.nick)
         .bind(first + 1, player.level)
@@ -108,7 +115,10 @@ class SqliteStore::Statement {
         .bind(first + 8, player.volume2)
         .bind(first + 9, player.volume3)
         .bind(first + 10, player.item)
-        .bind(first + 11, player.flower);
+        .bind(first + 11, player.flower)
+        .bind(first + 12, player.keyHash)
+        .bind(first + 13, player.dayCreditedAt)
+        .bind(first + 14, player.creditedSave);
   }
   /// Steps once: true when a row is there.
   bool step() {
@@ -222,6 +232,9 @@ class SqliteStore::Connection {
     record.volume3 = static_cast<int>(read.integer(11));
     record.item = read.text(12);
     record.flower = read.text(13);
+    record.keyHash = read.text(14);
+    record.dayCreditedAt = read.integer(15);
+    record.creditedSave = read.text(16);
     return record;
   }
 
@@ -501,12 +514,12 @@ SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t 
     if (!numberFree) throw NoFreeCustomerNumber();
     db.prepared(
           "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
-          "volume3, item, flower, created_at, updated_at) "
-          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?15)")
+          "volume3, item, flower, key_hash, day_credited_at, credited_save, created_at, updated_at) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?18)")
         .bind(1, fresh.custno)
         .bind(2, fresh.deviceId)
         .bindChangeable(3, fresh)
-        .bind(15, now)
+        .bind(18, now)
         .run();
     created = {fresh.custno, true};
     stored = fresh;
@@ -552,10 +565,11 @@ UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t 
     const PlayerRecord& changed = transaction.player();
     db.prepared(
           "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, best_at = ?8, "
-          "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, updated_at = ?14 WHERE custno = ?1")
+          "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, key_hash = ?14, "
+          "day_credited_at = ?15, credited_save = ?16, updated_at = ?17 WHERE custno = ?1")
         .bind(1, custno)
         .bindChangeable(2, changed)
-        .bind(14, now)
+        .bind(17, now)
         .run();
     // The row as it now stands: its number and device are never rewritten.
     stored = changed;

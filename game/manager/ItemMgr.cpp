@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
+#include "catalogue/Items.h"
 #include "engine/platform/Log.h"
 #include "game/util/TextFields.h"
 
@@ -23,10 +25,6 @@ const Column kThreePictureSteps{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3};
 const Column kWorkerPictures{1, 1, 1, 2, 2, 2};
 const Column kCallerPictures{1, 1, 1};
 
-const Column kTablePrices{0, 2000, 4000, 7500, 10000, 15000, 30000, 50000,
-                          75000, 100000, 120000, 140000, 160000, 180000, 220000};
-const Column kToolPrices{0, 200, 1500, 3500, 5000, 7500, 10000, 15000,
-                         25000, 30000, 35000, 40000, 45000, 50000, 55000};
 const Column kGoodsGold = byLevel(15, [](int level) { return 80 + 20 * level; });
 const Column kLevelMinusOne = byLevel(15, [](int level) { return level - 1; });
 
@@ -40,10 +38,12 @@ constexpr Texts kGoodsPrice{"판매가격을 증가시켜줘요.", "increase the
 constexpr Texts kBucket{"해당위치에 있는 꽃의 인내심을 증가시켜줘요.", "increase the patience of flower in the place"};
 constexpr Texts kWrapping{"꽃의 판매가격을 증가되요.", "increase the selling price"};
 
-ItemData item(int id, Column price, Column pictures, Texts texts) {
+// The prices come from the catalogue shared with the server, which charges by them.
+ItemData item(int id, Column pictures, Texts texts) {
     ItemData data;
     data.cate = id;
-    data.price = std::move(price);
+    const std::span<const int> prices = catalogue::itemPrices(id);
+    data.price.assign(prices.begin(), prices.end());
     data.frm = std::move(pictures);
     data.kDesc = texts.korean;
     data.eDesc = texts.english;
@@ -54,151 +54,111 @@ std::vector<ItemData> buildCatalogue() {
     std::vector<ItemData> items;
     items.reserve(ItemMgr::MAX_ITEM);
 
-    ItemData floor = item(ItemMgr::FLOOR,
-                          {0, 7500, 12000, 18000, 25000, 35000, 50000, 75000, 100000, 150000, 200000, 300000,
-                           400000, 500000, 600000},
-                          kFourPictureSteps, kWordOfMouth);
+    ItemData floor = item(ItemMgr::FLOOR, kFourPictureSteps, kWordOfMouth);
     floor.etc = byLevel(15, [](int level) { return 4 * (level - 1); });
     items.push_back(floor);
 
     for (int id = ItemMgr::OTABLE; id <= ItemMgr::FTABLE; ++id) {
-        ItemData table = item(id, kTablePrices, kFourPictureSteps, kRevenue);
+        ItemData table = item(id, kFourPictureSteps, kRevenue);
         table.etc = kLevelMinusOne;
         items.push_back(table);
     }
 
-    ItemData counter = item(ItemMgr::COUNTER,
-                            {0, 500, 3000, 5000, 7500, 11500, 14500, 18500, 22500, 32000, 55000, 78000, 100000,
-                             135000, 165000},
-                            kFourPictureSteps,
+    ItemData counter = item(ItemMgr::COUNTER, kFourPictureSteps,
                             {"손님인내심과 판매가격을 증가시켜줘요.",
                              "increase the patience of guests and the selling price"});
     counter.time = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
     counter.gold = {0, 10, 15, 15, 20, 20, 25, 25, 30, 30, 35, 35, 40, 40, 45};
     items.push_back(counter);
 
-    ItemData window = item(ItemMgr::WINDOW,
-                           {0, 300, 1000, 3000, 7500, 12000, 18000, 24000, 35000, 50000, 75000, 99000, 115000,
-                            137000, 165000},
-                           kFourPictureSteps,
+    ItemData window = item(ItemMgr::WINDOW, kFourPictureSteps,
                            {"화분이 햇빛받는 시간을 감소시킬 수 있어요.", "decrease the getting time of sunlight"});
     window.etc = byLevel(15, [](int level) { return 52 - 2 * level; });
     items.push_back(window);
 
-    ItemData mat = item(ItemMgr::MAT,
-                        {0, 500, 1000, 2500, 5000, 7500, 10000, 15000, 25000, 30000, 50000, 70000, 90000, 120000,
-                         140000},
-                        kFourPictureSteps, kWordOfMouth);
+    ItemData mat = item(ItemMgr::MAT, kFourPictureSteps, kWordOfMouth);
     mat.etc = kLevelMinusOne;
     items.push_back(mat);
 
-    ItemData trash = item(ItemMgr::TRASH,
-                          {0, 150, 1500, 5000, 7500, 10000, 15000, 25000, 30000, 50000, 70000, 90000, 120000,
-                           130000, 150000},
-                          kFourPictureSteps, {"경험치를 올려줘요.", "increase experience"});
+    ItemData trash = item(ItemMgr::TRASH, kFourPictureSteps, {"경험치를 올려줘요.", "increase experience"});
     trash.etc = kLevelMinusOne;
     items.push_back(trash);
 
-    ItemData phone = item(ItemMgr::PHONE,
-                          {5000, 7500, 10000, 15000, 25000, 30000, 50000, 70000, 90000, 120000, 140000, 170000,
-                           200000, 220000, 240000},
-                          kThreePictureSteps,
+    ItemData phone = item(ItemMgr::PHONE, kThreePictureSteps,
                           {"전화기 인내심과 판매가격을 증가시켜줘요.",
                            "increase the patience of phone and the selling price"});
     phone.time = byLevel(15, [](int level) { return 2 * level; });
     phone.gold = byLevel(15, [](int level) { return 10 * level; });
     items.push_back(phone);
 
-    ItemData candle = item(ItemMgr::CANDLE,
-                           {0, 350, 1050, 2500, 7500, 12000, 18000, 25000, 39000, 52000, 71000, 95000, 120000,
-                            130000, 145000},
-                           kThreePictureSteps, kWordOfMouth);
+    ItemData candle = item(ItemMgr::CANDLE, kThreePictureSteps, kWordOfMouth);
     candle.etc = kLevelMinusOne;
     items.push_back(candle);
 
-    ItemData seed = item(ItemMgr::SEED,
-                         {0, 450, 2200, 5000, 7500, 10000, 15000, 20000, 25000, 30000, 35000, 50000, 75000, 90000,
-                          120000},
-                         kThreePictureSteps, kGoodsPrice);
+    ItemData seed = item(ItemMgr::SEED, kThreePictureSteps, kGoodsPrice);
     seed.gold = kGoodsGold;
     items.push_back(seed);
 
-    ItemData sundries = item(ItemMgr::ETC,
-                             {150, 450, 2200, 5000, 7500, 10000, 15000, 20000, 25000, 30000, 35000, 50000, 75000,
-                              90000, 120000},
-                             kThreePictureSteps, kGoodsPrice);
+    ItemData sundries = item(ItemMgr::ETC, kThreePictureSteps, kGoodsPrice);
     sundries.gold = kGoodsGold;
     items.push_back(sundries);
 
-    ItemData watering = item(ItemMgr::WATERING, kToolPrices, kThreePictureSteps,
+    ItemData watering = item(ItemMgr::WATERING, kThreePictureSteps,
                              {"화분의 인내심을 증가시켜줘요.", "increase the patience of flowerpot"});
     watering.time = kLevelMinusOne;
     items.push_back(watering);
 
-    ItemData tonic = item(ItemMgr::TONIC,
-                          {0, 1500, 3500, 5000, 7500, 10000, 15000, 25000, 30000, 35000, 40000, 45000, 50000,
-                           55000, 70000},
-                          kThreePictureSteps,
+    ItemData tonic = item(ItemMgr::TONIC, kThreePictureSteps,
                           {"화분의 꽃 피는 확률이 증가해요.", "increase the blooming probability of flowerpot"});
     tonic.etc = kLevelMinusOne;
     items.push_back(tonic);
 
-    ItemData sprayer = item(ItemMgr::SPRAYER, kToolPrices, kThreePictureSteps,
+    ItemData sprayer = item(ItemMgr::SPRAYER, kThreePictureSteps,
                             {"꽃 인내심이 증가해요.", "increase the patience of flower"});
     sprayer.time = kLevelMinusOne;
     items.push_back(sprayer);
 
-    ItemData pesticide = item(ItemMgr::PESTICIDE, kToolPrices, kThreePictureSteps,
+    ItemData pesticide = item(ItemMgr::PESTICIDE, kThreePictureSteps,
                               {"벌레 생길 확률이 감소해요.", "decrease the probability of the birth of worms"});
     pesticide.etc = byLevel(15, [](int level) { return 2 * level; });
     items.push_back(pesticide);
 
     for (int id = ItemMgr::BUCKET1; id <= ItemMgr::BUCKET9; ++id) {
-        ItemData bucket = item(id, kToolPrices, kFourPictureSteps, kBucket);
+        ItemData bucket = item(id, kFourPictureSteps, kBucket);
         bucket.time = kLevelMinusOne;
         items.push_back(bucket);
     }
 
-    ItemData basket = item(ItemMgr::BASKET,
-                           {100, 500, 2500, 5000, 7500, 10000, 15000, 25000, 30000, 50000, 70000, 90000, 120000,
-                            140000, 170000},
-                           kFourPictureSteps, kWrapping);
+    ItemData basket = item(ItemMgr::BASKET, kFourPictureSteps, kWrapping);
     basket.gold = byLevel(15, [](int level) { return 17 + 3 * level; });
     items.push_back(basket);
 
-    ItemData wrapper = item(ItemMgr::WRAPPER,
-                            {100, 500, 1800, 3500, 7500, 10000, 15000, 25000, 30000, 50000, 60000, 70000, 80000,
-                             90000, 100000},
-                            kFourPictureSteps, kWrapping);
+    ItemData wrapper = item(ItemMgr::WRAPPER, kFourPictureSteps, kWrapping);
     wrapper.gold = byLevel(15, [](int level) { return 11 + 3 * level; });
     items.push_back(wrapper);
 
-    ItemData lumi = item(ItemMgr::LUMI,
-                         {0, 500, 1000, 2000, 5000, 12000, 25000, 40000, 60000, 80000, 120000, 160000, 200000,
-                          240000, 280000},
-                         kThreePictureSteps,
+    ItemData lumi = item(ItemMgr::LUMI, kThreePictureSteps,
                          {"이동속도와 작업속도를 증가시킬 수 있어요.",
                           "increase the moving speed and the working speed"});
     lumi.speed = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8};
     lumi.etc = {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9};
     items.push_back(lumi);
 
-    const Column workerPrices{30000, 20000, 25000, 100000, 50000, 75000};
-    ItemData sprayWorker = item(ItemMgr::ALBA1, workerPrices, kWorkerPictures,
+    ItemData sprayWorker = item(ItemMgr::ALBA1, kWorkerPictures,
                                 {"꽃에 물을 주는 알바에요. 4레벨 부터는 해충도 잡아줘요",
                                  "He is the worker to water the flowers. If he become 4 level, he will work to "
                                  "kill pests."});
     sprayWorker.speed = byLevel(6, [](int level) { return level; });
     items.push_back(sprayWorker);
 
-    ItemData waterWorker = item(ItemMgr::ALBA2, workerPrices, kWorkerPictures,
+    ItemData waterWorker = item(ItemMgr::ALBA2, kWorkerPictures,
                                 {"화분에 물을 주는 알바에요. 4레벨 부터는 해충도 잡아줘요",
                                  "He is the worker to water the flowerpots. If he become 4 level, he will work "
                                  "to kill pests."});
     waterWorker.speed = sprayWorker.speed;
     items.push_back(waterWorker);
 
-    ItemData callWorker = item(ItemMgr::ALBA3, {35000, 50000, 100000}, kCallerPictures,
+    ItemData callWorker = item(ItemMgr::ALBA3, kCallerPictures,
                                {"입소문 상승효과로 높은 매출을 올릴 수 있어요.",
                                 "If you make increasing word-of-mouth, you can get increasing revenue."});
     callWorker.etc = {20, 25, 30};

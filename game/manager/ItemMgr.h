@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/Items.h"
 #include "game/manager/ItemData.h"
 #include "game/util/SingleInstance.h"
 
@@ -44,10 +45,10 @@ public:
     static constexpr int ALBA1 = 29;
     static constexpr int ALBA2 = 30;
     static constexpr int ALBA3 = 31;
-    static constexpr int MAX_ITEM = 32;
+    static constexpr int MAX_ITEM = catalogue::kItemCount;
 
     /// The levels a new player starts with.
-    static constexpr std::string_view START_ITEMS = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
+    static constexpr std::string_view START_ITEMS = catalogue::kStartingItems;
 
     /// Fills the catalogue; the player holds no levels until `setData`. Throws std::logic_error
     /// ("인스턴스 생성 오류") when an instance already exists.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/Plants.h"
 #include "game/manager/PlantData.h"
 #include "game/manager/PlantMyData.h"
 #include "game/util/SingleInstance.h"
@@ -20,10 +21,9 @@ class PlantMgr : public SingleInstance<PlantMgr> {
 public:
     using PlantRef = std::shared_ptr<PlantMyData>;
 
-    static constexpr int CATALOGUE_SIZE = 70;
+    static constexpr int CATALOGUE_SIZE = catalogue::kPlantCount;
     /// The plant string of the seven plants a player without plants owns.
-    static constexpr std::string_view STARTER_PLANTS =
-        "A1,1,1,7,0,1@A2,1,1,7,0,2@A3,1,1,7,0,3@B1,1,1,7,0,10@C1,1,1,7,80,16@D1,1,1,7,0,22@D2,1,1,7,0,23";
+    static constexpr std::string_view STARTER_PLANTS = catalogue::kStarterPlants;
 
     /// Fills the catalogue; the player owns nothing until `setData`. Throws std::logic_error
     /// ("인스턴스 생성 오류") when an instance already exists.

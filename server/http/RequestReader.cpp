@@ -30,6 +30,7 @@ void RequestReader::reset() {
   answer_ = Response();
   keepAlive_ = false;
   version_ = 11;
+  headBytes_ = 0;
 }
 
 void RequestReader::refuse(int status, bool close) {
@@ -78,6 +79,16 @@ std::size_t RequestReader::feed(std::string_view bytes) {
     const std::size_t taken =
         parser_->put(boost::asio::const_buffer(bytes.data() + used, bytes.size() - used), failure);
     used += taken;
+    // The parser's own limit applies to the bytes it has not taken yet, not to the head as a
+    // whole: a head fed in pieces is counted here.
+    if (state_ == State::head) {
+      headBytes_ += taken;
+      const std::size_t pending = parser_->is_header_done() ? 0 : bytes.size() - used;
+      if (headBytes_ + pending > mostHeadBytes_) {
+        refuse(431, true);
+        break;
+      }
+    }
     if (failure == beasthttp::error::need_more) break;
     if (failure == beasthttp::error::header_limit) {
       refuse(431, true);

@@ -53,6 +53,7 @@ class RequestReader {
   const Router& router_;
   std::size_t mostHeadBytes_;
   std::size_t mostRouteBody_ = 0;
+  std::size_t headBytes_ = 0;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   State state_ = State::head;
   const Router::Route* route_ = nullptr;

@@ -1,5 +1,6 @@
 // Every save the server answered survives the server being killed.
 
+#include "ChildServer.h"
 #include "ServerHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,50 +17,6 @@
 namespace petalia::server::testing {
 namespace {
 
-std::filesystem::path serverProgram() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "petalia-server";
-}
-
-// A petalia-server child process; its address is the first line it prints.
-class ChildServer {
- public:
-  ChildServer(const std::filesystem::path& program, const std::string& database, const std::filesystem::path& dataDir) {
-    int output[2];
-    if (pipe(output) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(output[1], STDOUT_FILENO);
-      close(output[0]);
-      close(output[1]);
-      execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", database.c_str(), "--data",
-            dataDir.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(output[1]);
-    std::string line;
-    char c = 0;
-    while (read(output[0], &c, 1) == 1 && c != '\n') line += c;
-    close(output[0]);
-    const std::size_t colon = line.rfind(':');
-    if (colon != std::string::npos) port_ = std::atoi(line.c_str() + colon + 1);
-  }
-  ~ChildServer() { kill(); }
-  ChildServer(const ChildServer&) = delete;
-  ChildServer& operator=(const ChildServer&) = delete;
-
-  [[nodiscard]] int port() const { return port_; }
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
 Json post(httplib::Client& client, const Json& envelope) {
   const auto response =
       client.Post("/android/flower/item_action_v1.1.php?ran=0.1", httplib::Params{{"myObject", envelope.dump()}});
@@ -74,24 +31,33 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
   const std::string database = "sqlite:" + (dir.path() / "petalia.db").string();
   const std::string items = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
 
+  // Every save counts as a played day at once, so that each answered one raises the experience.
+  const auto settings = dir.path() / "settings.json";
+  writeFile(settings, R"({"rewards":{"min_day_seconds":0}})");
+  const std::vector<std::string> withSettings{"--config", settings.string()};
+
   std::string custno;
+  std::string key;
   {
-    ChildServer child(program, database, dir.path());
+    ChildServer child(program, database, dir.path(), withSettings);
     ASSERT_GT(child.port(), 0);
     httplib::Client client("127.0.0.1", child.port());
-    custno = post(client, {{"info", {{"flag", "ustate"}, {"ucode", ""}}}, {"value", {{"id", "device-1"}}}})["info"]["ucode"];
-    post(client, {{"info", {{"flag", "init"}, {"ucode", custno}}}, {"value", {{"id", "device-1"}}}});
+    const Json issued = post(client, {{"info", {{"flag", "ustate"}, {"ucode", ""}}}, {"value", {{"id", "device-1"}}}});
+    custno = issued["info"]["ucode"];
+    key = issued["info"]["ukey"];
+    post(client, {{"info", {{"flag", "init"}, {"ucode", custno}, {"ukey", key}}}, {"value", {{"id", "device-1"}}}});
   }
 
   std::int64_t answered = 0;
   constexpr int kKills = 12;
   for (int round = 0; round < kKills; ++round) {
-    ChildServer child(program, database, dir.path());
+    ChildServer child(program, database, dir.path(), withSettings);
     ASSERT_GT(child.port(), 0);
     httplib::Client client("127.0.0.1", child.port());
     client.set_read_timeout(2);
-    const Json loaded = post(client, {{"info", {{"flag", "load"}, {"ucode", custno}}}, {"value", Json::object()}});
-    ASSERT_TRUE(loaded.contains("result")) << "round " << round;
+    const Json loaded =
+        post(client, {{"info", {{"flag", "load"}, {"ucode", custno}, {"ukey", key}}}, {"value", Json::object()}});
+    ASSERT_TRUE(loaded.contains("result") && loaded["result"].contains("exp")) << "round " << round;
     const auto stored = loaded["result"]["exp"].get<std::int64_t>();
     // The save in flight at the kill may or may not have landed; every answered one has.
     EXPECT_GE(stored, answered) << "round " << round;
@@ -105,7 +71,7 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
       child.kill();
     });
     while (true) {
-      const Json saved = post(client, {{"info", {{"flag", "save"}, {"ucode", custno}}},
+      const Json saved = post(client, {{"info", {{"flag", "save"}, {"ucode", custno}, {"ukey", key}}},
                                        {"value",
                                         {{"level", 1}, {"exp", answered + 1}, {"gold", 3000}, {"daygold", 0},
                                          {"item", items}, {"flower", ""}}}});

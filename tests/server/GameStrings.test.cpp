@@ -110,28 +110,15 @@ TEST(PlantChangesTest, KeepsOnlyPaidPlantsAtTheirStoredStrength) {
   EXPECT_EQ(writePlantString(keepPaidPlants(same, stored)), "A1,1,3,4,0,3@A1,1,1,7,0,1");
 }
 
-TEST(PlantChangesTest, FindsTheOneStrengtheningAttempt) {
-  const auto stored = *parsePlantString("A1,1,1,7,0,1@A1,1,1,7,0,2@C2,3,7,1,0,10");
-  const struct {
-    const char* sent;
-    bool found;
-    bool succeeded;
-  } cases[] = {
-      {"A1,1,2,6,0,1@A1,1,1,7,0,2@C2,3,7,1,0,10", true, true},
-      {"A1,1,1,7,0,1@A1,1,1,6,0,2@C2,3,7,1,0,10", true, false},
-      {"A1,1,1,7,0,1@A1,1,1,7,0,2@C2,3,8,0,0,10", true, true},
-      {"A1,1,1,7,0,1@A1,1,1,7,0,2@C2,3,7,1,0,10", false, false},   // nothing changed
-      {"A1,1,3,5,0,1@A1,1,1,7,0,2@C2,3,7,1,0,10", false, false},   // two levels at once
-      {"A1,1,2,6,0,1@A1,1,2,6,0,2@C2,3,7,1,0,10", false, false},   // two attempts
-      {"A1,2,2,6,0,1@A1,1,1,7,0,2@C2,3,7,1,0,10", false, false},   // another grade
-  };
-  for (const auto& c : cases) {
-    const auto attempt = findStrengthening(*parsePlantString(c.sent), stored);
-    ASSERT_EQ(attempt.has_value(), c.found) << c.sent;
-    if (attempt) {
-      EXPECT_EQ(attempt->succeeded, c.succeeded) << c.sent;
-    }
-  }
+TEST(PlantChangesTest, SaysWhereEachSentPlantLandsInTheKeptList) {
+  const auto stored = *parsePlantString("A1,1,1,7,0,1@C2,3,7,1,0,10");
+  const auto sent = *parsePlantString("A5,4,1,7,0,0@C2,3,7,1,0,11@A1,1,2,6,0,1");
+  const PaidPlants paid = matchPaidPlants(sent, stored);
+  EXPECT_EQ(writePlantString(paid.kept), "C2,3,7,1,0,11@A1,1,1,7,0,1");
+  ASSERT_EQ(paid.keptIndexOfSent.size(), 3U);
+  EXPECT_FALSE(paid.keptIndexOfSent[0]);  // never adopted
+  EXPECT_EQ(paid.keptIndexOfSent[1], 0U);
+  EXPECT_EQ(paid.keptIndexOfSent[2], 1U);  // kept at its stored strength
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "GameSettings.h"
 #include "ServerHarness.h"
+#include "TestPictures.h"
 
+#include "catalogue/PlantShop.h"
 #include "server/Store.h"
 
 #include <gmock/gmock.h>
@@ -79,11 +81,14 @@ TEST_P(ProtocolTest, ANewPlayerGetsANumberAndTheStartingShopAndComesBackWithIt) 
   EXPECT_EQ(loaded["item"], kStartItems);
   EXPECT_EQ(loaded["flower"], kStarterPlants);
 
-  // The next run: the number comes from the file; the same device asking again gets it back.
+  // The next run: the number and key come from their files; the same device asking again gets
+  // the number back, but not the key, which that device holds already.
   GameClient again(server());
   const Json known = again.register_("device-1");
   EXPECT_EQ(known["result"]["user_state"], 1);
   EXPECT_EQ(again.custno, game.custno);
+  EXPECT_FALSE(known["info"].contains("ukey"));
+  again.key = game.key;
   EXPECT_EQ(again.act("attend")["info"]["errcode"], "TRUE");
   EXPECT_EQ(ruby(again.act("rubyinfo")), 11);
 
@@ -95,32 +100,51 @@ TEST_P(ProtocolTest, ANewPlayerGetsANumberAndTheStartingShopAndComesBackWithIt) 
 TEST_P(ProtocolTest, SavesComeBackWithLoadAndGoldOnlyGrowsByTheDaysSales) {
   GameClient game(server());
   game.startNew("device-1");
-  const std::string items = "2,1,1,1,1,3,1,1,1,1,1,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0";
+  // The counter bought from level 1 to 3 (500 + 3000 gold) out of 3000 and the day's 800.
+  const std::string items = "1,1,1,1,1,3,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
   const std::string moved = "A2,1,1,7,0,1@A1,1,1,7,0,2@B1,1,1,7,100,11@C1,1,1,7,0,16@D1,1,1,7,0,0";
-  EXPECT_EQ(code(game.act("save", {{"level", 4}, {"exp", 95}, {"gold", 3800}, {"daygold", 800}, {"item", items},
+  EXPECT_EQ(code(game.act("save", {{"level", 4}, {"exp", 60}, {"gold", 300}, {"daygold", 800}, {"item", items},
                                    {"flower", moved}})),
             "TRUE");
   Json loaded = game.act("load")["result"];
   EXPECT_EQ(loaded["level"], 4);
-  EXPECT_EQ(loaded["exp"], 95);
-  EXPECT_EQ(loaded["gold"], 3800);
+  EXPECT_EQ(loaded["exp"], 60);
+  EXPECT_EQ(loaded["gold"], 300);
   EXPECT_EQ(loaded["best"], 800);
   EXPECT_EQ(loaded["item"], items);
   EXPECT_EQ(loaded["flower"], moved);
 
-  // More gold than the day brought is cut back; a plant never adopted or a level never paid
-  // for does not stick; a lower day keeps the best day.
+  // The next day: more gold than the day brought is cut back; a plant never adopted or a level
+  // never paid for does not stick; a lower day keeps the best day.
+  server().now += 120;
   save(game, 999999, 100, moved + "@H7,5,1,7,0,31");
   loaded = game.act("load")["result"];
-  EXPECT_EQ(loaded["gold"], 3900);
+  EXPECT_EQ(loaded["gold"], 400);
   EXPECT_EQ(loaded["best"], 800);
   EXPECT_EQ(loaded["flower"], moved);
-  save(game, 3900, 0, "A2,1,8,0,0,1");
+  save(game, 400, 0, "A2,1,8,0,0,1");
   EXPECT_EQ(game.act("load")["result"]["flower"], "A2,1,1,7,0,1");
 
   // Throwing a plant away is kept.
   EXPECT_EQ(code(game.act("flowerSave", {{"flower", ""}})), "TRUE");
   EXPECT_EQ(game.act("load")["result"]["flower"], "");
+}
+
+TEST_P(ProtocolTest, LevelFollowsTheExperienceTableAndExperienceGrowsByADayAtMost) {
+  GameClient game(server());
+  game.startNew("device-1");
+  // The game claims level 150 and a fortune of experience: one day's most is credited and the
+  // level is the table's for it.
+  save(game, 3000, 0);
+  game.act("save", {{"level", 150}, {"exp", 5000000}, {"gold", 3000}, {"daygold", 0}});
+  Json loaded = game.act("load")["result"];
+  EXPECT_EQ(loaded["exp"], 60);
+  EXPECT_EQ(loaded["level"], 4);  // 55..89
+  server().now += 120;
+  game.act("save", {{"exp", 5000000}});
+  loaded = game.act("load")["result"];
+  EXPECT_EQ(loaded["exp"], 60 + 1000);  // the default most_day_exp
+  EXPECT_EQ(loaded["level"], 14);       // 968..1147
 }
 
 TEST_P(ProtocolTest, AttendanceIsGrantedOncePerServerDayAtTheServersAmount) {
@@ -227,7 +251,7 @@ TEST_P(ProtocolTest, RanksTheWeekFromWednesdayAndBreaksTiesByWhoWasFirst) {
   EXPECT_EQ(week["myrank"][0]["goldscore"], 400);
   EXPECT_EQ(std::to_string(week["rank"][3]["id"].get<std::int64_t>()), third.custno);
   EXPECT_EQ(week["rank"][0]["goldscore"], 900);
-  EXPECT_EQ(week["rank"][0]["level"], 3);
+  EXPECT_EQ(week["rank"][0]["level"], 4);  // the table's level for the saved experience
   EXPECT_EQ(week["rank"][0]["flower"], kStarterPlants);
 
   const Json total = third.act("rank_total")["result"];  // "sidx" and "lcnt" kept from before
@@ -256,60 +280,81 @@ TEST_P(ProtocolTest, ChargesItsOwnPricesWhateverTheGameSays) {
   const Json slot = game.act("addSlot", {{"kind", 2}, {"cost", 0}});
   EXPECT_EQ(code(slot), "SHORT_RUBY");
   EXPECT_EQ(slot["result"]["volume2"], 6);
+  EXPECT_EQ(slot["result"]["gold"], 13000);
 
-  // Adoption of a cut flower with gold: 5000, "cost" ignored.
-  const Json adopted =
-      game.act("randPlant", {{"flag", "G"}, {"cost", 1}, {"flower", kStarterPlants + "@A9,4,1,7,0,0"}});
-  EXPECT_EQ(code(adopted), "TRUE");
+  // Adoption of a cut flower with gold: 5000 names the tab; the server draws the plant.
+  const Json adopted = game.act("randPlant", {{"flag", "G"}, {"cost", 5000}, {"flower", kStarterPlants}});
+  ASSERT_EQ(code(adopted), "TRUE");
   EXPECT_EQ(adopted["result"]["gold"], 8000);
   EXPECT_EQ(adopted["result"]["ruby"], 1);
+  const std::string drawn = adopted["result"]["code"];
+  const int grade = adopted["result"]["grade"];
+  EXPECT_EQ(drawn.front(), 'A');
+  EXPECT_THAT(grade, ::testing::AllOf(::testing::Ge(1), ::testing::Le(4)));
   std::tie(gold, rubies, flower) = purse(game);
-  EXPECT_EQ(flower, kStarterPlants + "@A9,4,1,7,0,0");
+  EXPECT_EQ(flower, kStarterPlants + "@" + drawn + "," + std::to_string(grade) + ",1,7,0,0");
 
-  // Strengthening the new grade-4 plant at level 1: 560 gold; the game's "gold" is ignored.
-  const std::string stronger = kStarterPlants + "@A9,4,2,6,0,0";
-  const Json strengthened = game.act("strongPlant", {{"gold", 99999}, {"ruby", 0}, {"flower", stronger}});
-  EXPECT_EQ(code(strengthened), "TRUE");
-  EXPECT_EQ(strengthened["result"]["gold"], 7440);
+  // Strengthening the new plant at level 1: the catalogue's price for its grade; the game's
+  // "gold" is ignored.
+  const std::int64_t price = *catalogue::strengtheningPrice(1, grade);
+  const Json strengthened =
+      game.act("strongPlant", {{"gold", 99999}, {"ruby", 0}, {"flower", flower}, {"index", 7}, {"code", drawn}});
+  ASSERT_EQ(code(strengthened), "TRUE");
+  EXPECT_EQ(strengthened["result"]["gold"], 8000 - price);
+  EXPECT_EQ(strengthened["result"]["index"], 7);
+  const int level = 1 + strengthened["result"]["success"].get<int>();
   std::tie(gold, rubies, flower) = purse(game);
-  EXPECT_EQ(flower, stronger);
+  EXPECT_EQ(flower, kStarterPlants + "@" + drawn + "," + std::to_string(grade) + "," + std::to_string(level) + ",6,0,0");
+  EXPECT_EQ(strengthened["result"]["flower"], flower);
 
   const auto ledger = openStore(database_)->ledgerOf(game.custno);
   std::vector<std::string> actions;
   for (const LedgerEntry& entry : ledger) actions.push_back(entry.action + " " + std::to_string(entry.amount));
   EXPECT_THAT(actions, ::testing::ElementsAre("init 3000", "init 10", "charge -10", "charge 10000", "attend 1",
-                                              "randPlant -5000", "strongPlant -560"));
+                                              "randPlant -5000", "strongPlant -" + std::to_string(price)));
 }
 
 TEST_P(ProtocolTest, RefusesWhatThePlayerCannotPayAndChangesNothing) {
   GameClient game(server());
   game.startNew("device-1");  // 3000 gold, 10 rubies, volumes 5/6/3
-  const std::string full = kStarterPlants + "@A4,1,1,7,0,0@A5,1,1,7,0,0";
-  ASSERT_EQ(code(game.act("randPlant", {{"flag", "R"}, {"flower", kStarterPlants + "@A4,3,1,7,0,0"}})), "SHORT_RUBY");
+  ASSERT_EQ(code(game.act("randPlant", {{"flag", "R"}, {"cost", 20}})), "SHORT_RUBY");
   game.act("charge", {{"cflag", "RTG"}, {"value", "G1"}});  // now 13000 gold, 0 rubies
-  ASSERT_EQ(code(game.act("randPlant", {{"flag", "G"}, {"flower", kStarterPlants + "@A4,1,1,7,0,0"}})), "TRUE");
-  ASSERT_EQ(code(game.act("randPlant", {{"flag", "G"}, {"flower", full}})), "TRUE");
+  ASSERT_EQ(code(game.act("randPlant", {{"flag", "G"}, {"cost", 5000}})), "TRUE");
+  ASSERT_EQ(code(game.act("randPlant", {{"flag", "G"}, {"cost", 5000}})), "TRUE");  // five of five cut flowers
   const auto before = purse(game);
+  const std::string owned = std::get<2>(before);
   const struct {
     const char* what;
     const char* flag;
     Json members;
     const char* refusal;
   } refusals[] = {
-      {"no free slot for a sixth cut flower", "randPlant", {{"flag", "G"}, {"flower", full + "@A6,1,1,7,0,0"}}, "NO_SLOT"},
-      {"a grade the normal way never gives", "randPlant", {{"flag", "G"}, {"flower", full + "@B1,5,1,7,0,0"}}, "BAD_PLANT"},
-      {"an adopted plant that is not new", "randPlant", {{"flag", "G"}, {"flower", full + "@B1,1,3,5,0,0"}}, "BAD_PLANT"},
-      {"a foliage plant without the gold", "randPlant", {{"flag", "G"}, {"flower", full + "@G1,1,1,7,0,0"}}, "SHORT_GOLD"},
+      {"no free slot for a sixth cut flower", "randPlant", {{"flag", "G"}, {"cost", 5000}}, "NO_SLOT"},
+      {"an adoption way that does not exist", "randPlant", {{"flag", "X"}, {"cost", 5000}}, "BAD_REQUEST"},
+      {"a cost that names no tab", "randPlant", {{"flag", "G"}, {"cost", 20}}, "BAD_REQUEST"},
+      {"a plant list that does not parse", "randPlant", {{"flag", "G"}, {"cost", 7500}, {"flower", "Z9"}}, "BAD_REQUEST"},
+      {"a foliage plant without the gold", "randPlant", {{"flag", "G"}, {"cost", 10000}, {"flower", owned}}, "SHORT_GOLD"},
       {"rubies for a slot", "addSlot", {{"kind", 1}}, "SHORT_RUBY"},
+      {"a slot tab that does not exist", "addSlot", {{"kind", 4}}, "BAD_REQUEST"},
       {"rubies for the exchange", "charge", {{"cflag", "RTG"}, {"value", "G6"}}, "SHORT_RUBY"},
       {"an exchange row that does not exist", "charge", {{"cflag", "RTG"}, {"value", "G7"}}, "BAD_REQUEST"},
-      {"the tonic without rubies", "strongPlant", {{"ruby", 5}, {"flower", "A1,1,2,6,0,1" + full.substr(12)}}, "SHORT_RUBY"},
-      {"a strengthening that uses two attempts", "strongPlant", {{"ruby", 0}, {"flower", "A1,1,2,5,0,1" + full.substr(12)}}, "BAD_PLANT"},
+      {"the exchange row before the first", "charge", {{"cflag", "RTG"}, {"value", "G0"}}, "BAD_REQUEST"},
+      {"a ranking page before the first", "rank_week", {{"sidx", -1}, {"lcnt", 100}}, "BAD_REQUEST"},
+      {"a ranking page longer than 100", "rank_total", {{"sidx", 0}, {"lcnt", 101}}, "BAD_REQUEST"},
+      {"the tonic without rubies", "strongPlant", {{"ruby", 5}, {"flower", owned}, {"index", 0}, {"code", "A1"}}, "SHORT_RUBY"},
+      {"a tonic of 3 rubies", "strongPlant", {{"ruby", 3}, {"flower", owned}, {"index", 0}, {"code", "A1"}}, "BAD_REQUEST"},
+      {"an index that names another plant", "strongPlant", {{"ruby", 0}, {"flower", owned}, {"index", 3}, {"code", "A1"}}, "BAD_PLANT"},
+      {"an index past the list", "strongPlant", {{"ruby", 0}, {"flower", owned}, {"index", 99}, {"code", "A1"}}, "BAD_PLANT"},
+      {"a plant never adopted", "strongPlant", {{"ruby", 0}, {"flower", "H7,5,1,7,0,31"}, {"index", 0}, {"code", "H7"}}, "BAD_PLANT"},
       {"the invitation without its event", "invite", Json::object(), "NO_EVENT"},
       {"erasing another device's shop", "init", {{"id", "device-2"}}, "NOT_YOURS"},
   };
   for (const auto& refusal : refusals) {
-    EXPECT_EQ(code(game.act(refusal.flag, refusal.members)), refusal.refusal) << refusal.what;
+    const Json answer = game.act(refusal.flag, refusal.members);
+    EXPECT_EQ(code(answer), refusal.refusal) << refusal.what;
+    // A refusal tells the game the balances the server holds.
+    EXPECT_EQ(answer["result"].value("gold", -1), std::get<0>(before)) << refusal.what;
+    EXPECT_EQ(answer["result"].value("ruby", -1), std::get<1>(before)) << refusal.what;
     EXPECT_EQ(purse(game), before) << refusal.what;
   }
 }
@@ -342,11 +387,11 @@ TEST_P(ProtocolTest, AnswersEveryBadRequestWithAnErrorCodeAndKeepsServing) {
       {"a customer number as a number", R"({"info":{"flag":"load","ucode":)" + game.custno + R"(},"value":{}})", "BAD_REQUEST"},
       {"a path in the customer number", R"({"info":{"flag":"load","ucode":"../../1234567890"},"value":{}})", "BAD_REQUEST"},
       {"an unknown customer number", R"({"info":{"flag":"load","ucode":"1000000000"},"value":{}})", "NO_PLAYER"},
-      {"a level as text", R"({"info":{"flag":"save","ucode":")" + game.custno +
+      {"a level as text", R"({"info":{"flag":"save","ucode":")" + game.custno + R"(","ukey":")" + game.key +
                               R"("},"value":{"level":"5","exp":1,"gold":1,"daygold":0,"item":")" + kStartItems +
                               R"(","flower":""}})",
        "BAD_REQUEST"},
-      {"a level out of range", R"({"info":{"flag":"save","ucode":")" + game.custno +
+      {"a level out of range", R"({"info":{"flag":"save","ucode":")" + game.custno + R"(","ukey":")" + game.key +
                                    R"("},"value":{"level":151,"exp":1,"gold":1,"daygold":0,"item":")" + kStartItems +
                                    R"(","flower":""}})",
        "BAD_REQUEST"},
@@ -373,14 +418,16 @@ TEST_P(ProtocolTest, EveryActionReadsOnlyItsOwnMembersOfTheKeptEnvelope) {
   game.startNew("device-1");
   // Members of earlier actions stay: "flower" and "kind" from before must not leak into the
   // actions that do not read them, and "ruby": 5 left by a tonic does not make an exchange free.
-  game.act("strongPlant", {{"ruby", 0}, {"gold", 0}, {"flower", "A1,1,2,6,0,1" + kStarterPlants.substr(12)}});
+  const Json strengthened =
+      game.act("strongPlant", {{"ruby", 0}, {"gold", 0}, {"flower", kStarterPlants}, {"index", 0}, {"code", "A1"}});
+  ASSERT_EQ(code(strengthened), "TRUE");
   const Json slot = game.act("addSlot", {{"kind", 3}, {"cost", 0}});
   EXPECT_EQ(code(slot), "TRUE");
   EXPECT_EQ(slot["result"]["ruby"], 0);  // the event price of 10
   EXPECT_EQ(slot["result"]["volume3"], 4);
   EXPECT_EQ(code(game.act("setNick", {{"nick", "Lumi"}})), "TRUE");
   const Json loaded = game.act("load")["result"];
-  EXPECT_EQ(loaded["flower"], "A1,1,2,6,0,1" + kStarterPlants.substr(12));
+  EXPECT_EQ(loaded["flower"], strengthened["result"]["flower"]);
   EXPECT_EQ(loaded["gold"], 3000 - 440);
   EXPECT_EQ(loaded["nick"], "Lumi");
   EXPECT_TRUE(game.value.contains("id"));  // the envelope really did carry stale members
@@ -390,14 +437,18 @@ TEST_P(ProtocolTest, EveryActionReadsOnlyItsOwnMembersOfTheKeptEnvelope) {
 TEST_P(ProtocolTest, StoresAndServesTheProfilePicture) {
   GameClient game(server());
   game.startNew("device-1");
-  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, 'x') + "\xFF\xD9";
+  const std::string jpeg = encodeJpeg(48, 32);
   const auto upload = [&](const std::string& custno, const std::string& content) {
-    const httplib::MultipartFormDataItems items{{"ucode", custno, "", ""}, {"simg", content, "profile_img", "image/jpeg"}};
+    const httplib::MultipartFormDataItems items{
+        {"ucode", custno, "", ""}, {"ukey", game.key, "", ""}, {"simg", content, "profile_img", "image/jpeg"}};
     const auto response = server().http().Post("/android/flower/img_upload.php?nocashe=12345", items);
     return response ? Json::parse(response->body, nullptr, false)["info"]["errcode"] : Json();
   };
   EXPECT_EQ(upload(game.custno, jpeg), "TRUE");
   EXPECT_EQ(upload(game.custno, "GIF89a not a jpeg"), "BAD_REQUEST");
+  // Only the marker of a JPEG, or a JPEG cut short, does not decode.
+  EXPECT_EQ(upload(game.custno, std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, 'x') + "\xFF\xD9"), "BAD_REQUEST");
+  EXPECT_EQ(upload(game.custno, jpeg.substr(0, jpeg.size() / 2)), "BAD_REQUEST");
   EXPECT_EQ(upload("1000000000", jpeg), "NO_PLAYER");
   EXPECT_EQ(upload("../../etc", jpeg), "BAD_REQUEST");
 
@@ -423,7 +474,7 @@ TEST_P(ProtocolTest, SimultaneousUploadsLeaveOneWholePicture) {
   // Pictures of different sizes, so that two writes through one file would show.
   std::vector<std::string> pictures;
   for (int i = 0; i < kUploaders; ++i) {
-    pictures.push_back(std::string("\xFF\xD8\xFF\xE0", 4) + std::string(static_cast<std::size_t>(200'000 - i * 30'000), static_cast<char>('a' + i)));
+    pictures.push_back(encodeJpeg(400 - i * 40, 300, i * 40));
   }
   std::atomic<int> ready{0};
   std::vector<std::string> answers(kUploaders);
@@ -432,6 +483,7 @@ TEST_P(ProtocolTest, SimultaneousUploadsLeaveOneWholePicture) {
     uploaders.emplace_back([&, i] {
       httplib::Client client("127.0.0.1", server().port);
       const httplib::MultipartFormDataItems items{{"ucode", game.custno, "", ""},
+                                                  {"ukey", game.key, "", ""},
                                                   {"simg", pictures[static_cast<std::size_t>(i)], "profile_img", "image/jpeg"}};
       ++ready;
       while (ready.load() < kUploaders) std::this_thread::yield();

@@ -115,6 +115,7 @@ class GameClient {
   explicit GameClient(RunningServer& server) : server_(server) {}
 
   std::string custno;
+  std::string key;  ///< the player key "ustate" issued; sent with every action as the game does
   Json info = Json::object();
   Json value = Json::object();
 
@@ -123,7 +124,8 @@ class GameClient {
   Json act(const std::string& flag, const Json& members = Json::object()) {
     info["flag"] = flag;
     info["ucode"] = custno;
-    for (const auto& [key, member] : members.items()) value[key] = member;
+    info["ukey"] = key;
+    for (const auto& [name, member] : members.items()) value[name] = member;
     const auto [status, answer] = server_.postRaw("/android/flower/item_action_v1.1.php", envelopeText());
     EXPECT_EQ(status, 200) << flag;
     return answer;
@@ -133,6 +135,7 @@ class GameClient {
   Json register_(const std::string& deviceId) {
     Json answer = act("ustate", {{"id", deviceId}, {"nick", ""}});
     if (answer["info"].contains("ucode")) custno = answer["info"]["ucode"].get<std::string>();
+    if (answer["info"].contains("ukey")) key = answer["info"]["ukey"].get<std::string>();
     return answer;
   }
 
