@@ -1,0 +1,185 @@
+// The floor drawn for real on SDL's software renderer from the generated pictures, at the
+// stage's size and at twice it. The pictures are kept in PETALIA_DAY_PICTURES (or the
+// temporary folder) for looking at.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/FakeAudio.h"
+#include "engine/backend/headless/FakeHttpClient.h"
+#include "engine/backend/headless/FakePlatformServices.h"
+#include "engine/backend/sdl/InProcessApp.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Storage.h"
+#include "game/Assets.h"
+#include "game/app/Runtime.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/Flowerpot.h"
+#include "game/objects/Lumi.h"
+#include "game/objects/Table.h"
+#include "game/objects/TableObj.h"
+#include "game/screens/InGame.h"
+
+namespace petalia::test {
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    [[nodiscard]] std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture readPicture(const std::filesystem::path& path) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return picture;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            picture.rgb.push_back((std::uint32_t{row[x * 4]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) |
+                                  row[x * 4 + 2]);
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+/// Pixels that differ between two pictures inside a box of stage points.
+int changedIn(const Picture& a, const Picture& b, int left, int top, int right, int bottom, int scale) {
+    int changed = 0;
+    for (int y = top * scale; y < bottom * scale; ++y) {
+        for (int x = left * scale; x < right * scale; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    }
+    return changed;
+}
+
+std::filesystem::path picturesFolder() {
+    const char* chosen = std::getenv("PETALIA_DAY_PICTURES");
+    const std::filesystem::path folder =
+        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "petalia-day-pictures";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// The asset registry keeps its textures per graphics device: each app starts it afresh.
+struct FreshAssets {
+    FreshAssets() { Assets::dispose(); }
+    ~FreshAssets() { Assets::dispose(); }
+    FreshAssets(const FreshAssets&) = delete;
+    FreshAssets& operator=(const FreshAssets&) = delete;
+};
+
+class FloorPictures : public ::testing::TestWithParam<int> {};
+
+TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
+    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
+        GTEST_SKIP() << "this build generates no pictures";
+    }
+    const int scale = GetParam();
+    engine::sdl::InProcessApp app(800 * scale, 480 * scale, "petalia-day-pictures");
+    const FreshAssets freshAssets;
+    engine::FakeAudio audio;
+    engine::FakeHttpClient http;
+    const auto folder = picturesFolder();
+    engine::FakePlatformServices platform(folder / "platform");
+    engine::FileStorage storage(folder / "data");
+    engine::ScriptedRandom random({}, 0.001);
+    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
+                    PETALIA_ASSET_DIR};
+    RuntimeScope scope(runtime);
+    ItemMgr items;
+    PlantMgr plants;
+    items.setData(ItemMgr::START_ITEMS);
+    // Every place planted from the catalogue, every third potted plant in full bloom.
+    std::vector<std::string> byKind[8];
+    for (const auto& data : plants.getCatalogue()) byKind[data.cate[0] - 'A'].push_back(data.code);
+    std::string planted;
+    const auto place = [&](const std::string& code, int pos, int bloom) {
+        planted += (planted.empty() ? "" : "@") + code + ",1,1,7," + std::to_string(bloom) + "," + std::to_string(pos);
+    };
+    for (int pos = 1; pos <= 9; ++pos) place(byKind[0][static_cast<std::size_t>(pos - 1)], pos, 0);
+    for (int pos = 10; pos <= 27; ++pos) {
+        const auto& kind = byKind[1 + (pos - 10) % 5];
+        place(kind[static_cast<std::size_t>((pos - 10) / 5) % kind.size()], pos, pos % 3 == 0 ? 100 : 0);
+    }
+    for (int pos = 28; pos <= 30; ++pos) place(byKind[6][static_cast<std::size_t>(pos - 28)], pos, 0);
+    for (int pos = 31; pos <= 32; ++pos) place(byKind[7][static_cast<std::size_t>(pos - 31)], pos, 0);
+    plants.setData(planted);
+
+    InGame* game = app.stage().addChild(std::make_unique<InGame>());
+    game->setLevel(2);
+    game->initialize();
+    game->endShop();
+    for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
+    ASSERT_EQ(game->gameState(), InGame::GAME_PLAY);
+
+    const std::string size = std::to_string(800 * scale) + "x" + std::to_string(480 * scale);
+    const auto start = folder / ("day-start-" + size + ".png");
+    ASSERT_TRUE(app.stepAndScreenshot(start.string()));
+
+    // Every plant asks within a few frames; pests break out on the buckets (they would after
+    // about 36 s of the day).
+    app.step(15);
+    for (Flowerbq* bucket : game->getVFlowerObj()) bucket->setBug();
+    ASSERT_TRUE(game->getVFlowerObj()[0]->isbug());
+    const auto bubbles = folder / ("day-bubbles-" + size + ".png");
+    ASSERT_TRUE(app.stepAndScreenshot(bubbles.string()));
+
+    // She lifts the plant of place 12 and walks off with it towards the sunlight table.
+    Flowerpot* pot = game->getVFPotObj()[2];
+    const auto lift = pot->touchPoint();
+    app.tap(lift.x, lift.y);
+    for (int i = 0; i < 300 && game->lumi()->getPlantData() == nullptr; ++i) app.step();
+    ASSERT_NE(game->lumi()->getPlantData(), nullptr);
+    const auto table = game->table()->touchPoint();
+    app.tap(table.x, table.y);
+    app.step(30);
+    const auto carrying = folder / ("day-carrying-" + size + ".png");
+    ASSERT_TRUE(app.stepAndScreenshot(carrying.string()));
+
+    const Picture first = readPicture(start);
+    const Picture second = readPicture(bubbles);
+    const Picture third = readPicture(carrying);
+    ASSERT_EQ(first.width, 800 * scale);
+    ASSERT_EQ(second.width, 800 * scale);
+    // The floor is drawn: the picture is far from one colour.
+    int differentFromCorner = 0;
+    for (int y = 0; y < first.height; y += 7) {
+        for (int x = 0; x < first.width; x += 7) differentFromCorner += first.at(x, y) != first.at(0, 0) ? 1 : 0;
+    }
+    EXPECT_GT(differentFromCorner, first.width * first.height / 49 / 4);
+    // A request bubble opened over the first pot, pests sit on the first bucket.
+    const auto potPoint = game->getVFPotObj()[0]->touchPoint();
+    EXPECT_GT(changedIn(first, second, static_cast<int>(potPoint.x) - 20, static_cast<int>(potPoint.y) - 80,
+                        static_cast<int>(potPoint.x) + 20, static_cast<int>(potPoint.y) - 30, scale),
+              100 * scale * scale);
+    const auto bucketPoint = game->getVFlowerObj()[0]->localToGlobal({0, 0});
+    EXPECT_GT(changedIn(first, second, static_cast<int>(bucketPoint.x) - 14, static_cast<int>(bucketPoint.y) - 22,
+                        static_cast<int>(bucketPoint.x) + 14, static_cast<int>(bucketPoint.y) - 6, scale),
+              100 * scale * scale);
+    // Her place by the counter is empty now: she walked away.
+    const auto home = FloorGrid::cellPoint({11, 5});
+    EXPECT_GT(changedIn(second, third, static_cast<int>(home.x) - 15, static_cast<int>(home.y) - 60,
+                        static_cast<int>(home.x) + 15, static_cast<int>(home.y), scale),
+              100 * scale * scale);
+    app.stage().removeChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FloorPictures, ::testing::Values(1, 2));
+
+}  // namespace
+}  // namespace petalia::test
