@@ -1,7 +1,7 @@
 // The music: a title theme, a calm shop theme, four livelier day themes in major keys and a tense
 // pest-alarm theme, in stereo. Each is composed from chord progressions, a groove and melodies
-// grown from seeded motifs, and loops seamlessly over whole bars. The day themes and the shop
-// theme run over a minute, a first section and a contrasting second one with its own chords, a
+// grown from seeded motifs, and loops seamlessly over whole bars. The day themes run over a minute
+// and they and the shop theme are a first section and a contrasting second one with its own chords, a
 // melody in a higher register, bell-like stabs and a lighter groove at its start, so the two
 // passes of a two-minute day do not repeat one short loop.
 #include <algorithm>
