@@ -1,0 +1,172 @@
+// Cold start of the real petalia program to a touchable title, headless, against the reference
+// server: once with an empty data folder (the consent form is answered as soon as it shows) and
+// once more as the returning player. Prints the wall time from the program's start to the end of
+// the frame after which the title takes a touch, and the program's peak resident memory.
+//
+//   bench_cold_start [--runs N]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Server.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 60;
+constexpr double kGoalSeconds = 0.5;
+constexpr double kGoalMegabytes = 120.0;
+
+/// The program beside this benchmark.
+fs::path program() {
+    std::error_code error;
+    return fs::canonical("/proc/self/exe", error).parent_path() / "petalia";
+}
+
+struct Measured {
+    bool reached = false;
+    int frame = -1;
+    double seconds = 0;
+    double megabytes = 0;
+};
+
+/// Runs the program once; the title counts as touchable from the first dump that says so.
+Measured coldStart(const fs::path& folder, const std::string& server, bool answerConsent) {
+    std::vector<std::string> args{program().string(), "--headless", "--frames", std::to_string(kFrames), "--data-dir",
+                                  (folder / "data").string(), "--portal", server, "--data", server, "--locale",
+                                  "en-US"};
+    if (answerConsent) {
+        // The form is up once the logo has gone (frame 28): both boxes, then OK.
+        const fs::path touches = folder / "consent.txt";
+        std::ofstream(touches) << "28 began 33 407\n29 ended 33 407\n30 began 423 407\n31 ended 423 407\n"
+                                  "32 began 400 452\n33 ended 400 452\n";
+        args.insert(args.end(), {"--touch-script", touches.string()});
+    }
+    for (int frame = 20; frame < kFrames; ++frame) {
+        args.insert(args.end(), {"--dump-state", std::to_string(frame) + ":" + (folder / ("f" + std::to_string(frame) + ".json")).string()});
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto started = std::chrono::system_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        return {};
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    posix_spawn_file_actions_destroy(&actions);
+
+    Measured measured;
+    measured.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    for (int frame = 20; frame < kFrames; ++frame) {
+        const fs::path dump = folder / ("f" + std::to_string(frame) + ".json");
+        std::ifstream in(dump);
+        if (!in) continue;
+        const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+        if (!state.is_object() || !state.value("titleTouchable", false)) continue;
+        struct stat info {};
+        stat(dump.c_str(), &info);
+        const auto written = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        measured.reached = true;
+        measured.frame = frame;
+        measured.seconds = std::chrono::duration<double>(written - started).count();
+        break;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) measured.reached = false;
+    return measured;
+}
+
+void report(const char* what, const std::vector<Measured>& runs) {
+    std::vector<double> seconds;
+    double megabytes = 0;
+    for (const Measured& run : runs) {
+        if (!run.reached) {
+            std::printf("%-22s the title never became touchable (see the run's stderr.txt)\n", what);
+            return;
+        }
+        seconds.push_back(run.seconds);
+        megabytes = std::max(megabytes, run.megabytes);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%-22s touchable title at frame %d: median %.3f s (best %.3f, worst %.3f) over %zu runs, "
+                "goal %.1f s %s; peak resident %.1f MB, goal %.0f MB %s\n",
+                what, runs.front().frame, seconds[seconds.size() / 2], seconds.front(), seconds.back(), seconds.size(),
+                kGoalSeconds, seconds[seconds.size() / 2] <= kGoalSeconds ? "met" : "MISSED", megabytes, kGoalMegabytes,
+                megabytes <= kGoalMegabytes ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--help") {
+            std::puts("usage: bench_cold_start [--runs N]   (N from 1 to 100, default 5)");
+            return 0;
+        }
+        if (flag == "--runs" && i + 1 < argc) {
+            runs = std::atoi(argv[++i]);
+            if (runs >= 1 && runs <= 100) continue;
+            std::fprintf(stderr, "bench_cold_start: --runs needs a number from 1 to 100\n");
+            return 2;
+        }
+        std::fprintf(stderr, "bench_cold_start: unknown option %s (--help lists them)\n", flag.c_str());
+        return 2;
+    }
+    if (!fs::exists(program())) {
+        std::fprintf(stderr, "bench_cold_start: %s is not built\n", program().c_str());
+        return 1;
+    }
+    const fs::path root = fs::temp_directory_path() / ("petalia-bench-cold-start-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    petalia::server::Server server;
+    petalia::server::ServerOptions options;
+    options.database = "sqlite:" + (root / "server.db").string();
+    options.dataDir = root;
+    server.start("127.0.0.1", 0, options);
+
+    std::vector<Measured> first;
+    std::vector<Measured> returning;
+    for (int run = 0; run < runs; ++run) {
+        const fs::path folder = root / ("run" + std::to_string(run));
+        fs::create_directories(folder);
+        first.push_back(coldStart(folder, server.address(), true));
+        returning.push_back(coldStart(folder, server.address(), false));
+    }
+    std::printf("cold start of %s, headless, reference server on %s\n", program().c_str(), server.address().c_str());
+    report("empty data folder:", first);
+    report("returning player:", returning);
+    server.stop();
+    fs::remove_all(root);
+    return 0;
+}
