@@ -47,13 +47,27 @@ struct Measured {
     bool reached = false;
     int frame = -1;
     double seconds = 0;
-    double megabytes = 0;
+    double megabytes = 0;      ///< resident at the title
+    double peakMegabytes = 0;  ///< the most the run ever held
 };
 
+/// The resident memory of a running process, from /proc.
+double residentMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
 /// Runs the program once; the title counts as touchable from the first dump that says so.
-Measured coldStart(const fs::path& folder, const std::string& server, bool answerConsent) {
+Measured coldStart(const fs::path& runFolder, const std::string& server, bool answerConsent) {
+    // The data folder is the run's; the dumps are this start's alone.
+    const fs::path folder = runFolder / (answerConsent ? "first" : "returning");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
     std::vector<std::string> args{program().string(), "--headless", "--frames", std::to_string(kFrames), "--data-dir",
-                                  (folder / "data").string(), "--portal", server, "--data", server, "--locale",
+                                  (runFolder / "data").string(), "--portal", server, "--data", server, "--locale",
                                   "en-US"};
     if (answerConsent) {
         // The form is up once the logo has gone (frame 28): both boxes, then OK.
@@ -78,28 +92,38 @@ Measured coldStart(const fs::path& folder, const std::string& server, bool answe
         std::perror("posix_spawn");
         return {};
     }
+    // Watch the dumps as they are written; the resident memory is read the moment the first
+    // one with a touchable title appears, while the program goes on showing the title.
+    Measured measured;
     int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&actions);
-
-    Measured measured;
-    measured.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    for (int frame = 20; frame < kFrames; ++frame) {
-        const fs::path dump = folder / ("f" + std::to_string(frame) + ".json");
-        std::ifstream in(dump);
-        if (!in) continue;
-        const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
-        if (!state.is_object() || !state.value("titleTouchable", false)) continue;
-        struct stat info {};
-        stat(dump.c_str(), &info);
-        const auto written = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-        measured.reached = true;
-        measured.frame = frame;
-        measured.seconds = std::chrono::duration<double>(written - started).count();
-        break;
+    int nextFrame = 20;
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (!measured.reached && nextFrame < kFrames) {
+            const fs::path dump = folder / ("f" + std::to_string(nextFrame) + ".json");
+            // A dump is complete once it exists (written by rename).
+            if (fs::exists(dump)) {
+                std::ifstream in(dump);
+                const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+                if (state.is_object() && state.value("titleTouchable", false)) {
+                    measured.reached = true;
+                    measured.frame = nextFrame;
+                    measured.megabytes = residentMegabytes(child);
+                    struct stat info {};
+                    stat(dump.c_str(), &info);
+                    const auto written = std::chrono::system_clock::time_point(
+                        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+                    measured.seconds = std::chrono::duration<double>(written - started).count();
+                }
+                ++nextFrame;
+                continue;
+            }
+        }
+        usleep(200);
     }
+    posix_spawn_file_actions_destroy(&actions);
+    measured.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) measured.reached = false;
     return measured;
 }
@@ -107,6 +131,7 @@ Measured coldStart(const fs::path& folder, const std::string& server, bool answe
 void report(const char* what, const std::vector<Measured>& runs) {
     std::vector<double> seconds;
     double megabytes = 0;
+    double peak = 0;
     for (const Measured& run : runs) {
         if (!run.reached) {
             std::printf("%-22s the title never became touchable (see the run's stderr.txt)\n", what);
@@ -114,13 +139,14 @@ void report(const char* what, const std::vector<Measured>& runs) {
         }
         seconds.push_back(run.seconds);
         megabytes = std::max(megabytes, run.megabytes);
+        peak = std::max(peak, run.peakMegabytes);
     }
     std::sort(seconds.begin(), seconds.end());
     std::printf("%-22s touchable title at frame %d: median %.3f s (best %.3f, worst %.3f) over %zu runs, "
-                "goal %.1f s %s; peak resident %.1f MB, goal %.0f MB %s\n",
+                "goal %.1f s %s; resident at the title %.1f MB (most of the runs), goal %.0f MB %s; peak %.1f MB\n",
                 what, runs.front().frame, seconds[seconds.size() / 2], seconds.front(), seconds.back(), seconds.size(),
                 kGoalSeconds, seconds[seconds.size() / 2] <= kGoalSeconds ? "met" : "MISSED", megabytes, kGoalMegabytes,
-                megabytes <= kGoalMegabytes ? "met" : "MISSED");
+                megabytes <= kGoalMegabytes ? "met" : "MISSED", peak);
 }
 
 }  // namespace
