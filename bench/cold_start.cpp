@@ -49,7 +49,26 @@ struct Measured {
     double seconds = 0;
     double megabytes = 0;      ///< resident at the title
     double peakMegabytes = 0;  ///< the most the run ever held
+    double cpu = 0;            ///< processor seconds used until the title was touchable
 };
+
+/// The processor time a running process has used so far (user and system), from /proc: the
+/// part of the wall time that does not depend on what else the machine is doing.
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos) return 0;
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string field;
+    double ticks = 0;
+    // Fields 14 and 15 of the line (utime, stime); the state is field 3.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index >= 14) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 /// The resident memory of a running process, from /proc.
 double residentMegabytes(pid_t pid) {
@@ -109,6 +128,7 @@ Measured coldStart(const fs::path& runFolder, const std::string& server, bool an
                     measured.reached = true;
                     measured.frame = nextFrame;
                     measured.megabytes = residentMegabytes(child);
+                    measured.cpu = cpuSeconds(child);
                     struct stat info {};
                     stat(dump.c_str(), &info);
                     const auto written = std::chrono::system_clock::time_point(
@@ -130,23 +150,35 @@ Measured coldStart(const fs::path& runFolder, const std::string& server, bool an
 
 void report(const char* what, const std::vector<Measured>& runs) {
     std::vector<double> seconds;
+    std::vector<double> cpu;
     double megabytes = 0;
     double peak = 0;
     for (const Measured& run : runs) {
         if (!run.reached) {
-            std::printf("%-22s the title never became touchable (see the run's stderr.txt)\n", what);
+            std::printf("%s the title never became touchable (see the run's stderr.txt)\n", what);
             return;
         }
         seconds.push_back(run.seconds);
+        cpu.push_back(run.cpu);
         megabytes = std::max(megabytes, run.megabytes);
         peak = std::max(peak, run.peakMegabytes);
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("%-22s touchable title at frame %d: median %.3f s (best %.3f, worst %.3f) over %zu runs, "
-                "goal %.1f s %s; resident at the title %.1f MB (most of the runs), goal %.0f MB %s; peak %.1f MB\n",
-                what, runs.front().frame, seconds[seconds.size() / 2], seconds.front(), seconds.back(), seconds.size(),
-                kGoalSeconds, seconds[seconds.size() / 2] <= kGoalSeconds ? "met" : "MISSED", megabytes, kGoalMegabytes,
-                megabytes <= kGoalMegabytes ? "met" : "MISSED", peak);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s touchable title at frame %d, %zu runs\n"
+                "  wall      median %.3f s (best %.3f, worst %.3f), goal %.1f s: %s\n"
+                "  processor median %.3f s (best %.3f, worst %.3f) of user and system time\n"
+                "  resident  %.1f MB at the title (the most of the runs), goal %.0f MB: %s; peak %.1f MB\n",
+                what, runs.front().frame, seconds.size(), seconds[seconds.size() / 2], seconds.front(), seconds.back(),
+                kGoalSeconds, seconds[seconds.size() / 2] <= kGoalSeconds ? "met" : "missed", cpu[cpu.size() / 2],
+                cpu.front(), cpu.back(), megabytes, kGoalMegabytes, megabytes <= kGoalMegabytes ? "met" : "missed", peak);
+}
+
+/// The machine's one-minute load average: wall times mean little when it is far above the processors.
+double loadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
 }
 
 }  // namespace
@@ -189,7 +221,8 @@ int main(int argc, char** argv) {
         first.push_back(coldStart(folder, server.address(), true));
         returning.push_back(coldStart(folder, server.address(), false));
     }
-    std::printf("cold start of %s, headless, reference server on %s\n", program().c_str(), server.address().c_str());
+    std::printf("cold start of %s, headless, reference server on %s; %ld processors, load %.1f\n", program().c_str(),
+                server.address().c_str(), sysconf(_SC_NPROCESSORS_ONLN), loadAverage());
     report("empty data folder:", first);
     report("returning player:", returning);
     server.stop();
