@@ -207,9 +207,11 @@ void ConnectMgr::connCharge(const std::string& type, int box) {
 }
 
 void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
+    const ActionName* action = findAction(type);
+    if (action == nullptr) return;  // startConn refuses unknown actions before this
     Json& info = _connObj["info"];
     Json& value = _connObj["value"];
-    info["flag"] = std::string(findAction(type)->wireFlag);
+    info["flag"] = std::string(action->wireFlag);
     info["ucode"] = type == "ustate" ? std::string() : _custno;
     if (!_ukey.empty()) info["ukey"] = _ukey;
 
