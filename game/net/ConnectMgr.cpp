@@ -143,6 +143,7 @@ void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
     _gameHost = std::make_unique<GameHost>(game, intro, ingame);
     if (_host == nullptr) _host = _gameHost.get();
     if (!_servicesGiven && hasRuntime()) setServices(servicesOfRuntime());
+    if (!EvtMgr::hasInstance()) _ownEvtMgr = std::make_unique<EvtMgr>();
     _connObj = {{"info", Json::object()}, {"value", Json::object()}};
     _timer.reset();
     if (_services.storage == nullptr) return;
