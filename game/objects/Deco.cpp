@@ -7,16 +7,12 @@
 
 namespace petalia {
 
-namespace {
-// The candle stands on the floor line; its picture hangs from its top.
-constexpr float kCandleRise = 79;
-}  // namespace
-
+// The candle's picture carries its foot as its pivot, so it stands on its point like the trash
+// can; the other decorations hang from their top-left corner.
 Deco::Deco(InGame& game, int item, const std::string& texture) : _item(item) {
     setTouchable(false);
     _picture = addChild(std::make_unique<FloorClip>(game.juggler(), game.art().frames(texture),
                                                     engine::MovieClip::DEFAULT_FPS));
-    if (item == ItemMgr::CANDLE) _picture->setY(-kCandleRise);
 }
 
 void Deco::init() {

@@ -139,8 +139,8 @@ bool Phone::act(Lumi& lumi) {
 }
 
 std::optional<Order> Phone::albaAct() {
-    if (_state != ACT) return std::nullopt;
-    std::optional<Order> goods = _order;
+    if (_state != ACT || !_order) return std::nullopt;
+    Order goods = *_order;
     _game.initPhoneOrder();
     goIdle();
     return goods;

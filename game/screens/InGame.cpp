@@ -54,6 +54,7 @@ void InGame::setUp() {
 void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, const std::string& friFlower,
                         const std::string& nick) {
     setUp();
+    cancelDayCalls();
     setVisible(true);
     _gameState = GAME_READY;
     _friFlag = friFlag;
@@ -91,6 +92,7 @@ void InGame::initGame() {
 }
 
 void InGame::disposeTemporarily() {
+    cancelDayCalls();
     destroyEvent();
     if (_tickAttached) {
         removeEventListener(_tickListener);
@@ -147,26 +149,27 @@ void InGame::readyGame() {
     _readyImg->setVisible(true);
     juggler().tween(_readyImg, kReadyGrow, {{"scale", 1.0f}}, engine::TweenOptions().withEase(&engine::Ease::elasticOut));
     const auto life = lifeWatch();
-    juggler().delayedCall(
+    _dayCalls.push_back(juggler().delayedCall(
         [this, life] {
             if (!life.expired()) readyGameNext();
         },
-        kReadyHold);
+        kReadyHold));
 }
 
 void InGame::readyGameNext() {
     juggler().tween(_readyImg, kReadyShrink, {{"scale", 0.5f}, {"alpha", 0.0f}},
                     engine::TweenOptions().withEase(&engine::Ease::backIn));
     const auto life = lifeWatch();
-    juggler().delayedCall(
+    _dayCalls.push_back(juggler().delayedCall(
         [this, life] {
             if (!life.expired()) startGame();
         },
-        kReadyShrink);
+        kReadyShrink));
 }
 
 void InGame::startGame() {
     if (_game != nullptr) _game->visibleAdMask(false);
+    _dayCalls.clear();  // the ready sign's calls are done
     _gameState = GAME_PLAY;
     _readyImg->setVisible(false);
     _clearFlag = false;
@@ -242,15 +245,25 @@ void InGame::gotoClear() {
     _lumi->startWork(Lumi::WORK_GOOD);
     _phone->init();
     const auto life = lifeWatch();
-    juggler().delayedCall(
+    _dayCalls.push_back(juggler().delayedCall(
         [this, life] {
             if (!life.expired()) endGame();
         },
-        kEndGameDelay);
+        kEndGameDelay));
     if (_game != nullptr) _game->visibleAdMask(true);
 }
 
+void InGame::cancelDayCalls() {
+    if (_services.juggler != nullptr) {
+        for (const auto id : _dayCalls) juggler().removeByID(id);
+        juggler().removeTweens(_readyImg);
+    }
+    _dayCalls.clear();
+    if (_readyImg != nullptr) _readyImg->setVisible(false);
+}
+
 void InGame::endGame() {
+    _dayCalls.clear();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().stopAll();
 }
 

@@ -236,6 +236,8 @@ private:
     void readyGameNext();
     void startGame();
     void endGame();
+    /// Drops the ready sign's and the day's end's pending calls.
+    void cancelDayCalls();
     void onGameTick(double passedTime);
     void chkInCus();
     void setTimer();
@@ -271,6 +273,7 @@ private:
     bool _built = false;
     bool _tickAttached = false;
     std::uint64_t _tickListener = 0;
+    std::vector<std::uint64_t> _dayCalls;
 
     int _gameState = GAME_READY;
     int _gTime = 0;

@@ -80,6 +80,16 @@ TEST_F(DayClock, PauseFreezesTheClockAndTheFloorAndResumeGoesOn) {
     EXPECT_NE(lumi().x(), x);
 }
 
+TEST_F(DayClock, LeavingTheScreenDuringTheReadySignStartsNoDay) {
+    openShop();
+    game->endShop();
+    app.step(20);
+    game->disposeTemporarily();
+    game->initialize();
+    app.step(60);
+    EXPECT_EQ(game->gameState(), InGame::GAME_SHOP);
+}
+
 TEST_F(DayClock, TouchesBeforeTheDaySendNobody) {
     openShop();
     tap(game->trash());  // shop mode
