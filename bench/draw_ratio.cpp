@@ -3,8 +3,9 @@
 // a window of SDL's dummy video driver (so it runs without a screen). Prints both frame times
 // and their ratio.
 //
-//   bench_draw_ratio [frames per round, default 200] [rounds, default 5]
+//   bench_draw_ratio [--frames-per-round N] [--rounds N]   (--help lists the flags)
 
+#include "engine/app/AppOptions.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/SdlPainter.h"
@@ -20,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,8 +162,29 @@ std::vector<std::uint8_t> readOutput(SDL_Renderer* renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const engine::ProgramDescription program{
+        "bench_draw_ratio",
+        "Frame time of the engine drawing 300 atlas images against bare SDL2 drawing the same quads.",
+        {{"--frames-per-round", "N", "frames each side draws per round (default 200)"},
+         {"--rounds", "N", "rounds, taken in turns by the two sides (default 5)"}},
+        false,
+        {},
+    };
+    const engine::CommandLine commandLine = engine::readCommandLine(argc, argv, program);
+    if (!commandLine.options) {
+        return commandLine.exitCode;
+    }
+    int frames = 200;
+    int rounds = 5;
+    for (const auto& [flag, target] : {std::pair{"--frames-per-round", &frames}, std::pair{"--rounds", &rounds}}) {
+        if (const auto value = commandLine.options->value(flag)) {
+            const std::optional<int> number = engine::parsePositiveWhole(*value);
+            if (!number) {
+                return engine::refuseCommandLine(program, std::string(flag) + " needs a positive whole number, got '" + *value + "'");
+            }
+            *target = *number;
+        }
+    }
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }

@@ -1,11 +1,13 @@
 // The juggler advancing 10,000 tweens of display objects, one 1/30 s frame per iteration.
 #include "engine/anim/Juggler.h"
+#include "engine/app/AppOptions.h"
 #include "engine/display/Quad.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,4 +37,35 @@ BENCHMARK(BM_JugglerAdvance10kTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmark library's own flags (--benchmark_*) pass through; anything else is refused.
+int main(int argc, char** argv) {
+    const engine::ProgramDescription program{
+        "bench_juggler",
+        "The juggler advancing 10,000 tweens of display objects, one 1/30 s frame per iteration.",
+        {},
+        false,
+        "The benchmark library's flags pass through, e.g. --benchmark_repetitions=5 or\n"
+        "--benchmark_format=json; an unknown --benchmark_ flag is refused too.\n",
+    };
+    std::vector<char*> forBenchmark{argv[0]};
+    std::vector<const char*> ours{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("--benchmark_")) {
+            forBenchmark.push_back(argv[i]);
+        } else {
+            ours.push_back(argv[i]);
+        }
+    }
+    const engine::CommandLine commandLine = engine::readCommandLine(static_cast<int>(ours.size()), ours.data(), program);
+    if (!commandLine.options) {
+        return commandLine.exitCode;
+    }
+    int benchmarkArgc = static_cast<int>(forBenchmark.size());
+    benchmark::Initialize(&benchmarkArgc, forBenchmark.data());
+    if (benchmark::ReportUnrecognizedArguments(benchmarkArgc, forBenchmark.data())) {
+        return 2;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
+#include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
@@ -16,6 +17,7 @@
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopLoading.h"
+#include "game/ui/PopMsg.h"
 
 namespace petalia {
 
@@ -50,6 +52,7 @@ HideRoute Game::hideRoute(std::string_view type) {
 
 Game::Game() {
     _connectMgr = std::make_unique<ConnectMgr>();
+    _evtMgr = std::make_unique<EvtMgr>();
     _soundMgr = std::make_unique<SoundMgr>();
     _soundMgr->init();
     _itemMgr = std::make_unique<ItemMgr>();
@@ -59,6 +62,8 @@ Game::Game() {
     _intro->setGame(this);
     _inGame = addChild(std::make_unique<InGame>());
     _inGame->setGame(this);
+    _popMsg = addChild(std::make_unique<PopMsg>(this, _inGame));
+    _popMsg->setPosition(400.0f, 240.0f);
     _loading = addChild(std::make_unique<PopLoading>());
     _loading->setPosition(400.0f, 240.0f);
     if (adMaskY > 0) {
@@ -86,7 +91,7 @@ void Game::init() {
     _intro->initialize();
 }
 
-void Game::showPopup(const std::string& type, const std::any& /*data*/) {
+void Game::showPopup(const std::string& type, const std::any& data) {
     switch (showRoute(type)) {
         case PopupRoute::Rank:
         case PopupRoute::Howto:
@@ -95,10 +100,8 @@ void Game::showPopup(const std::string& type, const std::any& /*data*/) {
             engine::debugLog("popup \"" + type + "\" is not part of this build yet");
             return;
         case PopupRoute::Nothing: return;
-        case PopupRoute::QueueMessage:
-        case PopupRoute::ShowMessage:
-            engine::debugLog("message \"" + type + "\"");
-            return;
+        case PopupRoute::QueueMessage: _popMsg->reinit(type, data); return;
+        case PopupRoute::ShowMessage: _popMsg->init(type, data); return;
     }
 }
 

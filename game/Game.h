@@ -15,6 +15,7 @@ class Image;
 namespace petalia {
 
 class ConnectMgr;
+class EvtMgr;
 class InGame;
 class Intro;
 class ItemMgr;
@@ -40,7 +41,9 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
-/// process-wide managers (sound, connection, items, plants) and keeps them for its lifetime.
+/// process-wide managers (sound, connection, events, items, plants) and keeps them for its
+/// lifetime. The settings, how-to, ranking and charge popups and the house ads are not part of
+/// this build yet: their keys lead nowhere.
 class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
@@ -81,6 +84,7 @@ private:
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;
     std::unique_ptr<ConnectMgr> _connectMgr;
+    std::unique_ptr<EvtMgr> _evtMgr;
     std::unique_ptr<ItemMgr> _itemMgr;
     std::unique_ptr<PlantMgr> _plantMgr;
     Main* _main = nullptr;

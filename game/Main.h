@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/event/EventDispatcher.h"
 
 namespace engine {
 class Event;
@@ -12,7 +15,6 @@ class Image;
 
 namespace petalia {
 
-class ContactMgr;
 class Game;
 class PopExit;
 class PopTerms;
@@ -95,7 +97,9 @@ private:
     Game* _game = nullptr;
     PopTerms* _terms = nullptr;
     PopExit* _exit = nullptr;
-    std::unique_ptr<ContactMgr> _contactMgr;
+    /// Listeners on the application and the stage, removed when Main goes.
+    std::vector<engine::EventDispatcher::ListenerId> _applicationListeners;
+    engine::EventDispatcher::ListenerId _resizeListener = 0;
     std::shared_ptr<const void> _alive = std::make_shared<char>(0);
 };
 

@@ -20,6 +20,7 @@
 #include "game/app/ProgramOptions.h"
 #include "game/app/Runtime.h"
 #include "game/desktop/DesktopExtensions.h"
+#include "game/net/ServerSettings.h"
 
 namespace {
 
@@ -60,6 +61,16 @@ void closeButtonIsBackKey(engine::sdl::SdlApp& app, engine::FrameLoop& loop) {
     });
 }
 
+/// The server addresses of this run: the flags over the settings file, whose problems are told.
+void chooseAddresses(const petalia::ServerFlags& flags) {
+    petalia::SettingsRead settings;
+    if (const auto file = petalia::settingsFilePath(engine::processEnvironment)) {
+        settings = petalia::readSettingsFile(*file);
+    }
+    for (const std::string& problem : settings.problems) std::fprintf(stderr, "petalia: %s\n", problem.c_str());
+    petalia::setRunAddresses(petalia::resolveAddresses(settings, flags));
+}
+
 int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& options, const char* argv0) {
     const std::filesystem::path assetDir = options.assetDir.empty() ? defaultAssetDir(argv0) : options.assetDir;
     if (!std::filesystem::exists(assetDir / "fonts" / "Nanum.ttf")) {
@@ -83,9 +94,11 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     const petalia::RuntimeScope installed(runtime);
     petalia::registerDesktopExtensions(engine::ExtensionRegistry::global(), app->services());
 
+    chooseAddresses(options.server);
     int code = 0;
     {
         Main main(options.locale);
+        main.setPortalBase(petalia::runAddresses().portal);
         main.start();
         app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
                                                             : "The invitation was copied to the clipboard.");
@@ -98,7 +111,13 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
             });
         }
         petalia::StateDumper dumper(options.dumps, main, loop.stage());
-        app->addBetweenFramesTask([&dumper, &loop] { dumper.afterFrame(loop.frameCount() - 1); });
+        app->addBetweenFramesTask([&dumper, &loop, &options] {
+            const int frame = loop.frameCount() - 1;
+            dumper.afterFrame(frame);
+            for (const int press : options.backKeys) {
+                if (press == frame) loop.pushInput(engine::input::KeyBack{});
+            }
+        });
 
         code = app->run(loop, engineOptions);
         // Quitting cleanly: the last request settles or runs into its time-out.

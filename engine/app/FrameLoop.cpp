@@ -145,13 +145,17 @@ void FrameLoop::injectScriptedTouches() {
         if (t.frame < _frameCount) {
             continue;  // its frame has passed (the script was set late)
         }
-        const Point device = _stage->stageToDevice({t.x, t.y});
-        switch (t.phase) {
-            case TouchPhase::BEGAN: _inputQueue.push_back(input::PointerDown{t.finger, device.x, device.y}); break;
-            case TouchPhase::MOVED: _inputQueue.push_back(input::PointerMove{t.finger, device.x, device.y}); break;
-            case TouchPhase::ENDED: _inputQueue.push_back(input::PointerUp{t.finger, device.x, device.y}); break;
-            case TouchPhase::HOVER: break;
-        }
+        pushTouch(t.phase, t.x, t.y, t.finger);
+    }
+}
+
+void FrameLoop::pushTouch(TouchPhase phase, float stageX, float stageY, int finger) {
+    const Point device = _stage->stageToDevice({stageX, stageY});
+    switch (phase) {
+        case TouchPhase::BEGAN: _inputQueue.push_back(input::PointerDown{finger, device.x, device.y}); break;
+        case TouchPhase::MOVED: _inputQueue.push_back(input::PointerMove{finger, device.x, device.y}); break;
+        case TouchPhase::ENDED: _inputQueue.push_back(input::PointerUp{finger, device.x, device.y}); break;
+        case TouchPhase::HOVER: break;
     }
 }
 

@@ -58,6 +58,9 @@ public:
 
     /// Queues platform input for the next frame.
     void pushInput(InputEvent event);
+    /// Queues a finger at a stage point (converted to device pixels) for the next frame;
+    /// HOVER queues nothing.
+    void pushTouch(TouchPhase phase, float stageX, float stageY, int finger = 0);
     /// Runs one frame of `FRAME_TIME` seconds.
     FrameResult runFrame();
     /// Frames run so far (the next frame's number).

@@ -1,10 +1,5 @@
 // engine-demo: one scene with every kind of display object, for looking at the engine.
-//
-//   engine-demo [--headless] [--frames N] [--screenshot FRAME:FILE.png]... [--touch-script FILE]
-//               [--fullscreen] [--window WxH] [--data DIR] [--font FILE.ttf]
-//
-// --data names the folder with the Dragon_1 skeleton files (by default the conformance copy in
-// the source tree this program was built from); --font a TrueType font (default Nanum Gothic).
+// `engine-demo --help` lists the flags.
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/FrameLoop.h"
@@ -14,12 +9,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace {
 
 constexpr const char* kFontName = "demo";
+constexpr const char* kProgram = "engine-demo";
 
 // The source tree is where this file was compiled from.
 std::filesystem::path defaultDataDir() {
@@ -27,39 +22,53 @@ std::filesystem::path defaultDataDir() {
            "conformance" / "dragonbones";
 }
 
-/// The value after `flag` in the arguments the engine left over.
-std::optional<std::string> valueOf(const engine::AppOptions& options, const std::string& flag) {
-    for (std::size_t i = 0; i + 1 < options.rest.size(); ++i) {
-        if (options.rest[i] == flag) {
-            return options.rest[i + 1];
-        }
-    }
-    return std::nullopt;
+const engine::ProgramDescription& description() {
+    static const engine::ProgramDescription program{
+        kProgram,
+        "One scene with every kind of display object, for looking at the engine.",
+        {{"--data", "DIR", "the folder with the Dragon_1 skeleton files (default: the copy in the source tree)"},
+         {"--font", "FILE.ttf", "a TrueType font for the captions (default: the installed Nanum Gothic)"}},
+        true,
+        {},
+    };
+    return program;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::AppOptionsResult parsed = engine::parseAppOptions(argc, argv);
-    if (!parsed.options) {
-        std::fprintf(stderr, "engine-demo: %s\n", parsed.error.c_str());
-        return 2;
+    const engine::CommandLine commandLine = engine::readCommandLine(argc, argv, description());
+    if (!commandLine.options) {
+        return commandLine.exitCode;
     }
-    const engine::AppOptions& options = *parsed.options;
+    const engine::AppOptions& options = *commandLine.options;
+    const std::filesystem::path dataDir = options.value("--data").value_or(defaultDataDir().string());
+    for (const char* file : {"Dragon_1_ske.json", "Dragon_1_tex.json", "Dragon_1_tex.png"}) {
+        if (!std::filesystem::is_regular_file(dataDir / file)) {
+            return fail("no " + std::string(file) + " in the data folder " + dataDir.string() + " (see --data)");
+        }
+    }
+    const std::optional<std::string> font = options.value("--font");
+    if (font && !std::filesystem::is_regular_file(*font)) {
+        return fail("no font file " + *font);
+    }
     try {
         engine::sdl::SdlApp app(engine::sdl::SdlAppConfig::fromOptions(options, "Petalia engine demo"));
-        if (const auto font = valueOf(options, "--font")) {
+        if (font) {
             app.fonts().registerFont(kFontName, *font);
         } else if (!app.fonts().registerSystemFont(kFontName)) {
-            std::fprintf(stderr, "engine-demo: Nanum Gothic is not installed; pass --font FILE.ttf\n");
+            return fail("Nanum Gothic is not installed; pass --font FILE.ttf");
         }
         engine::FrameLoop loop;
         loop.setKeepAwake(true);
-        const demo::DemoScene scene(loop, app.graphics(), kFontName,
-                                    valueOf(options, "--data").value_or(defaultDataDir().string()));
+        const demo::DemoScene scene(loop, app.graphics(), kFontName, dataDir);
         return app.run(loop, options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "engine-demo: %s\n", error.what());
-        return 1;
+        return fail(error.what());
     }
 }

@@ -95,7 +95,7 @@ void Button::onTouch(TouchEvent& event) {
         case TouchPhase::ENDED:
             if (_isDown) {
                 setDown(false);
-                dispatchEventWith(Event::TRIGGERED, true);
+                if (!touch->cancelled) dispatchEventWith(Event::TRIGGERED, true);
             }
             break;
         case TouchPhase::HOVER:

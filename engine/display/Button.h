@@ -15,7 +15,7 @@ class TouchEvent;
 /// A pressable picture. While pressed it shows its down picture, or without one shrinks to
 /// 0.9 about its centre. A finger that leaves the button's stage bounds grown by 50 points
 /// releases it; coming back presses it again; lifting the finger while pressed dispatches
-/// TRIGGERED (bubbling).
+/// TRIGGERED (bubbling). A cancelled touch (focus lost) releases it without TRIGGERED.
 class Button : public DisplayObjectContainer {
 public:
     static constexpr float PRESSED_SCALE = 0.9f;

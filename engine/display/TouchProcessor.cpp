@@ -22,8 +22,11 @@ void TouchProcessor::update(Finger& finger, TouchPhase phase, Point device) {
 }
 
 void TouchProcessor::fingerDown(int fingerId, Point device) {
-    if (find(fingerId) != nullptr) {
-        fingerUp(fingerId, device);  // a lost "up": end the old touch first
+    if (const Finger* held = find(fingerId)) {
+        // A lost lift: nobody knows where the finger went up, so it ends where it was.
+        const Finger old = *held;
+        std::erase_if(_fingers, [fingerId](const Finger& f) { return f.touch.id == fingerId; });
+        cancel(old);
     }
     Finger finger;
     finger.touch.id = fingerId;
@@ -64,11 +67,16 @@ void TouchProcessor::cancelAll() {
     std::vector<Finger> fingers;
     fingers.swap(_fingers);
     for (Finger& finger : fingers) {
-        finger.touch.previousGlobalX = finger.touch.globalX;
-        finger.touch.previousGlobalY = finger.touch.globalY;
-        finger.touch.phase = TouchPhase::ENDED;
-        dispatch(finger);
+        cancel(finger);
     }
+}
+
+void TouchProcessor::cancel(Finger finger) {
+    finger.touch.previousGlobalX = finger.touch.globalX;
+    finger.touch.previousGlobalY = finger.touch.globalY;
+    finger.touch.phase = TouchPhase::ENDED;
+    finger.touch.cancelled = true;
+    dispatch(finger);
 }
 
 void TouchProcessor::dispatch(Finger& finger) {

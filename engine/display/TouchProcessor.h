@@ -17,10 +17,13 @@ class TouchProcessor {
 public:
     explicit TouchProcessor(Stage& stage) : _stage(stage) {}
 
+    /// Starts a touch. A finger still held (its lift was lost) is first ended where it last
+    /// was, as a cancelled touch.
     void fingerDown(int fingerId, Point device);
     void fingerMove(int fingerId, Point device);
     void fingerUp(int fingerId, Point device);
-    /// Ends every finger at its last position (e.g. when the application loses focus).
+    /// Ends every finger where it last was, as cancelled touches (e.g. when the application
+    /// loses focus); their later moves and lifts are ignored.
     void cancelAll();
 
     [[nodiscard]] std::size_t activeTouches() const { return _fingers.size(); }
@@ -34,6 +37,7 @@ private:
     Finger* find(int fingerId);
     void update(Finger& finger, TouchPhase phase, Point device);
     void dispatch(Finger& finger);
+    void cancel(Finger finger);
 
     Stage& _stage;
     std::vector<Finger> _fingers;

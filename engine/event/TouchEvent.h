@@ -27,6 +27,10 @@ struct Touch {
     DisplayObject* target = nullptr;
     /// Tells whether `target` still exists (set with it).
     std::weak_ptr<const void> targetLife;
+    /// Set on an ENDED that no finger lift made: the window lost focus, or the same finger
+    /// pressed again before its lift arrived. The touch ends where it last was; buttons do
+    /// not trigger on it.
+    bool cancelled = false;
 
     [[nodiscard]] bool targetAlive() const { return target != nullptr && !targetLife.expired(); }
 

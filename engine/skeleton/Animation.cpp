@@ -1,6 +1,6 @@
 #include "engine/skeleton/Animation.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/MissingNames.h"
 #include "engine/skeleton/Armature.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void Animation::play() {
 bool Animation::gotoAndPlay(std::string_view name, double startFrame, int playTimes) {
     const AnimationData* animation = _data.findAnimation(name);
     if (animation == nullptr) {
-        debugLog("skeleton: armature '" + _data.name + "' has no animation '" + std::string(name) + "'");
+        reportMissingName(NameKind::Animation, name, "armature '" + _data.name + "'");
         return false;
     }
     _current = animation;

@@ -19,7 +19,7 @@ public:
     Animation& operator=(const Animation&) = delete;
 
     /// Starts `name` from its first frame. `playTimes` −1 takes the data's pass count, 0 loops
-    /// forever. An unknown name logs a debug line and changes nothing; returns whether it started.
+    /// forever. An unknown name is reported as missing and changes nothing; returns whether it started.
     bool play(std::string_view name, int playTimes = -1);
     /// Resumes after `stop`, or starts the default animation when none has run yet.
     void play();

@@ -1,5 +1,7 @@
 #include "engine/skeleton/Armature.h"
 
+#include "engine/platform/MissingNames.h"
+
 #include "engine/skeleton/Timeline.h"
 #include "engine/skeleton/WorldClock.h"
 
@@ -36,12 +38,20 @@ Armature::~Armature() {
 
 Bone* Armature::getBone(std::string_view name) const {
     const int index = _armature.findBone(name);
-    return index < 0 ? nullptr : _bones[static_cast<std::size_t>(index)].get();
+    if (index < 0) {
+        reportMissingName(NameKind::Bone, name, "armature '" + _armature.name + "'");
+        return nullptr;
+    }
+    return _bones[static_cast<std::size_t>(index)].get();
 }
 
 Slot* Armature::getSlot(std::string_view name) const {
     const int index = _armature.findSlot(name);
-    return index < 0 ? nullptr : _slots[static_cast<std::size_t>(index)].get();
+    if (index < 0) {
+        reportMissingName(NameKind::Slot, name, "armature '" + _armature.name + "'");
+        return nullptr;
+    }
+    return _slots[static_cast<std::size_t>(index)].get();
 }
 
 void Armature::advanceTime(double seconds) {

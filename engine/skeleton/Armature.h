@@ -44,7 +44,8 @@ public:
     [[nodiscard]] Animation& animation() { return _animation; }
     [[nodiscard]] const Animation& animation() const { return _animation; }
 
-    /// The bone or slot called `name`, or null. Owned by the armature.
+    /// The bone or slot called `name`, or null (reported as a missing name; probe quietly with
+    /// `armatureData().findBone` / `findSlot`). Owned by the armature.
     [[nodiscard]] Bone* getBone(std::string_view name) const;
     [[nodiscard]] Slot* getSlot(std::string_view name) const;
     /// Bones with parents before children; slots in drawing order.

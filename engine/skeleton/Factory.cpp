@@ -2,6 +2,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MissingNames.h"
 #include "engine/skeleton/SkeletonParser.h"
 
 namespace engine::skeleton {
@@ -80,8 +81,8 @@ std::unique_ptr<Armature> Factory::buildArmature(std::string_view armatureName, 
             return build(context, *armature, 0);
         }
     }
-    debugLog("skeleton: no armature '" + std::string(armatureName) + "'" +
-             (dataName.empty() ? std::string() : " in data '" + std::string(dataName) + "'"));
+    reportMissingName(NameKind::Armature, armatureName,
+                      dataName.empty() ? std::string("the skeleton factory") : "skeleton data '" + std::string(dataName) + "'");
     return nullptr;
 }
 
@@ -96,7 +97,7 @@ std::unique_ptr<Armature> Factory::build(Build& context, const ArmatureData& dat
             } else if (display.type == DisplayType::Image) {
                 auto texture = getTexture(display.path, context.dataName);
                 if (!texture) {
-                    debugLog("skeleton: armature '" + data.name + "' has no picture '" + display.path + "'");
+                    reportMissingName(NameKind::Texture, display.path, "the atlases of armature '" + data.name + "'");
                     slot.addDisplay(display, nullptr, nullptr);
                     continue;
                 }

@@ -27,7 +27,8 @@ public:
 
     /// Plays `name` `repeatCount` times in a row (values below 1 play once), each time from
     /// `startOffsetSeconds` into the sound, at `level` from 0 (silent) to 1 (full). Answers 0
-    /// when the sound is unknown, the offset lies past its end or no channel is free.
+    /// when the sound is unknown (reported as a missing name), the offset lies past its end or
+    /// no channel is free.
     virtual SoundChannel play(std::string_view name, int repeatCount = 1, double startOffsetSeconds = 0.0,
                               double level = 1.0) = 0;
     /// Starts the channel's sound again from its start offset with its repeat count and level;

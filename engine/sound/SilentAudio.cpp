@@ -1,5 +1,6 @@
 #include "engine/sound/SilentAudio.h"
 
+#include "engine/platform/MissingNames.h"
 #include "engine/sound/SoundLength.h"
 
 #include <fstream>
@@ -27,7 +28,10 @@ bool SilentAudio::hasSound(std::string_view name) const {
 
 SoundChannel SilentAudio::play(std::string_view name, int repeatCount, double startOffsetSeconds, double level) {
     const auto sound = _sounds.find(name);
-    if (sound == _sounds.end()) return 0;
+    if (sound == _sounds.end()) {
+        reportMissingName(NameKind::Sound, name);
+        return 0;
+    }
     const double offset = soundOffset(startOffsetSeconds);
     if (sound->second && offset >= *sound->second) return 0;
     const SoundChannel id = _nextChannel++;

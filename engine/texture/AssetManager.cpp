@@ -1,5 +1,7 @@
 #include "engine/texture/AssetManager.h"
 
+#include "engine/platform/MissingNames.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -49,7 +51,11 @@ void AssetManager::removeTexture(std::string_view name) {
 
 TextureAtlas* AssetManager::getTextureAtlas(std::string_view name) const {
     const auto it = _atlases.find(name);
-    return it == _atlases.end() ? nullptr : it->second.get();
+    if (it == _atlases.end()) {
+        reportMissingName(NameKind::Atlas, name, "the asset manager");
+        return nullptr;
+    }
+    return it->second.get();
 }
 
 std::shared_ptr<Texture> AssetManager::getTexture(std::string_view name) const {
@@ -57,10 +63,11 @@ std::shared_ptr<Texture> AssetManager::getTexture(std::string_view name) const {
         return it->second;
     }
     for (const auto& [atlasName, atlas] : _atlases) {
-        if (auto texture = atlas->getTexture(name)) {
+        if (auto texture = atlas->findTexture(name)) {
             return texture;
         }
     }
+    reportMissingName(NameKind::Texture, name, "the asset manager");
     return nullptr;
 }
 
@@ -86,6 +93,7 @@ std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(std::string_view
     for (const std::string& name : getTextureNames(prefix)) {
         textures.push_back(getTexture(name));
     }
+    if (textures.empty()) reportMissingName(NameKind::TexturePrefix, prefix, "the asset manager");
     return textures;
 }
 

@@ -11,7 +11,8 @@
 namespace engine {
 
 /// Atlases and single textures registered by name. Lookups by picture name search the
-/// single textures first, then every atlas in name order.
+/// single textures first, then every atlas in name order. A lookup that finds nothing is
+/// reported as a missing name (see `reportMissingName`).
 class AssetManager {
 public:
     /// Registers (or replaces) an atlas; the manager owns it. Returns it.

@@ -1,5 +1,7 @@
 #include "engine/texture/TextureAtlas.h"
 
+#include "engine/platform/MissingNames.h"
+
 #include "engine/texture/AssetManager.h"
 #include "engine/texture/XmlReader.h"
 
@@ -110,9 +112,19 @@ void TextureAtlas::addRegion(const std::string& name, Rectangle region, std::opt
     _textures[name] = std::move(texture);
 }
 
-std::shared_ptr<Texture> TextureAtlas::getTexture(std::string_view name) const {
+std::shared_ptr<Texture> TextureAtlas::findTexture(std::string_view name) const {
     const auto it = _textures.find(name);
     return it == _textures.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Texture> TextureAtlas::getTexture(std::string_view name) const {
+    auto texture = findTexture(name);
+    if (!texture) reportMissingName(NameKind::Texture, name, "atlas '" + label() + "'");
+    return texture;
+}
+
+std::string TextureAtlas::label() const {
+    return _page && !_page->name().empty() ? _page->name() : _imagePath;
 }
 
 std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
@@ -131,6 +143,7 @@ std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(std::string_view
     for (const std::string& name : getNames(prefix)) {
         textures.push_back(_textures.find(name)->second);
     }
+    if (textures.empty()) reportMissingName(NameKind::TexturePrefix, prefix, "atlas '" + label() + "'");
     return textures;
 }
 

@@ -28,10 +28,15 @@ public:
     void addRegion(const std::string& name, Rectangle region, std::optional<Rectangle> frame = std::nullopt,
                    bool rotated = false, std::optional<Point> pivot = std::nullopt);
 
-    /// The picture called `name`, or null.
+    /// The picture called `name`, or null (reported as a missing name, see `reportMissingName`).
     [[nodiscard]] std::shared_ptr<Texture> getTexture(std::string_view name) const;
-    /// Every picture whose name starts with `prefix`, sorted by name case-insensitively.
+    /// The same without reporting a miss: for probing whether the atlas has it.
+    [[nodiscard]] std::shared_ptr<Texture> findTexture(std::string_view name) const;
+    /// Every picture whose name starts with `prefix`, sorted by name case-insensitively; none
+    /// is reported as a missing clip prefix.
     [[nodiscard]] std::vector<std::shared_ptr<Texture>> getTextures(std::string_view prefix = {}) const;
+    /// How the atlas is called in log lines: its page's name, else its image path.
+    [[nodiscard]] std::string label() const;
     /// The names starting with `prefix`, sorted case-insensitively.
     [[nodiscard]] std::vector<std::string> getNames(std::string_view prefix = {}) const;
 

@@ -38,8 +38,14 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // The scenario file waits for the game's own server to apply it.
+        if (isServerFlag(flag) && flag != "--scenario") {
+            if (i + 1 >= args.size()) return failure(flag + " needs a value");
+            if (auto error = setServerFlag(options.server, flag, args[++i])) return failure(*error);
+            continue;
+        }
         const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--seed" ||
-                                flag == "--locale" || flag == "--dump-state";
+                                flag == "--locale" || flag == "--dump-state" || flag == "--back-key";
         if (!takesValue) return failure("unknown option " + flag);
         if (i + 1 >= args.size()) return failure(flag + " needs a value");
         const std::string& value = args[++i];
@@ -52,6 +58,10 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
         } else if (flag == "--locale") {
             if (!engine::localeFromPosix(value)) return failure("--locale needs a name such as ko-KR, not " + value);
             options.locale = *engine::localeFromPosix(value);
+        } else if (flag == "--back-key") {
+            const auto frame = wholeNumber<int>(value);
+            if (!frame || *frame < 0) return failure("--back-key needs a frame number, not " + value);
+            options.backKeys.push_back(*frame);
         } else {
             const auto request = dumpRequest(value);
             if (!request) return failure("--dump-state needs FRAME:FILE, not " + value);
@@ -78,7 +88,10 @@ std::string programHelp() {
            "  --locale NAME             the language's locale instead of the environment's\n"
            "                            (ko-KR shows Korean, anything else English)\n"
            "  --dump-state FRAME:FILE   write the observable state as JSON after that frame\n"
-           "                            (repeatable)\n";
+           "                            (repeatable)\n"
+           "  --back-key FRAME          press the back key (Escape) after that frame (repeatable)\n"
+           "  --portal URL              the game portal server (version check, more games)\n"
+           "  --data URL                the game data server (the player's progress)\n";
 }
 
 }  // namespace petalia

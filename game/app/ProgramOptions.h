@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/net/ServerSettings.h"
+
 namespace petalia {
 
 /// A state dump wanted after frame `frame`.
@@ -28,6 +30,10 @@ struct ProgramOptions {
     /// `--locale NAME`: replaces the environment's locale ("ko-KR", "en-US", "ko_KR.UTF-8").
     std::optional<std::string> locale;
     std::vector<DumpRequest> dumps;
+    /// `--portal URL`, `--data URL`: the servers, over the settings file's.
+    ServerFlags server;
+    /// `--back-key FRAME`: the back key is pressed after that frame (repeatable).
+    std::vector<int> backKeys;
 };
 
 struct ProgramOptionsResult {

@@ -1,6 +1,8 @@
 #include "game/app/StateDump.h"
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/MovieClip.h"
+#include "engine/display/TextField.h"
 #include "engine/display/Stage.h"
 #include "game/Game.h"
 #include "game/Main.h"
@@ -11,6 +13,7 @@
 #include "game/screens/Intro.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
+#include "game/ui/PopMsg.h"
 #include "game/ui/PopTerms.h"
 
 namespace petalia {
@@ -67,16 +70,21 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
 
     const Game* game = main.game();
     state["screen"] = game != nullptr ? nlohmann::json(game->nowScreen()) : nlohmann::json(nullptr);
-    state["message"] = nullptr;
+    state["message"] = game != nullptr ? game->message()->describe() : nlohmann::json(nullptr);
+    if (game != nullptr && game->message()->isShowing()) popups.push_back("message");
     state["loading"] = game != nullptr && game->loading()->visible();
     state["titleTouchable"] = game != nullptr && game->intro()->visible() && game->intro()->isTouchable();
     state["custno"] = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().getCustno() : std::string();
     state["item"] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
     state["plant"] = PlantMgr::hasInstance() ? PlantMgr::getInstance().getSaveData() : std::string();
     if (game != nullptr) {
+        const Intro& intro = *game->intro();
+        state["title"] = {{"frame", intro.title()->currentFrame()}, {"version", intro.versionText()->text()},
+                          {"touchStart", intro.touchStart()->visible()}};
         state["purse"] = purseOf(*game->inGame());
         state["day"] = game->inGame()->dumpDay();
     } else {
+        state["title"] = nullptr;
         state["purse"] = nullptr;
         state["day"] = nullptr;
     }

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
+#include "game/manager/EvtMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 
@@ -109,6 +110,10 @@ void Intro::initEvent() {
     _touchable = true;
     if (_pulseListener == 0) {
         _pulseListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { pulse(); });
+    }
+    if (_game != nullptr && EvtMgr::hasInstance()) {
+        const auto checks = EvtMgr::getInstance().getEvtData("check");
+        if (!checks.empty()) _game->showPopup("check", checks.front());
     }
 }
 

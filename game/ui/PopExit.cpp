@@ -78,14 +78,20 @@ void PopExit::open() {
     _board->alignPivotToCenter();
     float scale = 1.0f;
     if (_portrait) {
+        // The buttons' pictures are wider than the portrait board leaves room for at ±150.
         _ok->setPosition(-150.0f, 280.0f);
         _cancel->setPosition(150.0f, 280.0f);
+        _ok->setScale(PORTRAIT_BUTTON_SCALE);
+        _cancel->setScale(PORTRAIT_BUTTON_SCALE);
         _text->setPosition(0.0f, 0.0f);
         scale = screenWidth / 480.0f;
     } else {
-        _ok->setPosition(-320.0f, 0.0f);
-        _cancel->setPosition(320.0f, 0.0f);
-        _text->setPosition(0.0f, -40.0f);
+        // Without the advertising rectangle between them, the buttons sit under the message.
+        _ok->setPosition(-150.0f, 110.0f);
+        _cancel->setPosition(150.0f, 110.0f);
+        _ok->setScale(1.0f);
+        _cancel->setScale(1.0f);
+        _text->setPosition(0.0f, -30.0f);
         scale = screenHeight / 480.0f;
     }
     _text->setText(Main::isKorean() ? "오늘도 꽃집에 와 주셔서 고마워요!\n다음에 또 만나요." : "Thank you for minding the shop today!\nSee you soon.");

@@ -25,6 +25,7 @@ public:
     static constexpr int PORTRAIT_FRAME = 5;
     static constexpr int LANDSCAPE_FRAME = 6;
     static constexpr float DIM_ALPHA = 0.7f;
+    static constexpr float PORTRAIT_BUTTON_SCALE = 0.7f;
 
     PopExit();
     ~PopExit() override;

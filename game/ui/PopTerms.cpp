@@ -74,7 +74,8 @@ PopTerms::PopTerms(Main& main, engine::FontEngine& fonts) : _main(main), _fonts(
 PopTerms::~PopTerms() = default;
 
 void PopTerms::init() {
-    if (runtime().storage.exists(MARKER_FILE)) {
+    // A marker cut short by a crash is no record of consent: ask again.
+    if (runtime().storage.readRecord(MARKER_FILE).status == engine::RecordStatus::Ok) {
         _main.initGame();
         return;
     }

@@ -18,7 +18,7 @@ class ScrollText;
 /// agreeing writes the marker file, whose presence skips the form from then on.
 class PopTerms : public engine::Sprite {
 public:
-    /// The marker file in the private storage folder; only its existence counts.
+    /// The marker file in the private storage folder; any readable record in it is consent on file.
     static constexpr const char* MARKER_FILE = "kestoTermOk.data";
     /// The form is laid out on this many units and stretched over the whole window.
     static constexpr float DESIGN_WIDTH = 800.0f;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <iostream>
 #include <optional>
 
 namespace petalia::server::console {
@@ -235,6 +236,31 @@ Console::Console(ConsoleServices services)
       sessions_(std::int64_t{services_.settings.current()->console.sessionMinutes} * 60),
       hashInForce_(services_.settings.current()->console.passwordHash) {}
 
+std::string Console::describe(const Page& page, const EditError& error) {
+  using Kind = EditError::Kind;
+  switch (error.kind) {
+    case Kind::None: break;
+    case Kind::NoFile:
+      return page.t("the server runs without a settings file (--config)", "서버가 설정 파일 없이 실행 중입니다 (--config)");
+    case Kind::Unreadable:
+      return page.t("the settings file cannot be read: ", "설정 파일을 읽을 수 없습니다: ") + error.detail;
+    case Kind::NotAnObject:
+      return page.t("the settings file is not a JSON object; mend it by hand: ",
+                    "설정 파일이 JSON 객체가 아닙니다. 직접 고치세요: ") +
+             error.detail;
+    case Kind::Stale:
+      return page.t("the settings file changed since this page was opened; open the page again",
+                    "이 페이지를 연 뒤 설정 파일이 바뀌었습니다. 페이지를 다시 여세요");
+    case Kind::Refused: return error.detail;
+    case Kind::Invalid:
+      return page.t("the settings would not pass their checks: ", "설정 검사를 통과하지 못합니다: ") + error.detail;
+    case Kind::WriteFailed: return page.t("the file could not be written: ", "파일을 쓸 수 없습니다: ") + error.detail;
+    case Kind::NotReloaded:
+      return page.t("written, but the server could not reload it: ", "썼지만 서버가 다시 읽지 못했습니다: ") + error.detail;
+  }
+  return {};
+}
+
 std::int64_t Console::wallNow() const {
   if (services_.wallClock) return services_.wallClock();
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -247,8 +273,9 @@ ConsoleResponse Console::handle(const ConsoleRequest& request) {
   ConsoleResponse response;
   try {
     response = route(request, page);
-  } catch (const std::exception&) {
-    // The store failed; the reason is the HTTP layer's to log, the page says only that.
+  } catch (const std::exception& failure) {
+    // The store failed: the reason goes to the log, the page says only that.
+    std::cerr << "petalia-server: console: " << request.path << ": " << failure.what() << '\n';
     response = page.html(503, page.t("Unavailable", "사용할 수 없음"),
                          "<p>" + page.t("The database did not answer. Try again in a moment.",
                                         "데이터베이스가 응답하지 않습니다. 잠시 후 다시 시도하세요.") +
@@ -260,8 +287,8 @@ ConsoleResponse Console::handle(const ConsoleRequest& request) {
 
 ConsoleResponse Console::route(const ConsoleRequest& request, Page& page) {
   const bool post = request.method == "POST";
-  if (request.method != "GET" && request.method != "HEAD" && !post) return plain(405, "method not allowed");
-  if (request.body.size() > kMostBodyBytes) return plain(413, "too large");
+  if (request.method != "GET" && request.method != "HEAD" && !post) return plain(405, "method not allowed / 허용되지 않는 메서드");
+  if (request.body.size() > kMostBodyBytes) return plain(413, "request too large / 요청이 너무 큽니다");
   if (request.path == "/style.css") {
     ConsoleResponse response;
     response.body = kConsoleStyle;
@@ -275,7 +302,7 @@ ConsoleResponse Console::route(const ConsoleRequest& request, Page& page) {
                                          "; Path=/; Max-Age=31536000; SameSite=Strict; HttpOnly");
     return response;
   }
-  if (post && !sameOrigin(request)) return plain(403, "cross-site form refused");
+  if (post && !sameOrigin(request)) return plain(403, "a form from another site is refused / 다른 사이트의 양식은 거부됩니다");
 
   const auto current = services_.settings.current();
   {
@@ -568,10 +595,10 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
   const bool events = member == "events";
   const std::string title = events ? page.t("Events", "이벤트") : page.t("House ads", "하우스 광고");
   const std::string path = events ? "/events" : "/house-ads";
-  std::string error;
+  EditError error;
   auto snapshot = services_.editor.read(error);
   if (!snapshot) {
-    page.error = error;
+    page.error = describe(page, error);
     return page.html(409, title, "");
   }
   std::string text;
@@ -582,15 +609,16 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
     stamp = request.formValue("stamp");
     const auto value = OrderedJson::parse(text, nullptr, false);
     if (value.is_discarded()) {
-      error = page.t("the text is not JSON", "JSON 이 아닙니다");
+      error = {EditError::Kind::Refused, page.t("the text is not JSON", "JSON 이 아닙니다")};
     } else if (events ? !value.is_array() : !value.is_object()) {
-      error = events ? page.t("the events must be a list [ ... ]", "이벤트는 목록 [ ... ] 이어야 합니다")
-                     : page.t("the house ads must be an object { ... }", "하우스 광고는 객체 { ... } 여야 합니다");
+      error = {EditError::Kind::Refused,
+               events ? page.t("the events must be a list [ ... ]", "이벤트는 목록 [ ... ] 이어야 합니다")
+                      : page.t("the house ads must be an object { ... }", "하우스 광고는 객체 { ... } 여야 합니다")};
     } else if (services_.editor.replaceMember(member, value, stamp, error)) {
       sessions_.setFlash(page.session->id, page.t("Saved and reloaded.", "저장하고 다시 읽었습니다."));
       return redirect(path);
     }
-    page.error = page.t("Not saved: ", "저장하지 않음: ") + error + page.t(". Nothing was changed; your text is kept below.", ". 아무것도 바꾸지 않았고, 입력한 내용은 아래에 그대로 있습니다.");
+    page.error = page.t("Not saved: ", "저장하지 않음: ") + describe(page, error) + page.t(". Nothing was changed; your text is kept below.", ". 아무것도 바꾸지 않았고, 입력한 내용은 아래에 그대로 있습니다.");
     status = 400;
   } else {
     text = snapshot->document.contains(member) ? prettyJson(snapshot->document.at(member))
@@ -623,10 +651,10 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
 
 ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {
   const std::string title = page.t("Notices", "공지");
-  std::string error;
+  EditError error;
   auto snapshot = services_.editor.read(error);
   if (!snapshot) {
-    page.error = error;
+    page.error = describe(page, error);
     return page.html(409, title, "");
   }
   const auto current = services_.settings.current();
@@ -654,7 +682,7 @@ ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {
           if (!document.contains("events")) document["events"] = OrderedJson::array();
           OrderedJson& list = document["events"];
           if (!list.is_array()) {
-            why = "events: must be a list";
+            why = page.t("the settings' events are not a list", "설정의 events 가 목록이 아닙니다");
             return false;
           }
           if (adding) {
@@ -663,7 +691,7 @@ ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {
           }
           if (!index || *index < 0 || static_cast<std::size_t>(*index) >= list.size() ||
               !isNoticeType(textMember(list.at(static_cast<std::size_t>(*index)), "type"))) {
-            why = "that notice is no longer in the file";
+            why = page.t("that notice is no longer in the file", "그 공지는 더 이상 파일에 없습니다");
             return false;
           }
           auto& slot = list.at(static_cast<std::size_t>(*index));
@@ -683,7 +711,7 @@ ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {
                                                     : page.t("Notice saved and settings reloaded.", "공지를 저장하고 다시 읽었습니다."));
       return redirect("/notices");
     }
-    page.error = page.t("Not saved: ", "저장하지 않음: ") + error + page.t(". Nothing was changed; your text is kept below.", ". 아무것도 바꾸지 않았고, 입력한 내용은 아래에 그대로 있습니다.");
+    page.error = page.t("Not saved: ", "저장하지 않음: ") + describe(page, error) + page.t(". Nothing was changed; your text is kept below.", ". 아무것도 바꾸지 않았고, 입력한 내용은 아래에 그대로 있습니다.");
     status = 400;
     kept = notice;
     keptNew = adding;

@@ -71,6 +71,7 @@ class Console {
   ConsoleResponse rankings(Page& page);
   ConsoleResponse memberEditor(const ConsoleRequest& request, Page& page, const std::string& member);
   ConsoleResponse notices(const ConsoleRequest& request, Page& page);
+  static std::string describe(const Page& page, const EditError& error);
   std::int64_t wallNow() const;
 
   ConsoleServices services_;

@@ -48,7 +48,7 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
   const auto permissions = fs::status(target, ignored).permissions();
   const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (descriptor < 0) {
-    error = "cannot write beside " + path + ": " + std::strerror(errno);
+    error = path + ": " + std::strerror(errno);
     return false;
   }
   // The settings hold the password's hash: the copy keeps the old file's permissions.
@@ -57,7 +57,7 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
   const int writeErrno = errno;
   ::close(descriptor);
   if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
+    error = path + ": " + std::strerror(written ? errno : writeErrno);
     fs::remove(temporary, ignored);
     return false;
   }
@@ -84,26 +84,26 @@ std::string textStamp(const std::string& text) {
   return stamp;
 }
 
-std::optional<SettingsEditor::Snapshot> SettingsEditor::read(std::string& error) const {
+std::optional<SettingsEditor::Snapshot> SettingsEditor::read(EditError& error) const {
   if (path_.empty()) {
-    error = "the server runs without a settings file (--config)";
+    error = {EditError::Kind::NoFile, ""};
     return std::nullopt;
   }
   const auto text = readText(path_);
   if (!text) {
-    error = path_ + ": cannot be read";
+    error = {EditError::Kind::Unreadable, path_};
     return std::nullopt;
   }
   auto document = nlohmann::ordered_json::parse(*text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
-    error = path_ + ": not a JSON object; mend it by hand";
+    error = {EditError::Kind::NotAnObject, path_};
     return std::nullopt;
   }
   return Snapshot{std::move(document), textStamp(*text)};
 }
 
 bool SettingsEditor::replaceMember(const std::string& member, const nlohmann::ordered_json& value,
-                                   const std::string& expectedStamp, std::string& error) {
+                                   const std::string& expectedStamp, EditError& error) {
   return change(
       [&](nlohmann::ordered_json& document, std::string&) {
         document[member] = value;
@@ -113,26 +113,34 @@ bool SettingsEditor::replaceMember(const std::string& member, const nlohmann::or
 }
 
 bool SettingsEditor::change(const std::function<bool(nlohmann::ordered_json&, std::string&)>& edit,
-                            const std::string& expectedStamp, std::string& error) {
+                            const std::string& expectedStamp, EditError& error) {
   const std::lock_guard lock(editing_);
   auto snapshot = read(error);
   if (!snapshot) return false;
   if (snapshot->stamp != expectedStamp) {
-    error = "the settings file changed since this page was opened";
+    error = {EditError::Kind::Stale, ""};
     return false;
   }
-  if (!edit(snapshot->document, error)) return false;
+  std::string reason;
+  if (!edit(snapshot->document, reason)) {
+    error = {EditError::Kind::Refused, reason};
+    return false;
+  }
   const std::string text = snapshot->document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::string invalid;
   if (!parseSettings(text, ServerClock::localUtcOffsetMinutes(), invalid)) {
-    error = invalid;
+    error = {EditError::Kind::Invalid, invalid};
     return false;
   }
-  if (!replaceFile(path_, text, error)) return false;
+  std::string writeError;
+  if (!replaceFile(path_, text, writeError)) {
+    error = {EditError::Kind::WriteFailed, writeError};
+    return false;
+  }
   if (!reload_) return true;
   std::string reloadError;
   if (!reload_(reloadError)) {
-    error = "written, but not reloaded: " + reloadError;
+    error = {EditError::Kind::NotReloaded, reloadError};
     return false;
   }
   return true;

@@ -13,6 +13,23 @@
 
 namespace petalia::server::console {
 
+/// Why an edit was not saved; `detail` is the file's name, the checks' message or the system's.
+struct EditError {
+  enum class Kind {
+    None,
+    NoFile,       ///< the server runs without a settings file
+    Unreadable,   ///< the file cannot be read
+    NotAnObject,  ///< the file is not a JSON object (edited by hand): mend it by hand
+    Stale,        ///< the file changed since the edited page was read
+    Refused,      ///< the edit itself refused; `detail` says why
+    Invalid,      ///< the result would not pass the settings' checks
+    WriteFailed,
+    NotReloaded,  ///< written, but the server could not reload it
+  };
+  Kind kind = Kind::None;
+  std::string detail;
+};
+
 class SettingsEditor {
  public:
   /// Reloads the settings in force from the file; false with the reason when it could not.
@@ -29,16 +46,17 @@ class SettingsEditor {
     std::string stamp;                ///< changes whenever the file's text changes
   };
   /// The file as it stands; nullopt with the reason when it cannot be read as JSON.
-  std::optional<Snapshot> read(std::string& error) const;
+  std::optional<Snapshot> read(EditError& error) const;
 
   /// Sets `member` to `value` when the file still has `expectedStamp` and the result reads
   /// as valid settings; then writes it and reloads. False with the reason otherwise, and
   /// the file is left as it was.
   bool replaceMember(const std::string& member, const nlohmann::ordered_json& value,
-                     const std::string& expectedStamp, std::string& error);
-  /// The same with a change applied to the whole document.
-  bool change(const std::function<bool(nlohmann::ordered_json& document, std::string& error)>& edit,
-              const std::string& expectedStamp, std::string& error);
+                     const std::string& expectedStamp, EditError& error);
+  /// The same with a change applied to the whole document; `edit` returns false with its
+  /// reason to refuse.
+  bool change(const std::function<bool(nlohmann::ordered_json& document, std::string& reason)>& edit,
+              const std::string& expectedStamp, EditError& error);
 
  private:
   std::string path_;

@@ -89,12 +89,21 @@ class Server:
         self.console_url = console_line.split(" ", 1)[1]
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        self.log.close()
+        """Stops the server; its exit status (non-zero also when a sanitizer reported)."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if not self.log.closed:
+            self.log.close()
+        return self.process.returncode
+
+    def log_text(self):
+        with open(self.log_path, encoding="utf-8") as log:
+            return log.read()
 
 
 def start_browser(chromium, driver_path, folder):
@@ -235,6 +244,10 @@ def main():
         browser.find_element(By.CSS_SELECTOR, "form[action='/logout'] button").click()
         browser.get(server.console_url + "/players")
         assert browser.current_url.endswith("/login")
+        browser.quit()
+        browser = None
+        status = server.stop()
+        assert status == 0, f"petalia-server ended with {status}: {server.log_text()}"
         for path in shots:
             print("screenshot:", path)
         print("console browser test passed")

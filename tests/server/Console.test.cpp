@@ -7,6 +7,7 @@
 #include "server/Settings.h"
 #include "server/SqliteStore.h"
 #include "server/console/Console.h"
+#include "server/console/ConsoleRoutes.h"
 #include "server/console/PasswordHash.h"
 
 #include <gmock/gmock.h>
@@ -504,6 +505,47 @@ TEST_F(ConsoleTest, PagesSpeakKoreanWhenAsked) {
   const std::string page = console_.handle(request).body;
   EXPECT_THAT(page, HasSubstr("lang=\"ko\""));
   EXPECT_THAT(page, HasSubstr("고객 번호 또는 닉네임"));
+}
+
+TEST(ConsoleOverHttp, IsServedOnItsOwnAddressWithItsHeadersAndTheGameAddresssFigures) {
+  TempDir dir;
+  const std::string hash = console::hashPassword(kPassword, 1000);
+  writeFile(dir.path() / "settings.json", settingsWith(hash, kEvents));
+  std::filesystem::create_directories(dir.path() / "data");
+  ServerOptions options;
+  options.database = "sqlite:" + (dir.path() / "petalia.db").string();
+  options.dataDir = dir.path() / "data";
+  options.settingsFile = (dir.path() / "settings.json").string();
+  options.extraListeners.push_back(console::consoleListener("127.0.0.1", 0, options.settingsFile));
+  Server server;
+  const int gamePort = server.start("127.0.0.1", 0, options);
+  const int consolePort = server.extraPort(0);
+  ASSERT_GT(consolePort, 0);
+  ASSERT_NE(consolePort, gamePort);
+
+  httplib::Client game("127.0.0.1", gamePort);
+  EXPECT_EQ(game.Get("/health")->status, 200);
+  EXPECT_EQ(game.Get("/login")->status, 404);  // the console is not on the game's address
+
+  httplib::Client operatorClient("127.0.0.1", consolePort);
+  const auto first = operatorClient.Get("/");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 303);
+  EXPECT_EQ(first->get_header_value("Location"), "/login");
+  EXPECT_EQ(first->get_header_value("X-Frame-Options"), "DENY");
+  const auto login = operatorClient.Post("/login", "password=" + console::encodeFormComponent(kPassword),
+                                         "application/x-www-form-urlencoded");
+  ASSERT_TRUE(login);
+  ASSERT_EQ(login->status, 303);
+  const std::string cookie = login->get_header_value("Set-Cookie");
+  const auto overview = operatorClient.Get("/", {{"Cookie", cookie.substr(0, cookie.find(';'))}});
+  ASSERT_TRUE(overview);
+  EXPECT_EQ(overview->status, 200);
+  EXPECT_EQ(overview->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_THAT(overview->get_header_value("Content-Security-Policy"), HasSubstr("frame-ancestors 'none'"));
+  // The game address answered two requests; the layer counts them.
+  EXPECT_THAT(overview->body, HasSubstr("<span class=\"value\">2</span><span class=\"label\">requests"));
+  server.stop();
 }
 
 class ConsoleStoreTest : public ::testing::TestWithParam<Database> {

@@ -1,5 +1,7 @@
 #include "engine/backend/headless/HeadlessApp.h"
 
+#include "engine/net/HttpClient.h"
+
 namespace engine::headless {
 
 HeadlessApp::HeadlessApp(int windowWidth, int windowHeight) {
@@ -7,11 +9,19 @@ HeadlessApp::HeadlessApp(int windowWidth, int windowHeight) {
     _loop.setGraphics(&_painter, &_device, &_fonts);
 }
 
+void HeadlessApp::setHttpClient(HttpClient* http) {
+    _http = http;
+    _requests.reset();
+    if (http != nullptr) _requests.emplace(*http, _realTime, FrameLoop::FRAME_TIME);
+}
+
 std::vector<std::string> HeadlessApp::step(int frames) {
     std::vector<std::string> screenshots;
     for (int i = 0; i < frames; ++i) {
+        if (_requests) _requests->beforeFrame();
         _clock.advance(FrameLoop::FRAME_TIME);
         FrameResult result = _loop.runFrame();
+        if (_http != nullptr) _http->poll();
         if (result.screenshotPath) {
             screenshots.push_back(std::move(*result.screenshotPath));
         }
@@ -20,13 +30,7 @@ std::vector<std::string> HeadlessApp::step(int frames) {
 }
 
 void HeadlessApp::touch(TouchPhase phase, float stageX, float stageY, int finger) {
-    const Point device = _loop.stage().stageToDevice({stageX, stageY});
-    switch (phase) {
-        case TouchPhase::BEGAN: _loop.pushInput(input::PointerDown{finger, device.x, device.y}); break;
-        case TouchPhase::MOVED: _loop.pushInput(input::PointerMove{finger, device.x, device.y}); break;
-        case TouchPhase::ENDED: _loop.pushInput(input::PointerUp{finger, device.x, device.y}); break;
-        case TouchPhase::HOVER: break;
-    }
+    _loop.pushTouch(phase, stageX, stageY, finger);
 }
 
 void HeadlessApp::tap(float stageX, float stageY, int finger) {

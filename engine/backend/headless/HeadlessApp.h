@@ -1,18 +1,30 @@
 #pragma once
 
+#include "engine/app/Clock.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/RequestPacer.h"
 #include "engine/backend/headless/FakeFontEngine.h"
 #include "engine/backend/headless/FakeGraphicsDevice.h"
 #include "engine/backend/headless/RecordingPainter.h"
 #include "engine/backend/headless/VirtualClock.h"
 
+#include <memory>
+#include <optional>
+
 namespace engine::headless {
 
 /// A frame loop with the headless services wired in, stepped by hand on virtual time.
-/// The window is as large as the stage unless resized.
+/// The window is as large as the stage unless resized. It draws nothing: the painter records
+/// the draw calls and the fonts are fakes. For pictures (PNG screenshots of real atlases and
+/// text), use `engine::sdl::InProcessApp`, the same stepping on SDL's software renderer.
 class HeadlessApp {
 public:
     explicit HeadlessApp(int windowWidth = 800, int windowHeight = 480);
+
+    /// Has `step` poll `http` after each frame and pace frames by `RequestPacer`'s rule (virtual
+    /// time never runs ahead of real time while a request is outstanding). Null stops it. The
+    /// client must outlive the app or be reset first.
+    void setHttpClient(HttpClient* http);
 
     [[nodiscard]] FrameLoop& loop() { return _loop; }
     [[nodiscard]] Stage& stage() { return _loop.stage(); }
@@ -37,6 +49,9 @@ private:
     FakeGraphicsDevice _device;
     FakeFontEngine _fonts;
     FrameLoop _loop;
+    HttpClient* _http = nullptr;
+    SteadyClock _realTime;
+    std::optional<RequestPacer> _requests;
 };
 
 }  // namespace engine::headless

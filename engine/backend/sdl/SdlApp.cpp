@@ -2,6 +2,7 @@
 
 #include "engine/app/Clock.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/RequestPacer.h"
 #include "engine/backend/sdl/CurlHttpClient.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/overlay/TextInputBox.h"
@@ -15,10 +16,33 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine::sdl {
 
 namespace {
+
+/// Why a window could not be seen, when SDL would otherwise open one nobody sees: no display
+/// server to talk to, or a driver that draws nowhere. Empty when a display is there or the
+/// driver was chosen through SDL_VIDEODRIVER.
+std::string missingDisplay(const char* chosenDriver) {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return {};
+#if defined(__linux__) && !defined(__ANDROID__)
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (chosenDriver == nullptr && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+#endif
+    if (chosenDriver != nullptr && (std::string_view(chosenDriver) == "offscreen" || std::string_view(chosenDriver) == "dummy")) {
+        return std::string("no display (SDL could only open its '") + chosenDriver + "' video driver)";
+    }
+    return {};
+}
+
+constexpr const char* kHeadlessHint = "; run with --headless to draw without a screen";
 
 SDL_Renderer* createRenderer(SDL_Window* window, bool headless) {
     if (!headless) {
@@ -61,8 +85,20 @@ SdlApp::SdlApp(const SdlAppConfig& config) : _headless(config.headless) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // SDL would keep the screen awake from the start; the loop's keep-awake flag decides instead.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!_headless) {
+        if (const std::string missing = missingDisplay(nullptr); !missing.empty()) {
+            throw std::runtime_error(missing + kHeadlessHint);
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
+        const std::string error = SDL_GetError();
+        throw std::runtime_error("cannot start the video: " + error + (_headless ? "" : kHeadlessHint));
+    }
+    if (!_headless) {
+        if (const std::string missing = missingDisplay(SDL_GetCurrentVideoDriver()); !missing.empty()) {
+            SDL_Quit();
+            throw std::runtime_error(missing + kHeadlessHint);
+        }
     }
     IMG_Init(IMG_INIT_PNG);
 
@@ -174,6 +210,7 @@ void SdlApp::runFrame(FrameLoop& loop) {
         }
     }
     (void)loop.runFrame();
+    for (const std::string& path : _painter->takeFailedScreenshots()) _failedScreenshots.push_back(path);
     _http->poll();
     _services->poll();
     ExtensionRegistry::global().poll();
@@ -225,10 +262,20 @@ int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
 
     SteadyClock clock;
     FramePacer pacer(clock, FrameLoop::FRAME_TIME);
+    RequestPacer requests(*_http, clock, FrameLoop::FRAME_TIME);
+    _failedScreenshots.clear();
+    int exitCode = 0;
     while (!finished()) {
         pumpEvents(loop);
+        if (!_failedScreenshots.empty()) {
+            exitCode = 1;  // the picture asked for is lost: stop rather than end as if all was well
+            break;
+        }
         if (_headless) {
-            runFrame(loop);  // virtual time: each frame is one frame time, however long it took
+            // Virtual time: each frame is one frame time, however long it took, and never
+            // ahead of real time while a server request is outstanding.
+            requests.beforeFrame();
+            runFrame(loop);
             continue;
         }
         for (int due = pacer.framesDue(); due > 0 && !finished(); --due) {
@@ -239,8 +286,9 @@ int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
             SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
         }
     }
+    if (!_failedScreenshots.empty()) exitCode = 1;
     removeOverlays(loop);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace engine::sdl

@@ -47,8 +47,10 @@ struct SdlAppConfig {
 /// One per process; SDL is shut down with it. Objects using its services must go first.
 class SdlApp {
 public:
-    /// Opens the window and renderer. Throws std::runtime_error when SDL cannot start; that is
-    /// a start-up failure, never one during the frame loop.
+    /// Opens the window and renderer. Throws std::runtime_error when SDL cannot start, and
+    /// (unless headless) when there is no display to show the window on, rather than running an
+    /// invisible window: the message is one line ending with the hint to use --headless. That
+    /// is a start-up failure, never one during the frame loop.
     explicit SdlApp(const SdlAppConfig& config);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
@@ -84,8 +86,10 @@ public:
 
     /// Applies the automation options (touch script, screenshots, `--frames`) and runs `loop`
     /// until it asks to quit or the frame count is reached. While it runs, the toast and the
-    /// text field are drawn on the loop's native layer. Returns the process exit code: 0, or 2
-    /// for a bad touch script.
+    /// text field are drawn on the loop's native layer. Headless runs follow `RequestPacer`'s
+    /// rule: virtual time never runs ahead of real time while an HTTP request is outstanding.
+    /// Returns the process exit code: 0; 2 for a bad touch script; 1 when a screenshot could not
+    /// be written (the run stops after that frame).
     int run(FrameLoop& loop, const AppOptions& options);
 
     /// Moves every pending SDL event into `loop` (also handles resizes and GPU resets).
@@ -95,6 +99,8 @@ public:
     void runFrame(FrameLoop& loop);
 
 private:
+    friend class InProcessApp;  // steps frames itself, with the overlays and screenshot checks of run()
+
     void updateWindowSize();
     void applyKeepAwake(bool keepAwake);
     void addOverlays(FrameLoop& loop);
@@ -115,6 +121,7 @@ private:
     std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
     std::vector<std::function<void()>> _betweenFrames;
     std::vector<ScreenshotRequest> _screenshots;
+    std::vector<std::string> _failedScreenshots;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
     bool _headless = false;

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MissingNames.h"
 #include "engine/sound/SilentAudio.h"
 #include "engine/sound/SoundLength.h"
 
@@ -8,7 +9,14 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 namespace {
@@ -19,6 +27,35 @@ constexpr double kStreamLongerThanSeconds = 8.0;
 int mixerVolume(double level) {
     return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
 }
+
+/// Sends standard error to nowhere while it lives: the sound libraries below SDL print a
+/// dozen lines of their own when no device is there; the one line that matters is ours.
+class StderrSilenced {
+public:
+    StderrSilenced() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+#endif
+    }
+    ~StderrSilenced() {
+#if defined(__unix__) || defined(__APPLE__)
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(_saved, STDERR_FILENO);
+            ::close(_saved);
+        }
+#endif
+    }
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+private:
+    int _saved = -1;
+};
 }  // namespace
 
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
@@ -30,15 +67,22 @@ void SdlAudio::MusicDeleter::operator()(Mix_Music* music) const {
 }
 
 std::unique_ptr<Audio> SdlAudio::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        debugLog(std::string("audio: no audio device, sounds are silent: ") + SDL_GetError());
-        return std::make_unique<SilentAudio>();
+    std::optional<std::string> failure;
+    {
+        const StderrSilenced quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                failure = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        debugLog(std::string("audio: the mixer could not be opened, sounds are silent: ") + Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (failure) {
+        debugLog("audio: no sound device, playing silently (" + *failure + ")");
         return std::make_unique<SilentAudio>();
     }
     int frequency = 0;
@@ -132,7 +176,10 @@ SoundChannel SdlAudio::play(std::string_view name, int repeatCount, double start
         return playStream(stream->second, name, repeatCount, soundOffset(startOffsetSeconds), level);
     }
     const auto sound = _sounds.find(name);
-    if (sound == _sounds.end()) return 0;
+    if (sound == _sounds.end()) {
+        reportMissingName(NameKind::Sound, name);
+        return 0;
+    }
     Mix_Chunk* source = sound->second.get();
     const double offset = soundOffset(startOffsetSeconds);
     const double offsetFrames = std::floor(offset * _frequency);

@@ -303,7 +303,7 @@ void SdlPainter::endFrame() {
     _clips.clear();
     applyClip();
     for (const std::string& path : _screenshots) {
-        saveOutput(path);
+        if (!saveOutput(path)) _failedScreenshots.push_back(path);
     }
     _screenshots.clear();
     SDL_RenderPresent(_renderer);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::sdl {
@@ -43,6 +44,8 @@ public:
 
     /// Saves the next finished frame (the whole output, before it is presented) as a PNG file.
     void requestScreenshot(std::string path) { _screenshots.push_back(std::move(path)); }
+    /// The screenshots that could not be written since the last call (each also logged).
+    [[nodiscard]] std::vector<std::string> takeFailedScreenshots() { return std::exchange(_failedScreenshots, {}); }
 
     /// Drops the offscreen mask targets; call after SDL reports lost render targets or device.
     void releaseTargets();
@@ -83,6 +86,7 @@ private:
     std::vector<MaskLayer> _masks;
     std::vector<SDL_Texture*> _freeTargets;
     std::vector<std::string> _screenshots;
+    std::vector<std::string> _failedScreenshots;
     SDL_Texture* _scratch = nullptr;  // upload area for masks composed on the CPU
     int _scratchWidth = 0;
     int _scratchHeight = 0;

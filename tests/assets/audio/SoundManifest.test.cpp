@@ -132,7 +132,7 @@ TEST_F(SoundManifest, EverySoundIsAPlainPcmWave) {
     }
 }
 
-// Decoded, every short sound is audible, unclipped, short enough for its moment, and starts and
+// Decoded, every short sound is unclipped, short enough for its moment, and starts and
 // ends at rest so it does not click.
 TEST_F(SoundManifest, EverySoundDecodesAndIsShortAudibleAndClean) {
     ASSERT_TRUE(mixerReady) << Mix_GetError();
@@ -141,7 +141,6 @@ TEST_F(SoundManifest, EverySoundDecodesAndIsShortAudibleAndClean) {
         ASSERT_TRUE(decoded) << name << ": " << Mix_GetError();
         EXPECT_GT(decoded->seconds(), 0.04) << name;
         EXPECT_LT(decoded->seconds(), 3.0) << name;
-        EXPECT_GT(decoded->peak(), 0.3) << name << " is nearly silent";
         EXPECT_LT(decoded->peak(), 0.999) << name << " clips";
         EXPECT_LT(std::abs(decoded->samples.front()), 0.02) << name << " starts with a click";
         EXPECT_LT(std::abs(decoded->samples.back()), 0.02) << name << " ends with a click";
@@ -157,23 +156,82 @@ TEST_F(SoundManifest, NoTwoSoundsAreTheSame) {
     }
 }
 
-// Music is OGG Vorbis, decodes to a loop of 30 to 60 seconds, and does not fall silent at either
-// end, so looping it leaves no gap.
-TEST_F(SoundManifest, EveryPieceOfMusicIsAVorbisLoopOfHalfAMinuteToAMinute) {
+// The Vorbis identification header: channels and sample rate.
+struct VorbisFormat {
+    int channels = 0;
+    std::uint32_t rate = 0;
+};
+std::optional<VorbisFormat> vorbisFormat(const std::string& bytes) {
+    const size_t at = bytes.find("\x01vorbis");
+    if (at == std::string::npos || bytes.size() < at + 16) return std::nullopt;
+    return VorbisFormat{static_cast<unsigned char>(bytes[at + 11]), littleEndian(bytes, at + 12, 4)};
+}
+
+// Music is OGG Vorbis in stereo at 44.1 kHz and decodes to a loop that does not fall silent at
+// either end, so looping it leaves no gap. The day themes (music1..4) and the shop theme last a
+// minute or more, so a two-minute day hears each loop at most twice.
+TEST_F(SoundManifest, EveryPieceOfMusicIsAStereoVorbisLoop) {
     ASSERT_TRUE(mixerReady) << Mix_GetError();
     for (const auto& name : manifest->music) {
         const std::string bytes = readFile(musicFile(name));
         ASSERT_GE(bytes.size(), 64u) << name << " is missing";
         EXPECT_EQ(bytes.substr(0, 4), "OggS") << name;
-        EXPECT_NE(bytes.find("\x01vorbis"), std::string::npos) << name << " is not Vorbis";
+        const auto format = vorbisFormat(bytes);
+        ASSERT_TRUE(format) << name << " is not Vorbis";
+        EXPECT_EQ(format->channels, 2) << name;
+        EXPECT_EQ(format->rate, 44100u) << name;
         const auto decoded = decode(musicFile(name));
         ASSERT_TRUE(decoded) << name << ": " << Mix_GetError();
-        EXPECT_GE(decoded->seconds(), 30.0) << name;
-        EXPECT_LE(decoded->seconds(), 60.0) << name;
+        const bool longLoop = name != "msound0" && name != "music5";
+        EXPECT_GE(decoded->seconds(), longLoop ? 60.0 : 30.0) << name;
+        EXPECT_LE(decoded->seconds(), 150.0) << name;
         const size_t quarter = kRate / 4;
         EXPECT_GT(decoded->rms(0, quarter), 0.01) << name << " starts silent";
         EXPECT_GT(decoded->rms(decoded->samples.size() - quarter, quarter), 0.01) << name << " ends silent";
         EXPECT_LT(decoded->peak(), 1.0) << name;
+    }
+}
+
+// Loudest 400 ms of a sound, in dB of full scale: how loud it is heard.
+double momentaryLoudness(const Decoded& d) {
+    const size_t window = static_cast<size_t>(0.4 * kRate), step = static_cast<size_t>(0.05 * kRate);
+    double loudest = 0;
+    for (size_t from = 0; from < std::max<size_t>(1, d.samples.size()); from += step) {
+        const double rms = d.rms(from, std::min(window, d.samples.size()));
+        loudest = std::max(loudest, rms);
+        if (from + window >= d.samples.size()) break;
+    }
+    return 20 * std::log10(std::max(loudest, 1e-9));
+}
+
+// Every effect is matched to one loudness, -16 dB RMS over its loudest 400 ms within 2 dB, so no
+// sound jumps out over the others; no sample reaches full scale.
+TEST_F(SoundManifest, EverySoundHasTheSharedLoudnessAndNoSampleAtFullScale) {
+    ASSERT_TRUE(mixerReady) << Mix_GetError();
+    for (const auto& name : manifest->sounds) {
+        const auto decoded = decode(soundFile(name));
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_NEAR(momentaryLoudness(*decoded), -16.0, 2.0) << name;
+        const std::string bytes = readFile(soundFile(name));
+        for (size_t at = 44; at + 1 < bytes.size(); at += 2) {
+            const auto sample = static_cast<std::int16_t>(littleEndian(bytes, at, 2));
+            if (sample == 32767 || sample == -32768) {
+                ADD_FAILURE() << name << " has a sample at full scale";
+                break;
+            }
+        }
+    }
+}
+
+// The music sits about 6 dB under the effects: its RMS over the whole loop is -22 dB within 2 dB,
+// measured on the decoded loop.
+TEST_F(SoundManifest, MusicSitsAboutSixDecibelsUnderTheEffects) {
+    ASSERT_TRUE(mixerReady) << Mix_GetError();
+    for (const auto& name : manifest->music) {
+        const auto decoded = decode(musicFile(name));
+        ASSERT_TRUE(decoded) << name;
+        const double loudness = 20 * std::log10(std::max(decoded->rms(0, decoded->samples.size()), 1e-9));
+        EXPECT_NEAR(loudness, -22.0, 2.0) << name;
     }
 }
 

@@ -47,6 +47,36 @@ TEST_P(EaseTable, StartsAtZeroPassesHalfAndEndsAtOne) {
     EXPECT_NEAR(c.ease(1.0), 1.0, 1e-9);
 }
 
+// Points away from 0, ½ and 1, worked by hand, one in every piece of the piecewise curves.
+// 7.5625 = 2.75², so the bounce pieces come out exact: piece 2 at 0.6 is 7.5625 · (0.15/2.75)²
+// + 0.75. backInOut uses s' = 1.70158 · 1.525 = 2.5949095.
+TEST(Ease, OffCentreValuesOfEveryPiece) {
+    const struct {
+        const char* what;
+        EaseFunction ease;
+        double t;
+        double expected;
+    } rows[] = {
+        {"bounceOut piece 1", &Ease::bounceOut, 0.2, 0.3025},        // 7.5625 · 0.04
+        {"bounceOut piece 2", &Ease::bounceOut, 0.6, 0.7725},        // 0.0225 + 0.75
+        {"bounceOut piece 2", &Ease::bounceOut, 0.4, 0.91},          // 7.5625 · (0.4/2.75)² = 0.16
+        {"bounceOut piece 3", &Ease::bounceOut, 0.8, 0.94},          // 7.5625 · (0.05/2.75)² = 0.0025, + 0.9375
+        {"bounceOut piece 4", &Ease::bounceOut, 0.95, 0.98453125},   // 0.00015625 + 0.984375
+        {"bounceIn", &Ease::bounceIn, 0.2, 0.06},                    // 1 − bounceOut(0.8)
+        {"bounceInOut", &Ease::bounceInOut, 0.3, 0.045},             // ½ · (1 − bounceOut(0.4))
+        {"backInOut first half", &Ease::backInOut, 0.1, -0.037518552},     // ½ · 0.04 · (3.5949095 · 0.2 − s')
+        {"backInOut overshoot below", &Ease::backInOut, 0.25, -0.09968184375},  // ½ · ¼ · (1.79745475 − s')
+        {"backInOut overshoot above", &Ease::backInOut, 0.75, 1.09968184375},   // ½ · (¼ · 0.79745475 + 2)
+        {"backInOut second half", &Ease::backInOut, 0.9, 1.037518552},
+        {"elasticOut", &Ease::elasticOut, 0.1, 1.25},                // ½ · sin(π/6) + 1
+        {"quadInOut second half", &Ease::quadInOut, 0.75, 0.875},
+        {"circOut", &Ease::circOut, 0.4, 0.8},                       // √(1 − 0.36)
+    };
+    for (const auto& row : rows) {
+        EXPECT_NEAR(row.ease(row.t), row.expected, 1e-9) << row.what << " at " << row.t;
+    }
+}
+
 TEST(Ease, InOutCurvesAreSymmetric) {
     for (EaseFunction f : {&Ease::quadInOut, &Ease::backInOut, &Ease::circInOut, &Ease::bounceInOut}) {
         EXPECT_NEAR(f(0.2) + f(0.8), 1.0, 1e-9);

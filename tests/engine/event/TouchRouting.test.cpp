@@ -1,9 +1,13 @@
 #include "engine/backend/headless/HeadlessApp.h"
+#include "engine/display/Button.h"
 #include "engine/display/Quad.h"
 #include "engine/event/TouchEvent.h"
+#include "engine/texture/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,79 @@ TEST(TouchRouting, DestroyedTargetGetsNothingMore) {
     app.touch(TouchPhase::ENDED, 55, 55);
     app.step();
     EXPECT_EQ(log, (std::vector<std::string>{"doomed:began#0"}));
+}
+
+/// Records each touch the object receives as "name:phase@x,y" (stage points), "!" when cancelled.
+void recordPlaces(DisplayObject* object, std::vector<std::string>& log) {
+    object->addEventListener(TouchEvent::TOUCH, [object, &log](Event& e) {
+        if (e.currentTarget() != object) return;
+        for (const Touch* t : static_cast<TouchEvent&>(e).getTouches(object)) {
+            const char* phase = t->phase == TouchPhase::BEGAN ? "began" : t->phase == TouchPhase::MOVED ? "moved" : "ended";
+            log.push_back(object->name() + ":" + phase + "@" + std::to_string(static_cast<int>(t->globalX)) + "," +
+                          std::to_string(static_cast<int>(t->globalY)) + (t->cancelled ? "!" : ""));
+        }
+    });
+}
+
+TEST(TouchRouting, ASecondPressOnAHeldFingerEndsTheFirstWhereItWas) {
+    HeadlessApp app;
+    std::vector<std::string> log;
+    recordPlaces(addBox(app.stage(), "a", 0, 0), log);
+    recordPlaces(addBox(app.stage(), "b", 200, 0), log);
+    app.touch(TouchPhase::BEGAN, 50, 50);
+    app.step();
+    app.touch(TouchPhase::MOVED, 60, 50);
+    app.step();
+    app.touch(TouchPhase::BEGAN, 250, 50);  // finger 0 again: its lift never came
+    app.step();
+    EXPECT_EQ(app.loop().frameCount(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began@50,50", "a:moved@60,50", "a:ended@60,50!", "b:began@250,50"}));
+    app.touch(TouchPhase::ENDED, 250, 50);
+    app.step();
+    EXPECT_EQ(log.back(), "b:ended@250,50");
+}
+
+TEST(TouchRouting, LosingFocusCancelsEveryHeldTouch) {
+    HeadlessApp app;
+    std::vector<std::string> log;
+    recordPlaces(addBox(app.stage(), "a", 0, 0), log);
+    recordPlaces(addBox(app.stage(), "b", 200, 0), log);
+    app.touch(TouchPhase::BEGAN, 50, 50, 0);
+    app.touch(TouchPhase::BEGAN, 250, 50, 1);
+    app.step();
+    app.loop().pushInput(input::FocusLost{});
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began@50,50", "b:began@250,50", "a:ended@50,50!", "b:ended@250,50!"}));
+    // The lifts that arrive once focus is back belong to touches already ended.
+    app.loop().pushInput(input::FocusGained{});
+    app.touch(TouchPhase::ENDED, 50, 50, 0);
+    app.touch(TouchPhase::MOVED, 260, 50, 1);
+    app.step();
+    EXPECT_EQ(log.size(), 4U);
+    app.tap(250, 50, 1);  // and new touches work
+    EXPECT_EQ(log.size(), 6U);
+}
+
+TEST(TouchRouting, ACancelledTouchReleasesAButtonWithoutTriggeringIt) {
+    HeadlessApp app;
+    auto page = std::make_shared<TextureSource>(40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255));
+    auto* button = app.stage().addChild(std::make_unique<Button>(Texture::fromSource(page)));
+    int triggered = 0;
+    button->addEventListener(Event::TRIGGERED, [&](Event&) { ++triggered; });
+    app.touch(TouchPhase::BEGAN, 20, 20);
+    app.step();
+    EXPECT_TRUE(button->isDown());
+    app.loop().pushInput(input::FocusLost{});
+    app.step();
+    EXPECT_FALSE(button->isDown());
+    app.loop().pushInput(input::FocusGained{});
+    app.touch(TouchPhase::BEGAN, 20, 20);
+    app.step();
+    app.touch(TouchPhase::BEGAN, 20, 20);  // pressed again before the lift: no click either
+    app.step();
+    app.touch(TouchPhase::ENDED, 20, 20);
+    app.step();
+    EXPECT_EQ(triggered, 1);  // only the last, real lift
 }
 
 TEST(TouchRouting, NativeLayerIsAboveTheStageInDevicePixels) {

@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/CurlHttpClient.h"
 
+#include "engine/backend/headless/HeadlessApp.h"
+#include "engine/platform/RepeatingTimer.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -241,6 +244,30 @@ TEST_F(CurlHttpClientTest, ACallbackMaySendTheNextRequest) {
     });
     EXPECT_TRUE(pumpUntil(client, [&] { return bodies.size() == 2; }));
     EXPECT_EQ(bodies, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(CurlHttpClientTest, HeadlessFramesDoNotOutrunARealRequest) {
+    server.server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(300ms);
+        response.set_content("late but in time", "text/plain");
+    });
+    headless::HeadlessApp app;
+    app.setHttpClient(&client);
+    // A one-second time-out on virtual time, as the game keeps it; 30 frames back to back
+    // would take a few milliseconds.
+    RepeatingTimer timeout(1.0, 1);
+    app.loop().addAnimatable(&timeout);
+    bool timedOut = false;
+    timeout.onTick([&](int) { timedOut = true; });
+    std::string body;
+    client.get(server.url("/slow"), 10.0, [&](const HttpResponse& r) {
+        body = r.body;
+        timeout.stop();
+    });
+    timeout.start();
+    for (int frame = 0; frame < 60 && body.empty() && !timedOut; ++frame) app.step();
+    EXPECT_EQ(body, "late but in time");
+    EXPECT_FALSE(timedOut);
 }
 
 }  // namespace

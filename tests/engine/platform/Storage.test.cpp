@@ -61,6 +61,10 @@ TEST(RecordCodec, DecodesWellFormedRecordsAndRejectsTheRest) {
         {""s, std::nullopt},                        // empty file
         {"\0"s, std::nullopt},                      // half a count
         {"\0\x05"s + "abc", std::nullopt},          // fewer bytes than announced
+        {"\0\x03"s + "ab", std::nullopt},           // exactly one byte short
+        {"\x01\x00"s + std::string(255, 'x'), std::nullopt},  // one short of 256: the high byte counts
+        {"\x01\x00"s + std::string(256, 'x'), std::string(256, 'x')},
+        {"\0\x03"s + "abc", "abc"s},                // exactly as announced
         {"\0\x02"s + "\xED\xA0", std::nullopt},     // a lone surrogate is not UTF-8
         {"\0\x02"s + "\xC0\xAF", std::nullopt},     // overlong form
         {"\0\0"s, ""s},                             // an empty text is a valid record

@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::sdl {
@@ -99,6 +103,77 @@ TEST(SdlApp, HeadlessRunSavesTheRequestedFramesAtTheWindowSize) {
     EXPECT_EQ(shot0.at(150, 180), 0x102030U);
     EXPECT_EQ(shot1.at(150, 60), 0x102030U);  // one frame later it starts at 200 pixels
     EXPECT_EQ(shot1.at(250, 60), 0xFF0000U);
+}
+
+TEST(SdlApp, AScreenshotThatCannotBeWrittenStopsTheRunWithAFailure) {
+    SdlApp app(headlessWindow(80, 48));
+    FrameLoop loop;
+    AppOptions options;
+    options.headless = true;
+    options.frames = 10;
+    options.screenshots = {{1, std::filesystem::temp_directory_path().string()}};  // a folder, not a file
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.run(loop, options), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("screenshot"), std::string::npos);
+    EXPECT_EQ(loop.frameCount(), 2);  // stopped after the frame whose picture was lost
+}
+
+/// Sets environment variables for its lifetime (null unsets), then puts the old values back.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            _saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+            if (value != nullptr) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+    ~EnvironmentOverride() {
+        for (const auto& [name, value] : _saved) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+TEST(SdlApp, WithoutADisplayTheWindowIsRefusedWithTheHeadlessHint) {
+    const EnvironmentOverride noDisplay{{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
+    SdlAppConfig config;
+    config.width = 80;
+    config.height = 48;
+    try {
+        const SdlApp app(config);
+        ADD_FAILURE() << "a window nobody can see was opened";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("no display"), std::string::npos) << message;
+        EXPECT_NE(message.find("--headless"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(SdlApp, TheAudioFallbackSaysOneLine) {
+    // ALSA on a machine without a sound card prints a dozen lines of its own.
+    const EnvironmentOverride alsa{{"SDL_AUDIODRIVER", "alsa"}};
+    testing::internal::CaptureStderr();
+    { const SdlApp app(headlessWindow(80, 48)); }
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!said.empty()) {
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_EQ(said.rfind("audio: no sound device, playing silently", 0), 0U) << said;
+    }
 }
 
 TEST(SdlApp, WindowOptionSizesTheWindowAndTheStageFollows) {

@@ -267,7 +267,7 @@ TEST(SkeletonFactory, RefusesBadInputAndUnknownNamesWithoutBuildingAnything) {
     Factory factory = toyFactory();
     DebugLogCapture log;
     EXPECT_EQ(factory.buildArmature("nobody"), nullptr);
-    EXPECT_THAT(log.lines, HasSubstr("no armature 'nobody'"));
+    EXPECT_THAT(log.lines, HasSubstr("missing armature 'nobody'"));
     EXPECT_EQ(factory.buildArmature("body", "other"), nullptr);
     EXPECT_NE(factory.buildArmature("body", "toy"), nullptr);
 
@@ -289,7 +289,7 @@ TEST(SkeletonFactory, MissingPicturesAndRegionsOutsideThePageLeaveEmptyDisplays)
     EXPECT_EQ(factory.getTexture("b"), nullptr);
     auto body = factory.buildArmature("body");
     ASSERT_NE(body, nullptr);
-    EXPECT_THAT(log.lines, HasSubstr("no picture 'b'"));
+    EXPECT_THAT(log.lines, HasSubstr("missing texture 'b' in the atlases of armature 'body'"));
     EXPECT_EQ(body->getSlot("hand")->displayAt(1), nullptr);
     body->getSlot("hand")->setDisplayIndex(1);
     EXPECT_FALSE(body->getSlot("hand")->node().visible());

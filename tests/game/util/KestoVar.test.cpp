@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -108,21 +109,37 @@ TEST(KestoVar, AnEditedWordIsDetectedLoggedAndTheValueKept) {
 }
 
 TEST(KestoVar, WhenNoTwoCopiesAgreeTheSmallestIsKept) {
-    // Raising copies (what a cheat does) cannot win: the untouched, smallest one is kept.
-    KestoVar edited(1000);
-    auto* bytes = reinterpret_cast<unsigned char*>(&edited);
-    // The masked copies come first; spoil two of them differently.
-    for (const std::size_t word : {std::size_t{0}, std::size_t{1}}) {
+    // Each copy is masked after a rotation of 0, 13 and 23 bits: flipping stored bit
+    // (b + rotation) % 32 of copy i flips bit b of the value it holds.
+    constexpr int kRotations[] = {0, 13, 23};
+    const auto flipValueBit = [&](KestoVar& holder, std::size_t copy, int valueBit) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&holder);
         std::uint32_t bits = 0;
-        std::memcpy(&bits, bytes + word * sizeof bits, sizeof bits);
-        bits ^= 0x00010000u << word;
-        std::memcpy(bytes + word * sizeof bits, &bits, sizeof bits);
+        std::memcpy(&bits, bytes + copy * sizeof bits, sizeof bits);  // the masked copies come first
+        bits ^= 1u << ((valueBit + kRotations[copy]) % 32);
+        std::memcpy(bytes + copy * sizeof bits, &bits, sizeof bits);
+    };
+    // 1000 = 0b1111101000: bits 20 and 21 are clear (flipping raises the value), bit 3 is set
+    // (flipping lowers it to 992). Raising copies (what a cheat does) cannot win, wherever the
+    // untouched copy lies; a lowered copy is the smallest and is kept.
+    const struct {
+        std::size_t untouched;
+        std::vector<std::pair<std::size_t, int>> flips;  // copy, value bit
+        int kept;
+    } cases[] = {
+        {2, {{0, 20}, {1, 21}}, 1000},
+        {1, {{0, 20}, {2, 21}}, 1000},
+        {0, {{1, 20}, {2, 21}}, 1000},
+        {1, {{0, 20}, {2, 3}}, 992},
+    };
+    for (const auto& c : cases) {
+        KestoVar edited(1000);
+        for (const auto& [copy, bit] : c.flips) flipValueBit(edited, copy, bit);
+        LogCapture log;
+        EXPECT_EQ(edited.get(), c.kept) << "untouched copy " << c.untouched;
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(edited.get(), c.kept) << "repaired";
     }
-    LogCapture log;
-    const int kept = edited.get();
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(kept, 1000);
-    EXPECT_EQ(edited.get(), kept);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "atlases/Common.h"
 #include "atlases/Furniture.h"
+#include "atlases/Goods.h"
 #include "atlases/Widgets.h"
+#include "characters/Cast.h"
 #include "core/Caption.h"
 
 namespace assetgen::art {
@@ -35,19 +37,70 @@ void writeBackgrounds(const Run& run) {
     });
     for (int look = 0; look < 4; ++look)
         atlas.picture(frameName("game" + std::to_string(look + 1), 0), 800, 480, [&](Canvas& c) { room(c, look); });
-    // The how-to picture: the furnished shop, with dark boxes where the guide's six captions go.
+    // The how-to picture: the furnished shop with workers, customers and their bubbles, and six
+    // dark boxes where the guide's captions go, each numbered badge pointing at what its caption names.
     atlas.picture("howto0000", 800, 480, [](Canvas& c) {
         furnishedShop(c, 1);
-        cairo_rectangle(c.cr(), 0, 0, 800, 480);
-        c.fill(kShadow, 0.35);
-        const double boxes[6][4] = {{165, 140, 167, 50}, {465, 117, 160, 60}, {670, 60, 130, 60},
-                                    {140, 426, 155, 50}, {330, 397, 155, 35}, {620, 379, 130, 60}};
+        cairo_t* cr = c.cr();
+        {
+            // A withered pot on the sunlight table, for the caption about care.
+            SavedState keep(cr);
+            cairo_translate(cr, 592 - kPotW / 2.0, 100 - kPotPivotY);
+            fpotFrame(c, 2 * kPottedCount + 1);
+        }
+        characters::drawCastMember(cr, "alba1", "d", 4, "i1", "d", 250, 245, 1);
+        characters::drawCastMember(cr, "alba2", "d", 10, "i1", "d", 520, 245, 1);
+        characters::drawCastMember(cr, "cus", "d", 4, "i2", "d", 593, 340, 1);
+        characters::drawCastMember(cr, "lumi", "df", 0, "i1", "d", 590, 405, 1);
+        {
+            // The counter again over the shopkeeper, as the floor's depth order draws it.
+            SavedState keep(cr);
+            const FloorPiece& counter = floorPiece("counter");
+            cairo_translate(cr, 550 - counter.pivotX, 440 - counter.pivotY);
+            counter.draw(c, 1);
+        }
+        // The customer's order bubble over her head, a bunch inside.
+        c.ellipse(593, 236, 34, 28);
+        c.fillOutlined(kWhite);
+        c.polygon({{586, 262}, {594, 276}, {601, 262}});
+        c.fillOutlined(kWhite);
+        c.ellipse(593, 236, 34, 28);
+        c.fill(kWhite);
+        {
+            SavedState keep(cr);
+            cairo_translate(cr, 593 - 18, 222 - 28);
+            cairo_scale(cr, 0.6, 0.6);
+            wrapLayer(c, Wrap::Basket, 1, false);
+            flowerFrame(c, 4);
+            wrapLayer(c, Wrap::Basket, 1, true);
+        }
+        cairo_rectangle(cr, 0, 0, 800, 480);
+        c.fill(kShadow, 0.3);
+        struct Guide {
+            double box[4];     // where the caption goes
+            Point badge;       // the numbered badge, on the box's edge nearest its object
+            Point target;      // what the caption speaks of
+        };
+        const Guide guides[6] = {
+            {{165, 140, 167, 50}, {250, 194}, {250, 204}},   // the workers
+            {{465, 117, 160, 60}, {593, 181}, {593, 204}},   // the bubbles
+            {{670, 60, 130, 60}, {666, 100}, {622, 100}},    // a withering pot
+            {{140, 426, 155, 50}, {173, 422}, {173, 408}},   // the trash can
+            {{330, 397, 155, 35}, {489, 414}, {497, 414}},   // the phone
+            {{620, 379, 130, 60}, {616, 392}, {600, 392}},   // the counter
+        };
         for (int k = 0; k < 6; ++k) {
-            c.roundedRect(boxes[k][0] - 6, boxes[k][1] - 4, boxes[k][2] + 12, boxes[k][3] + 8, 10);
+            const Guide& g = guides[k];
+            c.roundedRect(g.box[0] - 6, g.box[1] - 4, g.box[2] + 12, g.box[3] + 8, 10);
             c.fill(kText, 0.75);
-            c.circle(boxes[k][0] - 4, boxes[k][1] - 2, 11);
+            cairo_move_to(cr, g.badge.x, g.badge.y);
+            cairo_line_to(cr, g.target.x, g.target.y);
+            c.stroke(kRose, 3);
+            c.circle(g.target.x, g.target.y, 3.5);
+            c.fill(kRose);
+            c.circle(g.badge.x, g.badge.y, 11);
             c.fillOutlined(kRose);
-            caption(c, std::to_string(k + 1), boxes[k][0] - 15, boxes[k][1] - 13, 22, 22, {14, true, kWhite});
+            caption(c, std::to_string(k + 1), g.badge.x - 11, g.badge.y - 11, 22, 22, {14, true, kWhite});
         }
     });
     atlas.write();

@@ -16,8 +16,8 @@ void addDigitSets(AtlasBuilder& atlas) {
         int width, height;
         Rgb fill, halo;
     } sets[] = {
-        {"numTxt", 14, 20, kText, kWhite},       {"numILv", 12, 16, kWhite, kRose},
-        {"numTxtR", 14, 20, kWhite, kWoodDark},  {"numScore", 16, 22, kRose, kWhite},
+        {"numTxt", 14, 20, kText, kWhite},       {"numILv", 14, 18, kWhite, darker(kRose, 0.75)},
+        {"numTxtR", 14, 20, kWhite, kWoodDark},  {"numScore", 16, 22, darker(kRose, 0.8), kWhite},
         {"numResult", 24, 32, kGold, kOutline},  {"numRank", 22, 30, kWhite, kNavy},
     };
     for (const auto& s : sets)
@@ -53,7 +53,7 @@ void addCommonButtons(AtlasBuilder& atlas, bool withDialogButtons) {
 }
 
 void addPlantSequences(AtlasBuilder& atlas) {
-    const Pivot centre{kPotW / 2.0, 46};
+    const Pivot centre{kPotW / 2.0, kPotPivotY};
     atlas.clip("fpot", 2 * kPottedCount + 7, kPotW, kPotH, [](Canvas& c, int f) { fpotFrame(c, f); }, centre);
     atlas.clip("flower", kCutFlowerCount + 1, kGoodsW, kGoodsH, [](Canvas& c, int f) { flowerFrame(c, f); },
                Pivot{kGoodsW / 2.0, 46});

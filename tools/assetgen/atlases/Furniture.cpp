@@ -105,11 +105,11 @@ void sunTable(const Canvas& c, int look) {
 
 void mat(const Canvas& c, int look) {
     const Look& l = kLooks[look];
-    c.roundedRect(4, 4, 152, 38, 14);
+    c.roundedRect(3, 3, 112, 32, 12);
     c.fillOutlined(l.trim);
-    c.roundedRect(12, 10, 136, 26, 10);
+    c.roundedRect(10, 8, 98, 22, 8);
     c.fillOutlined(mix(l.main, kWhite, 0.2));
-    caption(c, "WELCOME", 12, 10, 136, 26, {15, true, l.trim});
+    caption(c, "WELCOME", 10, 8, 98, 22, {14, true, darker(l.trim, 0.8)});
 }
 
 void candle(const Canvas& c, int look) {
@@ -163,13 +163,14 @@ void phone(const Canvas& c, int look) {
 }
 
 void counter(const Canvas& c, int look) {
-    cabinet(c, kLooks[look], {4, 24, 112, 52, 6}, {2, 14, 116, 16, 6}, {{12, 36, 96, 32, 5}}, 0.7);
+    // A low counter, so the shopkeeper behind it shows down to her waist.
+    cabinet(c, kLooks[look], {4, 26, 112, 32, 6}, {2, 16, 116, 14, 6}, {{12, 34, 96, 18, 5}}, 0.7);
     // The till on top.
-    c.roundedRect(74, 0, 34, 18, 4);
+    c.roundedRect(76, 2, 32, 17, 4);
     c.fillOutlined(look == 3 ? kGold : kGrey);
-    c.roundedRect(80, 4, 22, 6, 2);
+    c.roundedRect(81, 6, 22, 6, 2);
     c.fill(kMint);
-    heart(c, 60, 52, 7, look >= 2 ? kRose : kPink);
+    heart(c, 44, 43, 6, look >= 2 ? kRose : kPink);
 }
 
 // The tools and sundries on the side tables, 50 × 50, drawn by item and look.
@@ -271,14 +272,14 @@ const FloorPiece kPieces[] = {
     {"pTable", 170, 106, 4, false, 0, 0, &plantTable},
     {"window", 240, 72, 4, false, 0, 0, &windowPiece},
     {"sTable", 100, 90, 4, false, 0, 0, &sunTable},
-    {"mat", 160, 46, 4, false, 0, 0, &mat},
+    {"mat", 118, 40, 4, false, 0, 0, &mat},
     {"oTable", 176, 66, 4, false, 0, 0, &sideTable},
     {"oTableS", 96, 66, 4, false, 0, 0, &smallSideTable},
     {"fTable", 164, 62, 4, false, 0, 0, &flowerStand},
-    {"candle", 40, 79, 3, false, 0, 0, &candle},
+    {"candle", 40, 79, 3, true, 20, 77, &candle},
     {"trash", 48, 66, 4, true, 24, 64, &trash},
     {"phone", 48, 46, 3, true, 24, 44, &phone},
-    {"counter", 120, 80, 4, true, 40, 78, &counter},
+    {"counter", 120, 62, 4, true, 40, 60, &counter},
     {"watering", 50, 50, 3, true, 25, 30, &wateringCan},
     {"tonic", 50, 50, 3, true, 25, 30, &tonic},
     {"sprayer", 50, 50, 3, true, 25, 30, &sprayer},
@@ -300,6 +301,73 @@ const FloorPiece& floorPiece(const std::string& texture) {
     throw std::runtime_error("no floor piece " + texture);
 }
 
+namespace {
+
+// A rug lying on the floor: a rounded mat with a border, a pattern and a fringe.
+void rug(const Canvas& c, double x, double y, double w, double h, palette::Rgb body, palette::Rgb border, int pattern) {
+    c.roundedRect(x + 2, y + 4, w, h, h / 2);
+    c.fill(kShadow, 0.08);
+    c.roundedRect(x, y, w, h, h / 2);
+    c.fillOutlined(border, 0.8);
+    c.roundedRect(x + 8, y + 7, w - 16, h - 14, (h - 14) / 2);
+    c.fillOutlined(body, 0.5);
+    for (double px = x + 28; px < x + w - 20; px += 30) {
+        const double py = y + h / 2;
+        if (pattern == 0) heart(c, px, py, 5, lighter(border, 0.3));
+        else if (pattern == 1) star(c, px, py, 5, lighter(border, 0.35));
+        else {
+            c.circle(px, py, 4);
+            c.fill(lighter(border, 0.3));
+        }
+    }
+}
+
+// Light from the window falling on the floor in a slanted patch.
+void lightPatch(const Canvas& c) {
+    c.polygon({{560, 150}, {770, 150}, {700, 330}, {470, 330}});
+    c.fill(kWhite, 0.16);
+    cairo_move_to(c.cr(), 615, 150);
+    cairo_line_to(c.cr(), 540, 330);
+    cairo_move_to(c.cr(), 715, 150);
+    cairo_line_to(c.cr(), 640, 330);
+    c.stroke(kWhite, 5, 0.14);
+}
+
+// The front doorway where customers come in: the daylight from the street fanning over the floor,
+// a stone threshold and the two door posts, at the bottom of the stage between the candle and the phone.
+void doorway(const Canvas& c, palette::Rgb floorColor) {
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, 440, 0, 330);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.98, 0.9, 0.55);
+    cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.98, 0.9, 0);
+    c.polygon({{338, 440}, {482, 440}, {500, 330}, {320, 330}});
+    cairo_set_source(cr, light);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+    c.roundedRect(334, 428, 152, 16, 4);
+    c.fillOutlined(mix(floorColor, kGrey, 0.6), 0.8);
+    for (double x : {326.0, 482.0}) {
+        c.roundedRect(x, 372, 12, 72, 4);
+        c.fillOutlined(mix(kWood, kOutline, 0.15));
+        c.roundedRect(x + 3, 376, 3, 62, 1.5);
+        c.fill(kWhite, 0.3);
+    }
+}
+
+// Pennants strung along the top of the wall, above the plants, so the wall keeps its colour even
+// behind a full shop.
+void bunting(const Canvas& c, palette::Rgb a, palette::Rgb b) {
+    cairo_move_to(c.cr(), 0, 3);
+    for (int x = 0; x <= 800; x += 40) cairo_curve_to(c.cr(), x + 10, 8, x + 30, 8, x + 40, 3);
+    c.stroke(kOutline, 1.2, 0.8);
+    for (int x = 6; x < 800; x += 20) {
+        c.polygon({{x - 7.0, 5.5}, {x + 7.0, 5.5}, {x + 0.0, 17}});
+        c.fillOutlined((x / 20) % 2 ? a : b, 0.5);
+    }
+}
+
+}  // namespace
+
 void room(const Canvas& c, int look) {
     const Look& l = kLooks[look];
     const Rgb wall[4] = {hex(0xfdf0dc), hex(0xfde3e6), hex(0xe4f4ee), hex(0xf3e6fa)};
@@ -308,57 +376,80 @@ void room(const Canvas& c, int look) {
     // Floor boards fill the stage; the back wall runs along the top.
     cairo_rectangle(cr, 0, 0, 800, 480);
     c.fill(boards[look]);
-    if (look == 2) {  // checker tiles
-        for (int y = 50; y < 480; y += 40)
+    if (look == 2) {  // checker tiles with a border of darker tiles
+        for (int y = 52; y < 480; y += 40)
             for (int x = (y / 40) % 2 * 40; x < 800; x += 80) {
                 cairo_rectangle(cr, x, y, 40, 40);
-                c.fill(hex(0xd7ecdf), 0.8);
+                c.fill(hex(0xcfe7d8), 0.9);
             }
-    } else {
-        for (int y = 58; y < 480; y += 26) {
+        for (int y = 52; y < 480; y += 40) {
             cairo_move_to(cr, 0, y);
             cairo_line_to(cr, 800, y);
-            for (int x = (y / 26 % 2) * 60; x < 800; x += 120) {
+        }
+        for (int x = 0; x < 800; x += 40) {
+            cairo_move_to(cr, x, 52);
+            cairo_line_to(cr, x, 480);
+        }
+        c.stroke(mix(boards[look], kOutline, 0.12), 1);
+    } else {
+        // Planks of slightly differing shades, their seams and a few knots.
+        for (int row = 0, y = 52; y < 480; y += 26, ++row) {
+            for (int x = -((row * 53) % 120), k = 0; x < 800; x += 120, ++k) {
+                const double shade = ((row * 7 + k * 3) % 5) * 0.025;
+                cairo_rectangle(cr, x, y, 120, 26);
+                c.fill(mix(boards[look], look == 3 ? kWhite : kWoodDark, shade), 1);
                 cairo_move_to(cr, x, y);
                 cairo_line_to(cr, x, y + 26);
+                if ((row + k) % 4 == 0) {
+                    c.ellipse(x + 70, y + 13, 4, 2);
+                }
             }
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, 800, y);
         }
-        c.stroke(mix(boards[look], kOutline, 0.18), 1.2);
+        c.stroke(mix(boards[look], kOutline, 0.2), 1.2);
     }
-    if (look == 3) {  // a soft rug in the middle of the floor
-        c.ellipse(430, 300, 140, 70);
-        c.fill(kWhite, 0.35);
-    }
+    lightPatch(c);
+    // A rug in the open middle of the floor, where the shopkeeper crosses between tables and counter.
+    const Rgb rugBody[4] = {hex(0xf8e3c4), hex(0xfbd3da), hex(0xfdf6e8), hex(0xfff2f6)};
+    const Rgb rugBorder[4] = {kTerracotta, kRose, kLeaf, kLavender};
+    rug(c, 196, 352, 118, 70, rugBody[look], rugBorder[look], look % 3);
+    if (look >= 1) rug(c, 504, 320, 110, 40, rugBody[look], rugBorder[look], (look + 1) % 3);
+    doorway(c, boards[look]);
+
+    // The wall: paper with stripes or dots, a wainscot rail and bunting along the top.
     cairo_rectangle(cr, 0, 0, 800, 48);
     c.fill(wall[look]);
-    for (int x = 10; x < 800; x += 28) {
-        if (look == 0) {
-            cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x, 44);
-            c.stroke(mix(wall[look], kWood, 0.3), 6);
+    for (int x = 0; x < 800; x += 24) {
+        if (look == 0 || look == 2) {
+            cairo_rectangle(cr, x, 0, 10, 44);
+            c.fill(mix(wall[look], l.accent, 0.14));
         } else {
-            star(c, x, 16 + (x / 28 % 2) * 14, 3.5, mix(wall[look], l.accent, 0.45), look == 1 ? 5 : 4);
+            c.circle(x + 12, 24 + (x / 24 % 2) * 10, 3);
+            c.fill(mix(wall[look], l.accent, 0.35));
         }
     }
-    cairo_rectangle(cr, 0, 44, 800, 8);
+    bunting(c, mix(l.accent, kWhite, 0.3), kButter);
+    cairo_rectangle(cr, 0, 40, 800, 12);
     c.fill(l.trim);
+    cairo_rectangle(cr, 0, 40, 800, 3);
+    c.fill(kWhite, 0.35);
     cairo_move_to(cr, 0, 52);
     cairo_line_to(cr, 800, 52);
     c.stroke(kOutline, 2);
-    // The doorway at the bottom, where customers come and go.
-    c.roundedRect(360, 420, 90, 80, 6);
-    c.fill(mix(boards[look], kOutline, 0.35), 0.6);
-    c.roundedRect(368, 428, 74, 60, 4);
-    c.fill(kWhite, 0.5);
-    // A hanging sign on the wall and a shelf of little pots give the room its character.
-    c.roundedRect(16, 6, 120, 34, 8);
-    c.fillOutlined(l.main);
-    caption(c, "Petalia", 16, 6, 120, 34, {20, true, l.trim, 1.5, kWhite});
-    for (int k = 0; k < 4; ++k) {
-        c.circle(330 + k * 44, 22, 9);
-        c.fillOutlined(k % 2 ? kPink : kButter);
-        leaf(c, 330 + k * 44, 22, 8, -M_PI / 2, kLeaf);
-    }
+    // The floor's edge under the wall: a soft shadow, so the floor reads as lying flat.
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, 52, 0, 70);
+    cairo_pattern_add_color_stop_rgba(shade, 0, kShadow.r, kShadow.g, kShadow.b, 0.18);
+    cairo_pattern_add_color_stop_rgba(shade, 1, kShadow.r, kShadow.g, kShadow.b, 0);
+    cairo_rectangle(cr, 0, 52, 800, 18);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    // A small hanging sign between the plant tables and the window, where nothing covers it.
+    c.roundedRect(519, 14, 12, 30, 4);
+    c.fillOutlined(l.main, 0.6);
+    c.circle(525, 22, 3);
+    c.fill(kRose);
 }
 
 void furnishedShop(const Canvas& c, int look) {
@@ -384,13 +475,13 @@ void furnishedShop(const Canvas& c, int look) {
     int plant = 0;
     for (const auto& p : pots) {
         SavedState keep(c.cr());
-        cairo_translate(c.cr(), p[0] - kPotW / 2.0, p[1] - 46);
+        cairo_translate(c.cr(), p[0] - kPotW / 2.0, p[1] - kPotPivotY);
         fpotFrame(c, (plant * 5 % 21) * 2 + plant % 2);
         ++plant;
     }
     for (int k = 0; k < 3; ++k) {
         SavedState keep(c.cr());
-        cairo_translate(c.cr(), 678 + k * 47 - kPotW / 2.0, 91 - 46);
+        cairo_translate(c.cr(), 678 + k * 47 - kPotW / 2.0, 91 - kPotPivotY);
         fpotFrame(c, (21 + k * 3) * 2);
     }
     const double buckets[][2] = {{40, 170}, {90, 171}, {140, 172}, {40, 250}, {90, 251},
@@ -418,7 +509,7 @@ void furnishedShop(const Canvas& c, int look) {
         cairo_translate(c.cr(), (k ? 128 : 53) - kWreathW / 2.0, 440 - kWreathH);
         wreathFrame(c, k * 3);
     }
-    put("candle", 302, 361);
+    put("candle", 302, 440);
     put("trash", 173, 440);
     put("phone", 497, 440);
     put("counter", 550, 440);

@@ -4,6 +4,7 @@
 #include "atlases/Common.h"
 #include "atlases/Furniture.h"
 #include "atlases/Goods.h"
+#include "atlases/HudLayout.h"
 #include "atlases/Widgets.h"
 #include "core/Caption.h"
 
@@ -25,9 +26,9 @@ void addTitle(AtlasBuilder& atlas) {
         for (int k = 0; k < 7; ++k) {
             const double a = -M_PI + k * M_PI / 6;
             const Rgb colors[] = {kPink, kButter, kLavender, kPeach, kSky, kRose, kMint};
-            c.circle(224 + std::cos(a) * 214, 80 + std::sin(a) * 72, 14);
+            c.circle(224 + std::cos(a) * 200, 80 + std::sin(a) * 64, 13);
             c.fillOutlined(colors[k]);
-            c.circle(224 + std::cos(a) * 214, 80 + std::sin(a) * 72, 5);
+            c.circle(224 + std::cos(a) * 200, 80 + std::sin(a) * 64, 5);
             c.fill(kButter);
         }
         caption(c, f == 0 ? title.korean : title.english, 40, 20, 370, 118, {46, true, kRose, 4, kWhite});
@@ -35,9 +36,13 @@ void addTitle(AtlasBuilder& atlas) {
         leaf(c, 400, 140, 28, M_PI + 0.3, kLeaf);
     });
     atlas.picture("moreGamesM0000", 130, 52, [](Canvas& c) { button(c, kLavender, "MORE GAMES", false, 17); });
-    atlas.picture("touchStart0000", 320, 44, [](Canvas& c) {
-        caption(c, "TOUCH TO START", 0, 0, 320, 44, {30, true, kWhite, 3.5, kRose});
-    }, Pivot{160, 22});
+    // One picture for both players: the Korean line over the English one, dark on a cream pill.
+    atlas.picture("touchStart0000", 320, 60, [](Canvas& c) {
+        c.roundedRect(4, 4, 312, 52, 26);
+        c.fillOutlined(kCream, 1.2);
+        caption(c, "터치하여 시작", 20, 6, 280, 26, {22, true, darker(kRose, 0.7)});
+        caption(c, "TOUCH TO START", 20, 30, 280, 22, {17, true, kText});
+    }, Pivot{160, 30});
     atlas.picture("loading0000", 64, 64, [](Canvas& c) {
         for (int k = 0; k < 8; ++k) {
             const double a = k * M_PI / 4;
@@ -48,7 +53,8 @@ void addTitle(AtlasBuilder& atlas) {
     atlas.picture("ready0000", 320, 130, [](Canvas& c) {
         star(c, 40, 40, 22, kButter);
         star(c, 282, 36, 18, kPink);
-        caption(c, "READY?", 10, 10, 300, 110, {84, true, kRose, 6, kWhite});
+        caption(c, "준비!", 10, 8, 300, 70, {58, true, kRose, 5, kWhite});
+        caption(c, "READY?", 10, 74, 300, 48, {38, true, kRose, 4, kWhite});
     }, Pivot{160, 91});
 }
 
@@ -175,22 +181,27 @@ void addPlantEffects(AtlasBuilder& atlas) {
         if (f > 4) sparkle(c, 10, 40 - t * 20, 4, kButter, 1 - t * 0.5);
         if (f > 6) sparkle(c, 40, 34 - t * 16, 3.5, kButter, 1 - t * 0.5);
     }, Pivot{25, 60});
+    // The packing cloud: soft white vapour swirling round the work, a few sparkles in it.
     atlas.clip("fog", 10, 120, 120, [](Canvas& c, int f) {
-        for (int k = 0; k < 6; ++k) {
-            const double a = k * M_PI / 3 + f * 0.35;
-            cloudPuff(c, 60 + std::cos(a) * 30, 64 + std::sin(a) * 22, 16 + (k % 2) * 4, 0.9);
+        const double t = progress(f, 10);
+        mist(c, 60, 64, 44, 0.55);
+        for (int k = 0; k < 7; ++k) {
+            const double a = k * 2 * M_PI / 7 + t * 2.2;
+            mist(c, 60 + std::cos(a) * 28, 64 + std::sin(a) * 20, 20 + (k % 3) * 4, 0.8, k % 2 ? kWhite : kCream);
         }
-        for (int k = 0; k < 3; ++k) sparkle(c, 60 + std::cos(f * 0.6 + k * 2.1) * 40, 50 + std::sin(f * 0.6 + k * 2.1) * 30, 6, kButter);
+        for (int k = 0; k < 4; ++k)
+            sparkle(c, 60 + std::cos(t * 4 + k * 1.6) * 36, 60 + std::sin(t * 4 + k * 1.6) * 26, 6 - (k % 2) * 2, kButter);
     });
-    atlas.clip("bug", 6, 36, 30, [](Canvas& c, int f) {
+    // Pests and butterflies big enough to read at a glance over a plant.
+    atlas.clip("bug", 6, 48, 40, [](Canvas& c, int f) {
         const double phase = f * M_PI / 3;
-        bug(c, 11 + std::sin(phase) * 2, 18, 6, phase);
-        bug(c, 26, 12 + std::cos(phase) * 2, 5, phase + 1.5);
-    }, Pivot{18, 15});
-    atlas.clip("fly", 4, 44, 40, [](Canvas& c, int f) {
-        butterfly(c, 14, 16 + (f % 2) * 2, 9, f * M_PI / 4, kPink);
-        butterfly(c, 32, 24 - (f % 2) * 2, 7, f * M_PI / 4 + 1, kButter);
-    }, Pivot{22, 20});
+        bug(c, 15 + std::sin(phase) * 2, 24, 10, phase);
+        bug(c, 34, 15 + std::cos(phase) * 2, 8.5, phase + 1.5);
+    }, Pivot{24, 20});
+    atlas.clip("fly", 4, 60, 52, [](Canvas& c, int f) {
+        butterfly(c, 18, 20 + (f % 2) * 2, 13, f * M_PI / 4, kPink);
+        butterfly(c, 42, 32 - (f % 2) * 2, 10, f * M_PI / 4 + 1, kButter);
+    }, Pivot{30, 26});
     atlas.clip("bloom", 12, 80, 80, [](Canvas& c, int f) {
         const double t = progress(f, 12);
         for (int k = 0; k < 10; ++k) {
@@ -201,14 +212,25 @@ void addPlantEffects(AtlasBuilder& atlas) {
         }
         if (t < 0.7) star(c, 40, 40, 10 + t * 12, kButter);
     }, Pivot{40, 40});
+    // Tonic: the bottle tips over the plant, green drops fall and a ring of sparkles rises.
     atlas.clip("tAni", 12, 60, 70, [](Canvas& c, int f) {
         const double t = progress(f, 12);
-        for (int k = 0; k < 6; ++k) {
-            const double x = 10 + k * 8, y = 64 - std::fmod(t * 50 + k * 11, 56);
-            c.circle(x, y, 3 + (k % 2));
-            c.fillOutlined(mix(kLeaf, kMint, k % 2), 0.4);
+        {
+            SavedState keep(c.cr());
+            cairo_translate(c.cr(), 40, 14);
+            cairo_rotate(c.cr(), -0.9 * std::sin(std::min(1.0, t * 1.6) * M_PI / 2));
+            cairo_scale(c.cr(), 0.6, 0.6);
+            cairo_translate(c.cr(), -25, -30);
+            floorPiece("tonic").draw(c, 0);
         }
-        sparkle(c, 30, 30 - t * 10, 8, kButter, 1 - t);
+        for (int k = 0; k < 4; ++k) {
+            const double d = std::fmod(t * 2 + k * 0.25, 1.0);
+            if (t > 0.15) drop(c, 30 + (k % 2) * 4 - d * 4, 22 + d * 34, 2.6, kLeaf);
+        }
+        for (int k = 0; k < 5; ++k) {
+            const double a = k * 2 * M_PI / 5 + t * 2;
+            sparkle(c, 30 + std::cos(a) * 18, 56 - t * 26 + std::sin(a) * 6, 4.5 * (1 - t * 0.4), k % 2 ? kButter : kMint);
+        }
     }, Pivot{30, 60});
 }
 
@@ -222,9 +244,12 @@ void addToolEffects(AtlasBuilder& atlas) {
     } tools[] = {{"wAni", "watering", kWater, true}, {"pAni", "pesticide", kBerry, false}, {"sAni", "sprayer", kSky, false}};
     for (const auto& tool : tools) {
         for (int look = 0; look < 3; ++look) {
+            // 12 points of headroom, so the tipped tool is never cut at the top of its frame.
             atlas.clip(tool.prefix + std::to_string(look), 8,
-                       80, 80, [&](Canvas& c, int f) {
+                       80, 92, [&](Canvas& c, int f) {
                 const double t = progress(f, 8);
+                SavedState below(c.cr());
+                cairo_translate(c.cr(), 0, 12);
                 {
                     SavedState keep(c.cr());
                     cairo_translate(c.cr(), 44, 18);
@@ -237,23 +262,30 @@ void addToolEffects(AtlasBuilder& atlas) {
                     if (tool.drops)
                         drop(c, 52 + k * 3 - d * 8, 26 + d * 48, 2.8, tool.stream);
                     else
-                        cloudPuff(c, 56 + k * 2 - d * 14, 24 + d * 40, 4 + d * 5, 0.8 * (1 - d * 0.5), mix(tool.stream, kWhite, 0.35));
+                        mist(c, 56 + k * 2 - d * 14, 24 + d * 40, 5 + d * 7, 0.85 * (1 - d * 0.6), mix(tool.stream, kWhite, 0.3));
                 }
-            }, Pivot{40, 60});
+            }, Pivot{40, 72});
         }
     }
-    atlas.clip("wAni_alba", 12, 80, 80, [](Canvas& c, int f) {
+    // The worker's watering: her own can tipped over the pot, the water falling from its spout.
+    atlas.clip("wAni_alba", 12, 80, 92, [](Canvas& c, int f) {
         const double t = progress(f, 12);
-        cairo_move_to(c.cr(), 78, 10);
-        cairo_curve_to(c.cr(), 50, 0, 30, 10, 22, 40 + t * 4);
-        c.stroke(kWater, 4, 0.8);
-        for (int k = 0; k < 8; ++k) drop(c, 14 + k * 4, 48 + std::fmod(t * 40 + k * 7, 26), 2.4);
-    }, Pivot{40, 60});
+        SavedState below(c.cr());
+        cairo_translate(c.cr(), 0, 12);
+        {
+            SavedState keep(c.cr());
+            cairo_translate(c.cr(), 46, 16);
+            cairo_rotate(c.cr(), 0.45 + 0.1 * std::sin(t * 2 * M_PI));
+            cairo_translate(c.cr(), -25, -28);
+            floorPiece("watering").draw(c, 1);
+        }
+        for (int k = 0; k < 8; ++k) drop(c, 62 - k * 1.5, 36 + std::fmod(t * 40 + k * 7, 36), 2.4);
+    }, Pivot{40, 72});
     atlas.clip("sAni_alba", 12, 80, 80, [](Canvas& c, int f) {
         const double t = progress(f, 12);
         for (int k = 0; k < 8; ++k) {
             const double d = std::fmod(t * 2 + k * 0.13, 1.0);
-            cloudPuff(c, 70 - d * 50, 24 + d * 30 + (k % 3) * 4, 4 + d * 6, 0.8 * (1 - d * 0.5), mix(kSky, kWhite, 0.3));
+            mist(c, 70 - d * 50, 24 + d * 30 + (k % 3) * 4, 6 + d * 8, 0.85 * (1 - d * 0.6), mix(kSky, kWhite, 0.3));
         }
     }, Pivot{40, 60});
 }
@@ -315,18 +347,24 @@ void addShopEvents(AtlasBuilder& atlas) {
 void addStatusBar(AtlasBuilder& atlas) {
     // The bar: windows at (54..176, 6..20) and (54..176, 22..36) are left open for the two bars under it.
     atlas.picture("interLow0000", 800, 40, [](Canvas& c) {
+        using namespace hud;
         cairo_t* cr = c.cr();
         cairo_rectangle(cr, 0, 0, 800, 40);
         c.fill(kWood);
         cairo_rectangle(cr, 0, 0, 800, 4);
         c.fill(kWoodDark);
-        for (double x : {190.0, 320.0, 470.0}) {
-            c.roundedRect(x, 6, x == 320.0 ? 140 : 120, 28, 14);
+        for (const auto& box : kBoxes) {
+            c.roundedRect(box[0], 6, box[1], 28, 14);
             c.fillOutlined(kCream);
         }
-        c.circle(24, 20, 17);
+        // The clock's colon between the minutes and the seconds.
+        for (double dy : {-4.5, 4.5}) {
+            c.circle(kColon.x, kColon.y + dy, 2.2);
+            c.fill(kText);
+        }
+        c.circle(24, 20, 18);
         c.fillOutlined(kButter);
-        caption(c, "Lv", 10, 4, 28, 12, {10, true, kWoodDark});
+        caption(c, "Lv", 12, 3, 24, 13, {11, true, kWoodDark});
         c.roundedRect(52, 4, 126, 34, 8);
         c.fillOutlined(kWoodDark);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -434,11 +472,13 @@ void addMenuButtons(AtlasBuilder& atlas) {
                         c.fillOutlined(kWhite, 0.7);
                 }
             });
-            caption(c, english ? icon.label.english : icon.label.korean, 0, 44, 64, 18, {13, true, kWhite, 2, kOutline});
+            c.roundedRect(4, 44, 56, 18, 9);
+            c.fillOutlined(darker(icon.fill, 0.62), 0.7);
+            caption(c, english ? icon.label.english : icon.label.korean, 6, 44, 52, 18, {12, true, kWhite});
             if (withEvent) {
-                c.roundedRect(30, 0, 34, 16, 8);
+                c.roundedRect(20, 2, 42, 16, 8);
                 c.fillOutlined(kRose, 0.7);
-                caption(c, "EVENT", 30, 0, 34, 16, {9, true, kWhite});
+                caption(c, "EVENT", 22, 2, 38, 16, {11, true, kWhite});
             }
         });
     }

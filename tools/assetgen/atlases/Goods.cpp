@@ -380,6 +380,8 @@ void witheredPlant(const Canvas& c, int kind, double base) {
 }  // namespace
 
 void fpotFrame(const Canvas& c, int frame) {
+    SavedState keep(c.cr());
+    cairo_translate(c.cr(), 0, kPotHeadroom);
     if (frame < 2 * kPottedCount) {
         const int plant = frame / 2;
         const PlantLook& look = kPlants[plant];
@@ -387,8 +389,16 @@ void fpotFrame(const Canvas& c, int frame) {
         pot(c, look.pot, large);
         foliage(c, look, frame % 2 == 1, large ? 48 : 52);
         if (frame % 2 == 1) {
-            sparkle(c, 8, 14, 5, kButter);
-            sparkle(c, kPotW - 8, 24, 4, kWhite);
+            // Full bloom, worth double: a ribbon bow with a gold star on the pot and bright sparkles,
+            // readable on leafy plants that have no flowers of their own.
+            const double rim = large ? 50 : 54;
+            c.ellipse(kPotW / 2.0 - 6, rim + 6, 6, 4);
+            c.ellipse(kPotW / 2.0 + 6, rim + 6, 6, 4);
+            c.fillOutlined(kRose, 0.6);
+            star(c, kPotW / 2.0, rim + 6, 5, kGold);
+            sparkle(c, 9, 14, 6.5, kGold);
+            sparkle(c, kPotW - 9, 26, 5.5, kButter);
+            sparkle(c, 14, 40, 4, kGold);
         }
         return;
     }
@@ -595,19 +605,39 @@ void wrapLayer(const Canvas& c, Wrap wrap, int look, bool front) {
     }
 }
 
-void wreathFrame(const Canvas& c, int frame) {
+void wreathFrame(const Canvas& c, int frame, bool onStand) {
     const double cx = kWreathW / 2.0;
     cairo_t* cr = c.cr();
-    // The easel: three legs down to the floor line.
-    c.groundShadow(cx, kWreathH - 2, 22, 3);
-    cairo_move_to(cr, cx - 14, 40);
-    cairo_line_to(cr, cx - 22, kWreathH - 3);
-    cairo_move_to(cr, cx + 14, 40);
-    cairo_line_to(cr, cx + 22, kWreathH - 3);
-    cairo_move_to(cr, cx, 40);
-    cairo_line_to(cr, cx, kWreathH - 6);
-    c.strokeOutlined(kWood, 3, 5);
-    if (frame >= kWreathCount) return;
+    SavedState keep(cr);
+    cairo_translate(cr, 0, kWreathHeadroom);
+    constexpr double kFeet = kWreathH - kWreathHeadroom;
+    if (onStand) {
+        // The easel: three legs down to the floor line, a cross bar and a ledge the wreath rests on.
+        c.groundShadow(cx, kFeet - 2, 22, 3);
+        cairo_move_to(cr, cx - 12, 22);
+        cairo_line_to(cr, cx - 22, kFeet - 3);
+        cairo_move_to(cr, cx + 12, 22);
+        cairo_line_to(cr, cx + 22, kFeet - 3);
+        cairo_move_to(cr, cx, 30);
+        cairo_line_to(cr, cx, kFeet - 6);
+        c.strokeOutlined(kWood, 3, 5);
+        c.roundedRect(cx - 20, 62, 40, 6, 2);
+        c.fillOutlined(kWoodDark, 0.7);
+        c.roundedRect(cx - 14, 16, 28, 10, 4);
+        c.fillOutlined(kWood, 0.7);
+    }
+    if (frame >= kWreathCount) {
+        // The empty stand: a little card on the ledge says it waits for a wreath.
+        c.roundedRect(cx - 17, 34, 34, 26, 5);
+        c.fillOutlined(kCream, 0.8);
+        c.circle(cx, 47, 8);
+        c.stroke(kLeaf, 3);
+        for (int k = 0; k < 4; ++k) {
+            c.circle(cx + std::cos(k * M_PI / 2 + 0.6) * 8, 47 + std::sin(k * M_PI / 2 + 0.6) * 8, 2.4);
+            c.fill(k % 2 ? kPink : kButter);
+        }
+        return;
+    }
 
     struct WreathLook {
         Rgb ring, flower, ribbon;

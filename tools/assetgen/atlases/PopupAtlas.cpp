@@ -5,6 +5,7 @@
 #include "atlases/Furniture.h"
 #include "atlases/Goods.h"
 #include "atlases/Widgets.h"
+#include "characters/Cast.h"
 #include "core/Caption.h"
 
 namespace assetgen::art {
@@ -12,8 +13,10 @@ namespace {
 
 using namespace palette;
 
-void title(AtlasBuilder& atlas, const std::string& name, const std::string& text, Rgb fill) {
-    atlas.picture(name, 300, 64, [&](Canvas& c) { ribbon(c, text, fill); }, Pivot{150, 32});
+// A popup's header: one picture shown whatever the language, so it carries both.
+void title(AtlasBuilder& atlas, const std::string& name, const Bilingual& text, Rgb fill) {
+    atlas.picture(name, 340, 64, [&](Canvas& c) { ribbon(c, std::string(text.korean) + " · " + text.english, fill); },
+                  Pivot{170, 32});
 }
 
 // A tab of two frames: 0 selected in its own colour, 1 not selected in grey.
@@ -57,19 +60,25 @@ void addBoards(AtlasBuilder& atlas) {
         cairo_move_to(c.cr(), 250, 120);
         cairo_line_to(c.cr(), 240, 132);
         c.stroke(kRose, 6);
-        c.roundedRect(140, 14, 160, 28, 14);
+        c.roundedRect(130, 14, 180, 28, 14);
         c.fillOutlined(kButter);
-        caption(c, "UPGRADE", 140, 14, 160, 28, {18, true, kWoodDark});
+        caption(c, "업그레이드 · UPGRADE", 134, 14, 172, 28, {15, true, kWoodDark});
     }, Pivot{220, 150});
 }
 
 void addResultAndPause(AtlasBuilder& atlas) {
-    title(atlas, "resultTxt0000", "RESULT", kRose);
-    title(atlas, "pauseTxt0000", "PAUSE", kSky);
+    title(atlas, "resultTxt0000", {"결과", "RESULT"}, kRose);
+    title(atlas, "pauseTxt0000", {"일시정지", "PAUSE"}, kSky);
     atlas.clip("RetMis", 2, 200, 170, [](Canvas& c, int f) {
-        c.circle(100, 90, 78);
+        c.circle(100, 88, 78);
         c.fill(f == 0 ? kButter : kSky, 0.5);
-        portrait(c, 100, 80, 70, kRose, kHair, 1);
+        {
+            // The shopkeeper from her skeleton, from the waist up, inside the circle.
+            SavedState keep(c.cr());
+            c.circle(100, 88, 78);
+            cairo_clip(c.cr());
+            characters::drawCastMember(c.cr(), "lumi", f == 0 ? "good" : "df", 6, "i1", f == 0 ? "g1" : "d", 100, 230, 2.6);
+        }
         for (int k = 0; k < 4; ++k) star(c, 30 + k * 46, 20 + (k % 2) * 130, 10, f == 0 ? kGold : kWhite);
     });
     atlas.picture("resultImage0000", 520, 220, [](Canvas& c) {
@@ -90,13 +99,14 @@ void addResultAndPause(AtlasBuilder& atlas) {
     atlas.picture("levelup0000", 620, 150, [](Canvas& c) {
         for (int k = 0; k < 12; ++k) {
             const double a = k * M_PI / 6;
+            // The rays stop short of the frame's edges, so none is cut flat.
             c.polygon({{310, 75},
-                       {310 + std::cos(a) * 300, 75 + std::sin(a) * 75},
-                       {310 + std::cos(a + 0.2) * 300, 75 + std::sin(a + 0.2) * 75}});
+                       {310 + std::cos(a) * 290, 75 + std::sin(a) * 68},
+                       {310 + std::cos(a + 0.2) * 290, 75 + std::sin(a + 0.2) * 68}});
             c.fill(kButter, 0.6);
         }
         Canvas band(560, 110);
-        ribbon(band, "LEVEL UP!", kRose);
+        ribbon(band, "레벨 업! LEVEL UP!", kRose);
         cairo_set_source_surface(c.cr(), band.surface(), 30, 20);
         cairo_paint(c.cr());
         star(c, 60, 30, 20, kGold);
@@ -104,19 +114,14 @@ void addResultAndPause(AtlasBuilder& atlas) {
     }, Pivot{310, 75});
     atlas.picture("boardTip0000", 320, 300, [](Canvas& c) {
         panel(c, 0, 0, 320, 300, kWhite, kMint);
-        c.roundedRect(110, 8, 100, 30, 15);
+        c.roundedRect(90, 8, 140, 30, 15);
         c.fillOutlined(kLeaf);
-        caption(c, "TIP", 110, 8, 100, 30, {20, true, kWhite});
+        caption(c, "도움말 · TIP", 94, 8, 132, 30, {18, true, kWhite});
     });
     atlas.picture("lumi0000", 220, 280, [](Canvas& c) {
-        c.ellipse(110, 270, 70, 8);
+        c.ellipse(110, 270, 64, 7);
         c.fill(kShadow, 0.2);
-        portrait(c, 110, 110, 110, kRose, kHair, 1);
-        c.roundedRect(50, 200, 120, 70, 20);
-        c.fillOutlined(kRose);
-        c.roundedRect(75, 205, 70, 60, 10);
-        c.fillOutlined(kWhite);
-        heart(c, 110, 232, 10, kPink);
+        characters::drawCastMember(c.cr(), "lumi", "df", 0, "i1", "g1", 110, 270, 3.1);
     });
     for (int pressed = 0; pressed < 2; ++pressed)
         atlas.picture(frameName("homeBtn", pressed), 52, 52, [&](Canvas& c) {
@@ -165,18 +170,9 @@ void addShopItems(AtlasBuilder& atlas) {
                 wrapLayer(c, wrap, look, true);
             });
         } else if (texture == "lumi") {
-            const Rgb costumes[] = {kRose, kLavender, kGold};
-            portrait(c, 48, 42, 46, costumes[look], kHair, look == 2 ? 3 : 1);
+            characters::drawCastMember(c.cr(), "lumi", "df", 0, "i" + std::to_string(look + 1), "d", 48, 88, 1.05);
         } else if (texture.rfind("alba", 0) == 0) {
-            const int which = texture[4] - '1';
-            const Rgb costumes[] = {kSky, kMint, kPeach};
-            const Rgb hair[] = {hex(0x3d2a22), hex(0xd9a066), hex(0x5b4636)};
-            portrait(c, 48, 42, 44, mix(costumes[which], kNavy, look * 0.3), hair[which], 2);
-            const char* tool[] = {"sprayer", "watering", "etc"};
-            SavedState keep(c.cr());
-            cairo_translate(c.cr(), 56, 52);
-            cairo_scale(c.cr(), 0.7, 0.7);
-            floorPiece(tool[which]).draw(c, std::min(look, 2));
+            characters::drawCastMember(c.cr(), texture, "d", 0, "i" + std::to_string(look + 1), "d", 48, 88, 1.05);
         } else {
             const FloorPiece& p = floorPiece(texture);
             fit(p.width, p.height, [&] { p.draw(c, look); });
@@ -205,7 +201,7 @@ void addShopItems(AtlasBuilder& atlas) {
             }
             case 4: {
                 SavedState keep(c.cr());
-                cairo_translate(c.cr(), 5, -1);
+                cairo_translate(c.cr(), 5, -1 - kPotHeadroom * 0.42);
                 cairo_scale(c.cr(), 0.42, 0.42);
                 fpotFrame(c, 10);
                 break;
@@ -231,16 +227,16 @@ void addShopItems(AtlasBuilder& atlas) {
 void addManagement(AtlasBuilder& atlas) {
     atlas.picture("manageImg0000", 730, 390, [](Canvas& c) { panel(c, 0, 0, 730, 390, kWhite, kLeaf); },
                   Pivot{365, 195});
-    title(atlas, "manageTxt0000", "MY PLANTS", kLeaf);
+    title(atlas, "manageTxt0000", {"내 식물", "MY PLANTS"}, kLeaf);
     const Bilingual tabs[3] = {{"꽃", "Flower"}, {"화분", "Pot"}, {"관엽/화환", "Foliage/Wreath"}};
     for (int t = 0; t < 3; ++t)
-        atlas.clip("flower" + std::to_string(t + 1) + "Btn", 4, 130, 44, [&](Canvas& c, int f) {
+        atlas.clip("flower" + std::to_string(t + 1) + "Btn", 4, 160, 44, [&](Canvas& c, int f) {
             const bool selected = f % 2 == 1;
             button(c, selected ? kRose : kGrey, f < 2 ? tabs[t].korean : tabs[t].english, false, 18);
-        }, Pivot{65, 22});
+        }, Pivot{80, 22});
     atlas.picture("slash0000", 14, 20, [](Canvas& c) { caption(c, "/", 0, 0, 14, 20, {18, true, kWhite, 2, kWoodDark}); });
-    addBilingualButton(atlas, "strongBtn", {"강화", "Strengthen"}, kGold, 120, 46);
-    addBilingualButton(atlas, "dumpBtn", {"버리기", "Throw away"}, kGrey, 120, 46);
+    addBilingualButton(atlas, "strongBtn", {"강화", "Strengthen"}, kGold, 150, 46, 19);
+    addBilingualButton(atlas, "dumpBtn", {"버리기", "Throw away"}, kGrey, 150, 46, 19);
     for (int pressed = 0; pressed < 2; ++pressed)
         atlas.picture(frameName("pagingArrow", pressed), 44, 52, [&](Canvas& c) {
             c.polygon({{8, 6.0 + pressed * 2}, {38, 26.0 + pressed * 2}, {8, 46.0 + pressed * 2}});
@@ -368,7 +364,7 @@ void addAdoptionAndStrengthening(AtlasBuilder& atlas) {
 void addSettings(AtlasBuilder& atlas) {
     atlas.picture("optionImg0000", 730, 400, [](Canvas& c) { panel(c, 0, 0, 730, 400, kWhite, kLavender); },
                   Pivot{365, 200});
-    title(atlas, "optionTxt0000", "OPTION", kLavender);
+    title(atlas, "optionTxt0000", {"설정", "OPTION"}, kLavender);
     atlas.picture("defaultThumb0000", 80, 80, [](Canvas& c) {
         c.roundedRect(2, 2, 76, 76, 14);
         c.fillOutlined(kSky);
@@ -401,7 +397,7 @@ void addRankings(AtlasBuilder& atlas) {
         c.fillOutlined(kButter);
         star(c, 30, 35, 16, kGold);
     });
-    title(atlas, "rankingTxt0000", "RANKING", kSky);
+    title(atlas, "rankingTxt0000", {"랭킹", "RANKING"}, kSky);
     tab(atlas, "totalBtn", "TOTAL", kSky, 120, 17);
     tab(atlas, "weekBtn", "WEEKLY", kSky, 120, 17);
     atlas.picture("slotRank0000", 350, 70, [](Canvas& c) {

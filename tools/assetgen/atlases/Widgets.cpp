@@ -68,7 +68,10 @@ void ribbon(const Canvas& c, const std::string& text, Rgb fill) {
 }
 
 void digit(const Canvas& c, int d, Rgb fill, Rgb halo) {
-    caption(c, std::to_string(d), 0, 0, c.width(), c.height(), {c.height() * 0.95, true, fill, 2.2, halo});
+    // A heavy round face and a halo thin enough to leave the counters of 3, 5, 6, 8 and 9 open.
+    const double haloWidth = std::max(1.3, c.height() * 0.07);
+    const double size = std::min(static_cast<double>(c.height()), c.width() * 1.15);
+    caption(c, std::to_string(d), 0, 0, c.width(), c.height(), {size, true, fill, haloWidth, halo, c.height() * 0.06, "NanumSquareRound"});
 }
 
 void coin(const Canvas& c, double cx, double cy, double r) {
@@ -212,6 +215,18 @@ void butterfly(const Canvas& c, double cx, double cy, double s, double flap, Rgb
     c.fill(kOutline);
 }
 
+void mist(const Canvas& c, double cx, double cy, double r, double alpha, Rgb fill) {
+    // A soft ball of vapour: full colour in the middle fading to nothing at its rim, no outline.
+    cairo_pattern_t* soft = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(soft, 0, fill.r, fill.g, fill.b, alpha);
+    cairo_pattern_add_color_stop_rgba(soft, 0.55, fill.r, fill.g, fill.b, alpha * 0.75);
+    cairo_pattern_add_color_stop_rgba(soft, 1, fill.r, fill.g, fill.b, 0);
+    c.circle(cx, cy, r);
+    cairo_set_source(c.cr(), soft);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(soft);
+}
+
 void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha, Rgb fill) {
     const double offsets[5][3] = {{0, 0, 1}, {-0.7, 0.2, 0.7}, {0.7, 0.2, 0.75}, {-0.35, -0.45, 0.65}, {0.4, -0.4, 0.6}};
     for (const auto& o : offsets) c.circle(cx + o[0] * r, cy + o[1] * r, o[2] * r);
@@ -220,37 +235,5 @@ void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha, Rg
     c.stroke(darker(fill, 0.75), 1.5, alpha);
 }
 
-void portrait(const Canvas& c, double cx, double cy, double s, Rgb costume, Rgb hair, int accessory) {
-    // Shoulders, head, hair, face.
-    c.roundedRect(cx - s * 0.75, cy + s * 0.45, s * 1.5, s * 0.9, s * 0.4);
-    c.fillOutlined(costume);
-    c.roundedRect(cx - s * 0.35, cy + s * 0.5, s * 0.7, s * 0.8, s * 0.15);
-    c.fillOutlined(kWhite);
-    c.circle(cx, cy - s * 0.05, s * 0.58);
-    c.fillOutlined(hair);
-    c.ellipse(cx, cy + s * 0.05, s * 0.45, s * 0.44);
-    c.fillOutlined(kSkin);
-    cairo_move_to(c.cr(), cx - s * 0.47, cy - s * 0.05);
-    cairo_curve_to(c.cr(), cx - s * 0.3, cy - s * 0.55, cx + s * 0.3, cy - s * 0.55, cx + s * 0.47, cy - s * 0.05);
-    cairo_curve_to(c.cr(), cx + s * 0.2, cy - s * 0.25, cx - s * 0.2, cy - s * 0.25, cx - s * 0.47, cy - s * 0.05);
-    c.fillOutlined(hair);
-    c.circle(cx - s * 0.17, cy + s * 0.08, s * 0.06);
-    c.circle(cx + s * 0.17, cy + s * 0.08, s * 0.06);
-    c.fill(kText);
-    c.ellipse(cx - s * 0.28, cy + s * 0.22, s * 0.08, s * 0.05);
-    c.ellipse(cx + s * 0.28, cy + s * 0.22, s * 0.08, s * 0.05);
-    c.fill(kPink, 0.8);
-    cairo_arc(c.cr(), cx, cy + s * 0.22, s * 0.1, 0.2, M_PI - 0.2);
-    c.stroke(kOutline, std::max(1.0, s * 0.05));
-    if (accessory == 1) {  // a flower hair pin
-        c.circle(cx + s * 0.38, cy - s * 0.32, s * 0.14);
-        c.fillOutlined(kPink, 0.6);
-    } else if (accessory == 2) {  // a cap
-        c.ellipse(cx, cy - s * 0.4, s * 0.55, s * 0.25);
-        c.fillOutlined(costume);
-    } else if (accessory == 3) {  // a crown of leaves
-        for (int i = -2; i <= 2; ++i) leaf(c, cx + i * s * 0.18, cy - s * 0.5, s * 0.3, -M_PI / 2 + i * 0.3, kLeaf);
-    }
-}
 
 }  // namespace assetgen::art

@@ -32,8 +32,8 @@ void sparkle(const Canvas& c, double cx, double cy, double r, palette::Rgb fill 
 void leaf(const Canvas& c, double cx, double cy, double length, double angle, palette::Rgb fill = palette::kLeaf);
 void bug(const Canvas& c, double cx, double cy, double s, double legPhase);
 void butterfly(const Canvas& c, double cx, double cy, double s, double flap, palette::Rgb wings);
+/// A soft, unoutlined puff of mist or spray.
+void mist(const Canvas& c, double cx, double cy, double r, double alpha, palette::Rgb fill = palette::kWhite);
 void cloudPuff(const Canvas& c, double cx, double cy, double r, double alpha, palette::Rgb fill = palette::kWhite);
-/// A person's head and shoulders: the shopkeeper or a worker in the given costume colour.
-void portrait(const Canvas& c, double cx, double cy, double s, palette::Rgb costume, palette::Rgb hair, int accessory);
 
 }  // namespace assetgen::art

@@ -1,7 +1,8 @@
 // The "audio" family: effect and common sounds as WAV under sounds/, music as OGG Vorbis under
-// music/, all 22050 Hz mono. The pieces of music are synthesised and encoded in parallel. The
+// music/ (effects 22050 Hz mono, music 44100 Hz stereo). The pieces of music are synthesised and encoded in parallel. The
 // review sheet draws every waveform, so a silent, clipped or clicking sound shows at a glance.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "core/Canvas.h"
 #include "core/Caption.h"
 #include "core/Family.h"
+#include "core/Files.h"
 
 namespace assetgen::audio {
 
@@ -36,8 +38,8 @@ void drawWaveform(const Canvas& sheet, const Track& track, double x, double y, d
     cairo_fill(cr);
 }
 
-void writeSheet(const std::filesystem::path& dir, const std::string& stem, const std::vector<Recipe>& recipes,
-                const std::vector<Track>& tracks) {
+void writeSheet(const std::filesystem::path& dir, const std::string& stem, const std::vector<std::string>& names,
+                const std::vector<const Track*>& tracks) {
     constexpr int kRowHeight = 54, kLabel = 120, kWave = 680;
     const Canvas sheet(kLabel + kWave + 10, kRowHeight * static_cast<int>(tracks.size()) + 10);
     cairo_set_source_rgb(sheet.cr(), 0.95, 0.94, 0.9);
@@ -45,31 +47,43 @@ void writeSheet(const std::filesystem::path& dir, const std::string& stem, const
     for (size_t i = 0; i < tracks.size(); ++i) {
         const double y = 5 + static_cast<double>(i) * kRowHeight;
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, " %.2f s", tracks[i].seconds());
-        caption(sheet, recipes[i].name + seconds, 4, y, kLabel - 8, kRowHeight - 6, {.size = 13});
-        drawWaveform(sheet, tracks[i], kLabel, y, kWave, kRowHeight - 6);
+        std::snprintf(seconds, sizeof seconds, " %.2f s", tracks[i]->seconds());
+        caption(sheet, names[i] + seconds, 4, y, kLabel - 8, kRowHeight - 6, {.size = 13});
+        drawWaveform(sheet, *tracks[i], kLabel, y, kWave, kRowHeight - 6);
     }
     sheet.writePng(dir / (stem + ".png"));
 }
 
 void generate(const Run& run) {
     const std::vector<Recipe> sounds = soundRecipes();
-    const std::vector<Recipe> music = musicRecipes();
+    const std::vector<MusicRecipe> music = musicRecipes();
     for (const Recipe& r : sounds) run.list("sound " + r.name);
-    for (const Recipe& r : music) run.list("music " + r.name);
-    if (run.outDir.empty() && run.contactSheetDir.empty()) return;
+    for (const MusicRecipe& r : music) run.list("music " + r.name);
+    if (run.outDir.empty() && run.contactSheetDir.empty() && run.reportDir.empty()) return;
 
-    // One slot per piece of music and one for the short sounds; threads are joined before any rethrow.
-    std::vector<std::optional<Track>> pieces(music.size());
+    // The pieces are composed and encoded by a few workers taking them in turn; each piece is let go
+    // once written unless the review sheet needs its waveform, which keeps the memory down.
+    struct Measured {
+        double seconds = 0, loudness = 0, peak = 0;
+        std::optional<Track> left;
+    };
+    std::vector<Measured> measured(music.size());
     std::vector<std::exception_ptr> failures(music.size() + 1);
+    std::atomic<size_t> next{0};
+    const size_t workerCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::thread> workers;
-    for (size_t i = 0; i < music.size(); ++i)
-        workers.emplace_back([&, i] {
-            try {
-                pieces[i] = music[i].make();
-                if (!run.outDir.empty()) writeOgg(run.outDir / "music" / (music[i].name + ".ogg"), *pieces[i], kMusicQuality);
-            } catch (...) {
-                failures[i] = std::current_exception();
+    for (size_t w = 0; w < workerCount; ++w)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < music.size(); i = next++) {
+                try {
+                    const Stereo piece = music[i].make();
+                    if (!run.outDir.empty()) writeOgg(run.outDir / "music" / (music[i].name + ".ogg"), piece, kMusicQuality);
+                    const double power = (std::pow(10.0, piece.left().loudness() / 10) + std::pow(10.0, piece.right().loudness() / 10)) / 2;
+                    measured[i] = {piece.seconds(), 10 * std::log10(power), std::max(piece.left().peak(), piece.right().peak()),
+                                   run.contactSheetDir.empty() ? std::nullopt : std::optional<Track>(piece.left())};
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
             }
         });
     std::vector<Track> shorts;
@@ -86,10 +100,30 @@ void generate(const Run& run) {
         if (failure) std::rethrow_exception(failure);
 
     if (!run.contactSheetDir.empty()) {
-        writeSheet(run.contactSheetDir, "sounds", sounds, shorts);
-        std::vector<Track> loops;
-        for (auto& piece : pieces) loops.push_back(std::move(*piece));
-        writeSheet(run.contactSheetDir, "music", music, loops);
+        std::vector<std::string> names;
+        std::vector<const Track*> tracks;
+        for (size_t i = 0; i < sounds.size(); ++i) names.push_back(sounds[i].name), tracks.push_back(&shorts[i]);
+        writeSheet(run.contactSheetDir, "sounds", names, tracks);
+        names.clear();
+        tracks.clear();
+        for (size_t i = 0; i < music.size(); ++i) names.push_back(music[i].name + " L"), tracks.push_back(&*measured[i].left);
+        writeSheet(run.contactSheetDir, "music", names, tracks);
+    }
+    if (!run.reportDir.empty()) {
+        // Effects by their loudest 400 ms, music over the whole loop, both in dB of full scale.
+        std::string table = "name\tkind\trate\tchannels\tseconds\tloudness_db\tpeak_db\n";
+        const auto row = [&](const std::string& name, const char* kind, int rate, int channels, double seconds, double loudness,
+                             double peak) {
+            char line[256];
+            std::snprintf(line, sizeof line, "%s\t%s\t%d\t%d\t%.2f\t%.2f\t%.2f\n", name.c_str(), kind, rate, channels, seconds,
+                          loudness, 20 * std::log10(std::max(peak, 1e-9)));
+            table += line;
+        };
+        for (size_t i = 0; i < sounds.size(); ++i)
+            row(sounds[i].name, "effect", kEffectRate, 1, shorts[i].seconds(), shorts[i].momentaryLoudness(), shorts[i].peak());
+        for (size_t i = 0; i < music.size(); ++i)
+            row(music[i].name, "music", kMusicRate, 2, measured[i].seconds, measured[i].loudness, measured[i].peak);
+        writeFile(run.reportDir / "loudness.tsv", table);
     }
 }
 

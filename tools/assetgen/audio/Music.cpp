@@ -1,6 +1,9 @@
-// The music: a title theme, a calm shop theme, four livelier day themes and a tense pest-alarm
-// theme. Each is composed from a chord progression, a groove and a melody grown from a seeded
-// motif, and loops seamlessly over whole bars.
+// The music: a title theme, a calm shop theme, four livelier day themes in major keys and a tense
+// pest-alarm theme, in stereo. Each is composed from chord progressions, a groove and melodies
+// grown from seeded motifs, and loops seamlessly over whole bars. The day themes and the shop
+// theme run over a minute, a first section and a contrasting second one with its own chords, a
+// melody in a higher register, bell-like stabs and a lighter groove at its start, so the two
+// passes of a two-minute day do not repeat one short loop.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +23,7 @@ struct Theme {
     bool minor;
     int bars;
     std::vector<int> progression;  // scale degree of each bar's chord, cycled
+    std::vector<int> bridge;       // the second section's chords; empty for a piece of one section
     Groove groove;
     Wave lead;
     double leadFm;       // FM index of the lead (0 for a plain tone)
@@ -116,47 +120,59 @@ std::vector<MelodyNote> melody(const Theme& theme) {
     return line;
 }
 
-void kick(Track& t, double at, double gain) {
+void kick(Stereo& t, double at, double gain) {
     t.add({.start = at, .seconds = 0.11, .hz = 150, .hzEnd = 48, .gain = gain, .wave = Wave::Sine,
            .envelope = {0.002, 0.1, 0.3, 0.04}});
 }
-void snare(Track& t, double at, double gain, std::uint32_t seed) {
-    t.addNoise(at, 0.05, gain, 2200, {0.001, 0.05, 0.2, 0.06}, seed);
+void snare(Stereo& t, double at, double gain, std::uint32_t seed) {
+    t.addNoise(at, 0.05, gain, 2200, {0.001, 0.05, 0.2, 0.06}, seed, -0.1);
     t.add({.start = at, .seconds = 0.04, .hz = 210, .hzEnd = 160, .gain = gain * 0.4, .wave = Wave::Triangle,
            .envelope = {0.001, 0.04, 0.0, 0.02}});
 }
-void hat(Track& t, double at, double gain, std::uint32_t seed) {
-    t.addNoise(at, 0.015, gain, 8500, {0.001, 0.02, 0.0, 0.02}, seed);
+void hat(Stereo& t, double at, double gain, std::uint32_t seed) {
+    t.addNoise(at, 0.015, gain, 8500, {0.001, 0.02, 0.0, 0.02}, seed, 0.35);
 }
 
-Track compose(const Theme& theme) {
-    const double beat = 60.0 / theme.bpm;
-    const double length = theme.bars * 4 * beat;
-    Track t(length);
+// One section of a piece: `bars` bars from `firstBar` on `progression`, its melody from `seed`.
+struct Section {
+    int firstBar, bars;
+    std::vector<int> progression;
+    std::uint32_t seed;
+    int register_;   // scale steps the melody is lifted by
+    bool lighter;    // the groove leaves out its drums for the first four bars
+};
+
+void playSection(Stereo& t, const Theme& theme, const Section& section, double beat, double length, std::uint32_t& noiseSeed) {
+    Theme local = theme;
+    local.bars = section.bars;
+    local.progression = section.progression;
+    local.seed = section.seed;
     const auto chordNotes = [&](int degree) {
         return std::array<int, 3>{scaleNote(theme, degree), scaleNote(theme, degree + 2), scaleNote(theme, degree + 4)};
     };
-    std::uint32_t noiseSeed = theme.seed * 7919u;
-
-    for (int bar = 0; bar < theme.bars; ++bar) {
-        const int degree = theme.progression[static_cast<size_t>(bar) % theme.progression.size()];
+    for (int bar = 0; bar < section.bars; ++bar) {
+        const int degree = section.progression[static_cast<size_t>(bar) % section.progression.size()];
         const auto chord = chordNotes(degree);
-        const double start = bar * 4 * beat;
+        const double start = (section.firstBar + bar) * 4 * beat;
         const int bass = scaleNote(theme, degree) - 24;
+        const bool drums = !(section.lighter && bar < 4);
 
-        // Harmony: a soft pad under every groove, and its own accompaniment on top.
-        for (int n : chord)
-            t.add({.start = start, .seconds = 4 * beat - 0.3, .hz = midiHz(n - 12), .gain = 0.045, .wave = Wave::Triangle,
-                   .envelope = {0.25, 0.5, 0.8, 0.25}});
+        // Harmony: a soft pad spread across the field under every groove, and its own accompaniment on top.
+        for (size_t k = 0; k < chord.size(); ++k)
+            t.add({.start = start, .seconds = 4 * beat - 0.3, .hz = midiHz(chord[k] - 12), .gain = 0.045, .wave = Wave::Triangle,
+                   .envelope = {0.25, 0.5, 0.8, 0.25}},
+                  -0.5 + 0.5 * static_cast<double>(k));
         switch (theme.groove) {
             case Groove::Gentle:
                 for (int i = 0; i < 8; ++i)
                     t.add({.start = start + i * beat / 2, .seconds = beat * 0.45, .hz = midiHz(chord[static_cast<size_t>(i % 3)] + (i >= 4 ? 12 : 0)),
-                           .gain = 0.06, .wave = Wave::Sine, .envelope = {0.005, 0.2, 0.3, 0.2}, .fmRatio = 2, .fmIndex = 0.8});
+                           .gain = 0.06, .wave = Wave::Sine, .envelope = {0.005, 0.2, 0.3, 0.2}, .fmRatio = 2, .fmIndex = 0.8},
+                          i % 2 ? 0.45 : -0.2);
                 for (int i : {0, 2})
                     t.add({.start = start + i * beat, .seconds = beat * 1.6, .hz = midiHz(bass), .gain = 0.2, .wave = Wave::Sine,
                            .envelope = {0.01, 0.3, 0.6, 0.2}});
-                for (int i = 0; i < 4; ++i) hat(t, start + (i + 0.5) * beat, 0.035, noiseSeed++);
+                if (drums)
+                    for (int i = 0; i < 4; ++i) hat(t, start + (i + 0.5) * beat, 0.035, noiseSeed++);
                 break;
             case Groove::Bouncy:
             case Groove::Driving:
@@ -167,9 +183,14 @@ Track compose(const Theme& theme) {
                     if (driving)
                         t.add({.start = start + (i + 0.5) * beat, .seconds = beat * 0.4, .hz = midiHz(bass + 12), .gain = 0.15,
                                .wave = Wave::Triangle, .envelope = {0.005, 0.1, 0.4, 0.06}});
+                    // Off-beat chord stabs; the second section plays them an octave up as bells.
                     for (int n : chord)
-                        t.add({.start = start + (i + 0.5) * beat, .seconds = beat * 0.22, .hz = midiHz(n), .gain = 0.05,
-                               .wave = Wave::Square, .envelope = {0.004, 0.06, 0.4, 0.05}});
+                        t.add({.start = start + (i + 0.5) * beat, .seconds = beat * 0.22, .hz = midiHz(n + (section.register_ ? 12 : 0)),
+                               .gain = section.register_ ? 0.04 : 0.05, .wave = section.register_ ? Wave::Sine : Wave::Square,
+                               .envelope = {0.004, 0.06, 0.4, 0.05}, .fmRatio = section.register_ ? 3.0 : 0.0,
+                               .fmIndex = section.register_ ? 1.5 : 0.0},
+                              0.4);
+                    if (!drums) continue;
                     kick(t, start + i * beat, (i % 2 == 0 || driving) ? 0.3 : 0.0);
                     if (i % 2 == 1) snare(t, start + i * beat, 0.25, noiseSeed++);
                     hat(t, start + i * beat, 0.05, noiseSeed++);
@@ -180,9 +201,10 @@ Track compose(const Theme& theme) {
                 for (int i = 0; i < 8; ++i)
                     t.add({.start = start + i * beat / 2, .seconds = beat * 0.4, .hz = midiHz(bass + (i % 4 == 3 ? 1 : 0)), .gain = 0.22,
                            .wave = Wave::Saw, .envelope = {0.004, 0.1, 0.5, 0.05}});
-                for (int n : chord)
-                    t.add({.start = start, .seconds = 4 * beat - 0.2, .hz = midiHz(n), .gain = 0.05, .wave = Wave::Saw,
-                           .envelope = {0.05, 0.2, 0.8, 0.15}, .vibrato = 0.25});
+                for (size_t k = 0; k < chord.size(); ++k)
+                    t.add({.start = start, .seconds = 4 * beat - 0.2, .hz = midiHz(chord[k]), .gain = 0.05, .wave = Wave::Saw,
+                           .envelope = {0.05, 0.2, 0.8, 0.15}, .vibrato = 0.25},
+                          -0.6 + 0.6 * static_cast<double>(k));
                 for (int i = 0; i < 4; ++i) {
                     kick(t, start + i * beat, 0.3);
                     hat(t, start + (i + 0.5) * beat, 0.06, noiseSeed++);
@@ -192,17 +214,42 @@ Track compose(const Theme& theme) {
         }
     }
 
-    for (const MelodyNote& n : melody(theme)) {
+    const double offset = section.firstBar * 4 * beat;
+    for (const MelodyNote& n : melody(local)) {
         const double seconds = n.beats * beat * 0.85;
-        if (n.beat * beat + seconds > length - 0.05) continue;  // nothing rings across the loop point
-        t.add({.start = n.beat * beat, .seconds = seconds, .hz = midiHz(scaleNote(theme, n.step)), .gain = 0.2,
-               .wave = theme.lead, .envelope = {0.01, 0.12, 0.65, 0.12}, .fmRatio = 1, .fmIndex = theme.leadFm,
-               .vibrato = theme.leadVibrato});
+        if (offset + n.beat * beat + seconds > length - 0.05) continue;  // nothing rings across the loop point
+        t.add({.start = offset + n.beat * beat, .seconds = seconds, .hz = midiHz(scaleNote(theme, n.step + section.register_)),
+               .gain = 0.2, .wave = theme.lead, .envelope = {0.01, 0.12, 0.65, 0.12}, .fmRatio = 1, .fmIndex = theme.leadFm,
+               .vibrato = theme.leadVibrato},
+              -0.1);
     }
-    // A room: a soft echo that wraps round so the loop point is seamless.
-    t.echo(beat * 0.75, 0.22, true);
-    t.normalise(0.8);
+}
+
+Stereo compose(const Theme& theme) {
+    const double beat = 60.0 / theme.bpm;
+    const double length = theme.bars * 4 * beat;
+    Stereo t(length);
+    std::uint32_t noiseSeed = theme.seed * 7919u;
+    if (theme.bridge.empty()) {
+        playSection(t, theme, {0, theme.bars, theme.progression, theme.seed, 0, false}, beat, length, noiseSeed);
+    } else {
+        const int half = theme.bars / 2;
+        playSection(t, theme, {0, half, theme.progression, theme.seed, 0, false}, beat, length, noiseSeed);
+        playSection(t, theme, {half, theme.bars - half, theme.bridge, theme.seed * 31 + 7, 2, true}, beat, length, noiseSeed);
+    }
+    // A room: a soft echo bouncing between the channels, wrapping round so the loop point is seamless.
+    t.pingPong(beat * 0.75, 0.22);
+    t.setLoudness(kMusicLoudness);
     return t;
+}
+
+// Bars of four beats that last at least half a business day (a minute), in whole eight-bar
+// phrases, so each section is whole four-bar phrases.
+constexpr int dayBars(double bpm) {
+    const double bars = 60.0 * bpm / 240.0;
+    int whole = static_cast<int>(bars);
+    if (whole < bars) ++whole;
+    return (whole + 7) / 8 * 8;
 }
 
 struct Piece {
@@ -210,21 +257,22 @@ struct Piece {
     Theme theme;
 };
 
-// bpm, key, minor, bars, chord degrees, groove, lead voice, its FM index and vibrato, seed.
+// bpm, key, minor, bars, chord degrees, second section's degrees, groove, lead voice, its FM index
+// and vibrato, seed.
 const Piece kPieces[] = {
-    {"msound0", {92, 60, false, 16, {0, 5, 3, 4}, Groove::Gentle, Wave::Sine, 1.6, 0.12, 11}},      // title
-    {"music0", {80, 65, false, 12, {0, 3, 5, 4}, Groove::Gentle, Wave::Triangle, 0.0, 0.18, 23}},   // the shop
-    {"music1", {118, 62, false, 24, {0, 4, 5, 3}, Groove::Bouncy, Wave::Square, 0.0, 0.0, 37}},     // day themes
-    {"music2", {126, 67, false, 24, {0, 3, 4, 4}, Groove::Driving, Wave::Triangle, 1.2, 0.0, 41}},
-    {"music3", {112, 64, false, 20, {0, 5, 1, 4}, Groove::Bouncy, Wave::Sine, 2.2, 0.1, 53}},
-    {"music4", {132, 69, true, 28, {0, 5, 2, 6}, Groove::Driving, Wave::Square, 0.0, 0.0, 67}},
-    {"music5", {144, 57, true, 24, {0, 0, 5, 4}, Groove::Tense, Wave::Saw, 0.8, 0.0, 79}},          // pest alarm
+    {"msound0", {92, 60, false, 16, {0, 5, 3, 4}, {}, Groove::Gentle, Wave::Sine, 1.6, 0.12, 11}},             // title
+    {"music0", {80, 65, false, 24, {0, 3, 5, 4}, {3, 4, 1, 4}, Groove::Gentle, Wave::Triangle, 0.0, 0.18, 23}},  // the shop
+    {"music1", {118, 62, false, dayBars(118), {0, 4, 5, 3}, {3, 4, 0, 5}, Groove::Bouncy, Wave::Square, 0.0, 0.0, 37}},  // day
+    {"music2", {126, 67, false, dayBars(126), {0, 3, 4, 4}, {5, 3, 1, 4}, Groove::Driving, Wave::Triangle, 1.2, 0.0, 41}},
+    {"music3", {112, 64, false, dayBars(112), {0, 5, 1, 4}, {3, 0, 3, 4}, Groove::Bouncy, Wave::Sine, 2.2, 0.1, 53}},
+    {"music4", {132, 69, false, dayBars(132), {0, 5, 3, 4}, {1, 4, 0, 5}, Groove::Driving, Wave::Square, 0.0, 0.0, 67}},
+    {"music5", {144, 57, true, 24, {0, 0, 5, 4}, {}, Groove::Tense, Wave::Saw, 0.8, 0.0, 79}},                   // pest alarm
 };
 
 }  // namespace
 
-std::vector<Recipe> musicRecipes() {
-    std::vector<Recipe> recipes;
+std::vector<MusicRecipe> musicRecipes() {
+    std::vector<MusicRecipe> recipes;
     for (const Piece& piece : kPieces) recipes.push_back({piece.name, [&piece] { return compose(piece.theme); }});
     return recipes;
 }

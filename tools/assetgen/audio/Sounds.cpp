@@ -102,7 +102,6 @@ struct SoundDefinition {
     const char* name;
     double seconds;
     std::vector<Stroke> strokes;
-    double peak = 0.8;
 };
 
 void play(Track& t, const Stroke& stroke) {
@@ -132,8 +131,8 @@ void play(Track& t, const Stroke& stroke) {
 Track synthesise(const SoundDefinition& sound) {
     Track t(sound.seconds);
     for (const Stroke& stroke : sound.strokes) play(t, stroke);
-    t.normalise(sound.peak);
     t.fadeEdges(0.003);
+    matchEffectLoudness(t);
     return t;
 }
 
@@ -187,58 +186,54 @@ const std::vector<SoundDefinition>& soundTable() {
         {"sound1", 2.2, {Bell{0.0, 79, 1.2, 0.5}, Bell{0.45, 76, 1.2, 0.5}, Bell{0.9, 72, 1.6, 0.55}}},  // closing
         {"sound2", 0.3, {Glide{0, 0.1, 380, 950, 0.5}, Bell{0.08, 91, 0.2, 0.15}}},  // a bubble pops up
         {"sound3", 0.6, {Pluck{0, 72, 0.14, 0.4}, Pluck{0.12, 79, 0.3, 0.45}}},       // served
-        {"sound4", 0.9, {Glide{0, 0.3, 420, 330, 0.35, Wave::Square}, Glide{0.33, 0.45, 330, 220, 0.35, Wave::Square}},
-         0.7},                                                                         // a customer gives up
+        {"sound4", 0.9, {Glide{0, 0.3, 420, 330, 0.35, Wave::Square}, Glide{0.33, 0.45, 330, 220, 0.35, Wave::Square}}},                                                                         // a customer gives up
         {"sound5", 0.35, {Pluck{0, 79, 0.08, 0.4}, Pluck{0.07, 84, 0.16, 0.4}}},     // handed over
         {"sound6", 0.5, {Glide{0, 0.15, 140, 55, 0.6}, Hiss{0.02, 0.25, 1800, 0.35, 11}}},  // thrown away
         {"sound7", 0.25, {Knock{0, 260, 0.6}, Knock{0.06, 200, 0.35}}},              // set down
-        {"sound8", 1.1, {Hiss{0, 0.9, 1400, 0.45, 21}, Figure{wateringDrips}}, 0.7}, // watering
-        {"sound9", 0.7, {Hiss{0, 0.15, 5500, 0.5, 31}, Hiss{0.22, 0.35, 5000, 0.5, 32}}, 0.7},  // pesticide
+        {"sound8", 1.1, {Hiss{0, 0.9, 1400, 0.45, 21}, Figure{wateringDrips}}}, // watering
+        {"sound9", 0.7, {Hiss{0, 0.15, 5500, 0.5, 31}, Hiss{0.22, 0.35, 5000, 0.5, 32}}},  // pesticide
         {"sound10", 0.7, {Figure{tonicBubbles}}},                                     // tonic
         {"sound11", 1.5, {Arpeggio{0, {84, 88, 91, 96}, 0.1, 0.35, true}, Hiss{0.3, 0.6, 8000, 0.08, 41}}},  // bloom
-        {"sound12", 0.55, {Hiss{0, 0.12, 6500, 0.5, 51}, Hiss{0.2, 0.16, 6500, 0.5, 52}}, 0.7},  // spraying
+        {"sound12", 0.55, {Hiss{0, 0.12, 6500, 0.5, 51}, Hiss{0.2, 0.16, 6500, 0.5, 52}}},  // spraying
         {"sound13", 0.35, {Hiss{0, 0.12, 3000, 0.4, 61}, Pluck{0.08, 76, 0.12, 0.3}}},  // a flower cut
         {"sound14", 0.5, {Glide{0, 0.3, 1300, 380, 0.4}, Hiss{0.05, 0.2, 2500, 0.25, 71}}},  // the pest is gone
-        {"sound15", 1.1, {Glide{0, 0.8, 620, 290, 0.4, Wave::Triangle}, Glide{0.1, 0.7, 310, 150, 0.2, Wave::Sine}},
-         0.7},                                                                          // wilting
+        {"sound15", 1.1, {Glide{0, 0.8, 620, 290, 0.4, Wave::Triangle}, Glide{0.1, 0.7, 310, 150, 0.2, Wave::Sine}}},                                                                          // wilting
         {"sound16", 0.8, {Bell{0, 86, 0.5, 0.45}, Bell{0.12, 91, 0.6, 0.45}}},          // a phone order done
         // Three telephone rings, one for each look of the phone.
-        {"sound17", 1.6, {Figure{bellRing}}, 0.75},
-        {"sound18", 1.6, {Figure{beepRing}}, 0.7},
+        {"sound17", 1.6, {Figure{bellRing}}},
+        {"sound18", 1.6, {Figure{beepRing}}},
         {"sound19", 1.8, {Arpeggio{0, {79, 83, 86, 91, 86, 83}, 0.12, 0.35, true},
                           Arpeggio{0.9, {79, 83, 86, 91}, 0.12, 0.35, true}}},
-        {"sound20", 0.1, {Knock{0, 1500, 0.5}}, 0.6},                                   // a soft click
-        {"sound21", 0.9, {Bell{0, 91, 0.6, 0.4}}, 0.6},                                 // a soft chime
+        {"sound20", 0.1, {Knock{0, 1500, 0.5}}},                                   // a soft click
+        {"sound21", 0.9, {Bell{0, 91, 0.6, 0.4}}},                                 // a soft chime
         {"sound22", 0.4, {Knock{0, 300, 0.5}, Hiss{0.05, 0.2, 900, 0.2, 81}}},          // the sun table
         {"sound23", 1.3,                                                                 // sunshine
          {Chord{{.start = 0, .seconds = 0.7, .gain = 0.2, .wave = Wave::Sine, .envelope = {0.45, 0.2, 0.8, 0.4},
                  .vibrato = 0.08},
                 {72, 76, 79, 84}},
-          Bell{0.5, 96, 0.5, 0.12}},
-         0.7},
-        {"sound24", 0.35, {Knock{0, 900, 0.4}, Pluck{0.08, 76, 0.08, 0.3, Wave::Square}, Pluck{0.16, 83, 0.1, 0.3, Wave::Square}},
-         0.7},                                                                           // answering the phone
+          Bell{0.5, 96, 0.5, 0.12}}},
+        {"sound24", 0.35, {Knock{0, 900, 0.4}, Pluck{0.08, 76, 0.08, 0.3, Wave::Square}, Pluck{0.16, 83, 0.1, 0.3, Wave::Square}}},                                                                           // answering the phone
         {"sound25", 0.9, {Knock{0, 700, 0.4}, Hiss{0, 0.05, 4000, 0.3, 91}, Bell{0.07, 93, 0.6, 0.4}, Bell{0.07, 100, 0.6, 0.3}}},  // the till
-        {"sound26", 0.09, {Glide{0, 0.05, 900, 1300, 0.5}}, 0.6},                       // a tap
+        {"sound26", 0.09, {Glide{0, 0.05, 900, 1300, 0.5}}},                       // a tap
         {"sound27", 1.4,                                                                 // a reward
          {Arpeggio{0, {72, 76, 79}, 0.12, 0.35, false},
           Chord{{.start = 0.36, .seconds = 0.6, .gain = 0.22, .wave = Wave::Triangle, .envelope = {0.01, 0.3, 0.6, 0.35}},
                 {84, 88, 91}}}},
         {"sound28", 1.0, {Arpeggio{0, {84, 88, 91}, 0.09, 0.4, true}}},                  // upgraded
-        {"sound29", 0.45, {Pluck{0, 45, 0.12, 0.4, Wave::Square}, Pluck{0.17, 45, 0.16, 0.4, Wave::Square}}, 0.7},  // refused
-        {"sound30", 0.3, {Glide{0, 0.2, 300, 900, 0.3}, Hiss{0, 0.2, 2000, 0.2, 101}}, 0.7},  // swoosh up
-        {"sound31", 0.28, {Glide{0, 0.18, 800, 300, 0.3}, Hiss{0, 0.16, 1500, 0.2, 102}}, 0.7},  // swoosh down
+        {"sound29", 0.45, {Pluck{0, 45, 0.12, 0.4, Wave::Square}, Pluck{0.17, 45, 0.16, 0.4, Wave::Square}}},  // refused
+        {"sound30", 0.3, {Glide{0, 0.2, 300, 900, 0.3}, Hiss{0, 0.2, 2000, 0.2, 101}}},  // swoosh up
+        {"sound31", 0.28, {Glide{0, 0.18, 800, 300, 0.3}, Hiss{0, 0.16, 1500, 0.2, 102}}},  // swoosh down
         {"sound32", 1.6, {Figure{drawDrumRoll}, Glide{0, 1.3, 200, 800, 0.2, Wave::Triangle}, Bell{1.3, 91, 0.3, 0.3}}},  // a draw
-        {"sound33", 0.14, {Figure{paperRustle}}, 0.6},                                   // wrapping
-        {"sound34", 0.07, {Pluck{0, 96, 0.03, 0.4, Wave::Sine}}, 0.6},                   // a count tick
+        {"sound33", 0.14, {Figure{paperRustle}}},                                   // wrapping
+        {"sound34", 0.07, {Pluck{0, 96, 0.03, 0.4, Wave::Sine}}},                   // a count tick
         {"csound0", 0.3, {Glide{0, 0.08, 500, 1100, 0.4}, Pluck{0.07, 86, 0.1, 0.25}}},  // a popup opens
-        {"csound1", 0.07, {Knock{0, 1800, 0.5}, Hiss{0, 0.01, 5000, 0.15, 131}}, 0.6},   // a click
-        {"csound2", 0.5, {Pluck{0, 76, 0.15, 0.4}, Pluck{0.18, 72, 0.2, 0.4}}, 0.75},    // a warning
+        {"csound1", 0.07, {Knock{0, 1800, 0.5}, Hiss{0, 0.01, 5000, 0.15, 131}}},   // a click
+        {"csound2", 0.5, {Pluck{0, 76, 0.15, 0.4}, Pluck{0.18, 72, 0.2, 0.4}}},    // a warning
         {"csound3", 1.2, {Arpeggio{0, {67, 72, 76, 79, 84}, 0.1, 0.35, false}}},         // the day starts
-        {"csound4", 1.4, {Arpeggio{0, {72, 67, 64, 60}, 0.22, 0.35, false}}, 0.7},       // the day is over, low
-        {"csound5", 1.2, {Arpeggio{0, {76, 72, 69}, 0.25, 0.3, true}}, 0.7},             // the day is over, soft
-        {"csound6", 0.8, {Voice{0, {81, 84, 81, 86}, 0.15, 0.35}}, 0.75},                // a laugh
-        {"csound7", 1.0, {Voice{0, {79, 77, 74, 70}, 0.22, 0.35}}, 0.7},                 // a cry
+        {"csound4", 1.4, {Arpeggio{0, {72, 67, 64, 60}, 0.22, 0.35, false}}},       // the day is over, low
+        {"csound5", 1.2, {Arpeggio{0, {76, 72, 69}, 0.25, 0.3, true}}},             // the day is over, soft
+        {"csound6", 0.8, {Voice{0, {81, 84, 81, 86}, 0.15, 0.35}}},                // a laugh
+        {"csound7", 1.0, {Voice{0, {79, 77, 74, 70}, 0.22, 0.35}}},                 // a cry
         {"csound8", 0.8, {Bell{0, 88, 0.4, 0.4}, Bell{0.1, 93, 0.5, 0.4}}},              // a slot added
         {"csound9", 1.0, {Figure{levelUpScale}}},                                         // level up, rising
         {"csound10", 1.8,                                                                 // level up, the chord

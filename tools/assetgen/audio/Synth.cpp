@@ -17,15 +17,84 @@ namespace {
 constexpr double kTau = 2 * M_PI;
 constexpr int kOggSerial = 0x5e7a11a;
 
-double oscillator(Wave wave, double phase) {
-    const double p = phase - std::floor(phase);
-    switch (wave) {
-        case Wave::Sine: return std::sin(kTau * p);
-        case Wave::Triangle: return 1 - 4 * std::abs(p - 0.5);
-        case Wave::Square: return p < 0.5 ? 0.7 : -0.7;  // softened so it sits with the others
-        case Wave::Saw: return 0.8 * (2 * p - 1);
+// A sine by table with linear interpolation: the same on every machine, and far cheaper than
+// std::sin for the millions of samples a piece of music needs.
+double sine(double phase) {
+    constexpr int kSize = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kSize + 1);
+        for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = std::sin(kTau * i / kSize);
+        return t;
+    }();
+    const double p = (phase - std::floor(phase)) * kSize;
+    const auto i = static_cast<size_t>(p);
+    const double f = p - static_cast<double>(i);
+    return table[i] + (table[i + 1] - table[i]) * f;
+}
+
+// The polynomial correction of a unit step at phase 0 for a wave advancing `dt` cycles a sample:
+// subtracting it from a hard edge removes most of the aliasing a naive square or saw makes.
+double polyBlep(double p, double dt) {
+    if (p < dt) {
+        const double x = p / dt;
+        return x + x - x * x - 1;
+    }
+    if (p > 1 - dt) {
+        const double x = (p - 1) / dt;
+        return x * x + x + x + 1;
     }
     return 0;
+}
+
+double oscillator(Wave wave, double phase, double dt) {
+    const double p = phase - std::floor(phase);
+    dt = std::min(dt, 0.5);
+    switch (wave) {
+        case Wave::Sine: return sine(p);
+        case Wave::Triangle: return 1 - 4 * std::abs(p - 0.5);
+        case Wave::Square: {  // softened so it sits with the others
+            const double half = p + 0.5 - std::floor(p + 0.5);
+            return 0.7 * ((p < 0.5 ? 1 : -1) + polyBlep(p, dt) - polyBlep(half, dt));
+        }
+        case Wave::Saw: return 0.8 * (2 * p - 1 - polyBlep(p, dt));
+    }
+    return 0;
+}
+
+double envelopeAt(const Envelope& e, double t, double held);
+
+double toDb(double level) { return level > 0 ? 20 * std::log10(level) : -200; }
+
+// Renders `note` at `rate`, handing each sample to `put(index, value)`; indexes may run past the end.
+template <class Put>
+void renderNote(const Note& note, int rate, long size, Put&& put) {
+    const auto first = static_cast<long>(note.start * rate);
+    const auto count = static_cast<long>((note.seconds + note.envelope.release) * rate);
+    const double hzEnd = note.hzEnd > 0 ? note.hzEnd : note.hz;
+    const bool steady = hzEnd == note.hz && note.vibrato <= 0;
+    // The glide and the FM decay advance by a fixed factor a sample.
+    const double glideStep = std::pow(hzEnd / note.hz, 1.0 / (std::max(note.seconds, 1e-4) * rate));
+    const double decayStep = std::exp(-3.0 / rate);
+    const long glideEnd = static_cast<long>(std::max(note.seconds, 1e-4) * rate);
+    double phase = 0, modPhase = 0, glided = note.hz, decay = 1;
+    for (long i = 0; i < count; ++i, decay *= decayStep) {
+        if (!steady && i > 0 && i <= glideEnd) glided *= glideStep;
+        const long at = first + i;
+        if (at < 0) continue;
+        if (at >= size) break;
+        const double t = static_cast<double>(i) / rate;
+        double hz = glided;
+        if (note.vibrato > 0) hz *= std::pow(2.0, note.vibrato * sine(5.5 * t) / 12.0);
+        double modulation = 0;
+        if (note.fmIndex > 0) {
+            modPhase += hz * note.fmRatio / rate;
+            // The FM brightness fades with the note, like a struck tone.
+            modulation = note.fmIndex * decay * sine(modPhase);
+        }
+        const double dt = hz / rate;
+        phase += dt;
+        put(at, note.gain * envelopeAt(note.envelope, t, note.seconds) * oscillator(note.wave, phase + modulation / kTau, dt));
+    }
 }
 
 double envelopeAt(const Envelope& e, double t, double held) {
@@ -54,41 +123,21 @@ void putWord(std::string& out, std::uint32_t v, int bytes) {
 
 }  // namespace
 
-Track::Track(double seconds) : samples_(static_cast<size_t>(std::max(0.0, seconds) * kSampleRate), 0.0f) {}
+Track::Track(double seconds, int rate) : rate_(rate), samples_(static_cast<size_t>(std::max(0.0, seconds) * rate), 0.0f) {}
 
 double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 void Track::add(const Note& note) {
-    const auto first = static_cast<long>(note.start * kSampleRate);
-    const auto count = static_cast<long>((note.seconds + note.envelope.release) * kSampleRate);
-    const double hzEnd = note.hzEnd > 0 ? note.hzEnd : note.hz;
-    double phase = 0, modPhase = 0;
-    for (long i = 0; i < count; ++i) {
-        const long at = first + i;
-        if (at < 0) continue;
-        if (at >= static_cast<long>(samples_.size())) break;
-        const double t = static_cast<double>(i) / kSampleRate;
-        const double glide = std::min(1.0, t / std::max(note.seconds, 1e-4));
-        double hz = note.hz * std::pow(hzEnd / note.hz, glide);
-        if (note.vibrato > 0) hz *= std::pow(2.0, note.vibrato * std::sin(kTau * 5.5 * t) / 12.0);
-        double modulation = 0;
-        if (note.fmIndex > 0) {
-            modPhase += hz * note.fmRatio / kSampleRate;
-            // The FM brightness fades with the note, like a struck tone.
-            modulation = note.fmIndex * std::exp(-3 * t) * std::sin(kTau * modPhase);
-        }
-        phase += hz / kSampleRate;
-        samples_[static_cast<size_t>(at)] +=
-            static_cast<float>(note.gain * envelopeAt(note.envelope, t, note.seconds) * oscillator(note.wave, phase + modulation / kTau));
-    }
+    renderNote(note, rate_, static_cast<long>(samples_.size()),
+               [this](long at, double v) { samples_[static_cast<size_t>(at)] += static_cast<float>(v); });
 }
 
 void Track::addNoise(double start, double seconds, double gain, double hz, const Envelope& envelope, std::uint32_t seed) {
-    const auto first = static_cast<long>(start * kSampleRate);
-    const auto count = static_cast<long>((seconds + envelope.release) * kSampleRate);
+    const auto first = static_cast<long>(start * rate_);
+    const auto count = static_cast<long>((seconds + envelope.release) * rate_);
     // A band: the difference of two one-pole low-passes around the centre.
-    const double lowCut = std::exp(-kTau * hz * 0.5 / kSampleRate);
-    const double highCut = std::exp(-kTau * std::min(hz * 2.0, kSampleRate * 0.45) / kSampleRate);
+    const double lowCut = std::exp(-kTau * hz * 0.5 / rate_);
+    const double highCut = std::exp(-kTau * std::min(hz * 2.0, rate_ * 0.45) / rate_);
     double wide = 0, narrow = 0;
     std::uint32_t state = seed ? seed : 1;
     for (long i = 0; i < count; ++i) {
@@ -99,38 +148,143 @@ void Track::addNoise(double start, double seconds, double gain, double hz, const
         const long at = first + i;
         if (at < 0) continue;
         if (at >= static_cast<long>(samples_.size())) break;
-        const double t = static_cast<double>(i) / kSampleRate;
+        const double t = static_cast<double>(i) / rate_;
         samples_[static_cast<size_t>(at)] += static_cast<float>(gain * 3 * (wide - narrow) * envelopeAt(envelope, t, seconds));
     }
 }
 
 void Track::echo(double delay, double feedback, bool wrap) {
-    const auto offset = static_cast<size_t>(delay * kSampleRate);
+    const auto offset = static_cast<size_t>(delay * rate_);
     if (offset == 0 || offset >= samples_.size()) return;
-    // Two passes over a wrapped buffer let the tail of the end echo into the start.
-    const int passes = wrap ? 2 : 1;
-    std::vector<float> wet(samples_.size(), 0.0f);
-    for (int pass = 0; pass < passes; ++pass)
-        for (size_t i = 0; i < samples_.size(); ++i) {
-            size_t from;
-            if (i >= offset) from = i - offset;
-            else if (wrap) from = samples_.size() - offset + i;
-            else continue;
-            wet[i] = static_cast<float>(samples_[from] * feedback + wet[from] * feedback);
-        }
-    for (size_t i = 0; i < samples_.size(); ++i) samples_[i] += wet[i];
+    // A feedback comb in place; a second pass over the wrapped start lets the tail of the end
+    // echo into the start, so a loop stays seamless.
+    const size_t n = samples_.size();
+    std::vector<float> dry(samples_.begin(), samples_.begin() + static_cast<long>(std::min(n, offset)));
+    for (size_t i = offset; i < n; ++i) samples_[i] += static_cast<float>(feedback) * samples_[i - offset];
+    if (!wrap) return;
+    for (size_t i = 0; i < offset; ++i) samples_[i] = dry[i] + static_cast<float>(feedback) * samples_[n - offset + i];
+    for (size_t i = offset; i < 2 * offset && i < n; ++i) samples_[i] += static_cast<float>(feedback) * (samples_[i - offset] - dry[i - offset]);
 }
 
-void Track::normalise(double peak) {
+void Track::scale(double gain) {
+    for (float& s : samples_) s = static_cast<float>(s * gain);
+}
+
+double Track::momentaryLoudness() const {
+    const auto window = static_cast<size_t>(0.4 * rate_), step = static_cast<size_t>(0.05 * rate_);
+    if (samples_.empty()) return toDb(0);
+    double loudest = 0;
+    for (size_t from = 0;; from += step) {
+        const size_t to = std::min(samples_.size(), from + window);
+        double sum = 0;
+        for (size_t i = from; i < to; ++i) sum += static_cast<double>(samples_[i]) * samples_[i];
+        // A sound shorter than the window is heard over its own length.
+        loudest = std::max(loudest, sum / static_cast<double>(std::min(window, samples_.size())));
+        if (to == samples_.size()) break;
+    }
+    return toDb(std::sqrt(loudest));
+}
+
+double Track::loudness() const {
+    double sum = 0;
+    for (float s : samples_) sum += static_cast<double>(s) * s;
+    return toDb(samples_.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples_.size())));
+}
+
+double Track::peak() const {
     float loudest = 0;
     for (float s : samples_) loudest = std::max(loudest, std::abs(s));
-    if (loudest <= 0) return;
-    const auto scale = static_cast<float>(peak / loudest);
-    for (float& s : samples_) s *= scale;
+    return loudest;
+}
+
+void Track::limit() {
+    constexpr double kKnee = 0.8, kRoom = 0.18;  // never above 0.98
+    for (float& s : samples_) {
+        const double a = std::abs(s);
+        if (a > kKnee) s = static_cast<float>(std::copysign(kKnee + kRoom * std::tanh((a - kKnee) / kRoom), s));
+    }
+}
+
+void matchEffectLoudness(Track& track) {
+    // Two rounds: limiting the peaks takes a little off, the second round gives it back.
+    for (int round = 0; round < 2; ++round) {
+        const double now = track.momentaryLoudness();
+        if (now < -150) return;
+        track.scale(std::pow(10.0, (kEffectLoudness - now) / 20));
+        track.limit();
+    }
+}
+
+Stereo::Stereo(double seconds) : left_(seconds, kMusicRate), right_(seconds, kMusicRate) {}
+
+void Stereo::add(const Note& note, double pan) {
+    const double angle = (std::clamp(pan, -1.0, 1.0) + 1) * M_PI / 4;
+    const auto l = static_cast<float>(std::cos(angle) * M_SQRT2), r = static_cast<float>(std::sin(angle) * M_SQRT2);
+    auto& left = left_.samples();
+    auto& right = right_.samples();
+    renderNote(note, kMusicRate, static_cast<long>(left.size()), [&](long at, double v) {
+        left[static_cast<size_t>(at)] += l * static_cast<float>(v);
+        right[static_cast<size_t>(at)] += r * static_cast<float>(v);
+    });
+}
+
+void Stereo::addNoise(double start, double seconds, double gain, double hz, const Envelope& envelope, std::uint32_t seed,
+                      double pan) {
+    // Rendered on its own short buffer, then placed in both channels.
+    Track burst(seconds + envelope.release + 0.01, kMusicRate);
+    burst.addNoise(0, seconds, gain, hz, envelope, seed);
+    const double angle = (std::clamp(pan, -1.0, 1.0) + 1) * M_PI / 4;
+    const auto l = static_cast<float>(std::cos(angle) * M_SQRT2), r = static_cast<float>(std::sin(angle) * M_SQRT2);
+    const auto first = static_cast<size_t>(std::max(0.0, start) * kMusicRate);
+    auto& left = left_.samples();
+    auto& right = right_.samples();
+    for (size_t i = 0; i < burst.samples().size() && first + i < left.size(); ++i) {
+        left[first + i] += l * burst.samples()[i];
+        right[first + i] += r * burst.samples()[i];
+    }
+}
+
+void Stereo::pingPong(double delay, double feedback) {
+    // Each channel echoes the other's, in place; the start is echoed again from the end so the
+    // loop point stays seamless.
+    const auto offset = static_cast<size_t>(delay * kMusicRate);
+    auto& l = left_.samples();
+    auto& r = right_.samples();
+    const size_t n = l.size();
+    if (offset == 0 || 2 * offset >= n) return;
+    const auto fb = static_cast<float>(feedback);
+    const std::vector<float> dryL(l.begin(), l.begin() + static_cast<long>(offset)), dryR(r.begin(), r.begin() + static_cast<long>(offset));
+    for (size_t i = offset; i < n; ++i) {
+        l[i] += fb * r[i - offset];
+        r[i] += fb * l[i - offset];
+    }
+    for (size_t i = 0; i < offset; ++i) {
+        l[i] = dryL[i] + fb * r[n - offset + i];
+        r[i] = dryR[i] + fb * l[n - offset + i];
+    }
+    // The changed start feeds the next stretch again.
+    for (size_t i = offset; i < 2 * offset; ++i) {
+        l[i] += fb * (r[i - offset] - dryR[i - offset]);
+        r[i] += fb * (l[i - offset] - dryL[i - offset]);
+    }
+}
+
+void Stereo::setLoudness(double dbfs) {
+    for (int round = 0; round < 2; ++round) {
+        double sum = 0;
+        for (const Track* t : {&left_, &right_})
+            for (float s : t->samples()) sum += static_cast<double>(s) * s;
+        const double rms = std::sqrt(sum / static_cast<double>(2 * std::max<size_t>(1, left_.samples().size())));
+        const double gain = std::pow(10.0, (dbfs - toDb(rms)) / 20);
+        for (Track* t : {&left_, &right_}) {
+            t->scale(gain);
+            t->limit();
+        }
+    }
 }
 
 void Track::fadeEdges(double seconds) {
-    const auto n = std::min(samples_.size() / 2, static_cast<size_t>(seconds * kSampleRate));
+    const auto n = std::min(samples_.size() / 2, static_cast<size_t>(seconds * rate_));
     for (size_t i = 0; i < n; ++i) {
         const auto k = static_cast<float>(i) / static_cast<float>(n);
         samples_[i] *= k;
@@ -149,8 +303,8 @@ void writeWav(const std::filesystem::path& file, const Track& track) {
     putWord(out, 16, 4);
     putWord(out, 1, 2);  // PCM
     putWord(out, 1, 2);  // mono
-    putWord(out, kSampleRate, 4);
-    putWord(out, kSampleRate * 2, 4);
+    putWord(out, static_cast<std::uint32_t>(track.rate()), 4);
+    putWord(out, static_cast<std::uint32_t>(track.rate() * 2), 4);
     putWord(out, 2, 2);
     putWord(out, 16, 2);
     out += "data";
@@ -162,10 +316,10 @@ void writeWav(const std::filesystem::path& file, const Track& track) {
     writeFile(file, out);
 }
 
-void writeOgg(const std::filesystem::path& file, const Track& track, float quality) {
+void writeOgg(const std::filesystem::path& file, const Stereo& music, float quality) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kSampleRate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&info, 2, kMusicRate, quality) != 0) {
         vorbis_info_clear(&info);
         throw std::runtime_error("the Vorbis encoder refused its settings");
     }
@@ -192,7 +346,8 @@ void writeOgg(const std::filesystem::path& file, const Track& track, float quali
     };
     while (ogg_stream_flush(&stream, &page) != 0) writePage();
 
-    const auto& s = track.samples();
+    const auto& s = music.left().samples();
+    const auto& r = music.right().samples();
     constexpr size_t kChunk = 4096;
     bool ended = false;
     for (size_t at = 0; !ended;) {
@@ -202,6 +357,7 @@ void writeOgg(const std::filesystem::path& file, const Track& track, float quali
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
             std::copy(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + n), buffer[0]);
+            std::copy(r.begin() + static_cast<long>(at), r.begin() + static_cast<long>(at + n), buffer[1]);
             vorbis_analysis_wrote(&dsp, static_cast<int>(n));
             at += n;
         }

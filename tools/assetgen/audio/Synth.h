@@ -1,14 +1,20 @@
 #pragma once
 
-// A small additive/FM synthesiser: notes with envelopes mixed into a mono buffer, filtered
-// noise, and writers for 16-bit WAV and OGG Vorbis. Everything is deterministic.
+// A small additive/FM synthesiser: notes with envelopes mixed into a buffer, filtered noise,
+// loudness matching, and writers for 16-bit WAV and OGG Vorbis. Everything is deterministic.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
 namespace assetgen::audio {
 
-inline constexpr int kSampleRate = 22050;
+/// Effect sounds are mono at 22050 Hz; music is stereo at 44100 Hz.
+inline constexpr int kEffectRate = 22050;
+inline constexpr int kMusicRate = 44100;
+
+/// Loudness targets in dB of full scale: effects by their loudest 400 ms, music over its whole loop.
+inline constexpr double kEffectLoudness = -16;
+inline constexpr double kMusicLoudness = -22;
 
 /// Attack, decay and release in seconds; sustain as a fraction of the peak.
 struct Envelope {
@@ -28,34 +34,70 @@ struct Note {
     double vibrato = 0;  ///< depth in semitones at 5.5 Hz
 };
 
-/// A mono buffer of samples in [-1, 1] at kSampleRate.
+/// A mono buffer of samples in [-1, 1].
 class Track {
 public:
-    explicit Track(double seconds);
+    explicit Track(double seconds, int rate = kEffectRate);
 
     void add(const Note& note);
     /// Noise through a one-pole band around `hz` (low values rumble, high ones hiss).
     void addNoise(double start, double seconds, double gain, double hz, const Envelope& envelope, std::uint32_t seed);
     /// A decaying echo `delay` seconds later at `feedback` level, wrapping round so loops stay seamless.
     void echo(double delay, double feedback, bool wrap);
-    /// Scales the whole buffer so its loudest sample reaches `peak`.
-    void normalise(double peak);
+    /// Scales the whole buffer by `gain`.
+    void scale(double gain);
+    /// The loudest RMS over 400 ms windows, in dB of full scale (a sound's loudness as heard).
+    double momentaryLoudness() const;
+    /// The RMS of the whole buffer in dB of full scale (a loop's loudness).
+    double loudness() const;
+    /// The largest absolute sample.
+    double peak() const;
+    /// Rounds peaks above 0.8 off smoothly so no sample reaches full scale.
+    void limit();
     /// Short fades at both ends so a one-shot sound starts and stops without a click.
     void fadeEdges(double seconds);
 
     const std::vector<float>& samples() const { return samples_; }
-    double seconds() const { return static_cast<double>(samples_.size()) / kSampleRate; }
+    std::vector<float>& samples() { return samples_; }
+    int rate() const { return rate_; }
+    double seconds() const { return static_cast<double>(samples_.size()) / rate_; }
 
 private:
+    int rate_;
     std::vector<float> samples_;
+};
+
+/// Two channels at kMusicRate: every voice is synthesised once and placed by its pan.
+class Stereo {
+public:
+    explicit Stereo(double seconds);
+
+    /// `pan` from -1 (left) to 1 (right), equal power.
+    void add(const Note& note, double pan = 0);
+    void addNoise(double start, double seconds, double gain, double hz, const Envelope& envelope, std::uint32_t seed,
+                  double pan = 0);
+    /// A wrapped echo that bounces between the channels.
+    void pingPong(double delay, double feedback);
+    /// Brings the RMS of both channels together to `dbfs`, then limits the peaks.
+    void setLoudness(double dbfs);
+
+    const Track& left() const { return left_; }
+    const Track& right() const { return right_; }
+    double seconds() const { return left_.seconds(); }
+
+private:
+    Track left_, right_;
 };
 
 /// A MIDI note number as a frequency (69 = A4 = 440 Hz).
 double midiHz(double note);
 
+/// Scales a one-shot sound to kEffectLoudness and limits its peaks.
+void matchEffectLoudness(Track& track);
+
 /// 16-bit PCM mono WAV.
 void writeWav(const std::filesystem::path& file, const Track& track);
-/// OGG Vorbis, mono, with a fixed stream serial number so the bytes repeat from run to run.
-void writeOgg(const std::filesystem::path& file, const Track& track, float quality);
+/// OGG Vorbis, stereo, with a fixed stream serial number so the bytes repeat from run to run.
+void writeOgg(const std::filesystem::path& file, const Stereo& music, float quality);
 
 }  // namespace assetgen::audio

@@ -17,11 +17,13 @@ using palette::hex;
 
 template <class Box>
 void addPicture(Skeleton& skeleton, const std::string& name, const Box& box, const std::function<void(const Canvas&)>& draw) {
-    const int width = static_cast<int>(std::ceil(box.right - box.left));
-    const int height = static_cast<int>(std::ceil(box.bottom - box.top));
-    auto picture = std::make_unique<Picture>(Picture{Canvas(width, height), -box.left / width, -box.top / height});
+    const double k = skeleton.resolution;
+    const int width = static_cast<int>(std::ceil((box.right - box.left) * k));
+    const int height = static_cast<int>(std::ceil((box.bottom - box.top) * k));
+    auto picture = std::make_unique<Picture>(Picture{Canvas(width, height), -box.left * k / width, -box.top * k / height});
     {
         SavedState keep(picture->canvas.cr());
+        cairo_scale(picture->canvas.cr(), k, k);
         cairo_translate(picture->canvas.cr(), -box.left, -box.top);
         draw(picture->canvas);
     }
@@ -289,12 +291,15 @@ struct Motion {
     }
     // Arms bent to hold something in front, the goods kept upright.
     void carry(Pose& p, double sway = 0) const {
-        p.bones["arm1"] = turn(-40 + sway);
-        p.bones["arm2"] = turn(40 - sway);
-        // A hand bone turns back by its arm's turn so the goods stay upright, held low enough
-        // that the face shows over them.
-        p.bones[holdingBone(plan)] = shift(0, 3, 40 - sway);
-        if (plan.hands) p.bones["item2"] = shift(0, 3, -40 + sway);
+        // Seen from behind the goods go lower still, so they peek out below her hair.
+        const bool fromBehind = displays.count("face") && displays.at("face") == -1;
+        const double lift = fromBehind ? 10 : 18;
+        p.bones["arm1"] = turn(-lift + sway);
+        p.bones["arm2"] = turn(lift - sway);
+        // A hand bone turns back by its arm's turn so the goods stay upright, held at the hip and
+        // out to the side, so the face shows over and beside them.
+        p.bones[holdingBone(plan)] = shift(-3, fromBehind ? 12 : 7, lift - sway);
+        if (plan.hands) p.bones["item2"] = shift(3, fromBehind ? 12 : 7, -lift + sway);
     }
     Animation walk(const std::string& name, bool carrying) const {
         return sampled(name, 0, 16, 8, [this, carrying](double t) {
@@ -456,9 +461,15 @@ std::vector<Animation> workerAnimations(const CharacterPlan& plan) {
             return p;
         }));
         all.push_back(sampled("work3", 1, 48, 12, [&](double t) {
-            const double spin = std::cos(t * kTau);
+            // A twirl: she narrows to half her width, never to a sliver, and shows her other side
+            // at the turn, with a small hop.
+            const double turning = std::cos(t * kTau);
+            const double spin = (turning < 0 ? -1 : 1) * (0.5 + 0.5 * std::abs(turning));
+            const double hop = 4 * std::sin(t * M_PI);
             Pose p = m.base();
-            for (const char* bone : {"body", "leg1", "leg2"}) p.bones[bone] = {.scaleX = spin};
+            p.bones["body"] = {.y = -hop, .scaleX = spin};
+            p.bones["leg1"] = {.y = -hop, .scaleX = spin};
+            p.bones["leg2"] = {.y = -hop, .scaleX = spin};
             p.bones["head"] = {.scaleX = spin};
             p.bones["arm1"] = turn(60 * std::sin(t * M_PI));
             p.bones["arm2"] = turn(-60 * std::sin(t * M_PI));
@@ -702,8 +713,9 @@ std::vector<std::string> heldItemNames() {
     return names;
 }
 
-Skeleton buildSkeleton() {
+Skeleton buildSkeleton(double resolution) {
     Skeleton skeleton;
+    skeleton.resolution = resolution;
     drawHeldPictures(skeleton);
     skeleton.armatures.push_back(flowerArmature());
     skeleton.armatures.push_back(wrappingArmature("basket1", false));
@@ -712,6 +724,28 @@ Skeleton buildSkeleton() {
     skeleton.armatures.push_back(handArmature());
     for (const CharacterPlan& plan : castPlans()) addCharacter(skeleton, plan);
     return skeleton;
+}
+
+const Skeleton& sharedSkeleton() {
+    // Drawn at 3 pixels a point, so portraits several times the floor size stay sharp.
+    static const Skeleton skeleton = buildSkeleton(3);
+    return skeleton;
+}
+
+void drawCastMember(cairo_t* cr, const std::string& armature, const std::string& animation, double frame,
+                    const std::string& costume, const std::string& face, double x, double y, double scale) {
+    const Skeleton& skeleton = sharedSkeleton();
+    const Armature* body = skeleton.find(armature);
+    if (!body) throw std::logic_error("no armature " + armature);
+    SavedState keep(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, 0, -35);
+    drawPose(cr, skeleton, *body, animation, frame, [&](const std::string& path) -> std::string {
+        if (path == "face") return face;
+        if (path.find('/') == std::string::npos) return costume;
+        return "empty";
+    });
 }
 
 }  // namespace assetgen::characters

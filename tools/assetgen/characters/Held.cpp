@@ -14,7 +14,9 @@ namespace {
 constexpr double kGoodsScale = 0.6;
 constexpr double kGoodsGripX = 30, kGoodsGripY = 50;   // cut flowers and pots: low on the stems, the pot's rim
 constexpr double kWreathScale = 0.5;
-constexpr double kWreathGripX = 32, kWreathGripY = 62;  // the middle of the stand
+constexpr double kPotGripY = kGoodsGripY + art::kPotHeadroom;
+constexpr double kPotScale = 0.52;  // a pot in a hand stays below the carrier's face
+constexpr double kWreathGripX = 32, kWreathGripY = 72 + art::kWreathHeadroom;  // the foot of the sash
 constexpr double kToolScale = 0.55;
 constexpr double kToolGripX = 25, kToolGripY = 14;      // the handle
 
@@ -47,10 +49,10 @@ const char* toolTexture(Tool tool) {
 }
 
 const HeldBox kBunchBox = boxAround(art::kGoodsW, art::kGoodsH, kGoodsGripX, kGoodsGripY, kGoodsScale);
-const HeldBox kPotBox = boxAround(art::kPotW, art::kPotH, kGoodsGripX, kGoodsGripY, kGoodsScale);
+const HeldBox kPotBox = boxAround(art::kPotW, art::kPotH, kGoodsGripX, kPotGripY, kPotScale);
 const HeldBox kWreathBox = boxAround(art::kWreathW, art::kWreathH, kWreathGripX, kWreathGripY, kWreathScale);
 const HeldBox kToolBox = boxAround(50, 50, kToolGripX, kToolGripY, kToolScale);
-const HeldBox kCritterBox{-8, -8, 8, 8};
+const HeldBox kCritterBox{-12, -12, 12, 12};
 
 void drawBunch(const Canvas& c, int flower) {
     shrunk(c, kGoodsGripX, kGoodsGripY, kGoodsScale, [&] { art::flowerFrame(c, flower); });
@@ -62,19 +64,19 @@ void drawWrapping(const Canvas& c, bool wrapper, int pictureNumber, bool front) 
 }
 
 void drawPottedPlant(const Canvas& c, int frame) {
-    shrunk(c, kGoodsGripX, kGoodsGripY, kGoodsScale, [&] { art::fpotFrame(c, frame); });
+    shrunk(c, kGoodsGripX, kPotGripY, kPotScale, [&] { art::fpotFrame(c, frame); });
 }
 
 void drawWreath(const Canvas& c, int wreath) {
-    shrunk(c, kWreathGripX, kWreathGripY, kWreathScale, [&] { art::wreathFrame(c, wreath); });
+    shrunk(c, kWreathGripX, kWreathGripY, kWreathScale, [&] { art::wreathFrame(c, wreath, false); });
 }
 
 void drawTool(const Canvas& c, Tool tool, int pictureNumber) {
     shrunk(c, kToolGripX, kToolGripY, kToolScale, [&] { art::floorPiece(toolTexture(tool)).draw(c, pictureNumber - 1); });
 }
 
-void drawPest(const Canvas& c, int frame) { art::bug(c, 0, 1, 6, frame * M_PI); }
+void drawPest(const Canvas& c, int frame) { art::bug(c, 0, 1, 9, frame * M_PI); }
 
-void drawButterfly(const Canvas& c, int frame) { art::butterfly(c, 0, 0, 9, frame ? M_PI / 2 : 0, palette::kButter); }
+void drawButterfly(const Canvas& c, int frame) { art::butterfly(c, 0, 0, 11, frame ? M_PI / 2 : 0, palette::kButter); }
 
 }  // namespace assetgen::characters

@@ -269,6 +269,7 @@ void drawPose(cairo_t* cr, const Skeleton& skeleton, const Armature& armature, c
             }
         } else if (const auto it = skeleton.pictures.find(display.name); it != skeleton.pictures.end()) {
             const Picture& picture = *it->second;
+            cairo_scale(cr, 1 / skeleton.resolution, 1 / skeleton.resolution);
             cairo_set_source_surface(cr, picture.canvas.surface(), -picture.pivotX * picture.canvas.width(),
                                      -picture.pivotY * picture.canvas.height());
             cairo_paint(cr);

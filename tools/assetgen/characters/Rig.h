@@ -88,6 +88,8 @@ struct Picture {
 /// Every armature of the character data plus the pictures its displays name.
 struct Skeleton {
     static constexpr int kFrameRate = 24;
+    /// Pixels per point of the pictures; poses are in points whatever it is.
+    double resolution = 1;
     std::vector<Armature> armatures;
     std::map<std::string, std::unique_ptr<Picture>> pictures;
 

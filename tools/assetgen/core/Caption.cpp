@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <memory>
+#include <mutex>
 
 namespace assetgen {
 
@@ -48,7 +49,18 @@ const CaptionFonts& captionFonts() {
     return fonts;
 }
 
+std::mutex recordsLock;
+std::vector<CaptionRecord>& records() {
+    static std::vector<CaptionRecord> all;
+    return all;
+}
+
 }  // namespace
+
+std::vector<CaptionRecord> captionRecords() {
+    const std::lock_guard<std::mutex> hold(recordsLock);
+    return records();
+}
 
 void caption(const Canvas& canvas, const std::string& text, double x, double y, double w, double h,
              const CaptionStyle& style) {
@@ -57,7 +69,7 @@ void caption(const Canvas& canvas, const std::string& text, double x, double y, 
     const auto layout = captionFonts().layoutFor(cr);
 
     std::unique_ptr<PangoFontDescription, FontFree> font(pango_font_description_new());
-    pango_font_description_set_family(font.get(), kCaptionFontFamily);
+    pango_font_description_set_family(font.get(), style.family);
     pango_font_description_set_weight(font.get(), style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
     pango_layout_set_text(layout.get(), text.c_str(), -1);
@@ -73,6 +85,11 @@ void caption(const Canvas& canvas, const std::string& text, double x, double y, 
         if ((logical.width + margin <= w && logical.height + margin <= h) || size <= 6) break;
         size -= 0.5;
     }
+    {
+        const double margin = 2 * style.haloWidth;
+        const std::lock_guard<std::mutex> hold(recordsLock);
+        records().push_back({text, w, h, style.size, size, logical.width + margin <= w && logical.height + margin <= h});
+    }
     const double left = x + (w - logical.width) / 2.0 - logical.x;
     const double top = y + (h - logical.height) / 2.0 - logical.y;
     cairo_move_to(cr, left, top);
@@ -83,6 +100,11 @@ void caption(const Canvas& canvas, const std::string& text, double x, double y, 
         cairo_stroke_preserve(cr);
     }
     canvas.setColor(style.color);
+    if (style.embolden > 0) {
+        cairo_set_line_width(cr, style.embolden);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
     cairo_fill(cr);
 }
 

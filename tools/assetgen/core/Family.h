@@ -13,6 +13,8 @@ struct Run {
     std::filesystem::path outDir;
     /// Where contact sheets go; empty when none are wanted.
     std::filesystem::path contactSheetDir;
+    /// Where the caption and loudness tables go; empty when none are wanted.
+    std::filesystem::path reportDir;
     /// One line per asset written: "picture NAME", "clip PREFIX FRAMES", "armature NAME",
     /// "animation ARMATURE NAME", "sound NAME", "music NAME", "text NAME", "font NAME", "bitmap NAME".
     std::function<void(const std::string& line)> list;

@@ -1,0 +1,140 @@
+#pragma once
+// Runs the real petalia program headless and reads back what it wrote.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Server.h"
+
+namespace petalia::e2e {
+
+/// A folder of this process alone: tests run side by side, in this build and in others.
+inline std::filesystem::path scratch(const std::string& name) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("petalia-e2e-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The reference server on a free loopback port, with a database of its own in `folder`.
+class ReferenceServer {
+public:
+    /// `settings` is the operator's settings file's text; empty: the built-in defaults.
+    explicit ReferenceServer(const std::filesystem::path& folder, const std::string& settings = {}) {
+        std::filesystem::create_directories(folder);
+        petalia::server::ServerOptions options;
+        options.database = "sqlite:" + (folder / "server.db").string();
+        options.dataDir = folder;
+        if (!settings.empty()) {
+            options.settingsFile = (folder / "settings.json").string();
+            std::ofstream(options.settingsFile) << settings;
+        }
+        _server.start("127.0.0.1", 0, options);
+    }
+    /// The flags that point the game at this server.
+    [[nodiscard]] std::vector<std::string> flags() const {
+        return {"--portal", _server.address(), "--data", _server.address()};
+    }
+
+private:
+    petalia::server::Server _server;
+};
+
+/// One headless run of the program.
+struct Run {
+    int exitCode = -1;
+    std::string errors;                     ///< what it wrote to standard error
+    std::map<int, nlohmann::json> dumps;    ///< the state after each frame asked for
+
+    [[nodiscard]] const nlohmann::json& at(int frame) const { return dumps.at(frame); }
+};
+
+/// What to run: the folders and the automation the program is given.
+struct Script {
+    std::filesystem::path folder;           ///< scratch space for this run's files
+    std::filesystem::path dataDir;          ///< the private storage folder
+    int frames = 120;
+    std::vector<int> dumpFrames;
+    std::string touches;                    ///< a touch script, empty for none
+    std::vector<std::string> extra;         ///< more arguments
+};
+
+inline std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+/// Runs the program with `args` as they stand; answers its exit code and standard error.
+inline Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+    std::string command = quoted(PETALIA_PROGRAM);
+    for (const std::string& arg : args) command += " " + quoted(arg);
+    const std::filesystem::path errors = folder / "stderr.txt";
+    command += " >" + quoted((folder / "stdout.txt").string()) + " 2>" + quoted(errors.string());
+    const int status = std::system(command.c_str());
+    Run run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = readText(errors);
+    return run;
+}
+
+inline Run play(const Script& script) {
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(script.frames), "--data-dir",
+                                  script.dataDir.string(), "--seed", "7"};
+    if (!script.touches.empty()) {
+        const std::filesystem::path touches = script.folder / "touches.txt";
+        std::ofstream(touches) << script.touches;
+        args.insert(args.end(), {"--touch-script", touches.string()});
+    }
+    for (const int frame : script.dumpFrames) {
+        args.insert(args.end(), {"--dump-state", std::to_string(frame) + ":" +
+                                                     (script.folder / ("dump" + std::to_string(frame) + ".json")).string()});
+    }
+    args.insert(args.end(), script.extra.begin(), script.extra.end());
+    Run run = runProgram(args, script.folder);
+    for (const int frame : script.dumpFrames) {
+        const std::filesystem::path file = script.folder / ("dump" + std::to_string(frame) + ".json");
+        if (std::filesystem::exists(file)) run.dumps[frame] = nlohmann::json::parse(readText(file));
+    }
+    return run;
+}
+
+/// A tap (began and ended on consecutive frames) at the middle of a touchable the dump lists.
+inline std::string tapOn(const nlohmann::json& state, const std::string& name, int frame) {
+    for (const auto& t : state["touchables"]) {
+        if (t["name"] != name) continue;
+        const double x = t["x"].get<double>() + t["width"].get<double>() / 2;
+        const double y = t["y"].get<double>() + t["height"].get<double>() / 2;
+        std::ostringstream line;
+        line << frame << " began " << x << " " << y << "\n" << frame + 1 << " ended " << x << " " << y << "\n";
+        return line.str();
+    }
+    return "# no " + name + " on screen\n";
+}
+
+inline bool lists(const nlohmann::json& state, const std::string& name) {
+    for (const auto& t : state["touchables"]) {
+        if (t["name"] == name) return true;
+    }
+    return false;
+}
+
+}  // namespace petalia::e2e

@@ -1,0 +1,97 @@
+#pragma once
+// A headless world for the game's shell: the frame loop with fake graphics, fonts, audio, HTTP
+// and platform services, a private folder of its own, and the generated assets.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/backend/headless/FakeAudio.h"
+#include "engine/backend/headless/FakeHttpClient.h"
+#include "engine/backend/headless/FakePlatformServices.h"
+#include "engine/backend/headless/HeadlessApp.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Storage.h"
+#include "game/Main.h"
+#include "game/app/Runtime.h"
+
+namespace petalia::testing {
+
+/// A folder of this process alone: tests run side by side, in this build and in others.
+inline std::filesystem::path freshFolder(const std::string& name) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("petalia-shell-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// Tells the fake device the size of every generated PNG, read from its header.
+inline void registerGeneratedPictures(engine::headless::FakeGraphicsDevice& device, const std::filesystem::path& assets) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".png") continue;
+        std::ifstream png(entry.path(), std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        const auto word = [&](int at) {
+            return static_cast<int>((std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+                                    (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]});
+        };
+        device.addImage(entry.path().string(), word(16), word(20));
+    }
+}
+
+class ShellWorld {
+public:
+    explicit ShellWorld(const std::string& name, int windowWidth = 800, int windowHeight = 480)
+        : app(windowWidth, windowHeight),
+          folder(freshFolder(name)),
+          platform(folder / "platform"),
+          storage(folder / "data"),
+          runtime{app.loop(), app.device(), app.fonts(), audio, http, platform, storage, random, PETALIA_ASSET_DIR} {
+        registerGeneratedPictures(app.device(), PETALIA_ASSET_DIR);
+        scope = std::make_unique<RuntimeScope>(runtime);
+    }
+    ~ShellWorld() {
+        main.reset();
+        app.stage().removeChildren();
+        app.stage().nativeLayer().removeChildren();
+        scope.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    /// Starts Main as the program does and runs the logo through.
+    void start(std::optional<std::string> locale = "en-US") {
+        main = std::make_unique<Main>(std::move(locale));
+        main->start();
+        app.step(kPastLogoFrames);
+    }
+
+    /// A tap at a point of the window in device pixels (where the native layer's forms are).
+    void tapDevice(float x, float y) {
+        const engine::Point stagePoint = app.stage().deviceToStage({x, y});
+        app.tap(stagePoint.x, stagePoint.y);
+    }
+
+    /// Frames from the start until the logo is gone and the consent form (or the title) is up.
+    static constexpr int kPastLogoFrames = 30;
+
+    engine::headless::HeadlessApp app;
+    std::filesystem::path folder;
+    engine::FakeAudio audio;
+    engine::FakeHttpClient http;
+    engine::FakePlatformServices platform;
+    engine::FileStorage storage;
+    engine::ScriptedRandom random{{}, 0.5};
+    Runtime runtime;
+    std::unique_ptr<RuntimeScope> scope;
+    std::unique_ptr<Main> main;
+};
+
+}  // namespace petalia::testing
