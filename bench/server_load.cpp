@@ -1,12 +1,17 @@
 // Loopback load on the game server: 8 concurrent keep-alive clients doing "load" and "save",
 // beside a hello-world endpoint of the same HTTP server with the same settings, taking turns
 // in rounds. Prints requests per second, p50 and p99 latency and errors for each, and the
-// ratio to hello-world, for SQLite and (when PETALIA_TEST_PG_URL is set) PostgreSQL.
+// ratio to hello-world, for SQLite and (when PETALIA_TEST_PG_URL is set) PostgreSQL. With
+// PostgreSQL it also runs "load" and "save" on one and on N petalia-server programs sharing
+// the database (the program built beside this one), the clients spread over them.
+// Hello-world runs on the worker threads like the game's handlers, so the ratios count only
+// the game's own work.
 //
-//   bench_server_load [--seconds N per path] [--clients N] [--rounds N] [--threads N]
+//   bench_server_load [--seconds N per path] [--clients N] [--rounds N] [--threads N] [--processes N]
 
 #include "server/PostgresStore.h"
 #include "server/Server.h"
+#include "tests/server/ChildServer.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -27,6 +32,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using petalia::server::testing::ChildServer;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kAction = "/android/flower/item_action_v1.1.php?ran=0.5";
@@ -60,9 +66,11 @@ struct Sample {
   }
 };
 
-std::string envelope(const std::string& flag, const std::string& custno, const Json& value,
-                     const std::string& key = "") {
-  return Json{{"info", {{"flag", flag}, {"ucode", custno}, {"ukey", key}}}, {"value", value}}.dump();
+// The player key goes with every action once the server has issued one.
+std::string envelope(const std::string& flag, const std::string& custno, const Json& value, const std::string& key = "") {
+  Json info = {{"flag", flag}, {"ucode", custno}};
+  if (!key.empty()) info["ukey"] = key;
+  return Json{{"info", info}, {"value", value}}.dump();
 }
 
 // The form body "myObject=<text>", percent-encoded as a browser would.
@@ -87,7 +95,7 @@ constexpr const char* kFormType = "application/x-www-form-urlencoded";
 // Runs `clients` threads, each on its own keep-alive connection, for `seconds`, adding what
 // they measured to `sample`.
 template <typename Request>
-void measure(int port, int clients, double seconds, Request request, Sample& sample) {
+void measure(const std::vector<int>& ports, int clients, double seconds, Request request, Sample& sample) {
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
   std::atomic<long> errors{0};
   std::atomic<int> connected{0};
@@ -96,12 +104,12 @@ void measure(int port, int clients, double seconds, Request request, Sample& sam
   Clock::time_point stopAt;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", port);
+      httplib::Client client("127.0.0.1", ports[static_cast<std::size_t>(c) % ports.size()]);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
       // Connected before the clock runs: the library's listen queue holds only 5, so a burst
       // of new connections can lose a SYN and wait a second for its retransmission.
-      if (!client.Get("/hello")) ++errors;
+      if (!client.Get("/health")) ++errors;
       ++connected;
       while (!go) std::this_thread::yield();
       std::uint64_t sequence = 0;
@@ -152,6 +160,73 @@ bool answeredTrue(const httplib::Result& response) {
   return response && response->status == 200 && response->body.find("\"errcode\":\"TRUE\"") != std::string::npos;
 }
 
+// Players made through `port`, one per client, and their load and save bodies.
+struct Bodies {
+  std::vector<std::string> load;
+  std::vector<std::pair<std::string, std::string>> save;  ///< before and after the experience number
+};
+
+Bodies makePlayers(int port, int clients) {
+  Bodies bodies;
+  httplib::Client setup("127.0.0.1", port);
+  // Bodies are encoded before the clock runs, so that the figures are the server's: a load
+  // is the same text every time, and a save differs only in its experience number.
+  constexpr std::int64_t kExpMarker = 987654321987;
+  for (int c = 0; c < clients; ++c) {
+    const std::string device = "bench-device-" + std::to_string(c);
+    const auto made = setup.Post(kAction, httplib::Params{{"myObject", envelope("ustate", "", {{"id", device}})}});
+    const Json info = made ? Json::parse(made->body, nullptr, false)["info"] : Json::object();
+    const std::string custno = info.value("ucode", "");
+    const std::string key = info.value("ukey", "");
+    setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}}, key)}});
+    bodies.load.push_back(formBody(envelope("load", custno, Json::object(), key)));
+    const Json value = {{"level", 5}, {"exp", kExpMarker}, {"gold", 3000}, {"daygold", 0},
+                        {"item", kItems}, {"flower", kPlants}};
+    const std::string body = formBody(envelope("save", custno, value, key));
+    const std::size_t marker = body.find(std::to_string(kExpMarker));
+    bodies.save.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kExpMarker).size()));
+  }
+  return bodies;
+}
+
+// Measures "load" and "save" (and hello-world when `hello`) on `ports`, the paths taking
+// turns in short rounds, so that a change in the machine's load between them moves all the
+// figures alike and leaves the ratios standing.
+void measurePaths(const std::string& heading, const std::vector<int>& ports, bool hello, int clients, double seconds,
+                  int rounds) {
+  const Bodies bodies = makePlayers(ports.front(), clients);
+  Sample helloSample;
+  Sample load;
+  Sample save;
+  std::uint64_t saved = 0;
+  const double slice = seconds / rounds;
+  for (int round = 0; round < rounds; ++round) {
+    if (hello) {
+      measure(ports, clients, slice, [](httplib::Client& client, int, std::uint64_t) {
+        const auto response = client.Get("/hello");
+        return response && response->status == 200;
+      }, helloSample);
+    }
+    measure(ports, clients, slice, [&](httplib::Client& client, int c, std::uint64_t) {
+      return answeredTrue(client.Post(kAction, bodies.load[static_cast<std::size_t>(c)], kFormType));
+    }, load);
+    measure(ports, clients, slice, [&](httplib::Client& client, int c, std::uint64_t sequence) {
+      const auto& [before, after] = bodies.save[static_cast<std::size_t>(c)];
+      return answeredTrue(client.Post(kAction, before + std::to_string(saved + sequence) + after, kFormType));
+    }, save);
+    saved = save.latenciesMs.size();
+  }
+  const Figures base = helloSample.figures();
+  std::printf("%s, %d keep-alive clients, %.1f s each in %d rounds\n", heading.c_str(), clients, seconds, rounds);
+  std::printf("  %-6s %10s %9s %9s %7s %8s\n", "path", "req/s", "p50 ms", "p99 ms", "errors", "ratio");
+  for (const auto& [name, sample] : {std::pair{"hello", &helloSample}, std::pair{"load", &load}, std::pair{"save", &save}}) {
+    if (!hello && sample == &helloSample) continue;
+    const Figures figures = sample->figures();
+    std::printf("  %-6s %10.0f %9.3f %9.3f %7ld %8.2f\n", name, figures.requestsPerSecond, figures.p50Ms, figures.p99Ms,
+                figures.errors, base.requestsPerSecond > 0 ? figures.requestsPerSecond / base.requestsPerSecond : 0.0);
+  }
+}
+
 void run(const std::string& label, const std::string& database, const std::filesystem::path& dataDir, int clients,
          double seconds, int rounds, int threads) {
   petalia::server::Server server;
@@ -161,69 +236,30 @@ void run(const std::string& label, const std::string& database, const std::files
   options.helloEndpoint = true;
   if (threads > 0) options.http.workerThreads = threads;
   const int port = server.start("127.0.0.1", 0, options);
-
-  std::vector<std::pair<std::string, std::string>> players;  // customer number and key
-  httplib::Client setup("127.0.0.1", port);
-  for (int c = 0; c < clients; ++c) {
-    const std::string device = "bench-device-" + std::to_string(c);
-    const auto made = setup.Post(kAction, httplib::Params{{"myObject", envelope("ustate", "", {{"id", device}})}});
-    const Json info = made ? Json::parse(made->body, nullptr, false)["info"] : Json::object();
-    const std::string custno = info.value("ucode", "");
-    const std::string key = info.value("ukey", "");
-    setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}}, key)}});
-    players.emplace_back(custno, key);
-  }
-
-  // Bodies are encoded before the clock runs, so that the figures are the server's: a load
-  // is the same text every time, and a save differs only in its experience number.
-  std::vector<std::string> loadBodies;
-  std::vector<std::pair<std::string, std::string>> saveBodies;
-  constexpr std::int64_t kExpMarker = 987654321987;
-  for (const auto& [custno, key] : players) {
-    loadBodies.push_back(formBody(envelope("load", custno, Json::object(), key)));
-    const Json value = {{"level", 5}, {"exp", kExpMarker}, {"gold", 3000}, {"daygold", 0},
-                        {"item", kItems}, {"flower", kPlants}};
-    const std::string body = formBody(envelope("save", custno, value, key));
-    const std::size_t marker = body.find(std::to_string(kExpMarker));
-    saveBodies.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kExpMarker).size()));
-  }
-
-  // The paths take turns in short rounds, so that a change in the machine's load between
-  // them moves all three figures alike and leaves the ratios standing.
-  Sample hello;
-  Sample load;
-  Sample save;
-  std::uint64_t saved = 0;
-  const double slice = seconds / rounds;
-  for (int round = 0; round < rounds; ++round) {
-    measure(port, clients, slice, [](httplib::Client& client, int, std::uint64_t) {
-      const auto response = client.Get("/hello");
-      return response && response->status == 200;
-    }, hello);
-    measure(port, clients, slice, [&](httplib::Client& client, int c, std::uint64_t) {
-      return answeredTrue(client.Post(kAction, loadBodies[static_cast<std::size_t>(c)], kFormType));
-    }, load);
-    measure(port, clients, slice, [&](httplib::Client& client, int c, std::uint64_t sequence) {
-      const auto& [before, after] = saveBodies[static_cast<std::size_t>(c)];
-      return answeredTrue(client.Post(kAction, before + std::to_string(saved + sequence) + after, kFormType));
-    }, save);
-    saved = save.latenciesMs.size();
-  }
+  measurePaths(label + ", " + std::to_string(options.http.workerThreads) + " worker threads", {port}, true, clients,
+               seconds, rounds);
   constexpr int kBurst = 64;
   const auto [burstMedian, burstSlowest] = connectBurst(port, kBurst);
-  server.stop();
-
-  const Figures base = hello.figures();
-  std::printf("%s, %d keep-alive clients, %d server threads, %.1f s each in %d rounds\n", label.c_str(), clients,
-              options.http.workerThreads, seconds, rounds);
-  std::printf("  %-6s %10s %9s %9s %7s %8s\n", "path", "req/s", "p50 ms", "p99 ms", "errors", "ratio");
-  for (const auto& [name, sample] : {std::pair{"hello", &hello}, std::pair{"load", &load}, std::pair{"save", &save}}) {
-    const Figures figures = sample->figures();
-    std::printf("  %-6s %10.0f %9.3f %9.3f %7ld %8.2f\n", name, figures.requestsPerSecond, figures.p50Ms, figures.p99Ms,
-                figures.errors, base.requestsPerSecond > 0 ? figures.requestsPerSecond / base.requestsPerSecond : 0.0);
-  }
   std::printf("  %d clients connecting at once: first answer in %.1f ms (median), %.1f ms (slowest)\n", kBurst,
               burstMedian, burstSlowest);
+  server.stop();
+}
+
+// The same paths on `processes` petalia-server programs sharing one PostgreSQL database,
+// the clients spread over them in turn, and on one such program for comparison.
+void runProcesses(const std::string& url, const std::filesystem::path& dataDir, int processes, int clients,
+                  double seconds, int rounds) {
+  for (const int count : {1, processes}) {
+    petalia::server::PostgresStore::dropSchema(url);
+    std::vector<std::unique_ptr<ChildServer>> children;
+    std::vector<int> ports;
+    for (int i = 0; i < count; ++i) {
+      children.push_back(std::make_unique<ChildServer>(petalia::server::testing::serverProgram(), url, dataDir));
+      ports.push_back(children.back()->port());
+    }
+    measurePaths("PostgreSQL, " + std::to_string(count) + " petalia-server process(es)", ports, false, clients,
+                 seconds, rounds);
+  }
 }
 
 }  // namespace
@@ -233,12 +269,14 @@ int main(int argc, char** argv) {
   int clients = 8;
   int rounds = 6;
   int threads = 0;  // the server's default
+  int processes = 2;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--seconds") seconds = std::atof(argv[i + 1]);
     if (option == "--clients") clients = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--processes") processes = std::max(1, std::atoi(argv[i + 1]));
   }
   const auto dir = std::filesystem::temp_directory_path() / ("petalia-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -246,6 +284,7 @@ int main(int argc, char** argv) {
   if (const char* url = std::getenv("PETALIA_TEST_PG_URL"); url != nullptr && *url != '\0') {
     petalia::server::PostgresStore::dropSchema(url);
     run("PostgreSQL", url, dir, clients, seconds, rounds, threads);
+    if (processes > 1) runProcesses(url, dir, processes, clients, seconds, rounds);
   } else {
     std::printf("PostgreSQL: skipped (set PETALIA_TEST_PG_URL)\n");
   }

@@ -22,7 +22,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     atlas_xml) cp -n tests/data/conformance/starling/*.xml "$corpus/" ;;
     skeleton_json) cp -n tests/data/conformance/dragonbones/*.json "$corpus/" ;;
-    server_actions | server_portal | server_picture) cp -n "fuzz/seeds/$t"/* "$corpus/" ;;
+    server_actions | server_portal | server_picture | server_answers | game_settings | scenario_file) cp -n "fuzz/seeds/$t"/* "$corpus/" ;;
     http_request) cp -n fuzz/seeds/http_request/* "$corpus/" ;;
   esac
   echo "== $t: $runs runs"

@@ -246,7 +246,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void start() { waitForRequest(); }
 
  private:
-  static constexpr std::size_t kReadBytes = 8192;
+  /// Reads are small while a head comes (most heads fit; an idle connection keeps little)
+  /// and larger for bodies.
+  static constexpr std::size_t kHeadReadBytes = 1024;
+  static constexpr std::size_t kBodyReadBytes = 16384;
+  /// A connection waiting for its next request keeps at most this much buffer.
+  static constexpr std::size_t kKeptBufferBytes = 4096;
   /// After a closing answer, what the client still sends is read and dropped for this long
   /// (up to kMostDrainedBytes), so that closing does not reset the connection before the
   /// client has read the answer.
@@ -254,6 +259,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   static constexpr std::size_t kMostDrainedBytes = 1 << 20;
 
   void waitForRequest() {
+    if (buffer_.size() == 0 && buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
     reader_.reset();
     bodyTimed_ = false;
     stream_.expires_after(server_.limits.headDeadline);
@@ -292,7 +298,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void readMore() {
-    stream_.async_read_some(buffer_.prepare(kReadBytes),
+    const bool head = reader_.state() == RequestReader::State::head;
+    stream_.async_read_some(buffer_.prepare(head ? kHeadReadBytes : kBodyReadBytes),
                             [self = shared_from_this()](boost::beast::error_code failure, std::size_t length) {
                               if (failure) return self->close();
                               self->buffer_.commit(length);
@@ -375,7 +382,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void drain() {
-    stream_.async_read_some(buffer_.prepare(kReadBytes),
+    stream_.async_read_some(buffer_.prepare(kBodyReadBytes),
                             [self = shared_from_this()](boost::beast::error_code failure, std::size_t length) {
                               self->drained_ += length;
                               self->buffer_.clear();

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "composite/Composite.h"
 #include "core/Caption.h"
@@ -117,7 +118,12 @@ int main(int argc, char** argv) {
     if (!run.reportDir.empty()) {
         // Captions as drawn: text, box, the size asked for and the size used, and whether it fitted.
         std::string table = "text\tbox_width\tbox_height\trequested\tused\tfits\n";
-        for (const auto& r : assetgen::captionRecords()) {
+        // Sorted, so the table is the same whatever order the families' threads drew in.
+        auto records = assetgen::captionRecords();
+        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.text, a.boxWidth, a.boxHeight, a.requested, a.used) < std::tie(b.text, b.boxWidth, b.boxHeight, b.requested, b.used);
+        });
+        for (const auto& r : records) {
             std::string text = r.text;
             std::replace(text.begin(), text.end(), '\n', ' ');
             table += text + "\t" + std::to_string(r.boxWidth) + "\t" + std::to_string(r.boxHeight) + "\t" +

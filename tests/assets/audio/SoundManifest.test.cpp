@@ -168,8 +168,8 @@ std::optional<VorbisFormat> vorbisFormat(const std::string& bytes) {
 }
 
 // Music is OGG Vorbis in stereo at 44.1 kHz and decodes to a loop that does not fall silent at
-// either end, so looping it leaves no gap. The day themes (music1..4) and the shop theme last a
-// minute or more, so a two-minute day hears each loop at most twice.
+// either end, so looping it leaves no gap. The day themes (music1..4) last a minute or more, so a
+// two-minute day hears its loop at most twice.
 TEST_F(SoundManifest, EveryPieceOfMusicIsAStereoVorbisLoop) {
     ASSERT_TRUE(mixerReady) << Mix_GetError();
     for (const auto& name : manifest->music) {
@@ -182,8 +182,8 @@ TEST_F(SoundManifest, EveryPieceOfMusicIsAStereoVorbisLoop) {
         EXPECT_EQ(format->rate, 44100u) << name;
         const auto decoded = decode(musicFile(name));
         ASSERT_TRUE(decoded) << name << ": " << Mix_GetError();
-        const bool longLoop = name != "msound0" && name != "music5";
-        EXPECT_GE(decoded->seconds(), longLoop ? 60.0 : 30.0) << name;
+        const bool dayTheme = name >= "music1" && name <= "music4";
+        EXPECT_GE(decoded->seconds(), dayTheme ? 60.0 : 30.0) << name;
         EXPECT_LE(decoded->seconds(), 150.0) << name;
         const size_t quarter = kRate / 4;
         EXPECT_GT(decoded->rms(0, quarter), 0.01) << name << " starts silent";

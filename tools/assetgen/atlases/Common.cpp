@@ -76,7 +76,9 @@ void addPlantButton(AtlasBuilder& atlas) {
             leaf(c, cx - 2, cy + r * 0.1, r * 0.6, -M_PI / 2 - 0.6, kMint);
             leaf(c, cx + 2, cy + r * 0.1, r * 0.6, -M_PI / 2 + 0.6, kMint);
         });
-        caption(c, f == 0 ? label.korean : label.english, 2, 44, 60, 18, {13, true, kWhite, 2, kLeafDark});
+        c.roundedRect(4, 44, 56, 18, 9);
+        c.fillOutlined(darker(kLeaf, 0.62), 0.7);
+        caption(c, f == 0 ? label.korean : label.english, 6, 44, 52, 18, {12, true, kWhite});
     });
 }
 

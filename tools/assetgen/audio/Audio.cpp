@@ -19,7 +19,7 @@ namespace assetgen::audio {
 
 namespace {
 
-constexpr float kMusicQuality = 0.2f;
+constexpr float kMusicQuality = 0.0f;  // about 64 kbit/s for 44.1 kHz stereo
 
 void drawWaveform(const Canvas& sheet, const Track& track, double x, double y, double w, double h) {
     const auto& s = track.samples();
@@ -70,7 +70,7 @@ void generate(const Run& run) {
     std::vector<Measured> measured(music.size());
     std::vector<std::exception_ptr> failures(music.size() + 1);
     std::atomic<size_t> next{0};
-    const size_t workerCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t workerCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 3);
     std::vector<std::thread> workers;
     for (size_t w = 0; w < workerCount; ++w)
         workers.emplace_back([&] {

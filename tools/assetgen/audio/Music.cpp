@@ -1,7 +1,7 @@
 // The music: a title theme, a calm shop theme, four livelier day themes in major keys and a tense
 // pest-alarm theme, in stereo. Each is composed from chord progressions, a groove and melodies
-// grown from seeded motifs, and loops seamlessly over whole bars. The day themes and the shop
-// theme run over a minute, a first section and a contrasting second one with its own chords, a
+// grown from seeded motifs, and loops seamlessly over whole bars. The day themes run over a minute
+// and they and the shop theme are a first section and a contrasting second one with its own chords, a
 // melody in a higher register, bell-like stabs and a lighter groove at its start, so the two
 // passes of a two-minute day do not repeat one short loop.
 #include <algorithm>
@@ -261,7 +261,7 @@ struct Piece {
 // and vibrato, seed.
 const Piece kPieces[] = {
     {"msound0", {92, 60, false, 16, {0, 5, 3, 4}, {}, Groove::Gentle, Wave::Sine, 1.6, 0.12, 11}},             // title
-    {"music0", {80, 65, false, 24, {0, 3, 5, 4}, {3, 4, 1, 4}, Groove::Gentle, Wave::Triangle, 0.0, 0.18, 23}},  // the shop
+    {"music0", {80, 65, false, 16, {0, 3, 5, 4}, {3, 4, 1, 4}, Groove::Gentle, Wave::Triangle, 0.0, 0.18, 23}},  // the shop
     {"music1", {118, 62, false, dayBars(118), {0, 4, 5, 3}, {3, 4, 0, 5}, Groove::Bouncy, Wave::Square, 0.0, 0.0, 37}},  // day
     {"music2", {126, 67, false, dayBars(126), {0, 3, 4, 4}, {5, 3, 1, 4}, Groove::Driving, Wave::Triangle, 1.2, 0.0, 41}},
     {"music3", {112, 64, false, dayBars(112), {0, 5, 1, 4}, {3, 0, 3, 4}, Groove::Bouncy, Wave::Sine, 2.2, 0.1, 53}},

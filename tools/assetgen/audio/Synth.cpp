@@ -46,32 +46,57 @@ double polyBlep(double p, double dt) {
     return 0;
 }
 
-double oscillator(Wave wave, double phase, double dt) {
+// One cycle of `W` at phase p (any real; the fraction counts), advancing dt cycles a sample.
+template <Wave W>
+double oscillator(double phase, double dt) {
     const double p = phase - std::floor(phase);
-    dt = std::min(dt, 0.5);
-    switch (wave) {
-        case Wave::Sine: return sine(p);
-        case Wave::Triangle: return 1 - 4 * std::abs(p - 0.5);
-        case Wave::Square: {  // softened so it sits with the others
-            const double half = p + 0.5 - std::floor(p + 0.5);
-            return 0.7 * ((p < 0.5 ? 1 : -1) + polyBlep(p, dt) - polyBlep(half, dt));
-        }
-        case Wave::Saw: return 0.8 * (2 * p - 1 - polyBlep(p, dt));
+    if constexpr (W == Wave::Sine) {
+        return sine(p);
+    } else if constexpr (W == Wave::Triangle) {
+        return 1 - 4 * std::abs(p - 0.5);
+    } else if constexpr (W == Wave::Square) {  // softened so it sits with the others
+        dt = std::min(dt, 0.5);
+        const double half = p + 0.5 - std::floor(p + 0.5);
+        return 0.7 * ((p < 0.5 ? 1 : -1) + polyBlep(p, dt) - polyBlep(half, dt));
+    } else {
+        dt = std::min(dt, 0.5);
+        return 0.8 * (2 * p - 1 - polyBlep(p, dt));
     }
-    return 0;
 }
-
-double envelopeAt(const Envelope& e, double t, double held);
 
 double toDb(double level) { return level > 0 ? 20 * std::log10(level) : -200; }
 
-// Renders `note` at `rate`, handing each sample to `put(index, value)`; indexes may run past the end.
-template <class Put>
-void renderNote(const Note& note, int rate, long size, Put&& put) {
+// The envelope of one note, its level at the release worked out once.
+class EnvelopeCurve {
+public:
+    EnvelopeCurve(const Envelope& e, double held) : e_(e), held_(held), release_(std::max(e.release, 1e-4)) {
+        atRelease_ = held_ < 0 ? 0 : holding(held_);
+    }
+    double at(double t) const {
+        if (t < 0) return 0;
+        if (t <= held_) return holding(t);
+        const double r = (t - held_) / release_;
+        // The release falls from wherever the note was when it was let go.
+        return r >= 1 ? 0 : atRelease_ * (1 - r) * (1 - r);
+    }
+
+private:
+    double holding(double t) const {
+        if (t < e_.attack) return t / e_.attack;
+        if (t < e_.attack + e_.decay) return 1 - (1 - e_.sustain) * (t - e_.attack) / e_.decay;
+        return e_.sustain;
+    }
+    Envelope e_;
+    double held_, release_, atRelease_ = 0;
+};
+
+template <Wave W, class Put>
+void renderWave(const Note& note, int rate, long size, Put&& put) {
     const auto first = static_cast<long>(note.start * rate);
     const auto count = static_cast<long>((note.seconds + note.envelope.release) * rate);
     const double hzEnd = note.hzEnd > 0 ? note.hzEnd : note.hz;
-    const bool steady = hzEnd == note.hz && note.vibrato <= 0;
+    const bool steady = hzEnd == note.hz;
+    const EnvelopeCurve envelope(note.envelope, note.seconds);
     // The glide and the FM decay advance by a fixed factor a sample.
     const double glideStep = std::pow(hzEnd / note.hz, 1.0 / (std::max(note.seconds, 1e-4) * rate));
     const double decayStep = std::exp(-3.0 / rate);
@@ -93,27 +118,19 @@ void renderNote(const Note& note, int rate, long size, Put&& put) {
         }
         const double dt = hz / rate;
         phase += dt;
-        put(at, note.gain * envelopeAt(note.envelope, t, note.seconds) * oscillator(note.wave, phase + modulation / kTau, dt));
+        put(at, note.gain * envelope.at(t) * oscillator<W>(phase + modulation / kTau, dt));
     }
 }
 
-double envelopeAt(const Envelope& e, double t, double held) {
-    if (t < 0) return 0;
-    double level;
-    if (t < e.attack) {
-        level = t / e.attack;
-    } else if (t < e.attack + e.decay) {
-        level = 1 - (1 - e.sustain) * (t - e.attack) / e.decay;
-    } else {
-        level = e.sustain;
+// Renders `note` at `rate`, handing each sample to `put(index, value)`; indexes stop at `size`.
+template <class Put>
+void renderNote(const Note& note, int rate, long size, Put&& put) {
+    switch (note.wave) {
+        case Wave::Sine: return renderWave<Wave::Sine>(note, rate, size, put);
+        case Wave::Triangle: return renderWave<Wave::Triangle>(note, rate, size, put);
+        case Wave::Square: return renderWave<Wave::Square>(note, rate, size, put);
+        case Wave::Saw: return renderWave<Wave::Saw>(note, rate, size, put);
     }
-    if (t > held) {
-        const double r = (t - held) / std::max(e.release, 1e-4);
-        // The release falls from wherever the note was when it was let go.
-        const double atRelease = envelopeAt(e, held, held + 1);
-        level = r >= 1 ? 0 : atRelease * (1 - r) * (1 - r);
-    }
-    return level;
 }
 
 // A little-endian number of `bytes` bytes, as WAV headers and samples are stored.
@@ -139,6 +156,7 @@ void Track::addNoise(double start, double seconds, double gain, double hz, const
     const double lowCut = std::exp(-kTau * hz * 0.5 / rate_);
     const double highCut = std::exp(-kTau * std::min(hz * 2.0, rate_ * 0.45) / rate_);
     double wide = 0, narrow = 0;
+    const EnvelopeCurve curve(envelope, seconds);
     std::uint32_t state = seed ? seed : 1;
     for (long i = 0; i < count; ++i) {
         state = state * 1664525u + 1013904223u;
@@ -149,7 +167,7 @@ void Track::addNoise(double start, double seconds, double gain, double hz, const
         if (at < 0) continue;
         if (at >= static_cast<long>(samples_.size())) break;
         const double t = static_cast<double>(i) / rate_;
-        samples_[static_cast<size_t>(at)] += static_cast<float>(gain * 3 * (wide - narrow) * envelopeAt(envelope, t, seconds));
+        samples_[static_cast<size_t>(at)] += static_cast<float>(gain * 3 * (wide - narrow) * curve.at(t));
     }
 }
 

@@ -280,8 +280,8 @@ void resultPopup(cairo_t* cr, const Atlases& a) {
     p.drawMiddle(cr, "resultImage0000", 500, 260);
     number(cr, p, "numResult", 1520, 5, false, 380, 194, 24);
     number(cr, p, "numResult", 48, 3, false, 380, 254, 24);
-    number(cr, p, "numScore", 20, 3, false, 305, 316, 16);
-    number(cr, p, "numScore", 10, 3, false, 525, 316, 16);
+    number(cr, p, "numScore", 20, 3, false, 388, 309, 16);
+    number(cr, p, "numScore", 10, 3, false, 608, 309, 16);
     p.drawTopLeft(cr, "backBtn0000", 720, 400);
 }
 
@@ -334,7 +334,7 @@ void managePopup(cairo_t* cr, const Atlases& a) {
     veil(cr, a);
     p.drawMiddle(cr, "manageImg0000", 400, 240);
     p.drawMiddle(cr, "manageTxt0000", 400, 52);
-    for (int k = 0; k < 3; ++k) p.drawTopLeft(cr, frame("flower" + std::to_string(k + 1) + "Btn", k == 0 ? 3 : 2), 60 + k * 140, 90);
+    for (int k = 0; k < 3; ++k) p.drawTopLeft(cr, frame("flower" + std::to_string(k + 1) + "Btn", k == 0 ? 3 : 2), 60 + k * 170, 90);
     for (int k = 0; k < 5; ++k) {
         const int slot = k == 4 ? 5 : k == 1 ? 1 : 0;
         p.drawTopLeft(cr, frame("slotPlant", slot), 52 + k * 140, 150);
