@@ -80,9 +80,11 @@ const char* const kPaths[] = {"/", "/login", "/logout", "/players", "/players/ru
 
 }  // namespace
 
-// Input: byte 0 picks the method and whether the session and its token are sent, byte 1 the
-// path (or, past the list, the next line is the path); then lines: query, extra cookie header,
-// body.
+// Input: byte 0 picks the method and whether the session, its token and an Origin are sent,
+// byte 1 the path (or, past the list, the next line is the path); then lines: query, extra
+// cookie header, body. "{stamp}" in the body stands for the settings file's current stamp, so
+// that edits get past the check for a page opened before another save. Seeds:
+// fuzz/seeds/console_request/.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   World world;
@@ -103,6 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.headers["host"] = "console.test";
   if ((data[0] & 16) != 0) request.headers["origin"] = "http://console.test";
   request.body = std::string(rest);
+  constexpr std::string_view kStampMark = "{stamp}";
+  if (const std::size_t mark = request.body.find(kStampMark); mark != std::string::npos) {
+    console::EditError ignored;
+    if (const auto snapshot = world.editor.read(ignored)) request.body.replace(mark, kStampMark.size(), snapshot->stamp);
+  }
   if ((data[0] & 4) != 0) request.body += "&csrf=" + world.csrf;
   request.remoteAddress = "10.0.0.1";
   world.console.handle(request);

@@ -62,8 +62,6 @@ Game::Game() {
     _intro->setGame(this);
     _inGame = addChild(std::make_unique<InGame>());
     _inGame->setGame(this);
-    _popMsg = addChild(std::make_unique<PopMsg>(this, _inGame));
-    _popMsg->setPosition(400.0f, 240.0f);
     _loading = addChild(std::make_unique<PopLoading>());
     _loading->setPosition(400.0f, 240.0f);
     if (adMaskY > 0) {
@@ -100,8 +98,8 @@ void Game::showPopup(const std::string& type, const std::any& data) {
             engine::debugLog("popup \"" + type + "\" is not part of this build yet");
             return;
         case PopupRoute::Nothing: return;
-        case PopupRoute::QueueMessage: _popMsg->reinit(type, data); return;
-        case PopupRoute::ShowMessage: _popMsg->init(type, data); return;
+        case PopupRoute::QueueMessage: messagePopup().reinit(type, data); return;
+        case PopupRoute::ShowMessage: messagePopup().init(type, data); return;
     }
 }
 
@@ -117,6 +115,15 @@ void Game::hidePopup(const std::string& type) {
         case HideRoute::Setup:
         case HideRoute::Nothing: return;
     }
+}
+
+PopMsg& Game::messagePopup() {
+    if (_popMsg == nullptr) {
+        // Drawn where it always belongs: over the screens, under the loading indicator.
+        _popMsg = addChildAt(std::make_unique<PopMsg>(this, _inGame), static_cast<std::size_t>(getChildIndex(_loading)));
+        _popMsg->setPosition(400.0f, 240.0f);
+    }
+    return *_popMsg;
 }
 
 void Game::showLoading() { _loading->init(); }

@@ -73,6 +73,7 @@ public:
     [[nodiscard]] Intro* intro() const { return _intro; }
     [[nodiscard]] InGame* inGame() const { return _inGame; }
     [[nodiscard]] PopLoading* loading() const { return _loading; }
+    /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
     [[nodiscard]] engine::Image* adMask() const { return _adMask; }
     /// "intro" or "game".
@@ -80,6 +81,9 @@ public:
 
 private:
     void onChangeScreen(engine::Event& event);
+    /// The message popup, built with the first message: its pictures are the popup atlas's,
+    /// which the title would otherwise load for nothing at every start.
+    PopMsg& messagePopup();
 
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;

@@ -64,6 +64,9 @@ std::optional<Scenario> parseScenario(std::string_view text, std::string& error)
   } catch (const Json::parse_error& failure) {
     error = lineAndColumn(text, failure.byte) + ": not valid JSON";
     return std::nullopt;
+  } catch (const Json::exception&) {
+    error = "a number too large to read";
+    return std::nullopt;
   }
   if (!parsed.is_object()) {
     error = "not a JSON object";

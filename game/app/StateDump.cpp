@@ -70,8 +70,9 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
 
     const Game* game = main.game();
     state["screen"] = game != nullptr ? nlohmann::json(game->nowScreen()) : nlohmann::json(nullptr);
-    state["message"] = game != nullptr ? game->message()->describe() : nlohmann::json(nullptr);
-    if (game != nullptr && game->message()->isShowing()) popups.push_back("message");
+    const PopMsg* message = game != nullptr ? game->message() : nullptr;
+    state["message"] = message != nullptr ? message->describe() : nlohmann::json(nullptr);
+    if (message != nullptr && message->isShowing()) popups.push_back("message");
     state["loading"] = game != nullptr && game->loading()->visible();
     state["titleTouchable"] = game != nullptr && game->intro()->visible() && game->intro()->isTouchable();
     state["custno"] = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().getCustno() : std::string();

@@ -143,6 +143,7 @@ void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
     _gameHost = std::make_unique<GameHost>(game, intro, ingame);
     if (_host == nullptr) _host = _gameHost.get();
     if (!_servicesGiven && hasRuntime()) setServices(servicesOfRuntime());
+    if (!EvtMgr::hasInstance()) _ownEvtMgr = std::make_unique<EvtMgr>();
     _connObj = {{"info", Json::object()}, {"value", Json::object()}};
     _timer.reset();
     if (_services.storage == nullptr) return;
@@ -207,9 +208,11 @@ void ConnectMgr::connCharge(const std::string& type, int box) {
 }
 
 void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
+    const ActionName* action = findAction(type);
+    if (action == nullptr) return;  // startConn refuses unknown actions before this
     Json& info = _connObj["info"];
     Json& value = _connObj["value"];
-    info["flag"] = std::string(findAction(type)->wireFlag);
+    info["flag"] = std::string(action->wireFlag);
     info["ucode"] = type == "ustate" ? std::string() : _custno;
     if (!_ukey.empty()) info["ukey"] = _ukey;
 

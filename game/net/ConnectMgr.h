@@ -23,6 +23,7 @@ class Random;
 
 namespace petalia {
 
+class EvtMgr;
 class Game;
 class InGame;
 class Intro;
@@ -125,7 +126,8 @@ public:
     /// Hands over the outside services; called before setGame (and again to replace them).
     void setServices(const ConnectServices& services);
     /// Stores the references, makes the envelope and the timer and reads the identity and key
-    /// files; called once by Game::setMain. With a Game it installs the game's own host.
+    /// files; called once by Game::setMain. Installs the game's own host unless one was set, and
+    /// makes the event manager when none exists yet (it then lives as long as this manager).
     void setGame(Main* main, Game* game, InGame* ingame, Intro* intro);
     /// Replaces the host (tests); null restores the game's own.
     void setHost(ConnectHost* host);
@@ -217,6 +219,7 @@ private:
     ConnectServices _services;
     bool _servicesGiven = false;
     std::unique_ptr<ConnectHost> _gameHost;
+    std::unique_ptr<EvtMgr> _ownEvtMgr;
     ConnectHost* _host = nullptr;
 
     std::string _custno;

@@ -84,6 +84,9 @@ SettingsRead parseSettingsText(std::string_view text, const std::string& fileNam
         read.problems.push_back("settings file " + fileName + ", line " + std::to_string(line) + ", column " +
                                 std::to_string(column) + ": not valid JSON; the built-in server addresses are used");
         return read;
+    } catch (const Json::exception&) {
+        problem("holds a number too large to read; the built-in server addresses are used");
+        return read;
     }
     if (!parsed.is_object()) {
         problem("not a JSON object; the built-in server addresses are used");

@@ -546,6 +546,12 @@ ConsoleResponse Console::changePlayerRubies(const ConsoleRequest& request, Page&
   std::int64_t after = 0;
   switch (changeRubies(services_.store, custno, *amount, reason, nonce, services_.clock.now(), after)) {
     case RubyChange::Done:
+      // The ledger row says what and why; the activity log adds from where.
+      services_.store.logActivity(
+          {"console_rubies", custno,
+           nlohmann::json{{"amount", *amount}, {"reason", reason}, {"address", request.remoteAddress}}.dump(
+               -1, ' ', false, nlohmann::json::error_handler_t::replace)},
+          services_.clock.now());
       return refuse(page.t("Written to the ledger: ", "장부에 기록했습니다: ") + (*amount > 0 ? "+" : "") +
                     formatNumber(*amount) + page.t(" rubies, now ", " 루비, 현재 ") + formatNumber(after) + ".");
     case RubyChange::NoPlayer: return refuse(page.t("No such player.", "그런 플레이어가 없습니다."));
@@ -615,6 +621,8 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
                events ? page.t("the events must be a list [ ... ]", "이벤트는 목록 [ ... ] 이어야 합니다")
                       : page.t("the house ads must be an object { ... }", "하우스 광고는 객체 { ... } 여야 합니다")};
     } else if (services_.editor.replaceMember(member, value, stamp, error)) {
+      std::cerr << "petalia-server: console: settings member " << member << " saved from " << request.remoteAddress
+                << '\n';
       sessions_.setFlash(page.session->id, page.t("Saved and reloaded.", "저장하고 다시 읽었습니다."));
       return redirect(path);
     }
@@ -707,6 +715,8 @@ ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {
         },
         stamp, error);
     if (saved) {
+      std::cerr << "petalia-server: console: notice " << (adding ? "added" : removing ? "removed" : "changed")
+                << " from " << request.remoteAddress << '\n';
       sessions_.setFlash(page.session->id, removing ? page.t("Notice removed and settings reloaded.", "공지를 지우고 다시 읽었습니다.")
                                                     : page.t("Notice saved and settings reloaded.", "공지를 저장하고 다시 읽었습니다."));
       return redirect("/notices");

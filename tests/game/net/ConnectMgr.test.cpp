@@ -25,6 +25,29 @@ void writeReturningPlayer(NetWorld& world) {
     ASSERT_TRUE(writePlayerKey(world.platform.storage(), kKey));
 }
 
+TEST(ConnectMgr, MakesTheEventManagerWhenTheGameHasNone) {
+    ItemMgr items;
+    PlantMgr plants;
+    InGame inGame;
+    RecordingHost host;
+    engine::FakeHttpClient http;
+    engine::Juggler juggler;
+    ConnectMgr connect;
+    ConnectServices services;
+    services.http = &http;
+    services.juggler = &juggler;
+    connect.setServices(services);
+    connect.setHost(&host);
+    ASSERT_FALSE(EvtMgr::hasInstance());
+    connect.setGame(nullptr, nullptr, &inGame, nullptr);
+    ASSERT_TRUE(EvtMgr::hasInstance());
+    connect.startConn("evt");
+    http.respond(http.lastRequest().id, 200, serverAnswer("TRUE", Json::array({{{"type", "inviteEvt"}}}), {{"svrtime", 5}}).dump());
+    http.poll();
+    EXPECT_TRUE(EvtMgr::getInstance().hasEvt("inviteEvt"));
+    EXPECT_EQ(host.calls.back(), "titleReady");
+}
+
 TEST(ConnectMgr, TheEnvelopeKeepsEveryEarlierMemberAcrossTheStartChain) {
     NetWorld world;
     world.start();
@@ -534,6 +557,18 @@ TEST(ConnectMgr, LinksAndThePictureUpload) {
     NetWorld world;
     writeReturningPlayer(world);
     world.start();
+    world.connect.chkVersion();
+    world.answer(serverAnswer("TRUE", {{"board_url", "https://board.test/list"}, {"board_open", true}}));
+    EXPECT_EQ(world.connect.boardOpen(), "true");
+    world.connect.linkBoard();
+    ASSERT_EQ(world.platform.posts.size(), 1u);
+    EXPECT_EQ(world.platform.posts[0].url, "https://board.test/list");
+    ASSERT_EQ(world.platform.posts[0].fields.size(), 2u);
+    EXPECT_EQ(world.platform.posts[0].fields[0].name, "sgcode");
+    EXPECT_EQ(world.platform.posts[0].fields[0].value, "M0012");
+    EXPECT_EQ(world.platform.posts[0].fields[1].name, "app_custno");
+    EXPECT_EQ(world.platform.posts[0].fields[1].value, kCustno);
+
     world.connect.linkMoreGames();
     world.connect.linkMarket();
     EXPECT_EQ(world.platform.openedUrls,

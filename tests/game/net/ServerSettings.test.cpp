@@ -27,6 +27,7 @@ TEST(ServerSettings, TheFileGivesTheAddressesAndSaysWhereItIsWrong) {
              {R"({"data": 80})", {"", "", store}, "\"data\" must be an http or https address"},
              {R"({"data": "http://"})", {"", "", store}, "\"data\" must be"},
              {R"({"portl": "https://p.example"})", {"", "", store}, "unknown member \"portl\""},
+             {R"({"portal": 1e999})", {"", "", store}, "a number too large"},
          }) {
         const SettingsRead read = parseSettingsText(c.text, "s.json");
         EXPECT_EQ(read.addresses.portal, c.addresses.portal) << c.text;
@@ -103,6 +104,7 @@ TEST(Scenario, EveryMemberIsCheckedAndNothingUnknownIsAccepted) {
              {R"({"flower": 7})", "\"flower\" must be a plant string"},
              {R"({"golds": 5})", "unknown member \"golds\""},
              {"[1]", "not a JSON object"},
+             {R"({"gold": 888888888882e288888})", "a number too large"},
              {"{\"gold\": 5,\n\"ruby\": }", "line 2, column 9: not valid JSON"},
          }) {
         error.clear();
