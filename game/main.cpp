@@ -71,8 +71,7 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     try {
         app = std::make_unique<engine::sdl::SdlApp>(engine::sdl::SdlAppConfig::fromOptions(engineOptions, "Petalia"));
     } catch (const std::exception& error) {
-        return fail(1, std::string("cannot open a window: ") + error.what() +
-                           "; with no display, run with --headless");
+        return fail(1, std::string("cannot open a window: ") + error.what());  // the hint is in the message
     }
     app->fonts().registerFont("Nanum", (assetDir / "fonts" / "Nanum.ttf").string(),
                               (assetDir / "fonts" / "NanumBold.ttf").string());
