@@ -1,9 +1,12 @@
 // Skeleton data and its texture atlas from outside: both parsers, then every armature built
-// and every animation played for a few frames. Input: skeleton JSON, a NUL byte, atlas JSON.
+// and every animation played for a few frames. Input: skeleton JSON, a NUL byte, atlas JSON
+// (scripts/fuzz.sh joins the conformance samples so; allow inputs of a few hundred KB).
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Factory.h"
+#include "engine/skeleton/SkeletonParser.h"
 #include "engine/skeleton/WorldClock.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     engine::skeleton::Factory factory;
     if (!factory.parseSkeletonData(skeletonJson, "fuzz")) return 0;
-    auto page = std::make_shared<engine::TextureSource>(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0));
+    // A page as large as the atlas says (within reason), so its regions fit and get built; it
+    // holds no pixels, as a page loaded from a file does not.
+    int pageWidth = 64;
+    int pageHeight = 64;
+    if (const auto declared = engine::skeleton::parseTextureAtlasJson(atlasJson)) {
+        pageWidth = std::clamp(declared.value->width, 1, 4096);
+        pageHeight = std::clamp(declared.value->height, 1, 4096);
+    }
+    auto page = std::make_shared<engine::TextureSource>(pageWidth, pageHeight, std::vector<std::uint8_t>(), "fuzz.png");
     (void)factory.parseTextureAtlasData(atlasJson, page, "fuzz");
 
     engine::skeleton::WorldClock clock([] { return std::chrono::steady_clock::time_point{}; });

@@ -21,14 +21,22 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   case "$t" in
     atlas_xml) cp -n tests/data/conformance/starling/*.xml "$corpus/" ;;
-    skeleton_json) cp -n tests/data/conformance/dragonbones/*.json "$corpus/" ;;
+    skeleton_json)
+      # The target reads skeleton JSON, a NUL byte, then the atlas JSON: join each sample so.
+      for skeleton in tests/data/conformance/dragonbones/*_ske.json build/*/assets/*/*_ske.json; do
+        [ -f "$skeleton" ] || continue
+        joined="$corpus/joined-$(basename "$(dirname "$skeleton")")-$(basename "$skeleton" _ske.json)"
+        [ -f "$joined" ] || { cat "$skeleton"; printf '\0'; cat "${skeleton%_ske.json}_tex.json"; } >"$joined"
+      done ;;
     server_actions | server_portal | server_answers | game_settings | scenario_file) cp -n "fuzz/seeds/$t"/* "$corpus/" ;;
     http_request) cp -n fuzz/seeds/http_request/* "$corpus/" ;;
   esac
   echo "== $t: $runs runs"
   log="build/fuzz/$t.log"
   # A crash or an undefined-behaviour report stops the run with a non-zero status; show its log then.
-  if ! "build/fuzz/bin/fuzz_$t" -runs="$runs" -max_len=16384 "$corpus" >"$log" 2>&1; then
+  max_len=16384
+  [ "$t" = skeleton_json ] && max_len=262144  # a joined sample is up to about 210 KB
+  if ! "build/fuzz/bin/fuzz_$t" -runs="$runs" -max_len="$max_len" "$corpus" >"$log" 2>&1; then
     cat "$log"
     exit 1
   fi

@@ -33,8 +33,9 @@ struct SdlAppConfig {
     int height = 480;
     bool fullscreen = false;
     /// No screen: the dummy video driver and silent audio (unless SDL_VIDEODRIVER or
-    /// SDL_AUDIODRIVER name others), the
-    /// software renderer, and virtual time (every frame exactly 1/30 s, run back to back).
+    /// SDL_AUDIODRIVER name others), the software renderer, and virtual time: every frame
+    /// exactly 1/30 s, run back to back, but never ahead of real time while an HTTP request is
+    /// outstanding (see `RequestPacer`).
     bool headless = false;
 
     /// The defaults with `--headless`, `--fullscreen` and `--window WxH` applied.

@@ -18,7 +18,7 @@ void addDigitSets(AtlasBuilder& atlas) {
     } sets[] = {
         {"numTxt", 14, 20, kText, kWhite},       {"numILv", 14, 18, kWhite, darker(kRose, 0.75)},
         {"numTxtR", 14, 20, kWhite, kWoodDark},  {"numScore", 16, 22, darker(kRose, 0.8), kWhite},
-        {"numResult", 24, 32, kGold, kOutline},  {"numRank", 22, 30, kWhite, kNavy},
+        {"numResult", 24, 32, kGold, kOutline},  {"numRank", 22, 30, kNavy, kWhite},
     };
     for (const auto& s : sets)
         atlas.clip(s.prefix, 10, s.width, s.height, [&](Canvas& c, int d) { digit(c, d, s.fill, s.halo); });
@@ -39,7 +39,7 @@ void addCommonButtons(AtlasBuilder& atlas, bool withDialogButtons) {
     for (int pressed = 0; pressed < 2; ++pressed) {
         atlas.picture(frameName("okBtn", pressed), 120, 48, [&](Canvas& c) { button(c, kLeaf, "OK", pressed); });
         atlas.picture(frameName("cancelBtn", pressed), 120, 48,
-                      [&](Canvas& c) { button(c, kGrey, "CANCEL", pressed, 18); });
+                      [&](Canvas& c) { button(c, kGrey, "취소 CANCEL", pressed, 15); });
         atlas.picture(frameName("xBtn", pressed), 44, 44, [&](Canvas& c) {
             roundButton(c, kRose, pressed, [&](double cx, double cy, double r) {
                 cairo_move_to(c.cr(), cx - r * 0.35, cy - r * 0.35);

@@ -35,7 +35,7 @@ void addTitle(AtlasBuilder& atlas) {
         leaf(c, 60, 140, 28, -0.3, kLeaf);
         leaf(c, 400, 140, 28, M_PI + 0.3, kLeaf);
     });
-    atlas.picture("moreGamesM0000", 130, 52, [](Canvas& c) { button(c, kLavender, "MORE GAMES", false, 17); });
+    atlas.picture("moreGamesM0000", 130, 52, [](Canvas& c) { button(c, kLavender, "더 많은 게임\nMORE GAMES", false, 14); });
     // One picture for both players: the Korean line over the English one, dark on a cream pill.
     atlas.picture("touchStart0000", 320, 60, [](Canvas& c) {
         c.roundedRect(4, 4, 312, 52, 26);

@@ -377,7 +377,7 @@ void addSettings(AtlasBuilder& atlas) {
     atlas.clip("txtEdit", 2, 90, 28, [&](Canvas& c, int f) {
         caption(c, f == 0 ? nick.korean : nick.english, 0, 0, 90, 28, {17, true, kWhite, 2, kLavender});
     });
-    atlas.picture("saveBtn0000", 90, 40, [](Canvas& c) { button(c, kLeaf, "SAVE", false); }, Pivot{45, 20});
+    atlas.picture("saveBtn0000", 90, 40, [](Canvas& c) { button(c, kLeaf, "저장\nSAVE", false, 13); }, Pivot{45, 20});
     for (int off = 0; off < 2; ++off)
         atlas.picture(frameName("onoffBtn", off), 96, 40, [&](Canvas& c) {
             c.roundedRect(2, 4, 92, 32, 16);
@@ -386,8 +386,8 @@ void addSettings(AtlasBuilder& atlas) {
             c.fillOutlined(kWhite);
             caption(c, off ? "OFF" : "ON", off ? 38 : 8, 4, 50, 32, {15, true, kWhite});
         }, Pivot{48, 20});
-    atlas.picture("resetBtn0000", 120, 44, [](Canvas& c) { button(c, kRose, "RESET", false); }, Pivot{60, 22});
-    atlas.picture("howtoBtn0000", 120, 44, [](Canvas& c) { button(c, kSky, "HOW TO", false); }, Pivot{60, 22});
+    atlas.picture("resetBtn0000", 120, 44, [](Canvas& c) { button(c, kRose, "초기화\nRESET", false, 14); }, Pivot{60, 22});
+    atlas.picture("howtoBtn0000", 120, 44, [](Canvas& c) { button(c, kSky, "도움말\nHOW TO", false, 14); }, Pivot{60, 22});
 }
 
 void addRankings(AtlasBuilder& atlas) {
@@ -398,8 +398,8 @@ void addRankings(AtlasBuilder& atlas) {
         star(c, 30, 35, 16, kGold);
     });
     title(atlas, "rankingTxt0000", {"랭킹", "RANKING"}, kSky);
-    tab(atlas, "totalBtn", "TOTAL", kSky, 120, 17);
-    tab(atlas, "weekBtn", "WEEKLY", kSky, 120, 17);
+    tab(atlas, "totalBtn", "전체 TOTAL", kSky, 120, 15);
+    tab(atlas, "weekBtn", "주간 WEEKLY", kSky, 120, 15);
     atlas.picture("slotRank0000", 350, 70, [](Canvas& c) {
         c.roundedRect(2, 2, 346, 66, 14);
         c.fillOutlined(kCream);
@@ -443,8 +443,8 @@ void addCharge(AtlasBuilder& atlas) {
             c.stroke(kRose, 2.5);
         }
     }, Pivot{160, 17});
-    tab(atlas, "chargeGold", "GOLD", kGold, 140, 18);
-    tab(atlas, "chargeFree", "FREE", kMint, 140, 18);
+    tab(atlas, "chargeGold", "골드 GOLD", kGold, 140, 17);
+    tab(atlas, "chargeFree", "무료 FREE", kMint, 140, 17);
     atlas.clip("freeBanner", 8, 180, 54, [](Canvas& c, int f) {
         const int wall = f / 2 + 1;
         const Rgb colors[] = {kSky, kPeach, kLavender, kMint};

@@ -351,7 +351,7 @@ void managePopup(cairo_t* cr, const Atlases& a) {
 void rankPopup(cairo_t* cr, const Atlases& a) {
     const AtlasReader& p = a.popup;
     p.drawTopLeft(cr, "panImg0000", 0, 0);
-    p.drawMiddle(cr, "rankingTxt0000", 400, 52);
+    p.drawMiddle(cr, "rankingTxt0000", 195, 60);
     p.drawTopLeft(cr, "lumi0000", 40, 120);
     p.drawTopLeft(cr, "rankImg0000", 380, 60);
     for (int k = 0; k < 4; ++k) {
