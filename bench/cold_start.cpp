@@ -1,6 +1,6 @@
-// Cold start of the real petalia program to a touchable title, headless, against the reference
-// server: once with an empty data folder (the consent form is answered as soon as it shows) and
-// once more as the returning player. Prints the wall time from the program's start to the end of
+// Cold start of the real petalia program to a touchable title, headless, on the game's own
+// embedded server: once with an empty data folder (the consent form is answered as soon as it
+// shows) and once more as the returning player. Prints the wall time from the program's start to the end of
 // the frame after which the title takes a touch, and the program's peak resident memory.
 //
 //   bench_cold_start [--runs N]
@@ -25,7 +25,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/Server.h"
 
 extern char** environ;
 
@@ -80,14 +79,13 @@ double residentMegabytes(pid_t pid) {
 }
 
 /// Runs the program once; the title counts as touchable from the first dump that says so.
-Measured coldStart(const fs::path& runFolder, const std::string& server, bool answerConsent) {
+Measured coldStart(const fs::path& runFolder, bool answerConsent) {
     // The data folder is the run's; the dumps are this start's alone.
     const fs::path folder = runFolder / (answerConsent ? "first" : "returning");
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::vector<std::string> args{program().string(), "--headless", "--frames", std::to_string(kFrames), "--data-dir",
-                                  (runFolder / "data").string(), "--portal", server, "--data", server, "--locale",
-                                  "en-US"};
+                                  (runFolder / "data").string(), "--locale", "en-US"};
     if (answerConsent) {
         // The form is up once the logo has gone (frame 28): both boxes, then OK.
         const fs::path touches = folder / "consent.txt";
@@ -207,25 +205,21 @@ int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("petalia-bench-cold-start-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
-    petalia::server::Server server;
-    petalia::server::ServerOptions options;
-    options.database = "sqlite:" + (root / "server.db").string();
-    options.dataDir = root;
-    server.start("127.0.0.1", 0, options);
+    // The game's own server, not one a settings file of this machine's user names.
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
 
     std::vector<Measured> first;
     std::vector<Measured> returning;
     for (int run = 0; run < runs; ++run) {
         const fs::path folder = root / ("run" + std::to_string(run));
         fs::create_directories(folder);
-        first.push_back(coldStart(folder, server.address(), true));
-        returning.push_back(coldStart(folder, server.address(), false));
+        first.push_back(coldStart(folder, true));
+        returning.push_back(coldStart(folder, false));
     }
-    std::printf("cold start of %s, headless, reference server on %s; %ld processors, load %.1f\n", program().c_str(),
-                server.address().c_str(), sysconf(_SC_NPROCESSORS_ONLN), loadAverage());
+    std::printf("cold start of %s, headless, on its own server; %ld processors, load %.1f\n", program().c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN), loadAverage());
     report("empty data folder:", first);
     report("returning player:", returning);
-    server.stop();
     fs::remove_all(root);
     return 0;
 }

@@ -20,6 +20,8 @@ struct Registry {
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textures;
     std::unique_ptr<engine::TextureAtlas> adfree;
     engine::AssetManager manager;
+    /// The atlases registered in the manager so far, by their name there.
+    std::map<std::string, engine::TextureAtlas*, std::less<>> registered;
     int scaleFactor = 1;
 };
 
@@ -61,8 +63,10 @@ std::unique_ptr<engine::TextureAtlas> buildAtlas(std::string_view pictureName, s
 
 engine::TextureAtlas& registered(const std::string& key, std::string_view pictureName, std::string_view xmlName) {
     Registry& r = registry();
-    if (engine::TextureAtlas* atlas = r.manager.getTextureAtlas(key)) return *atlas;
-    return *r.manager.addTextureAtlas(key, buildAtlas(pictureName, xmlName));
+    if (const auto found = r.registered.find(key); found != r.registered.end()) return *found->second;
+    engine::TextureAtlas* atlas = r.manager.addTextureAtlas(key, buildAtlas(pictureName, xmlName));
+    r.registered.emplace(key, atlas);
+    return *atlas;
 }
 
 }  // namespace
@@ -153,6 +157,7 @@ void Assets::dispose() {
     r.bitmaps.clear();
     r.textures.clear();
     r.adfree.reset();
+    r.registered.clear();
     r.manager.purge();
     r.scaleFactor = 1;
 }

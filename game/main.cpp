@@ -20,6 +20,7 @@
 #include "game/app/ProgramOptions.h"
 #include "game/app/Runtime.h"
 #include "game/desktop/DesktopExtensions.h"
+#include "game/embedded/EmbeddedServer.h"
 #include "game/net/ServerSettings.h"
 
 namespace {
@@ -61,16 +62,6 @@ void closeButtonIsBackKey(engine::sdl::SdlApp& app, engine::FrameLoop& loop) {
     });
 }
 
-/// The server addresses of this run: the flags over the settings file, whose problems are told.
-void chooseAddresses(const petalia::ServerFlags& flags) {
-    petalia::SettingsRead settings;
-    if (const auto file = petalia::settingsFilePath(engine::processEnvironment)) {
-        settings = petalia::readSettingsFile(*file);
-    }
-    for (const std::string& problem : settings.problems) std::fprintf(stderr, "petalia: %s\n", problem.c_str());
-    petalia::setRunAddresses(petalia::resolveAddresses(settings, flags));
-}
-
 int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& options, const char* argv0) {
     const std::filesystem::path assetDir = options.assetDir.empty() ? defaultAssetDir(argv0) : options.assetDir;
     if (!std::filesystem::exists(assetDir / "fonts" / "Nanum.ttf")) {
@@ -94,7 +85,10 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     const petalia::RuntimeScope installed(runtime);
     petalia::registerDesktopExtensions(engine::ExtensionRegistry::global(), app->services());
 
-    chooseAddresses(options.server);
+    // The servers of this run: the flags over the settings file, or the game's own server.
+    petalia::OnlineStart online = petalia::startOnline(options.server, storage, app->services().deviceId());
+    for (const std::string& note : online.notes) std::fprintf(stderr, "petalia: %s\n", note.c_str());
+    if (!online.error.empty()) return fail(online.exitCode, online.error);
     int code = 0;
     {
         Main main(options.locale);
@@ -129,6 +123,8 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
             code = code == 0 ? 1 : code;
         }
     }
+    // The game is gone; its own server finishes the requests in flight and closes its database.
+    if (online.server) online.server->stop();
     petalia::unregisterDesktopExtensions(engine::ExtensionRegistry::global());
     return code;
 }

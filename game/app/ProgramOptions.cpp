@@ -38,8 +38,7 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        // The scenario file waits for the game's own server to apply it.
-        if (isServerFlag(flag) && flag != "--scenario") {
+        if (isServerFlag(flag)) {
             if (i + 1 >= args.size()) return failure(flag + " needs a value");
             if (auto error = setServerFlag(options.server, flag, args[++i])) return failure(*error);
             continue;
@@ -72,7 +71,7 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
 }
 
 std::string programHelp() {
-    return "usage: petalia [options]\n"
+    return std::string("usage: petalia [options]\n"
            "\n"
            "  --help                    this list\n"
            "  --headless                no window to see; virtual time, frames back to back\n"
@@ -89,9 +88,8 @@ std::string programHelp() {
            "                            (ko-KR shows Korean, anything else English)\n"
            "  --dump-state FRAME:FILE   write the observable state as JSON after that frame\n"
            "                            (repeatable)\n"
-           "  --back-key FRAME          press the back key (Escape) after that frame (repeatable)\n"
-           "  --portal URL              the game portal server (version check, more games)\n"
-           "  --data URL                the game data server (the player's progress)\n";
+           "  --back-key FRAME          press the back key (Escape) after that frame (repeatable)\n") +
+           serverFlagsHelp();
 }
 
 }  // namespace petalia

@@ -18,6 +18,7 @@ std::filesystem::path consentedData(const std::filesystem::path& folder) {
     return folder / "data";
 }
 
+/// A run on the game's own server, or on the servers `serverFlags` name.
 Script onServer(const std::filesystem::path& folder, std::vector<std::string> serverFlags, const char* locale) {
     Script s;
     s.folder = folder;
@@ -30,8 +31,7 @@ Script onServer(const std::filesystem::path& folder, std::vector<std::string> se
 
 TEST(Online, ANewPlayerGetsTheServersStartingShopAndComesBackToIt) {
     const auto folder = petalia::e2e::scratch("online-new");
-    const petalia::e2e::ReferenceServer server(folder / "server");
-    Script first = onServer(folder, server.flags(), "en-US");
+    Script first = onServer(folder, {}, "en-US");
     first.dumpFrames = {kTitleReady};
     const auto title = play(first);
     ASSERT_EQ(title.exitCode, 0) << title.errors;
@@ -61,7 +61,7 @@ TEST(Online, ANewPlayerGetsTheServersStartingShopAndComesBackToIt) {
               std::string("\x00\x0a", 2) + custno);
 
     // The next run: the same customer, loaded straight away with what the server keeps.
-    Script second = onServer(folder, server.flags(), "en-US");
+    Script second = onServer(folder, {}, "en-US");
     second.dumpFrames = {kTitleReady, kTitleReady + 10};
     second.touches = tapOn(ready, "intro", kTitleReady + 2);
     const auto back = play(second);
@@ -105,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, ServerDown,
 
 TEST(Online, AnOlderVersionThanTheServersLatestAsksForTheUpdate) {
     const auto folder = petalia::e2e::scratch("old-version");
-    const petalia::e2e::ReferenceServer server(folder / "server", R"({"version": 2.0})");
-    Script s = onServer(folder, server.flags(), "en-US");
+    Script s = onServer(folder, {}, "en-US");
+    // The operator's settings of the game's own server announce a later version.
+    std::filesystem::create_directories(s.dataDir / "server");
+    std::ofstream(s.dataDir / "server" / "settings.json") << R"({"version": 2.0})";
     s.dumpFrames = {kTitleReady};
     const auto run = play(s);
     ASSERT_EQ(run.exitCode, 0) << run.errors;

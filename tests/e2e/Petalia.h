@@ -1,5 +1,6 @@
 #pragma once
-// Runs the real petalia program headless and reads back what it wrote.
+// Runs the real petalia program headless, on its own server unless told otherwise, and reads
+// back what it wrote.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#include "server/Server.h"
 
 namespace petalia::e2e {
 
@@ -33,30 +32,6 @@ inline std::string readText(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-/// The reference server on a free loopback port, with a database of its own in `folder`.
-class ReferenceServer {
-public:
-    /// `settings` is the operator's settings file's text; empty: the built-in defaults.
-    explicit ReferenceServer(const std::filesystem::path& folder, const std::string& settings = {}) {
-        std::filesystem::create_directories(folder);
-        petalia::server::ServerOptions options;
-        options.database = "sqlite:" + (folder / "server.db").string();
-        options.dataDir = folder;
-        if (!settings.empty()) {
-            options.settingsFile = (folder / "settings.json").string();
-            std::ofstream(options.settingsFile) << settings;
-        }
-        _server.start("127.0.0.1", 0, options);
-    }
-    /// The flags that point the game at this server.
-    [[nodiscard]] std::vector<std::string> flags() const {
-        return {"--portal", _server.address(), "--data", _server.address()};
-    }
-
-private:
-    petalia::server::Server _server;
-};
 
 /// One headless run of the program.
 struct Run {
@@ -84,8 +59,9 @@ inline std::string quoted(const std::string& text) {
 }
 
 /// Runs the program with `args` as they stand; answers its exit code and standard error.
+/// The user's own settings file never takes part: the settings folder is the run's.
 inline Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    std::string command = quoted(PETALIA_PROGRAM);
+    std::string command = "env XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " " + quoted(PETALIA_PROGRAM);
     for (const std::string& arg : args) command += " " + quoted(arg);
     const std::filesystem::path errors = folder / "stderr.txt";
     command += " >" + quoted((folder / "stdout.txt").string()) + " 2>" + quoted(errors.string());

@@ -19,12 +19,10 @@ protected:
         s.dataDir = folder / "data";
         s.dumpFrames = std::move(dumps);
         s.touches = std::move(touches);
-        s.extra = server.flags();
-        s.extra.insert(s.extra.end(), {"--locale", "en-US"});
+        s.extra = {"--locale", "en-US"};
         return s;
     }
     std::filesystem::path folder = petalia::e2e::scratch("first-start");
-    petalia::e2e::ReferenceServer server{folder / "server"};
 };
 
 TEST_F(FirstStart, TheConsentFormWaitsForBothBoxesAndWritesItsMarker) {

@@ -253,9 +253,9 @@ TEST_F(CurlHttpClientTest, HeadlessFramesDoNotOutrunARealRequest) {
     });
     headless::HeadlessApp app;
     app.setHttpClient(&client);
-    // A one-second time-out on virtual time, as the game keeps it; 30 frames back to back
-    // would take a few milliseconds.
-    RepeatingTimer timeout(1.0, 1);
+    // A three-second time-out on virtual time, as the game keeps its ten; 90 frames back to
+    // back would take a few milliseconds, far less than the answer's 300 ms.
+    RepeatingTimer timeout(3.0, 1);
     app.loop().addAnimatable(&timeout);
     bool timedOut = false;
     timeout.onTick([&](int) { timedOut = true; });
@@ -265,7 +265,7 @@ TEST_F(CurlHttpClientTest, HeadlessFramesDoNotOutrunARealRequest) {
         timeout.stop();
     });
     timeout.start();
-    for (int frame = 0; frame < 60 && body.empty() && !timedOut; ++frame) app.step();
+    for (int frame = 0; frame < 150 && body.empty() && !timedOut; ++frame) app.step();
     EXPECT_EQ(body, "late but in time");
     EXPECT_FALSE(timedOut);
 }

@@ -54,7 +54,7 @@ TEST(ProgramOptions, HelpWinsAndListsEveryFlag) {
     ASSERT_TRUE(parsed.options);
     EXPECT_TRUE(parsed.options->help);
     for (const char* flag : {"--headless", "--frames", "--screenshot", "--touch-script", "--window", "--data-dir",
-                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--portal", "--data"}) {
+                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--portal", "--data", "--scenario"}) {
         EXPECT_NE(petalia::programHelp().find(flag), std::string::npos) << flag;
     }
 }
