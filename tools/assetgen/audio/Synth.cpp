@@ -27,7 +27,8 @@ double sine(double phase) {
         return t;
     }();
     const double p = (phase - std::floor(phase)) * kSize;
-    const auto i = static_cast<size_t>(p);
+    // A phase a hair under 1 can round up to the table's end.
+    const auto i = std::min(static_cast<size_t>(p), static_cast<size_t>(kSize - 1));
     const double f = p - static_cast<double>(i);
     return table[i] + (table[i + 1] - table[i]) * f;
 }
