@@ -99,6 +99,7 @@ public:
     void playSound(int id) override {
         if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
     }
+
 private:
     Game* _game;
     Intro* _intro;
@@ -109,7 +110,10 @@ ConnectMgr::ConnectMgr() {
     _timer.onTick([this](int /*count*/) { onTimeout(); });
 }
 
-ConnectMgr::~ConnectMgr() = default;
+ConnectMgr::~ConnectMgr() {
+    // A request still out is abandoned, so that nothing waits for its answer.
+    if (_inFlight && _services.http != nullptr) _services.http->cancel(_requestId);
+}
 
 void ConnectMgr::setServices(const ConnectServices& services) {
     _services = services;

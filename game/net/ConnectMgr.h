@@ -121,6 +121,7 @@ public:
     static constexpr std::string_view PICTURE_PATH = "/fileupload/android/flower";
 
     ConnectMgr();
+    /// Abandons the request in flight; the HTTP client must still exist.
     ~ConnectMgr();
 
     /// Hands over the outside services; called before setGame (and again to replace them).

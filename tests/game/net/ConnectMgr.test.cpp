@@ -405,6 +405,29 @@ TEST(ConnectMgr, ANewRequestAbandonsTheOneInFlight) {
     EXPECT_EQ(world.inGame.getRuby(), 42);
 }
 
+TEST(ConnectMgr, QuittingAbandonsTheRequestInFlight) {
+    LateAnswerClient http;
+    ItemMgr items;
+    PlantMgr plants;
+    InGame inGame;
+    RecordingHost host;
+    engine::Juggler juggler;
+    {
+        ConnectMgr connect;
+        ConnectServices services;
+        services.http = &http;
+        services.juggler = &juggler;
+        connect.setServices(services);
+        connect.setGame(nullptr, nullptr, &inGame, nullptr);
+        connect.setHost(&host);
+        connect.startConn("save", 10);
+    }
+    EXPECT_EQ(http.cancelled, std::vector<engine::HttpRequestId>{1});
+    http.deliver(0, serverAnswer("TRUE").dump());  // an answer on its way still finds nobody
+    juggler.advanceTime(11.0);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"showLoading"}));
+}
+
 TEST(ConnectMgr, TheVersionCheck) {
     struct Case {
         Json version;
