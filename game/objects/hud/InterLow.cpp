@@ -34,8 +34,8 @@ constexpr float kRightButtonX = 770, kRightButtonY = 20;  // back, pause or sett
 constexpr float kBarX = 55, kExpBarY = 13, kPopBarY = 29;
 // Play stands left of settings; information left of back.
 constexpr float kPlayX = 690, kInfoX = 700;
-// The icon board's panel sits above the bar, its bottom just over the bar's top edge.
-constexpr float kBoardX = 380, kPanelY = -46, kIconLeft = 10, kIconTop = -36;
+// The icon board's panel rests on the bar's top edge, clear of the buttons.
+constexpr float kBoardX = 380, kPanelY = -61, kIconLeft = 10, kIconTop = -51;
 constexpr float kPressedGrowth = 1.2F;
 constexpr double kBoardSlide = 0.5;
 
