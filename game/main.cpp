@@ -71,8 +71,7 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     try {
         app = std::make_unique<engine::sdl::SdlApp>(engine::sdl::SdlAppConfig::fromOptions(engineOptions, "Petalia"));
     } catch (const std::exception& error) {
-        return fail(1, std::string("cannot open a window: ") + error.what() +
-                           "; with no display, run with --headless");
+        return fail(1, std::string("cannot open a window: ") + error.what());  // the hint is in the message
     }
     app->fonts().registerFont("Nanum", (assetDir / "fonts" / "Nanum.ttf").string(),
                               (assetDir / "fonts" / "NanumBold.ttf").string());
@@ -132,24 +131,17 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::AppOptionsResult parsed = engine::parseAppOptions(argc, argv);
-    if (!parsed.options) return fail(2, parsed.error);
-    const petalia::ProgramOptionsResult program = petalia::parseProgramOptions(parsed.options->rest);
-    if (!program.options) return fail(2, program.error + " (petalia --help lists the options)");
-    if (program.options->help) {
-        std::fputs(petalia::programHelp().c_str(), stdout);
-        return 0;
-    }
-    const engine::AppOptions& engineOptions = *parsed.options;
+    const engine::CommandLine commandLine = engine::readCommandLine(argc, argv, petalia::programDescription());
+    if (!commandLine.options) return commandLine.exitCode;
+    const engine::AppOptions& engineOptions = *commandLine.options;
+    const petalia::ProgramOptionsResult program = petalia::parseProgramOptions(engineOptions);
+    if (!program.options) return engine::refuseCommandLine(petalia::programDescription(), program.error);
     if (engineOptions.frames) {
-        for (const auto& shot : engineOptions.screenshots) {
-            if (shot.frame >= *engineOptions.frames) {
-                return fail(2, "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + " comes after the last frame");
-            }
-        }
         for (const auto& dump : program.options->dumps) {
             if (dump.frame >= *engineOptions.frames) {
-                return fail(2, "--dump-state " + std::to_string(dump.frame) + ":" + dump.path + " comes after the last frame");
+                return engine::refuseCommandLine(petalia::programDescription(),
+                                                 "--dump-state " + std::to_string(dump.frame) + ":" + dump.path +
+                                                     " comes after the last frame");
             }
         }
     }

@@ -31,11 +31,6 @@ ProgramOptionsResult failure(std::string error) { return {std::nullopt, std::mov
 
 ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
     ProgramOptions options;
-    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
-        std::find(args.begin(), args.end(), "-h") != args.end()) {
-        options.help = true;
-        return {options, {}};
-    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (isServerFlag(flag)) {
@@ -70,26 +65,35 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
     return {options, {}};
 }
 
-std::string programHelp() {
-    return std::string("usage: petalia [options]\n"
-           "\n"
-           "  --help                    this list\n"
-           "  --headless                no window to see; virtual time, frames back to back\n"
-           "  --window WxH              the window's size in pixels (default 800x480)\n"
-           "  --fullscreen              cover the desktop\n"
-           "  --frames N                quit after N frames\n"
-           "  --screenshot FRAME:FILE   save a PNG of the window after that frame (repeatable)\n"
-           "  --touch-script FILE       play touches: one 'frame phase x y' a line, stage points\n"
-           "  --data-dir DIR            private storage: consent marker, identity and sound\n"
-           "                            options files, the embedded server's database\n"
-           "  --assets DIR              the generated assets (default: assets beside bin/)\n"
-           "  --seed N                  make every random draw of the game reproducible\n"
-           "  --locale NAME             the language's locale instead of the environment's\n"
-           "                            (ko-KR shows Korean, anything else English)\n"
-           "  --dump-state FRAME:FILE   write the observable state as JSON after that frame\n"
-           "                            (repeatable)\n"
-           "  --back-key FRAME          press the back key (Escape) after that frame (repeatable)\n") +
-           serverFlagsHelp();
+ProgramOptionsResult parseProgramOptions(const engine::AppOptions& options) {
+    std::vector<std::string> args;
+    for (const auto& [name, value] : options.programFlags) {
+        args.push_back(name);
+        args.push_back(value);
+    }
+    return parseProgramOptions(args);
+}
+
+const engine::ProgramDescription& programDescription() {
+    static const engine::ProgramDescription program{
+        "petalia",
+        "Petalia, the flower-shop game.",
+        {
+            {"--data-dir", "DIR", "private storage: consent marker, identity and sound options files, the own server's database"},
+            {"--assets", "DIR", "the generated assets (default: assets beside the program's bin/ folder)"},
+            {"--seed", "N", "make every random draw of the game reproducible"},
+            {"--locale", "NAME", "the locale instead of the environment's (ko-KR shows Korean, any other English)"},
+            {"--dump-state", "FRAME:FILE", "write the observable state as JSON after that frame (repeatable)"},
+            {"--back-key", "FRAME", "press the back key (Escape) after that frame (repeatable)"},
+            {"--portal", "URL", "the game portal server; without it and --data the game runs its own server"},
+            {"--data", "URL", "the game data server (the player's progress)"},
+            {"--scenario", "FILE", "level, exp, gold, ruby, item, flower and volume1..3 for the own server's player"},
+        },
+        true,
+        "The settings file $XDG_CONFIG_HOME/petalia/settings.json may name the portal, data and store\n"
+        "addresses; the flags come first.\n",
+    };
+    return program;
 }
 
 }  // namespace petalia

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppOptions.h"
 #include "game/net/ServerSettings.h"
 
 namespace petalia {
@@ -18,9 +19,8 @@ struct DumpRequest {
     friend bool operator==(const DumpRequest&, const DumpRequest&) = default;
 };
 
-/// The game's own flags, read from what the engine's options left over.
+/// The game's own flags, read after the engine's shared reader has taken the command line.
 struct ProgramOptions {
-    bool help = false;
     /// `--data-dir DIR`: the private storage folder; empty: the platform's own.
     std::filesystem::path dataDir;
     /// `--assets DIR`: the generated assets; empty: `assets` beside the program's folder.
@@ -42,11 +42,13 @@ struct ProgramOptionsResult {
     std::string error;
 };
 
-/// Parses the game's flags. `--help` anywhere wins; an unknown flag, a missing value or a bad
-/// value is an error naming it.
-[[nodiscard]] ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args);
+/// What petalia tells the command-line reader: its name, summary and own flags (its help).
+[[nodiscard]] const engine::ProgramDescription& programDescription();
 
-/// The text of `--help`: the engine's flags and the game's.
-[[nodiscard]] std::string programHelp();
+/// Reads the game's flags from a list of flag names each followed by its value (as the engine's
+/// reader hands them over). An unknown flag, a missing value or a bad value is an error naming it.
+[[nodiscard]] ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args);
+/// The same from the engine's parsed options.
+[[nodiscard]] ProgramOptionsResult parseProgramOptions(const engine::AppOptions& options);
 
 }  // namespace petalia

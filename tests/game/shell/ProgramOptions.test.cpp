@@ -49,14 +49,27 @@ TEST(ProgramOptions, BadInputIsAnErrorThatNamesIt) {
     }
 }
 
-TEST(ProgramOptions, HelpWinsAndListsEveryFlag) {
-    const auto parsed = parseProgramOptions({"--bogus", "--help"});
-    ASSERT_TRUE(parsed.options);
-    EXPECT_TRUE(parsed.options->help);
+TEST(ProgramOptions, TheHelpListsEveryFlag) {
+    const std::string help = engine::helpText(petalia::programDescription());
     for (const char* flag : {"--headless", "--frames", "--screenshot", "--touch-script", "--window", "--data-dir",
-                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--portal", "--data", "--scenario"}) {
-        EXPECT_NE(petalia::programHelp().find(flag), std::string::npos) << flag;
+                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--portal", "--data",
+                             "--scenario"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
+}
+
+TEST(ProgramOptions, TheSharedReaderHandsOverTheGamesFlags) {
+    const auto parsed = engine::parseAppOptions({"--headless", "--seed", "3", "--dump-state", "4:x.json", "--bogus"},
+                                                petalia::programDescription());
+    EXPECT_FALSE(parsed.options) << "an unknown flag is refused";
+    EXPECT_NE(parsed.error.find("--bogus"), std::string::npos);
+    const auto good = engine::parseAppOptions({"--headless", "--seed", "3", "--dump-state", "4:x.json"},
+                                              petalia::programDescription());
+    ASSERT_TRUE(good.options) << good.error;
+    const auto own = petalia::parseProgramOptions(*good.options);
+    ASSERT_TRUE(own.options) << own.error;
+    EXPECT_EQ(own.options->seed, 3u);
+    EXPECT_EQ(own.options->dumps, (std::vector<petalia::DumpRequest>{{4, "x.json"}}));
 }
 
 }  // namespace
