@@ -1,10 +1,14 @@
 #pragma once
-// A fresh server world for one fuzz input: an in-memory store with one registered and set-up
+// A fresh server world for one fuzz input: a store in memory with one registered and set-up
 // player, a fixed clock and a draw that depends on nothing but the order of draws, so that an
 // input that crashes does so again on its own.
 
+#include "MemoryStore.h"
+
+#include "catalogue/Items.h"
+#include "catalogue/Plants.h"
 #include "server/GameService.h"
-#include "server/SqliteStore.h"
+#include "server/PlayerKeys.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,22 +19,29 @@ namespace petalia::server::fuzzing {
 struct ServerWorld {
   explicit ServerWorld(std::filesystem::path dataDir = "/nonexistent-petalia-fuzz")
       : service(store, clock, settings, std::move(dataDir), [this](int most) { return 1 + (draws++ % most); }) {
-    const auto answer = service.gameAction(R"({"info":{"flag":"ustate","ucode":""},"value":{"id":"fuzz-device"}})",
-                                           "fuzz");
-    custno = answer["info"]["ucode"].get<std::string>();
-    key = answer["info"]["ukey"].get<std::string>();
-    service.gameAction(R"({"info":{"flag":"init","ucode":")" + custno + R"(","ukey":")" + key +
-                           R"("},"value":{"id":"fuzz-device"}})",
-                       "fuzz");
+    // Set up as "ustate" and "init" leave a player, without their cost for every input.
+    static const std::string keyHash = sha256Hex(kKey);
+    PlayerRecord player;
+    player.deviceId = "fuzz-device";
+    player.item = std::string(catalogue::kStartingItems);
+    player.flower = std::string(catalogue::kStarterPlants);
+    player.gold = settings.current()->start.gold;
+    player.ruby = settings.current()->start.ruby;
+    player.volume1 = settings.current()->start.volume1;
+    player.volume2 = settings.current()->start.volume2;
+    player.volume3 = settings.current()->start.volume3;
+    player.keyHash = keyHash;
+    custno = store.createPlayer(player, 0, [] { return std::string("1234567890"); }).custno;
   }
 
-  SqliteStore store{":memory:"};
+  static constexpr const char* kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  MemoryStore store;
   ServerClock clock{[] { return std::int64_t{1714564800}; }};
   SettingsHolder settings{Settings{}};
   int draws = 0;
   GameService service;
   std::string custno;
-  std::string key;
+  std::string key = kKey;
 };
 
 }  // namespace petalia::server::fuzzing

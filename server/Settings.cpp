@@ -348,6 +348,10 @@ std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffse
   } catch (const json::parse_error& broken) {
     error = "settings: " + syntaxErrorPlace(text, broken.byte) + ": not valid JSON";
     return std::nullopt;
+  } catch (const json::out_of_range&) {
+    // A number too large for any type: the parser throws this one instead of a parse error.
+    error = "settings: a number too large to read";
+    return std::nullopt;
   }
   if (!root.is_object()) {
     error = "settings: not a JSON object";

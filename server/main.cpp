@@ -14,6 +14,7 @@
 #include <utility>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ extern "C" void onReloadSignal(int) { reloadRequested = true; }
 constexpr const char* kUsage =
     "usage: petalia-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...] [--data DIR]\n"
     "                      [--config FILE] [--threads N] [--max-connections N] [--max-per-address N]\n"
-    "                      [--backup FILE] [--console HOST:PORT] [--hash-password] [--help]\n"
+    "                      [--trusted-proxy ADDR]... [--backup FILE] [--console HOST:PORT] [--hash-password] [--help]\n"
     "  --listen HOST:PORT     address to listen on (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --db ADDRESS           the database (default sqlite:petalia.db)\n"
     "  --data DIR             existing folder of profile pictures and the operator's pictures (default .)\n"
@@ -37,6 +38,7 @@ constexpr const char* kUsage =
     "  --threads N            threads that run the game's requests, which wait on the database (default 32)\n"
     "  --max-connections N    open connections in all; more are closed at once (default 10000)\n"
     "  --max-per-address N    open connections from one IP address (default 256)\n"
+    "  --trusted-proxy ADDR   a reverse proxy's IP address: take the client's from its X-Forwarded-For (repeatable)\n"
     "  --backup FILE          copy the existing SQLite database of --db to FILE while servers keep running, then exit\n"
     "  --console HOST:PORT    serve the operator's console there (needs console.password_hash in the settings)\n"
     "  --hash-password        read a password from standard input, print its hash for console.password_hash, exit\n"
@@ -59,6 +61,11 @@ long parseCount(const std::string& text, long lowest, long highest) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
   const long value = std::stol(text);
   return value >= lowest && value <= highest ? value : -1;
+}
+
+bool isIpAddress(const std::string& text) {
+  in6_addr parsed{};
+  return inet_pton(AF_INET, text.c_str(), &parsed) == 1 || inet_pton(AF_INET6, text.c_str(), &parsed) == 1;
 }
 
 // Each connection is a descriptor: allow as many as the system lets this process have.
@@ -122,7 +129,7 @@ int main(int argc, char** argv) {
   std::optional<std::pair<std::string, int>> consoleAt;
   const auto isFlag = [](const std::string& name) {
     for (const char* known : {"--listen", "--db", "--data", "--config", "--threads", "--max-connections",
-                              "--max-per-address", "--backup", "--console"}) {
+                              "--max-per-address", "--trusted-proxy", "--backup", "--console"}) {
       if (name == known) return true;
     }
     return false;
@@ -157,6 +164,9 @@ int main(int argc, char** argv) {
       const long most = parseCount(value, 1, 10'000'000);
       if (most < 0) return usageError("--max-per-address wants a number from 1 to 10000000");
       options.http.mostConnectionsPerAddress = static_cast<std::size_t>(most);
+    } else if (argument == "--trusted-proxy") {
+      if (!isIpAddress(value)) return usageError("--trusted-proxy wants an IP address");
+      options.http.trustedProxies.push_back(value);
     } else if (argument == "--backup") {
       backupTarget = value;
     } else if (argument == "--console") {

@@ -186,6 +186,18 @@ const std::string& httpDate() {
 
 bool isHeaderText(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
+/// The address a trusted proxy appended last to X-Forwarded-For, written the usual way;
+/// empty when it is missing or not an address.
+std::string forwardedClient(std::string_view forwardedFor) {
+  const std::size_t comma = forwardedFor.rfind(',');
+  std::string_view last = comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+  while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) last.remove_prefix(1);
+  while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.remove_suffix(1);
+  boost::system::error_code failure;
+  const auto address = asio::ip::make_address(std::string(last), failure);
+  return failure ? std::string() : address.to_string();
+}
+
 Response runHandler(const Router::Route& route, const Request& request) {
   try {
     return route.handler(request);
@@ -221,6 +233,10 @@ struct Shared {
     --open;
   }
 
+  [[nodiscard]] bool trusted(const std::string& address) const {
+    return std::find(limits.trustedProxies.begin(), limits.trustedProxies.end(), address) != limits.trustedProxies.end();
+  }
+
   Limits limits;
   std::mutex addressMutex;
   std::unordered_map<std::string, std::size_t> perAddress;
@@ -238,6 +254,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         listener_(listener),
         stream_(std::move(socket)),
         address_(std::move(address)),
+        trustedPeer_(server.trusted(address_)),
         reader_(listener.routes, server.limits.mostHeadBytes) {}
   ~Connection() { server_.release(address_); }
   Connection(const Connection&) = delete;
@@ -317,16 +334,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       });
   }
 
+  Request takeRequest() {
+    Request request = reader_.takeRequest(address_);
+    if (trustedPeer_) {
+      std::string client = forwardedClient(request.header("X-Forwarded-For"));
+      if (!client.empty()) request.remoteAddress = std::move(client);
+    }
+    return request;
+  }
+
   void dispatch() {
     headReadAt_ = SteadyClock::now();
     const Router::Route& route = *reader_.route();
     stream_.expires_never();
     if (route.options.runs == Runs::onEventLoop) {
-      send(runHandler(route, reader_.takeRequest(address_)));
+      send(runHandler(route, takeRequest()));
       return;
     }
     ++server_.inFlight;
-    server_.workers.post([self = shared_from_this(), &route, request = reader_.takeRequest(address_)] {
+    server_.workers.post([self = shared_from_this(), &route, request = takeRequest()] {
       Response response = runHandler(route, request);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)] {
         --self->server_.inFlight;
@@ -401,6 +427,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
   std::string address_;
+  bool trustedPeer_;
   RequestReader reader_;
   std::string out_;
   SteadyClock::time_point headReadAt_;

@@ -49,7 +49,9 @@ struct Request {
   std::string path;           ///< the target up to "?", not percent-decoded
   std::string query;          ///< after "?", not decoded; empty when there is none
   std::string body;
-  std::string remoteAddress;  ///< the peer's IP address as text
+  /// The client's IP address as text: the peer's, or, when the peer is a trusted proxy
+  /// (`Limits::trustedProxies`), the last address of its X-Forwarded-For header.
+  std::string remoteAddress;
   std::vector<std::pair<std::string, std::string>> headers;  ///< in the order sent
 
   /// The first header of that name (case-insensitive); empty when it is missing.
@@ -143,6 +145,9 @@ struct Limits {
   std::size_t mostConnections = 10000;
   /// Open connections from one IP address; one more is accepted and closed at once.
   std::size_t mostConnectionsPerAddress = 256;
+  /// Peers (IP addresses as text) whose X-Forwarded-For names the client: a reverse proxy in
+  /// front of the server. Connection caps still count the peer.
+  std::vector<std::string> trustedProxies;
   /// Threads that read and write connections; 0: chosen from the processor count.
   int eventThreads = 0;
   /// Threads that run `Runs::onWorker` handlers; they may all block at once.

@@ -89,7 +89,12 @@ std::size_t RequestReader::feed(std::string_view bytes) {
         break;
       }
     }
-    if (failure == beasthttp::error::need_more) break;
+    if (failure == beasthttp::error::need_more) {
+      // While a body comes, the parser keeps back only a chunk's size line, its extensions or
+      // the trailer; a longer one would grow the connection's buffer without end.
+      if (state_ == State::body && bytes.size() - used > kMostPendingBodyBytes) refuse(400, true);
+      break;
+    }
     if (failure == beasthttp::error::header_limit) {
       refuse(431, true);
       break;

@@ -23,6 +23,10 @@ class RequestReader {
     answer,       ///< answer answer() without calling a handler
   };
 
+  /// The most a body may leave unparsed: a chunk's size line with its extensions, or the
+  /// trailer. Beyond it the request is refused with 400.
+  static constexpr std::size_t kMostPendingBodyBytes = 4096;
+
   /// `router` must outlive the reader.
   RequestReader(const Router& router, std::size_t mostHeadBytes);
 

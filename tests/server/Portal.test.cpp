@@ -188,6 +188,9 @@ TEST(SettingsTest, RefusesSettingsThatCouldNotBeServedSafely) {
     EXPECT_FALSE(error.empty()) << c.what;
   }
   std::string error;
+  // A number no type holds is refused, not thrown at the reader (found by the fuzzer).
+  EXPECT_FALSE(parseSettings(R"({"version": 1E0555555555555555555555})", 0, error));
+  EXPECT_EQ(error, "settings: a number too large to read");
   const auto dated = parseSettings(
       R"({"utc_offset_minutes": 540, "events": [{"type": "notice", "start": "2024-05-01 09:00", "end": 1714608000}]})", 0,
       error);

@@ -64,6 +64,7 @@ TEST(ProgramTest, RefusesWhatCannotWorkAndSaysWhy) {
       {{"--db"}, 2, "--db needs a value"},
       {{"--threads", "many"}, 2, "--threads wants a number"},
       {{"--listen", "nowhere"}, 2, "--listen wants HOST:PORT"},
+      {{"--trusted-proxy", "proxy.example"}, 2, "--trusted-proxy wants an IP address"},
       {{"--db", "sqlite:" + missingDb, "--backup", backup}, 1, "no database at " + missingDb},
       {{"--listen", "127.0.0.1:0", "--data", (dir.path() / "absent").string()}, 1, "no such folder"},
       {{"--listen", "127.0.0.1:0", "--data", dir.path().string(), "--db", "sqlite:" + (dir.path() / "p.db").string(),
@@ -85,7 +86,7 @@ TEST(ProgramTest, HelpListsEveryFlagAndTheUsageLineNamesThemAll) {
   EXPECT_EQ(outcome.status, 0);
   const std::string usage = outcome.output.substr(0, outcome.output.find("\n  --"));
   for (const char* flag : {"--listen", "--db", "--data", "--config", "--threads", "--max-connections",
-                           "--max-per-address", "--backup", "--help"}) {
+                           "--max-per-address", "--trusted-proxy", "--backup", "--help"}) {
     EXPECT_NE(usage.find(std::string("[") + flag), std::string::npos) << flag << " in the usage line";
     EXPECT_NE(outcome.output.find(std::string("\n  ") + flag + " "), std::string::npos) << flag << " explained";
   }

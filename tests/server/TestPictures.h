@@ -1,11 +1,14 @@
 #pragma once
 // Real JPEG pictures for the upload tests, encoded with libjpeg.
 
-#include <jpeglib.h>
-
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 namespace petalia::server::testing {
 

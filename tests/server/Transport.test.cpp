@@ -115,6 +115,17 @@ TEST_F(TransportTest, AnnouncedBodiesBeyondTheLimitAreRefusedBeforeReading) {
   EXPECT_EQ(refused->status, 405);
 }
 
+TEST_F(TransportTest, AChunkLineWithoutEndIsRefusedBeforeItFillsMemory) {
+  start([](ServerOptions& options) { options.http.bodyDeadline = 10s; });
+  RawConnection flood(port_);
+  ASSERT_TRUE(flood.send("POST /android/flower/item_action_v1.1.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                         "5;" + std::string(8192, 'x')));
+  const auto answer = flood.readAnswer(2s);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 400);
+  EXPECT_TRUE(flood.closedWithin(3s));
+}
+
 TEST_F(TransportTest, ABodyThatDoesNotArriveInTimeClosesTheConnection) {
   start();
   RawConnection partial(port_);

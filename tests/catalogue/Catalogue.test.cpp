@@ -1,0 +1,87 @@
+// The catalogue the game and the server share: the edges of its tables and its draws.
+
+#include "catalogue/Exchange.h"
+#include "catalogue/Experience.h"
+#include "catalogue/Items.h"
+#include "catalogue/PlantShop.h"
+#include "catalogue/Plants.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace petalia::catalogue {
+namespace {
+
+TEST(CatalogueTest, LevelsFollowTheExperienceTable) {
+  const std::pair<std::int64_t, int> cases[] = {{-5, 1},     {0, 1},      {5, 1},      {6, 2},     {21, 2},
+                                                {22, 3},     {126637, 91}, {126638, 92}, {969197, 149},
+                                                {969198, 99}, {5000000, 99}};
+  for (const auto& [total, level] : cases) EXPECT_EQ(levelOfExperience(total), level) << total;
+}
+
+TEST(CatalogueTest, PricesAtTheEdgesOfTheirTables) {
+  EXPECT_EQ(strengtheningPrice(1, 1), 440);
+  EXPECT_EQ(strengtheningPrice(7, 5), 11175);
+  EXPECT_FALSE(strengtheningPrice(8, 1));
+  EXPECT_FALSE(strengtheningPrice(1, 6));
+  EXPECT_EQ(strengtheningRate(1), 80);
+  EXPECT_EQ(strengtheningRate(7), 10);
+  EXPECT_FALSE(strengtheningRate(8));
+
+  EXPECT_EQ(highestItemLevel(0), 15);
+  EXPECT_EQ(highestItemLevel(29), 6);
+  EXPECT_EQ(highestItemLevel(31), 3);
+  EXPECT_EQ(highestItemLevel(32), 0);
+  EXPECT_EQ(upgradePrice(9, 0), 5000);  // the phone is bought from level 0
+  EXPECT_EQ(upgradePrice(31, 2), 100000);
+  EXPECT_FALSE(upgradePrice(31, 3));
+  EXPECT_FALSE(upgradePrice(0, -1));
+
+  EXPECT_EQ(goldExchange(1)->gold, 10000);
+  EXPECT_EQ(goldExchange(6)->rubies, 500);
+  EXPECT_FALSE(goldExchange(7));
+  EXPECT_EQ(adoptionPrice(3)->rubies, 30);
+  EXPECT_FALSE(adoptionPrice(0));
+}
+
+TEST(CatalogueTest, KindsCountTheirPlantsAndBelongToOneTab) {
+  const std::map<char, int> counts = {{'A', 32}, {'B', 6}, {'C', 6}, {'D', 7}, {'E', 1}, {'F', 1}, {'G', 10}, {'H', 7}};
+  int total = 0;
+  for (const auto& [kind, count] : counts) {
+    EXPECT_EQ(plantsOfKind(kind), count) << kind;
+    total += count;
+  }
+  EXPECT_EQ(total, kPlantCount);
+  EXPECT_FALSE(plantsOfKind('I'));
+  EXPECT_EQ(tabOfKind('A'), 1);
+  EXPECT_EQ(tabOfKind('F'), 2);
+  EXPECT_EQ(tabOfKind('H'), 3);
+  EXPECT_TRUE(kindFitsPlace('H', 32));
+  EXPECT_FALSE(kindFitsPlace('G', 31));
+}
+
+TEST(CatalogueTest, DrawsStayWithinTheirWayAndKind) {
+  // Every number a draw may take, low and high.
+  for (const int pick : {1, 100}) {
+    const WholeNumber always = [pick](int most) { return pick > most ? most : pick; };
+    for (int tab = 1; tab <= 3; ++tab) {
+      const auto normal = drawAdoption(tab, false, always);
+      const auto premium = drawAdoption(tab, true, always);
+      ASSERT_TRUE(normal && premium);
+      EXPECT_EQ(tabOfKind(normal->code[0]), tab);
+      EXPECT_GE(normal->grade, 1);
+      EXPECT_LE(normal->grade, 4);
+      EXPECT_GE(premium->grade, 3);
+      EXPECT_LE(premium->grade, 5);
+    }
+  }
+  EXPECT_FALSE(drawAdoption(4, false, [](int) { return 1; }));
+  EXPECT_TRUE(drawStrengthening(1, false, [](int) { return 79; }));
+  EXPECT_FALSE(drawStrengthening(1, false, [](int) { return 80; }));
+  EXPECT_TRUE(drawStrengthening(7, true, [](int) { return 100; }));
+  EXPECT_FALSE(drawStrengthening(8, false, [](int) { return 1; }));
+}
+
+}  // namespace
+}  // namespace petalia::catalogue
