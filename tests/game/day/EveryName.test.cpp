@@ -1,0 +1,110 @@
+// Every picture, clip, armature, animation, bone and sound the shop day names resolves against
+// the generated assets: the floor at every item level with every place planted, a day with
+// every request bubble open, and the title screen on the way in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/FakeAudio.h"
+#include "engine/backend/headless/FakeHttpClient.h"
+#include "engine/backend/headless/FakePlatformServices.h"
+#include "engine/backend/sdl/InProcessApp.h"
+#include "engine/platform/MissingNames.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Storage.h"
+#include "game/Assets.h"
+#include "game/Game.h"
+#include "game/app/Runtime.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/screens/InGame.h"
+
+namespace petalia::test {
+namespace {
+
+std::string listed(const std::vector<engine::MissingName>& misses) {
+    std::ostringstream out;
+    for (const auto& miss : misses) out << "\n  " << miss.name << " (" << miss.where << ")";
+    return out.str();
+}
+
+// Every place planted from the catalogue, cycling through each kind's plants.
+std::string everyPlacePlanted(const PlantMgr& plants, int round) {
+    std::vector<std::string> byKind[8];
+    for (const auto& data : plants.getCatalogue()) byKind[data.cate[0] - 'A'].push_back(data.code);
+    std::string planted;
+    const auto place = [&](int kind, int index, int pos) {
+        const auto& codes = byKind[kind];
+        planted += (planted.empty() ? "" : "@") + codes[static_cast<std::size_t>(index) % codes.size()] + ",1,1,7," +
+                   std::to_string(pos % 2 == 0 ? 100 : 0) + "," + std::to_string(pos);
+    };
+    for (int pos = 1; pos <= 9; ++pos) place(0, round * 9 + pos - 1, pos);
+    for (int pos = 10; pos <= 27; ++pos) place(1 + (pos - 10) % 5, round * 4 + (pos - 10) / 5, pos);
+    for (int pos = 28; pos <= 30; ++pos) place(6, round * 3 + pos - 28, pos);
+    for (int pos = 31; pos <= 32; ++pos) place(7, round * 2 + pos - 31, pos);
+    return planted;
+}
+
+TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
+    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
+        GTEST_SKIP() << "this build generates no pictures";
+    }
+    engine::sdl::InProcessApp app(800, 480, "petalia-every-name");
+    Assets::dispose();
+    engine::FakeAudio audio;
+    engine::FakeHttpClient http;
+    const auto folder = std::filesystem::temp_directory_path() / "petalia-every-name";
+    std::filesystem::remove_all(folder);
+    engine::FakePlatformServices platform(folder / "platform");
+    engine::FileStorage storage(folder / "data");
+    engine::ScriptedRandom random({}, 0.001);
+    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
+                    PETALIA_ASSET_DIR};
+    RuntimeScope scope(runtime);
+    engine::clearMissingNames();
+
+    // The root makes the managers, as the program's does.
+    Game* root = app.stage().addChild(std::make_unique<Game>());
+    ItemMgr& items = ItemMgr::getInstance();
+    PlantMgr& plants = PlantMgr::getInstance();
+    root->init();
+    app.step(30);
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the title:" << listed(engine::missingNames());
+
+    InGame* game = root->inGame();
+    items.setData(ItemMgr::START_ITEMS);
+    plants.setData(everyPlacePlanted(plants, 0));
+    game->setLevel(2);
+    game->initialize();
+    app.step(5);
+    // Each look of every item, with the plants changing as the levels rise.
+    int highest = 0;
+    for (int id = 0; id < ItemMgr::MAX_ITEM; ++id) highest = std::max(highest, items.getMaxLv(id));
+    for (int level = 1; level <= highest; ++level) {
+        std::vector<int>& levels = items.getAllItem();
+        for (int id = 0; id < ItemMgr::MAX_ITEM; ++id) levels[static_cast<std::size_t>(id)] = std::min(level, items.getMaxLv(id));
+        plants.setData(everyPlacePlanted(plants, level));
+        game->updateGame();
+        app.step(3);
+    }
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the floor:" << listed(engine::missingNames());
+
+    // A day: every plant asks within a few frames, she walks to the counter and back.
+    game->endShop();
+    for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
+    ASSERT_EQ(game->gameState(), InGame::GAME_PLAY);
+    app.tap(600, 300);
+    app.step(300);
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the day:" << listed(engine::missingNames());
+    app.stage().removeChildren();
+    Assets::dispose();
+}
+
+}  // namespace
+}  // namespace petalia::test
