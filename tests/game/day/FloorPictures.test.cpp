@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -60,9 +61,14 @@ Picture readPicture(const std::filesystem::path& path) {
 
 /// Pixels that differ between two pictures inside a box of stage points.
 int changedIn(const Picture& a, const Picture& b, int left, int top, int right, int bottom, int scale) {
+    // Boxes over the back row reach above the stage: count only what the pictures hold.
+    const int x0 = std::max(left * scale, 0);
+    const int y0 = std::max(top * scale, 0);
+    const int x1 = std::min({right * scale, a.width, b.width});
+    const int y1 = std::min({bottom * scale, a.height, b.height});
     int changed = 0;
-    for (int y = top * scale; y < bottom * scale; ++y) {
-        for (int x = left * scale; x < right * scale; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
     }
     return changed;
 }
