@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/http/HttpServer.h"
+
 namespace petalia::server::console {
 
 struct ConsoleRequest {
@@ -39,9 +41,8 @@ struct ConsoleResponse {
   [[nodiscard]] std::string header(std::string_view name) const;
 };
 
-/// Decodes one component of a form or query ("+" is a space, "%XX" a byte); a malformed
-/// escape is kept as it stands.
-std::string decodeFormComponent(std::string_view text);
+/// The HTTP layer's decoding of one form or query component.
+using http::decodeFormComponent;
 /// The decoded value of `name` in "a=1&b=2" text; the first of a repeated name wins.
 std::optional<std::string> findFormField(std::string_view encoded, std::string_view name);
 /// Encodes a value for a query or form ("%XX" for everything but letters, digits and -._~).
