@@ -143,6 +143,7 @@ nlohmann::json InGame::dumpDay() const {
     phone["order"] = _phone->order() ? orderJson(*_phone->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
     day["customers"] = {{"in", _cusCnt}, {"out", _cusOutCnt}};
+    day.update(dumpShop());
     return day;
 }
 
