@@ -254,6 +254,8 @@ void InGame::saveEndShop() {
 }
 
 void InGame::endShop() {
+    // A shop save answered late finds the day already under way.
+    if (_gameState != GAME_READY && _gameState != GAME_SHOP) return;
     _gameState = GAME_READY;
     if (_interLow != nullptr) {
         _interLow->hideIconBoard();

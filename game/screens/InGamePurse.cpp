@@ -59,10 +59,9 @@ void InGame::setRuby(int n) {
     if (_interLow != nullptr) _interLow->setRuby(n);
 }
 
-void InGame::completeConn(const std::string& type, const std::any& /*data*/) {
+void InGame::completeConn(const std::string& /*type*/, const std::any& /*data*/) {
     // The answers of the plant popups ("addSlot", "randPlant", "strongPlant") are applied to
     // the purse by the connection manager; the popups that show them come later.
-    if (type == "ssave" && _gameState == GAME_SHOP) endShop();
 }
 
 }  // namespace petalia

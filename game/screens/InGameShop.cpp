@@ -1,7 +1,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/event/TouchEvent.h"
 #include "engine/platform/Random.h"
 #include "game/effect/Particle.h"
 #include "game/effect/PoolParticle.h"
@@ -9,6 +8,7 @@
 #include "game/objects/BuyObj.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
+#include "game/util/Touches.h"
 
 namespace petalia {
 
@@ -44,10 +44,6 @@ constexpr float kDrag = 0.95F;
 constexpr float kSpinGrowth = 1.1F;
 constexpr float kGone = 0.02F;
 constexpr float kDegrees = 3.14159265358979323846F / 180;
-
-bool touchEnded(engine::Event& event, engine::DisplayObject* target) {
-    return static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::ENDED) != nullptr;
-}
 
 }  // namespace
 
@@ -91,9 +87,7 @@ void InGame::showBuyObj() {
         if (view == "deco" && item >= ItemMgr::LUMI) continue;
         marker->init();
         if (_buyListeners[i] == 0) {
-            _buyListeners[i] = marker->addEventListener(engine::TouchEvent::TOUCH, [this, marker](engine::Event& event) {
-                if (touchEnded(event, marker)) showPopup("shop", marker->type());
-            });
+            _buyListeners[i] = onTouchEnded(marker, [this, marker] { showPopup("shop", marker->type()); });
         }
     }
 }
@@ -111,9 +105,7 @@ void InGame::showPlantObj() {
         PlantBuyObj* marker = _plantBuyObjs[i];
         marker->init();
         if (_plantListeners[i] == 0) {
-            _plantListeners[i] = marker->addEventListener(engine::TouchEvent::TOUCH, [this, marker](engine::Event& event) {
-                if (touchEnded(event, marker)) showPopup("plantList", marker->pos());
-            });
+            _plantListeners[i] = onTouchEnded(marker, [this, marker] { showPopup("plantList", marker->pos()); });
         }
     }
 }
