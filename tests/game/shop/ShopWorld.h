@@ -111,9 +111,10 @@ public:
         ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, frames(2)));
     }
 
-    /// Runs the day's clock out; the floor is empty, so the day ends at once.
+    /// Runs the day's clock out and on until the last customer has left (angry, when nobody
+    /// serves them) and the day ends.
     void runDayOut() {
-        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_OVER_READY; }, InGame::DAY_FRAMES + 5));
+        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_OVER_READY; }, 2 * InGame::DAY_FRAMES));
     }
 
     ShellWorld world;
