@@ -183,7 +183,9 @@ void PopResult::showLevelUp() {
     later([] { playCommon(SoundMgr::C_LEVELUP1); }, kSecondChime);
     later([this] {
         runtime().juggler().tween(_levelUp, kBannerSlide, {{"x", kBannerOutX}, {"scaleX", kBannerWide}, {"scaleY", kBannerFlat}},
-                                  engine::TweenOptions().withEase(&engine::Ease::backIn));
+                                  engine::TweenOptions().withEase(&engine::Ease::backIn).withOnComplete([this] {
+                                      _levelUp->setVisible(false);
+                                  }));
         later([this] { _backActive = true; }, kBackAfterBanner);
     }, kBannerStay);
 }

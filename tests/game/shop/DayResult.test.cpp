@@ -57,11 +57,14 @@ TEST(DayResult, ALevelUpTakesTheNewLevelsBonusAndHoldsBackUntilTheBannerHasGone)
     EXPECT_EQ(sentEnvelope(w.world.http.lastRequest().request)["value"]["daygold"], 1100);
     w.answer();
 
-    w.step(ShopWorld::frames(4.5));
+    w.step(ShopWorld::frames(2.5));
+    EXPECT_EQ(w.day()["result"]["levelUp"], true);
+    w.step(ShopWorld::frames(2));
     ASSERT_EQ(w.day()["result"]["backActive"], false);
     w.tapOn("resultBackBtn");
     w.step(ShopWorld::frames(1.5));
     EXPECT_EQ(w.day()["state"], "over") << "back is inactive while the banner is about";
+    EXPECT_EQ(w.day()["result"]["levelUp"], false);
     EXPECT_EQ(w.day()["result"]["backActive"], true);
     w.tapOn("resultBackBtn");
     w.step(ShopWorld::frames(1));

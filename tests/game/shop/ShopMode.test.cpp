@@ -54,6 +54,10 @@ TEST(ShopMode, EachViewShowsItsMarkersExceptForItemsAtTheirHighestLevel) {
     }
     EXPECT_TRUE(w.canTouch("buyObj28"));
     EXPECT_FALSE(w.canTouch("buyObj0"));
+    // The server has not opened the community board: four icons, 93 points apart.
+    EXPECT_FALSE(w.canTouch("bbsIcon"));
+    EXPECT_FLOAT_EQ(w.touchable("inviteIcon")["x"].get<float>() - w.touchable("rankIcon")["x"].get<float>(), 93.0F);
+    EXPECT_FLOAT_EQ(w.touchable("plantBtn")["x"].get<float>() - w.touchable("freeIcon")["x"].get<float>(), 93.0F);
 
     chooseView(w, "dText");
     day = w.day();
