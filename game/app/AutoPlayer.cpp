@@ -11,6 +11,8 @@
 #include "game/app/StateDump.h"
 #include "game/manager/ItemMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/Cus.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
@@ -30,8 +32,10 @@ namespace petalia {
 
 namespace {
 
-/// Care that must start now or the plant wilts on the way (walking the floor takes up to ~5 s).
-constexpr int kUrgentFrames = 300;
+/// Care that must start now or the plant wilts first (a trip with a customer's bouquet takes ~10 s).
+constexpr int kUrgentFrames = 450;
+/// A customer who has this long left is served before anything else, even urgent care.
+constexpr int kImpatientFrames = 450;
 /// Frames a message stays up before it is answered, as a person reads it.
 constexpr int kReadMessageFrames = 10;
 /// Frames between two taps on a menu control that has not reacted yet.
@@ -129,8 +133,10 @@ void DayPlayer::plan() {
     }
     _lastClear = nullptr;
     if (returnSunnedPlant()) return;
+    const Cus* first = customerWaiting();
+    const bool impatient = first != nullptr && first->patienceLeft() < kImpatientFrames;
     const auto care = careList();
-    if (!care.empty() && care.front().framesLeft < kUrgentFrames && careForPlants()) return;
+    if (!impatient && !care.empty() && care.front().framesLeft < kUrgentFrames && careForPlants()) return;
     if (serveOrders()) return;
     careForPlants();
 }
@@ -158,51 +164,45 @@ bool DayPlayer::careForPlants(std::vector<int> held) {
     const std::size_t hands = 2 - held.size();
     std::vector<int> fetch;
     std::vector<FloorObject*> targets;
-    for (const Care& care : careList()) {
-        if (care.request == ItemMgr::STABLE) {
+    // Takes `item` for `place` from her hands or from its table, if a hand is left for it.
+    const auto use = [&](FloorObject* place, int item) {
+        const auto inHand = std::find(held.begin(), held.end(), item);
+        if (inHand != held.end()) {
+            held.erase(inHand);
+        } else {
+            const TableObj* tool = _game.tool(item);
+            if (fetch.size() == hands || tool == nullptr || !tool->visible()) return;
+            fetch.push_back(item);
+        }
+        if (std::find(targets.begin(), targets.end(), place) == targets.end()) targets.push_back(place);
+    };
+    const auto care = careList();
+    // Requests first, the most urgent first: a request left waiting wilts the plant, pests do not.
+    for (const Care& c : care) {
+        if (c.request == ItemMgr::STABLE) {
             // A sunlight trip is a trip of its own: she carries the pot with empty hands.
             if (targets.empty() && held.empty() && tableFree) {
-                tapAll({care.place, table});
+                tapAll({c.place, table});
                 return true;
             }
             continue;
         }
-        std::vector<int> needs;
-        if (isHandTool(care.request)) needs.push_back(care.request);
-        if (care.pests && care.request != ItemMgr::PESTICIDE) needs.push_back(ItemMgr::PESTICIDE);
-        if (needs.empty()) continue;
-        // What she holds goes first; the rest is fetched, each tool from its table.
-        std::vector<int> spare = held;
-        std::vector<int> more;
-        for (const int item : needs) {
-            const auto in = std::find(spare.begin(), spare.end(), item);
-            if (in != spare.end()) {
-                spare.erase(in);
-            } else {
-                more.push_back(item);
-            }
-        }
-        const bool fits = fetch.size() + more.size() <= hands && std::none_of(more.begin(), more.end(), [&](int item) {
-            const TableObj* tool = _game.tool(item);
-            return tool == nullptr || !tool->visible();
-        });
-        if (!fits) continue;
-        held = spare;
-        fetch.insert(fetch.end(), more.begin(), more.end());
-        targets.push_back(care.place);
-        if (fetch.size() == hands && held.empty()) break;
+        if (isHandTool(c.request)) use(c.place, c.request);
+    }
+    // Then pesticide for pests, with the hands left over.
+    for (const Care& c : care) {
+        if (c.pests && c.request != ItemMgr::PESTICIDE && c.request != ItemMgr::STABLE) use(c.place, ItemMgr::PESTICIDE);
     }
     if (targets.empty()) return false;
     // A tool queued twice is queued once: she fetches the first one alone and plans again with
     // it in her hand.
     std::vector<FloorObject*> taps;
-    for (std::size_t i = 0; i < fetch.size(); ++i) {
-        if (std::find(fetch.begin(), fetch.begin() + static_cast<std::ptrdiff_t>(i), fetch[i]) !=
-            fetch.begin() + static_cast<std::ptrdiff_t>(i)) {
-            tapAll({_game.tool(fetch[i])});
+    for (auto item = fetch.begin(); item != fetch.end(); ++item) {
+        if (std::find(fetch.begin(), item, *item) != item) {
+            tapAll({_game.tool(*item)});
             return true;
         }
-        taps.push_back(_game.tool(fetch[i]));
+        taps.push_back(_game.tool(*item));
     }
     taps.insert(taps.end(), targets.begin(), targets.end());
     tapAll(taps);
@@ -218,7 +218,21 @@ bool DayPlayer::returnSunnedPlant() {
     return true;
 }
 
+const Cus* DayPlayer::customerWaiting() const {
+    const Cus* first = _game.getWaitCus()[0];
+    if (first == nullptr || first->state() != Cus::BUBBLE || !first->order()) return nullptr;
+    return first;
+}
+
 bool DayPlayer::serveOrders() {
+    if (const Cus* first = customerWaiting()) {
+        auto taps = goodsFor(*first->order());
+        if (!taps.empty()) {
+            taps.push_back(_game.counter());
+            tapAll(taps);
+            return true;
+        }
+    }
     Phone* phone = _game.getPhone();
     if (phone->level() > 0 && phone->state() == Phone::BUBBLE && phone->order()) {
         auto taps = goodsFor(*phone->order());
@@ -236,7 +250,10 @@ void DayPlayer::clearHands(const Lumi& lumi) {
     Phone* phone = _game.getPhone();
     const PlantPtr& carried = lumi.getPlantData();
     Table* table = _game.table();
-    if (phone->state() == Phone::BUBBLE && phone->order() && holdsFor(lumi, *phone->order())) {
+    const Cus* first = customerWaiting();
+    if (first != nullptr && holdsFor(lumi, *first->order())) {
+        next = _game.counter();
+    } else if (phone->state() == Phone::BUBBLE && phone->order() && holdsFor(lumi, *phone->order())) {
         next = phone;
     } else if (carried != nullptr) {
         if (carried->state == Plant::BUBBLE && carried->order == ItemMgr::STABLE && table->visible() &&

@@ -14,6 +14,7 @@ class FrameLoop;
 
 namespace petalia {
 
+class Cus;
 class Destination;
 class FloorObject;
 class InGame;
@@ -71,7 +72,10 @@ private:
     void plan();
     /// What she holds is handed over, put back or thrown away.
     void clearHands(const Lumi& lumi);
+    /// The goods of the customer at the counter, else of the phone's order, and there.
     bool serveOrders();
+    /// The customer in the first place of the line while it shows its order.
+    [[nodiscard]] const Cus* customerWaiting() const;
     /// Plans a trip of care with the tools `held` in her hands; false when nothing needs them.
     bool careForPlants(std::vector<int> held = {});
     bool returnSunnedPlant();

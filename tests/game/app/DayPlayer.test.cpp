@@ -34,25 +34,43 @@ protected:
             limit);
     }
 
-    [[nodiscard]] int placesSelling() const {
+    /// The picture frames of the day's plants as they look wilted, by bucket and pot.
+    void rememberWiltedLooks() {
+        const auto wiltedLook = [&](const PlantMgr::PlantRef& record) {
+            if (record == nullptr) return -2;
+            PlantMyData withered = *record;
+            withered.bloom = PlantMyData::WITHERED;
+            return plants.getDecoImgFrm(withered);
+        };
+        for (const Flowerbq* b : game->getVFlowerObj()) bucketWilted.push_back(wiltedLook(b->plantData()));
+        for (const Flowerpot* p : game->getVFPotObj()) potWilted.push_back(wiltedLook(p->plantData()));
+    }
+
+    /// Places that show a wilted plant (a sold pot shows an empty one).
+    [[nodiscard]] int placesWilted() const {
         int n = 0;
-        for (const Flowerbq* b : game->getVFlowerObj()) n += b->isSell() ? 1 : 0;
-        for (const Flowerpot* p : game->getVFPotObj()) n += p->isSell() ? 1 : 0;
+        for (std::size_t i = 0; i < bucketWilted.size(); ++i) n += game->getVFlowerObj()[i]->flowerFrame() == bucketWilted[i];
+        for (std::size_t i = 0; i < potWilted.size(); ++i) n += game->getVFPotObj()[i]->pictureFrame() == potWilted[i];
         return n;
     }
+
+    std::vector<int> bucketWilted;
+    std::vector<int> potWilted;
 
     TapQueue taps{app.loop()};
     std::optional<DayPlayer> player;
 };
 
-// Every plant asks for care at least once in the day, pests break out, and left alone two of the
-// seven plants of this day wilt.
-TEST_F(DayPlayerTest, KeepsEveryPlantOfTheStarterShopAliveThroughTheDay) {
+// Every plant asks for care at least once in the day, pests break out, and customers order at the
+// counter: left alone, all seven plants of this day wilt and six customers leave angry.
+TEST_F(DayPlayerTest, KeepsThePlantsOfTheStarterShopAliveAndServesEveryCustomer) {
     play(std::string(ItemMgr::START_ITEMS));
-    const int planted = placesSelling();
-    ASSERT_EQ(planted, 7);
-    ASSERT_TRUE(playUntil([&] { return game->gameState() != InGame::GAME_PLAY; }, InGame::DAY_FRAMES + 600));
-    EXPECT_EQ(placesSelling(), planted) << "a plant wilted";
+    rememberWiltedLooks();
+    const int planted = 7;
+    ASSERT_TRUE(playUntil([&] { return game->gameState() != InGame::GAME_PLAY; }, InGame::DAY_FRAMES + 1800));
+    EXPECT_EQ(placesWilted(), 0);
+    EXPECT_GT(game->cusServed(), 0);
+    EXPECT_EQ(game->cusLost(), 0) << "a customer left angry";
     // Each met request is one experience, and every plant asks within its first 100 seconds.
     EXPECT_GE(game->getDayExp(), planted);
 }
