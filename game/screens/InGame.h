@@ -26,7 +26,10 @@ class Random;
 
 namespace petalia {
 
+class Alert;
+class BuyObj;
 class Counter;
+class Cus;
 class Deco;
 class Destination;
 class FloorArt;
@@ -34,13 +37,20 @@ class FloorObject;
 class Flowerbq;
 class Flowerpot;
 class Game;
+class InterLow;
 class JPoint;
 class Lumi;
 class Main;
+class Particle;
 class Phone;
+class PlantBuyObj;
+class PoolParticle;
+class PopPause;
+class PopResult;
 class Table;
 class TableObj;
 class Trash;
+class WarningObj;
 class Wreath;
 
 /// What the day shows above the floor and is drawn by the heads-up bar and the alerts: the
@@ -94,7 +104,8 @@ public:
     /// Hands over the engine services before the first `initialize`; without them the screen
     /// takes the program's runtime and the game's asset registry.
     void setServices(const DayServices& services);
-    /// The heads-up bar that shows the clock and the alarm sign (may be null).
+    /// What the day reports its clock and pest alarm to, in place of the screen's own bar and
+    /// alarm sign (may be null). Set before the first `initialize`.
     void setHud(DayHud* hud) { _hud = hud; }
 
     // --- life cycle, called by Game ---------------------------------------------------------
@@ -131,6 +142,20 @@ public:
     [[nodiscard]] std::pair<int, int> timeLeft() const;
     /// The tutorial moves on when the shopkeeper arrives somewhere (nothing without one).
     void completeTuto();
+    /// The play button: the shop mode is saved ("ssave"); its answer ends the shop mode.
+    void saveEndShop();
+    /// The pause popup's home button: during a day, the day is given up (the gold of its start
+    /// comes back, nothing is saved) and the shop mode opens; otherwise nothing.
+    void homeGame();
+    /// The visit's back button: the own shop again, through the game root.
+    void backHome();
+    /// The heads-up bar, the alert, the pest sign and the two popups of the day. The screen
+    /// builds them from the asset registry, so a screen set up without a runtime has none.
+    [[nodiscard]] InterLow* interLow() const { return _interLow; }
+    [[nodiscard]] Alert* alert() const { return _alert; }
+    [[nodiscard]] WarningObj* warning() const { return _warning; }
+    [[nodiscard]] PopResult* popResult() const { return _popResult; }
+    [[nodiscard]] PopPause* popPause() const { return _popPause; }
 
     // --- the floor ----------------------------------------------------------------------------
     /// The path from `from`'s cell to `to`'s cell.
@@ -173,6 +198,9 @@ public:
     void callAlba();
     /// The shopkeeper is at the counter: the first customer in line checks what she holds.
     void calcCounter();
+    /// Prices a sale at the counter (`calcType` COUNTER) or by phone (PHONE) and books its gold
+    /// and experience; answers the gold booked.
+    int calcPlantCost(const Order& order, int calcType);
     /// A plant carried off its place was sold or thrown away: the place shows as sold.
     void soldOut(int pos);
     /// Buckets (0), pots (1) or wreath stands (2) holding a plant; the level of SEED or ETC.
@@ -181,6 +209,32 @@ public:
     void checkBugWarning();
     void setBugBubble();
     [[nodiscard]] bool isBug() const { return _isBug; }
+
+    // --- customers ----------------------------------------------------------------------------
+    static constexpr int CUS_COUNT = 15;
+    /// A customer at the end of its stroll: may it join the waiting line?
+    [[nodiscard]] bool checkCusOrder();
+    /// May the waiting line move up: place 1 or place 2 is free.
+    [[nodiscard]] bool checkShift() const;
+    /// Place `idx` (1 at the counter to 3) of the waiting line holds `cus`, or nobody.
+    void setWaitCus(int idx, Cus* cus);
+    /// A customer leaves the shop and goes back to the pool.
+    void outCus(Cus* cus);
+    /// A customer was served (true) or left angry (false): the day's totals.
+    void bookCusOutcome(bool served);
+    /// Customers on the floor, in the order in which they came in.
+    [[nodiscard]] const std::vector<Cus*>& getVCus() const { return _vCus; }
+    /// All customers, in the order of creation.
+    [[nodiscard]] const std::vector<Cus*>& getVCusTest() const { return _vCusTest; }
+    /// The waiting line: index 0 is place 1, at the counter.
+    [[nodiscard]] const std::array<Cus*, 3>& getWaitCus() const { return _waitCus; }
+    [[nodiscard]] bool waitLock() const { return _waitLock; }
+    [[nodiscard]] int cusCount() const { return _cusCnt; }
+    [[nodiscard]] int cusOutCount() const { return _cusOutCnt; }
+    [[nodiscard]] int cusServed() const { return _cusServed; }
+    [[nodiscard]] int cusLost() const { return _cusLost; }
+    [[nodiscard]] int cusMaxTime() const { return _cusMaxTime; }
+    [[nodiscard]] int popNum() const { return _popNum.get(); }
 
     // --- services for the floor objects -------------------------------------------------------
     [[nodiscard]] engine::Juggler& juggler() const { return *_services.juggler; }
@@ -225,8 +279,27 @@ public:
 
     [[nodiscard]] const ExpMgr& expMgr() const { return _expMgr; }
 
+    // --- shop mode ----------------------------------------------------------------------------
+    /// Shows the markers of a view: "char" and "deco" the upgrade markers of their items,
+    /// "plant" the plant place markers.
+    void setBuyObj(const std::string& view);
+    /// The plant management popup, which comes with a later piece of the shop mode.
+    void showPopManage();
+    /// A burst of up to `count` sparkles from (px, py); the pool may give fewer.
+    void createParticle(float px, float py, int count = 15);
+    /// The upgrade markers by item, the plant place markers by place (index = place - 1).
+    [[nodiscard]] const std::vector<BuyObj*>& buyObjs() const { return _buyObjs; }
+    [[nodiscard]] const std::vector<PlantBuyObj*>& plantBuyObjs() const { return _plantBuyObjs; }
+    /// The sparkles in flight, and their pool.
+    [[nodiscard]] const std::vector<Particle*>& particles() const { return _particles; }
+    [[nodiscard]] const PoolParticle* particlePool() const { return _pool.get(); }
+    /// The bar, the result and the shop mode as the state dump shows them.
+    [[nodiscard]] nlohmann::json dumpShop() const;
+
     /// The day as the state dump shows it (state, clock, shopkeeper, floor objects, ...).
     [[nodiscard]] nlohmann::json dumpDay() const;
+    /// The customers, the waiting line and the day's totals, as members of the day's dump.
+    [[nodiscard]] nlohmann::json dumpCustomers() const;
 
 private:
     // Set-up and life cycle (InGame.cpp).
@@ -242,6 +315,23 @@ private:
     void chkInCus();
     void setTimer();
     void initTime();
+    /// The bar, alert and pest sign, and the day's popups, wired to this screen and the game root.
+    void buildBar();
+    void buildPopups();
+    /// The bar's level, rubies, gold, experience and word-of-mouth (not during a visit).
+    void showPurse();
+
+    // Shop mode (InGameShop.cpp).
+    void drawShop();
+    /// The sparkle pool, made once over everything else the screen draws.
+    void makeParticlePool();
+    void showBuyObj();
+    void destroyBuyObj();
+    void showPlantObj();
+    void destroyPlantObj();
+    /// The end of shop mode: the day's music, no alert, no markers.
+    void removeShop();
+    void stepParticles();
 
     // The floor (InGameFloor.cpp).
     void drawGame();
@@ -258,6 +348,7 @@ private:
     void initCus();
     void initMoveCus();
     void advanceSpawner();
+    void makeOneCus();
     void updateCustomers();
     void updateWorkers();
     [[nodiscard]] bool workersClear() const;
@@ -326,6 +417,14 @@ private:
     int _cusOutCnt = 0;
     int _cusTime = 0;
     int _cusMaxTime = 0;
+    int _cusServed = 0;
+    int _cusLost = 0;
+    std::vector<Cus*> _vCusTest;
+    std::vector<Cus*> _vCusPool;
+    std::vector<Cus*> _vCus;
+    std::array<Cus*, CUS_COUNT> _cusTurn{};  // this frame's customers, as they stood before updating
+    std::array<Cus*, 3> _waitCus{};
+    bool _waitLock = false;
     std::array<std::string, 2> _orderList;
 
     KestoVar _level{1};
@@ -341,6 +440,22 @@ private:
     KestoVar _volume2{0};
     KestoVar _volume3{0};
     KestoVar _popNum{0};
+
+    // The heads-up bar and the day's popups (null without a runtime).
+    std::unique_ptr<DayHud> _ownHud;
+    InterLow* _interLow = nullptr;
+    Alert* _alert = nullptr;
+    WarningObj* _warning = nullptr;
+    PopResult* _popResult = nullptr;
+    PopPause* _popPause = nullptr;
+
+    // Shop mode: markers (with their touch listeners, 0 for none) and sparkles.
+    std::vector<BuyObj*> _buyObjs;
+    std::vector<std::uint64_t> _buyListeners;
+    std::vector<PlantBuyObj*> _plantBuyObjs;
+    std::vector<std::uint64_t> _plantListeners;
+    std::unique_ptr<PoolParticle> _pool;
+    std::vector<Particle*> _particles;
 };
 
 }  // namespace petalia
