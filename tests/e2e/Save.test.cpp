@@ -11,12 +11,11 @@
 #include <thread>
 
 #include "Petalia.h"
-#include "tests/server/ChildServer.h"
+#include "server/ChildServer.h"
 
 namespace {
 
 using Json = nlohmann::json;
-using petalia::e2e::Run;
 using petalia::e2e::Script;
 
 /// A dump by which the day surely plays and has most of its two minutes left.
@@ -61,7 +60,7 @@ bool waitForFile(const std::filesystem::path& file, std::chrono::seconds limit) 
 }
 
 /// Runs `script` as its own process and calls `meanwhile` while it runs.
-Run playWhile(const Script& script, const std::function<void()>& meanwhile) {
+petalia::e2e::Run playWhile(const Script& script, const std::function<void()>& meanwhile) {
     const std::string command = petalia::e2e::programCommand(petalia::e2e::scriptArguments(script), script.folder);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -71,12 +70,12 @@ Run playWhile(const Script& script, const std::function<void()>& meanwhile) {
     meanwhile();
     int status = 0;
     waitpid(pid, &status, 0);
-    Run run = petalia::e2e::finishedRun(status, script.folder);
+    petalia::e2e::Run run = petalia::e2e::finishedRun(status, script.folder);
     petalia::e2e::readDumps(script, run);
     return run;
 }
 
-const Json* firstDumpWhere(const Run& run, const std::function<bool(const Json&)>& holds) {
+const Json* firstDumpWhere(const petalia::e2e::Run& run, const std::function<bool(const Json&)>& holds) {
     for (const auto& [frame, state] : run.dumps) {
         if (holds(state)) return &state;
     }
@@ -99,7 +98,7 @@ TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
     for (int frame = kAfterDayFrom; frame <= kAfterDayTo; frame += kAfterDayEvery) day.dumpFrames.push_back(frame);
     day.extra = server.flags();
     day.extra.insert(day.extra.end(), {"--locale", "en-US", "--autoplay", "1"});
-    const Run played = playWhile(day, [&] {
+    const petalia::e2e::Run played = playWhile(day, [&] {
         if (waitForFile(petalia::e2e::dumpFile(day, kDayPlaying), std::chrono::seconds(120))) server.stop();
     });
     ASSERT_TRUE(played.dumps.count(kDayPlaying)) << played.errors;
@@ -128,7 +127,7 @@ TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
     next.touches = "34 began 400 300\n35 ended 400 300\n";
     next.extra = back.flags();
     next.extra.insert(next.extra.end(), {"--locale", "en-US"});
-    const Run loaded = petalia::e2e::play(next);
+    const petalia::e2e::Run loaded = petalia::e2e::play(next);
     ASSERT_EQ(loaded.exitCode, 0) << loaded.errors;
     ASSERT_TRUE(loaded.dumps.count(50)) << loaded.errors;
     const Json& after = loaded.at(50);
