@@ -20,10 +20,11 @@ using petalia::e2e::Script;
 
 /// A dump by which the day surely plays and has most of its two minutes left.
 constexpr int kDayPlaying = 600;
-/// Dumps from the day's end on, to find the result and the message it raised.
-constexpr int kAfterDayFrom = 3700;
-constexpr int kAfterDayTo = 5200;
-constexpr int kAfterDayEvery = 10;
+/// Dumps from the day's end on (it ends once the last customer left), to find the result and
+/// the message its save raised.
+constexpr int kAfterDayFrom = 3600;
+constexpr int kAfterDayTo = 9000;
+constexpr int kAfterDayEvery = 20;
 /// By this frame a returning player's title has had its answers.
 constexpr int kTitleReady = 32;
 
