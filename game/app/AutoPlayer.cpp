@@ -25,7 +25,9 @@
 #include "game/screens/Intro.h"
 #include "game/ui/FormClip.h"
 #include "game/ui/PopLoading.h"
+#include "game/objects/hud/NumObj.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopResult.h"
 #include "game/ui/PopTerms.h"
 
 namespace petalia {
@@ -40,6 +42,10 @@ constexpr int kImpatientFrames = 450;
 constexpr int kReadMessageFrames = 10;
 /// Frames between two taps on a menu control that has not reacted yet.
 constexpr int kMenuRetryFrames = 30;
+/// The result's bonus is counted up 1.3 s after it opens, for 0.5 s: its numbers are read once
+/// they have stood still this long after that.
+constexpr int kResultCountFrames = 60;
+constexpr int kResultStillFrames = 15;
 /// How often a failed save may be sent again before the run gives up.
 constexpr int kMaxResends = 3;
 /// With no day finished in this many frames (three days' worth) the run is stuck.
@@ -374,6 +380,41 @@ void AutoPlayer::afterFrame() {
     playScreen(*game->inGame());
 }
 
+void AutoPlayer::readResult(const InGame& game, const PopResult& result) {
+    if (_resultSince < 0) {
+        _resultSince = _frame;
+        _resultRead = false;
+        _shownGold = -1;
+    }
+    if (_resultRead) {
+        if (_frame >= _waitUntil) {
+            tapControl("resultBackBtn");
+            _waitUntil = _frame + kMenuRetryFrames;
+        }
+        return;
+    }
+    const int shownGold = result.goldNum().num();
+    if (shownGold != _shownGold) {
+        _shownGold = shownGold;
+        _stillSince = _frame;
+    }
+    if (!result.backActive() || _frame - _resultSince < kResultCountFrames || _frame - _stillSince < kResultStillFrames) {
+        return;
+    }
+    const int shownExp = result.expNum().num();
+    ++_daysPlayed;
+    _progressFrame = _frame;
+    _resultRead = true;
+    std::fprintf(_out, "day %d: served %d, lost %d, gold %d (+%d), exp %d (+%d), level %d\n", _daysPlayed,
+                 game.cusServed(), game.cusLost(), game.getGold(), shownGold, game.getExp(), shownExp, game.getLevel());
+    std::fflush(_out);
+    if (shownGold != game.getDayGold() || shownExp != game.getDayExp()) {
+        stop("day " + std::to_string(_daysPlayed) + "'s result showed gold " + std::to_string(shownGold) +
+             " and exp " + std::to_string(shownExp) + ", the purse holds " + std::to_string(game.getDayGold()) +
+             " and " + std::to_string(game.getDayExp()));
+    }
+}
+
 void AutoPlayer::agreeToTerms() {
     if (_frame < _waitUntil) return;
     const PopTerms& terms = *_main.terms();
@@ -412,6 +453,20 @@ bool AutoPlayer::tapControl(const std::string& name) {
 }
 
 void AutoPlayer::playScreen(InGame& game) {
+    if (_daysPlayed >= _days) {
+        // The last result's save went out when it opened; quit once it is answered.
+        if (!ConnectMgr::hasInstance() || !ConnectMgr::getInstance().inFlight()) {
+            _quitting = true;
+            _loop.requestQuit();
+        }
+        return;
+    }
+    const PopResult* result = game.popResult();
+    if (result != nullptr && result->visible()) {
+        readResult(game, *result);
+        return;
+    }
+    _resultSince = -1;
     switch (game.gameState()) {
         case InGame::GAME_PLAY:
             if (!_dayPlayer) _dayPlayer.emplace(game, _taps);

@@ -20,6 +20,7 @@ class FloorObject;
 class InGame;
 class Lumi;
 class Main;
+class PopResult;
 struct Order;
 struct Plant;
 
@@ -116,6 +117,9 @@ private:
     /// Answers the message popup; false when it reports a failure the run cannot get past.
     bool answerMessage();
     void playScreen(InGame& game);
+    /// Reads the day's figures once the result has counted them up, prints the day's line, and
+    /// then leaves the result for the shop mode.
+    void readResult(const InGame& game, const PopResult& result);
     /// Taps the named control when it can be touched now; false when it is not on screen.
     bool tapControl(const std::string& name);
     void stop(std::string failure);
@@ -129,6 +133,10 @@ private:
     int _frame = 0;
     int _waitUntil = 0;  ///< the next frame at which a menu is looked at again
     int _messageSince = -1;
+    int _resultSince = -1;
+    int _stillSince = 0;
+    int _shownGold = -1;
+    bool _resultRead = false;
     int _progressFrame = 0;  ///< when the last day ended (or the run began)
     int _daysPlayed = 0;
     int _resends = 0;
