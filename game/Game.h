@@ -45,8 +45,9 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
-/// lifetime. The settings, how-to, ranking and charge popups and the house ads are not part of
-/// this build yet: their keys lead nowhere.
+/// lifetime. The settings, how-to, ranking and charge popups, the shop mode's upgrade shop,
+/// placement list and plant management, and the house ads are not part of this build yet:
+/// their keys lead nowhere.
 class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
