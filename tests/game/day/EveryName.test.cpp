@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,12 @@
 #include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/Cus.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/Flowerpot.h"
+#include "game/objects/TableObj.h"
+#include "game/objects/Wreath.h"
 #include "game/screens/InGame.h"
 
 namespace petalia::test {
@@ -78,6 +85,10 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the title:" << listed(engine::missingNames());
 
     InGame* game = root->inGame();
+    const auto tapObject = [&](const FloorObject* object) {
+        const engine::Point at = object->touchPoint();
+        app.tap(at.x, at.y);
+    };
     items.setData(ItemMgr::START_ITEMS);
     plants.setData(everyPlacePlanted(plants, 0));
     game->setLevel(2);
@@ -102,6 +113,57 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     app.tap(600, 300);
     app.step(300);
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the day:" << listed(engine::missingNames());
+
+    // Customers in every state: the four hair and outfit numbers, a look at a wreath, the line,
+    // one served, the angry faces and one leaving angry. The floor is hidden meanwhile: the
+    // names are asked for by the day's logic, and drawing some thousand frames only costs time.
+    random = engine::ScriptedRandom({}, 0.5);  // no looks at buckets and pots, a look at each wreath
+    root->setVisible(false);
+    const auto stepUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            app.step();
+            if (done()) return true;
+        }
+        return false;
+    };
+    const auto anyCustomer = [&](const std::function<bool(const Cus&)>& test) {
+        const auto& floor = game->getVCus();
+        return std::any_of(floor.begin(), floor.end(), [&](const Cus* cus) { return test(*cus); });
+    };
+    for (int costume = 0; costume < 4; ++costume) {
+        const int before = game->cusCount();
+        ASSERT_TRUE(stepUntil([&] { return (game->gTime() + 1 - 60) % game->cusMaxTime() == 0; }, 200));
+        random.push((costume + 0.5) / 4);
+        random.push((3 - costume + 0.5) / 4);
+        app.step();
+        ASSERT_EQ(game->cusCount(), before + 1);
+        EXPECT_EQ(game->getVCus().back()->hair(), costume + 1);
+    }
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.state() == Cus::LOOK; }); }, 1000));
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.state() == Cus::WAIT; }); }, 1000));
+    ASSERT_TRUE(stepUntil([&] { return game->getWaitCus()[0] != nullptr && game->getWaitCus()[0]->order(); }, 1000));
+    Cus* served = game->getWaitCus()[0];
+    const Order wanted = *served->order();
+    root->setVisible(true);
+    if (wanted.type == Order::PLANT && wanted.plant->pos <= 9) {
+        tapObject(game->getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]);
+        tapObject(game->tool(wanted.wrap));
+    } else if (wanted.type == Order::PLANT && wanted.plant->pos < Wreath::FIRST_PLACE) {
+        tapObject(game->getVFPotObj()[static_cast<std::size_t>(wanted.plant->pos - 10)]);
+    } else if (wanted.type == Order::PLANT) {
+        tapObject(game->getVWreathObj()[static_cast<std::size_t>(wanted.plant->pos - Wreath::FIRST_PLACE)]);
+    } else {
+        tapObject(game->tool(wanted.type));
+    }
+    tapObject(game->counter());
+    root->setVisible(false);
+    ASSERT_TRUE(stepUntil([&] { return served->state() == Cus::ACT; }, 700));
+    EXPECT_EQ(served->style(), "good");
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.stage() >= 6; }); }, 1500));
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.style() == "bad"; }); }, 400));
+    root->setVisible(true);
+    app.step(3);
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the customers:" << listed(engine::missingNames());
     app.stage().removeChildren();
     Assets::dispose();
 }
