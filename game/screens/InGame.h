@@ -304,6 +304,8 @@ public:
 private:
     // Set-up and life cycle (InGame.cpp).
     void setUp();
+    /// The attendance reward and the server's notices, each shown once.
+    void showStartMessages();
     void initGame();
     void readyGame();
     void readyGameNext();

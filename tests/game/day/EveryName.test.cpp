@@ -1,6 +1,7 @@
 // Every picture, clip, armature, animation, bone and sound the shop day names resolves against
-// the generated assets: the floor at every item level with every place planted, a day with
-// every request bubble open, and the title screen on the way in.
+// the generated assets: the floor at every item level with every place planted, the shop mode's
+// views and sparkles, a day with every request bubble open, its pause and its result with a
+// level-up, and the title screen on the way in.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,10 @@
 #include "game/objects/Flowerpot.h"
 #include "game/objects/TableObj.h"
 #include "game/objects/Wreath.h"
+#include "game/objects/hud/InterLow.h"
+#include "game/objects/hud/MgrObj.h"
 #include "game/screens/InGame.h"
+#include "game/ui/PopResult.h"
 
 namespace petalia::test {
 namespace {
@@ -106,6 +110,22 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     }
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the floor:" << listed(engine::missingNames());
 
+    // The shop mode's three views, the selector's menu open and a burst of sparkles.
+    ASSERT_EQ(game->gameState(), InGame::GAME_SHOP);
+    InterLow& bar = *game->interLow();
+    app.step(15);
+    const engine::Rectangle arrow = bar.viewSelector().getBounds(&app.stage());
+    app.tap(arrow.x + 10, arrow.y + 10);
+    app.step(15);
+    ASSERT_TRUE(bar.viewSelector().menuOpen());
+    for (const char* view : {"deco", "plant", "char"}) {
+        bar.toggleItem(view);
+        app.step(3);
+    }
+    game->createParticle(400, 200);
+    app.step(3);
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the shop mode:" << listed(engine::missingNames());
+
     // A day: every plant asks within a few frames, she walks to the counter and back.
     game->endShop();
     for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
@@ -164,6 +184,17 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     root->setVisible(true);
     app.step(3);
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the customers:" << listed(engine::missingNames());
+
+    // The pause popup, then the day's result with a level-up and its banner.
+    game->pauseGame();
+    app.step(3);
+    game->continueGame();
+    game->setExp(20);
+    game->incDayExp(10);
+    game->gotoClear();
+    app.step(90 + 75);
+    ASSERT_TRUE(game->popResult()->levelUpBanner().visible());
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the pause and the result:" << listed(engine::missingNames());
     app.stage().removeChildren();
     Assets::dispose();
 }
