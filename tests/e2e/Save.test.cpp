@@ -103,6 +103,9 @@ TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
         if (waitForFile(petalia::e2e::dumpFile(day, kDayPlaying), std::chrono::seconds(120))) server.stop();
     });
     ASSERT_TRUE(played.dumps.count(kDayPlaying)) << played.errors;
+    for (const char* report : {"Sanitizer", "runtime error"}) {
+        EXPECT_EQ(played.errors.find(report), std::string::npos) << played.errors;
+    }
     const Json& playing = played.at(kDayPlaying)["day"];
     ASSERT_EQ(playing["state"], "play") << playing.dump();
     EXPECT_LT(playing["frame"].get<int>(), playing["maxFrames"].get<int>() - 300) << "stopped well before the day's end";
@@ -137,6 +140,8 @@ TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
         EXPECT_EQ(after["purse"][member], shown[member]) << member << ": the server holds what the result showed";
     }
     EXPECT_FALSE(std::filesystem::exists(record)) << "forgotten once the server took it";
+    // Some hundred dumps: kept only when they explain a failure.
+    if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
