@@ -142,16 +142,6 @@ Juggler::ObjectId Juggler::repeatCall(std::function<void()> call, double interva
     return add(std::move(delayed));
 }
 
-bool Juggler::isFinished(const Animatable& object) {
-    if (const auto* tween = dynamic_cast<const Tween*>(&object)) {
-        return tween->isComplete();
-    }
-    if (const auto* call = dynamic_cast<const DelayedCall*>(&object)) {
-        return call->isComplete();
-    }
-    return false;
-}
-
 void Juggler::advanceTime(double seconds) {
     if (!(seconds >= 0.0)) {
         return;
@@ -176,7 +166,7 @@ void Juggler::advanceTime(double seconds) {
             return;
         }
         // The call may have added entries (moving the vector) or removed this one.
-        if (_entries[i].object != nullptr && !_entries[i].life.expired() && isFinished(*object)) {
+        if (_entries[i].object != nullptr && !_entries[i].life.expired() && object->isFinished()) {
             _entries[i].object = nullptr;
         }
     }
