@@ -59,13 +59,9 @@ void Armature::advanceTime(double seconds) {
     _animation.advance(seconds);
     updatePose();
     // A nested armature's listener may destroy this one: look again after each.
-    for (std::size_t s = 0; s < _slots.size(); ++s) {
-        for (std::size_t d = 0; d < _slots[s]->_displays.size(); ++d) {
-            if (Armature* nested = _slots[s]->_displays[d].armature) {
-                nested->advanceTime(seconds);
-                if (life.expired()) return;
-            }
-        }
+    for (std::size_t i = 0; i < _nested.size(); ++i) {
+        _nested[i]->advanceTime(seconds);
+        if (life.expired()) return;
     }
     // Listeners may start animations here (which queues nothing), advance this armature
     // again, or destroy it: the events still queued then go unsent.

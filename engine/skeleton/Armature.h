@@ -62,6 +62,7 @@ public:
 
 private:
     friend class Animation;
+    friend class Factory;
     friend class WorldClock;
 
     // Hooks of the animation.
@@ -76,6 +77,7 @@ private:
     std::vector<std::unique_ptr<Bone>> _bones;
     std::vector<std::unique_ptr<Slot>> _slots;
     Animation _animation;
+    std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
     std::vector<TransformData> _poseScratch;  // kept between advances to spare an allocation each frame
     WorldClock* _clock = nullptr;

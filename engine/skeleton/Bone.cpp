@@ -48,11 +48,18 @@ void Bone::setVisible(bool visible) {
 }
 
 void Bone::pose(const TransformData& local) {
+    // Most bones hold still from frame to frame: the same pose under the same parent matrix
+    // gives the same global matrix, without the trigonometry.
+    const Matrix parentGlobal = _parent != nullptr ? _parent->_global : Matrix{};
+    if (_posed && local == _local && parentGlobal == _parentGlobalUsed) return;
     _local = local;
-    if (_parent == nullptr) {
-        _global = matrixOf(local);
-        return;
-    }
+    _parentGlobalUsed = parentGlobal;
+    _posed = true;
+    _global = globalFor(local);
+}
+
+Matrix Bone::globalFor(const TransformData& local) const {
+    if (_parent == nullptr) return matrixOf(local);
     const Matrix& parent = _parent->_global;
     double parentSkX = 0.0;
     double parentSkY = 0.0;
@@ -65,8 +72,7 @@ void Bone::pose(const TransformData& local) {
             own.skX -= parentSkY;
             own.skY -= parentSkY;
         }
-        _global = matrixOf(own) * parent;
-        return;
+        return matrixOf(own) * parent;
     }
     // Without the parent's scale: the position goes through the parent's full transform, the
     // angles add up, the scale is the bone's own.
@@ -78,7 +84,7 @@ void Bone::pose(const TransformData& local) {
         own.skX += parentSkX;
         own.skY += parentSkY;
     }
-    _global = matrixOf(own);
+    return matrixOf(own);
 }
 
 }  // namespace engine::skeleton

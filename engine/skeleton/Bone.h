@@ -47,11 +47,14 @@ private:
     void attach(Slot& slot) { _slots.push_back(&slot); }
     /// Sets the local pose and recomputes the global transform; the parent must be up to date.
     void pose(const TransformData& local);
+    [[nodiscard]] Matrix globalFor(const TransformData& local) const;
 
     const BoneData& _data;
     Bone* _parent;
     TransformData _local;
     Matrix _global;
+    Matrix _parentGlobalUsed;  // the parent's matrix that _global was computed under
+    bool _posed = false;
     bool _visible = true;
     std::vector<Slot*> _slots;
 };

@@ -76,20 +76,34 @@ Armature* Slot::childArmatureAt(int index) const {
 void Slot::addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> object, Armature* armature) {
     DisplayObject* raw = object ? _inner->addChild(std::move(object)) : nullptr;
     if (raw != nullptr) raw->setVisible(static_cast<int>(_displays.size()) == _displayIndex);
-    _displays.push_back(Display{&data, raw, armature});
+    _displays.push_back(Display{&data, raw, armature, matrixOf(data.transform)});
     refreshVisibility();
 }
 
 void Slot::updateTransform() {
     if (_displayIndex < 0 || static_cast<std::size_t>(_displayIndex) >= _displays.size()) return;
+    // The placement follows from the display shown and the bone's matrix alone: when neither
+    // changed and nobody moved the nodes since, they already hold it.
+    const Matrix& boneGlobal = _bone.globalMatrix();
+    if (_placed && _placed->displayIndex == _displayIndex && _placed->boneGlobal == boneGlobal && nodesHold(*_placed)) {
+        return;
+    }
     const Display& shown = _displays[static_cast<std::size_t>(_displayIndex)];
-    const Matrix world = matrixOf(shown.data->transform) * _bone.globalMatrix();
+    const Matrix world = shown.transform * boneGlobal;
     const RotationScaleRotation parts = decompose(world);
     _node.setPosition(world.tx, world.ty);
     _node.setRotation(parts.outerRotation);
     _node.setScaleX(parts.scaleX);
     _node.setScaleY(parts.scaleY);
     _inner->setRotation(parts.innerRotation);
+    _placed = Placement{_displayIndex, boneGlobal, _node.x(), _node.y(), _node.rotation(), _node.scaleX(), _node.scaleY(),
+                        _inner->rotation()};
+}
+
+bool Slot::nodesHold(const Placement& placement) const {
+    return _node.x() == placement.x && _node.y() == placement.y && _node.rotation() == placement.rotation &&
+           _node.scaleX() == placement.scaleX && _node.scaleY() == placement.scaleY &&
+           _inner->rotation() == placement.innerRotation;
 }
 
 void Slot::refreshVisibility() { _node.setVisible(_visible && _bone.visible() && display() != nullptr); }

@@ -4,6 +4,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,21 @@ private:
         const DisplayData* data = nullptr;
         DisplayObject* object = nullptr;  ///< owned by the slot's inner container; null draws nothing
         Armature* armature = nullptr;     ///< the same object when it is a nested armature
+        Matrix transform;                 ///< of data->transform, worked out once
     };
+
+    /// What `updateTransform` last wrote, and from what.
+    struct Placement {
+        int displayIndex = -1;
+        Matrix boneGlobal;
+        float x = 0.0f;
+        float y = 0.0f;
+        float rotation = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float innerRotation = 0.0f;
+    };
+    [[nodiscard]] bool nodesHold(const Placement& placement) const;
 
     /// Adds the next display; `object` may be null for a display that draws nothing.
     void addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> object, Armature* armature);
@@ -73,6 +88,7 @@ private:
     std::vector<Display> _displays;
     int _displayIndex;
     bool _visible = true;
+    std::optional<Placement> _placed;
 };
 
 }  // namespace engine::skeleton
