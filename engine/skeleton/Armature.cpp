@@ -5,6 +5,8 @@
 #include "engine/skeleton/Timeline.h"
 #include "engine/skeleton/WorldClock.h"
 
+#include <algorithm>
+
 namespace engine::skeleton {
 
 namespace {
@@ -55,14 +57,17 @@ Slot* Armature::getSlot(std::string_view name) const {
 }
 
 void Armature::advanceTime(double seconds) {
-    const auto life = lifeWatch();
+    // Nothing up to here runs outside code, so this armature is still alive.
     _animation.advance(seconds);
     updatePose();
+    if (_nested.empty() && _pendingEvents.empty()) return;
+    const auto life = lifeWatch();
     // A nested armature's listener may destroy this one: look again after each.
     for (std::size_t i = 0; i < _nested.size(); ++i) {
         _nested[i]->advanceTime(seconds);
         if (life.expired()) return;
     }
+    if (_pendingEvents.empty()) return;
     // Listeners may start animations here (which queues nothing), advance this armature
     // again, or destroy it: the events still queued then go unsent.
     const auto events = std::exchange(_pendingEvents, {});
@@ -74,15 +79,22 @@ void Armature::advanceTime(double seconds) {
 
 void Armature::animationStarted() {
     for (const auto& slot : _slots) slot->resetDisplayIndex();
+    const AnimationData* animation = _animation.current();
+    _startsChildAnimations = std::any_of(animation->slots.begin(), animation->slots.end(), [](const SlotTimelineData& timeline) {
+        return std::any_of(timeline.display.begin(), timeline.display.end(),
+                           [](const DisplayKeyframe& key) { return !key.childAnimation.empty(); });
+    });
 }
 
 void Armature::keyframesPassed(double from, double to, bool includeEnd) {
     const AnimationData* animation = _animation.current();
-    const bool wantsFrameEvents = hasEventListener(FRAME_EVENT);
-    for (const EventKeyframe& key : animation->events) {
-        if (!wantsFrameEvents || !passedBy(key.start, from, to, includeEnd)) continue;
-        for (const std::string& name : key.names) _pendingEvents.emplace_back(FRAME_EVENT, name);
+    if (!animation->events.empty() && hasEventListener(FRAME_EVENT)) {
+        for (const EventKeyframe& key : animation->events) {
+            if (!passedBy(key.start, from, to, includeEnd)) continue;
+            for (const std::string& name : key.names) _pendingEvents.emplace_back(FRAME_EVENT, name);
+        }
     }
+    if (!_startsChildAnimations) return;
     for (const SlotTimelineData& timeline : animation->slots) {
         for (const DisplayKeyframe& key : timeline.display) {
             if (key.childAnimation.empty() || !passedBy(key.start, from, to, includeEnd)) continue;
@@ -100,32 +112,39 @@ void Armature::passFinished(bool last) {
 }
 
 void Armature::updatePose() {
-    std::vector<TransformData>& poses = _poseScratch;
-    poses.clear();
-    for (const auto& bone : _bones) poses.push_back(bone->data().transform);
-
     const AnimationData* animation = _animation.current();
     const double frame = _animation.currentFrame();
-    if (animation != nullptr) {
-        for (const BoneTimelineData& timeline : animation->bones) {
-            TransformData& pose = poses[static_cast<std::size_t>(timeline.bone)];
-            const TweenSample move = sampleTween(timeline.translate, frame, {0.0, 0.0});
-            const TweenSample turn = sampleTween(timeline.rotate, frame, {0.0, 0.0});
-            const TweenSample scale = sampleTween(timeline.scale, frame, {1.0, 1.0});
-            pose.x += move.a;
-            pose.y += move.b;
-            pose.skX += turn.a;
-            pose.skY += turn.a;
-            pose.scX *= scale.a;
-            pose.scY *= scale.b;
+    // Without bone timelines every bone takes its bind pose; after one such pass the bones
+    // already hold it (only posing moves them), and parts that only swap pictures do this every frame.
+    const bool atRest = animation == nullptr || animation->bones.empty();
+    if (!atRest || !_bonesAtRest) {
+        std::vector<TransformData>& poses = _poseScratch;
+        poses.clear();
+        for (const auto& bone : _bones) poses.push_back(bone->data().transform);
+        if (animation != nullptr) {
+            for (const BoneTimelineData& timeline : animation->bones) {
+                TransformData& pose = poses[static_cast<std::size_t>(timeline.bone)];
+                const TweenSample move = sampleTween(timeline.translate, frame, {0.0, 0.0});
+                const TweenSample turn = sampleTween(timeline.rotate, frame, {0.0, 0.0});
+                const TweenSample scale = sampleTween(timeline.scale, frame, {1.0, 1.0});
+                pose.x += move.a;
+                pose.y += move.b;
+                pose.skX += turn.a;
+                pose.skY += turn.a;
+                pose.scX *= scale.a;
+                pose.scY *= scale.b;
+            }
         }
+        for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(poses[i]);
+    }
+    _bonesAtRest = atRest;
+    if (animation != nullptr) {
         for (const SlotTimelineData& timeline : animation->slots) {
             if (const DisplayKeyframe* key = displayKeyframeAt(timeline.display, frame)) {
                 _slots[static_cast<std::size_t>(timeline.slot)]->setDisplayIndex(key->displayIndex);
             }
         }
     }
-    for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(poses[i]);
     for (const auto& slot : _slots) slot->updateTransform();
 }
 

@@ -80,6 +80,8 @@ private:
     std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
     std::vector<TransformData> _poseScratch;  // kept between advances to spare an allocation each frame
+    bool _startsChildAnimations = false;       // whether the current animation's display keys start any
+    bool _bonesAtRest = false;                 // every bone was last posed at its bind pose
     WorldClock* _clock = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine::skeleton {
 
@@ -23,9 +24,13 @@ void axisAngles(const Matrix& m, double& skX, double& skY) {
 Matrix matrixOf(const TransformData& t) {
     const double skX = t.skX * kRadiansPerDegree;
     const double skY = t.skY * kRadiansPerDegree;
-    return {static_cast<float>(std::cos(skY) * t.scX), static_cast<float>(std::sin(skY) * t.scX),
-            static_cast<float>(-std::sin(skX) * t.scY), static_cast<float>(std::cos(skX) * t.scY),
-            static_cast<float>(t.x), static_cast<float>(t.y)};
+    const double cosY = std::cos(skY);
+    const double sinY = std::sin(skY);
+    // Unsheared axes (the usual case) turn by one angle: one sine and cosine serve both.
+    const double cosX = skX == skY ? cosY : std::cos(skX);
+    const double sinX = skX == skY ? sinY : std::sin(skX);
+    return {static_cast<float>(cosY * t.scX), static_cast<float>(sinY * t.scX), static_cast<float>(-sinX * t.scY),
+            static_cast<float>(cosX * t.scY), static_cast<float>(t.x), static_cast<float>(t.y)};
 }
 
 Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent), _local(data.transform) { pose(_local); }
@@ -61,14 +66,18 @@ void Bone::pose(const TransformData& local) {
 Matrix Bone::globalFor(const TransformData& local) const {
     if (_parent == nullptr) return matrixOf(local);
     const Matrix& parent = _parent->_global;
-    double parentSkX = 0.0;
-    double parentSkY = 0.0;
-    axisAngles(parent, parentSkX, parentSkY);
+    // The parent's angles are needed only when one of its turn and scale passes on without the other.
+    const auto parentAngles = [&parent] {
+        std::pair<double, double> angles;
+        axisAngles(parent, angles.first, angles.second);
+        return angles;
+    };
 
     if (_data.inheritScale) {
         TransformData own = local;
         if (!_data.inheritRotation) {
             // Undo the parent's turn so that only its scale and position carry over.
+            const double parentSkY = parentAngles().second;
             own.skX -= parentSkY;
             own.skY -= parentSkY;
         }
@@ -81,6 +90,7 @@ Matrix Bone::globalFor(const TransformData& local) const {
     own.x = origin.x;
     own.y = origin.y;
     if (_data.inheritRotation) {
+        const auto [parentSkX, parentSkY] = parentAngles();
         own.skX += parentSkX;
         own.skY += parentSkY;
     }
