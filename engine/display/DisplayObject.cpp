@@ -23,8 +23,8 @@ void DisplayObject::setRotation(float radians) {
     if (!std::isfinite(radians)) {
         return;
     }
-    radians = std::remainder(radians, 2.0f * pi);
-    _rotation = radians;
+    // remainder() leaves angles in −π..π as they are; most setters already pass such angles.
+    _rotation = radians >= -pi && radians <= pi ? radians : std::remainder(radians, 2.0f * pi);
 }
 
 void DisplayObject::setAlpha(float alpha) {

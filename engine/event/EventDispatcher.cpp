@@ -74,7 +74,7 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
     });
 }
 
-bool EventDispatcher::hasEventListener(std::string_view type) const {
+bool EventDispatcher::hasListenerOf(std::string_view type) const {
     return std::any_of(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; });
 }
 

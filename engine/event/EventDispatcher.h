@@ -87,7 +87,7 @@ public:
     bool removeEventListener(ListenerId id);
     /// Removes every listener of `type`, or every listener at all when `type` is empty.
     void removeEventListeners(std::string_view type = {});
-    [[nodiscard]] bool hasEventListener(std::string_view type) const;
+    [[nodiscard]] bool hasEventListener(std::string_view type) const { return !_entries.empty() && hasListenerOf(type); }
 
     /// Sends `event` to this object (and up the parent chain when it bubbles).
     void dispatchEvent(Event& event);
@@ -109,6 +109,7 @@ private:
         bool removed = false;
     };
 
+    [[nodiscard]] bool hasListenerOf(std::string_view type) const;
     /// Runs this object's listeners of the event's type; false when the object died meanwhile.
     bool invokeListeners(Event& event);
 
