@@ -28,7 +28,7 @@ for t in "${targets[@]}"; do
         joined="$corpus/joined-$(basename "$(dirname "$skeleton")")-$(basename "$skeleton" _ske.json)"
         [ -f "$joined" ] || { cat "$skeleton"; printf '\0'; cat "${skeleton%_ske.json}_tex.json"; } >"$joined"
       done ;;
-    server_actions | server_portal | server_picture | server_answers | game_settings | scenario_file | record_file) cp -n "fuzz/seeds/$t"/* "$corpus/" ;;
+    server_actions | server_portal | server_picture | server_answers | game_settings | scenario_file | record_file | save_record) cp -n "fuzz/seeds/$t"/* "$corpus/" ;;
     sound_length) cp -n fuzz/seeds/sound_length/* tests/data/sound/*.ogg "$corpus/" ;;
     http_request) cp -n fuzz/seeds/http_request/* "$corpus/" ;;
   esac

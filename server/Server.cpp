@@ -123,15 +123,17 @@ struct Server::Running {
 
 namespace {
 
+Settings defaultSettings(const ServerOptions& options) {
+  Settings defaults;
+  defaults.utcOffsetMinutes = ServerClock::localUtcOffsetMinutes();
+  defaults.rewards = options.defaultRewards;
+  return defaults;
+}
+
 Settings readSettings(const ServerOptions& options) {
-  const int localOffset = ServerClock::localUtcOffsetMinutes();
-  if (options.settingsFile.empty()) {
-    Settings defaults;
-    defaults.utcOffsetMinutes = localOffset;
-    return defaults;
-  }
+  if (options.settingsFile.empty()) return defaultSettings(options);
   std::string error;
-  auto settings = loadSettingsFile(options.settingsFile, localOffset, error);
+  auto settings = loadSettingsFile(options.settingsFile, defaultSettings(options), error);
   if (!settings) throw std::runtime_error(error);
   return std::move(*settings);
 }
@@ -143,7 +145,7 @@ bool Server::Running::reload(std::string& error) {
     error = "no settings file";
     return false;
   }
-  auto next = loadSettingsFile(options.settingsFile, ServerClock::localUtcOffsetMinutes(), error);
+  auto next = loadSettingsFile(options.settingsFile, defaultSettings(options), error);
   if (!next) return false;
   settings.replace(std::move(*next));
   return true;

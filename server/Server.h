@@ -4,6 +4,7 @@
 // server address is configured) starts it, uses it from any thread and stops it.
 
 #include "server/ServerClock.h"
+#include "server/Settings.h"
 #include "server/http/HttpServer.h"
 
 #include <cstddef>
@@ -47,6 +48,8 @@ struct ServerOptions {
   std::filesystem::path dataDir = ".";
   /// The operator's settings file (JSON); empty: built-in defaults. Reloaded when it changes.
   std::string settingsFile;
+  /// The reward amounts where the settings file leaves them out (or there is none).
+  RewardAmounts defaultRewards;
   /// How often the settings file is checked for changes, in milliseconds.
   int settingsPollMs = 1000;
   /// Unix seconds now; empty: the system clock. Tests set a settable clock.

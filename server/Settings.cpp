@@ -340,7 +340,7 @@ std::string syntaxErrorPlace(std::string_view text, std::size_t byte) {
 
 }  // namespace
 
-std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffsetMinutes, std::string& error) {
+std::optional<Settings> parseSettings(std::string_view text, Settings defaults, std::string& error) {
   error.clear();
   json root;
   try {
@@ -357,8 +357,7 @@ std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffse
     error = "settings: not a JSON object";
     return std::nullopt;
   }
-  Settings settings;
-  settings.utcOffsetMinutes = defaultUtcOffsetMinutes;
+  Settings settings = std::move(defaults);
   Reader reader{error};
   const bool read = reader.number(root, "version", settings.latestVersion, 0.0, 1e9, "settings") &&
                     reader.integer(root, "utc_offset_minutes", settings.utcOffsetMinutes, -14 * 60, 14 * 60, "settings") &&
@@ -370,7 +369,13 @@ std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffse
   return settings;
 }
 
-std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtcOffsetMinutes, std::string& error) {
+std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffsetMinutes, std::string& error) {
+  Settings defaults;
+  defaults.utcOffsetMinutes = defaultUtcOffsetMinutes;
+  return parseSettings(text, std::move(defaults), error);
+}
+
+std::optional<Settings> loadSettingsFile(const std::string& path, Settings defaults, std::string& error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";
@@ -378,11 +383,17 @@ std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtc
   }
   std::ostringstream content;
   content << file.rdbuf();
-  auto settings = parseSettings(content.str(), defaultUtcOffsetMinutes, error);
+  auto settings = parseSettings(content.str(), std::move(defaults), error);
   // "settings: line 3, ..." becomes "FILE: line 3, ...".
   constexpr std::string_view generic = "settings: ";
   if (!settings) error = path + ": " + (error.rfind(generic, 0) == 0 ? error.substr(generic.size()) : error);
   return settings;
+}
+
+std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtcOffsetMinutes, std::string& error) {
+  Settings defaults;
+  defaults.utcOffsetMinutes = defaultUtcOffsetMinutes;
+  return loadSettingsFile(path, std::move(defaults), error);
 }
 
 }  // namespace petalia::server

@@ -103,11 +103,14 @@ struct Settings {
 /// digits, "_" and "-", one ".", and the extension png, jpg or jpeg.
 bool isPictureName(std::string_view name);
 
-/// Reads settings from JSON text; members left out keep their defaults. On failure returns
-/// nullopt and puts the reason into `error`.
+/// Reads settings from JSON text over `defaults`: members left out keep the value they have
+/// there. On failure returns nullopt and puts the reason into `error`.
+std::optional<Settings> parseSettings(std::string_view text, Settings defaults, std::string& error);
+/// The same over the built-in defaults, with the UTC offset given.
 std::optional<Settings> parseSettings(std::string_view text, int defaultUtcOffsetMinutes, std::string& error);
 
 /// Reads a settings file (see parseSettings).
+std::optional<Settings> loadSettingsFile(const std::string& path, Settings defaults, std::string& error);
 std::optional<Settings> loadSettingsFile(const std::string& path, int defaultUtcOffsetMinutes, std::string& error);
 
 }  // namespace petalia::server

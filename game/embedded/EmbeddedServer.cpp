@@ -81,6 +81,10 @@ EmbeddedServer::Started EmbeddedServer::start(const std::filesystem::path& dataF
     server::ServerOptions options;
     options.database = "sqlite:" + (folder / DATABASE_FILE).string();
     options.dataDir = folder;
+    // The day pace keeps players of a shared server from crediting days faster than they are
+    // played; here the player owns the database, and a headless or auto-played day is over in
+    // about a second of real time, so every day is credited unless the settings file says more.
+    options.defaultRewards.minDaySeconds = 0;
     const std::filesystem::path settings = folder / SETTINGS_FILE;
     std::error_code missing;
     if (std::filesystem::exists(settings, missing)) options.settingsFile = settings.string();

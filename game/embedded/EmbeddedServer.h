@@ -20,8 +20,10 @@ namespace petalia {
 
 /// The reference server running for one game: 127.0.0.1 on a free port, the SQLite file
 /// "server/petalia.db" and the pictures under "server/" in the data folder, and the operator
-/// settings "server/settings.json" when that file exists. A lock on "server/petalia.lock" keeps
-/// a second game on the same folder from opening the same database. Stops on destruction.
+/// settings "server/settings.json" when that file exists. Days are credited without the shared
+/// server's pace (`rewards.min_day_seconds` 0) unless that file sets one. A lock on
+/// "server/petalia.lock" keeps a second game on the same folder from opening the same database.
+/// Stops on destruction.
 class EmbeddedServer {
 public:
     static constexpr const char* FOLDER = "server";

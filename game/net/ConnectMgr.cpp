@@ -90,8 +90,7 @@ public:
         _game->dispatchEvent(event);
     }
     void shopSaved() override {
-        // Shop mode's end belongs to the shop-day screen: it ends once its save is through.
-        if (_inGame != nullptr) _inGame->completeConn("ssave", Json::object());
+        if (_inGame != nullptr) _inGame->endShop();
     }
     void completeConn(const std::string& type, const Json& result) override {
         if (_inGame != nullptr) _inGame->completeConn(type, result);
@@ -150,6 +149,7 @@ void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
     if (!EvtMgr::hasInstance()) _ownEvtMgr = std::make_unique<EvtMgr>();
     _connObj = {{"info", Json::object()}, {"value", Json::object()}};
     _timer.reset();
+    if (const std::string damaged = _saveRecord.read(_services.storage); !damaged.empty()) engine::debugLog(damaged);
     if (_services.storage == nullptr) return;
     const StoredIdentity stored = readStoredIdentity(*_services.storage);
     if (!stored.keptAside.empty()) {
@@ -179,7 +179,7 @@ void ConnectMgr::chkVersion() {
     info["gid"] = Main::GAME_ID;
     value["adid"] = Main::AD_ID;
     value["iswifi"] = (Main::debug || !_services.isWifi) ? std::string() : _services.isWifi();
-    post(Request::Version, _services.addresses.portal + std::string(VERSION_PATH));
+    post(Request::Version, _services.addresses.portal + std::string(VERSION_PATH), _connObj);
 }
 
 void ConnectMgr::startConn(const std::string& type, const std::any& etc, bool reFlag) {
@@ -193,8 +193,35 @@ void ConnectMgr::startConn(const std::string& type, const std::any& etc, bool re
     host().showLoading();
     if (!(reFlag && type == "save")) fillAction(type, etc);
     if (type == "rubyinfo" || type == "randPlant" || type == "strongPlant") host().hideLoading();
-    post(Request::Action, _services.addresses.data + std::string(ACTION_PATH));
+    // Written down before it goes out, so that no way of failing can lose it.
+    if (type == "save") _saveRecord.keep(_connObj);
+    if (type == "init" && !_saveRecord.empty()) {
+        // The shop is being erased: an older save must not bring it back.
+        engine::debugLog("unsent saves given up: the shop is erased");
+        _saveRecord.clear();
+    }
+    if (!sendKeptSave()) postAction();
 }
+
+bool ConnectMgr::sendKeptSave() {
+    if (_connType != "save" && _connType != "ssave" && _connType != "load") return false;
+    // The last save kept by a "save" is its own envelope, which the action itself sends.
+    const std::size_t ownSave = _connType == "save" ? 1 : 0;
+    while (_saveRecord.saves().size() > ownSave) {
+        Json envelope = _saveRecord.saves().front();
+        if (envelope["info"]["ucode"] != _custno) {
+            engine::debugLog("an unsent save of another customer number is given up");
+            _saveRecord.forgetOldest();
+            continue;
+        }
+        if (!_ukey.empty()) envelope["info"]["ukey"] = _ukey;
+        post(Request::KeptSave, _services.addresses.data + std::string(ACTION_PATH), envelope);
+        return true;
+    }
+    return false;
+}
+
+void ConnectMgr::postAction() { post(Request::Action, _services.addresses.data + std::string(ACTION_PATH), _connObj); }
 
 void ConnectMgr::connCharge(const std::string& type, int box) {
     host().showLoading();
@@ -208,7 +235,7 @@ void ConnectMgr::connCharge(const std::string& type, int box) {
     if (!_ukey.empty()) info["ukey"] = _ukey;
     value["cflag"] = "RTG";
     value["value"] = "G" + std::to_string(box);
-    post(Request::Action, _services.addresses.data + std::string(ACTION_PATH));
+    postAction();
 }
 
 void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
@@ -270,7 +297,7 @@ void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
     }
 }
 
-void ConnectMgr::post(Request kind, const std::string& address) {
+void ConnectMgr::post(Request kind, const std::string& address, const Json& envelope) {
     // One connection: a new request abandons the one in flight.
     if (_inFlight && _services.http != nullptr) _services.http->cancel(_requestId);
     ++_serial;
@@ -286,7 +313,7 @@ void ConnectMgr::post(Request kind, const std::string& address) {
     request.url = address + "?ran=" + randomFraction();
     request.contentType = "application/x-www-form-urlencoded";
     request.body = engine::encodeFormFields(
-        {{"myObject", _connObj.dump(-1, ' ', false, Json::error_handler_t::replace)}});
+        {{"myObject", envelope.dump(-1, ' ', false, Json::error_handler_t::replace)}});
     request.timeoutSeconds = DEFAULT_TIMEOUT / 1000.0;
     const std::uint64_t serial = _serial;
     _requestId = _services.http->send(std::move(request),
@@ -309,6 +336,10 @@ void ConnectMgr::onAnswer(std::uint64_t serial, const engine::HttpResponse& resp
         return;
     }
     const Request kind = _request;
+    if (kind == Request::KeptSave) {
+        onKeptSaveAnswer(answer->errcode());
+        return;
+    }
     finishRequest();
     if (kind == Request::Version) {
         if (!answer->result.is_object()) {
@@ -320,6 +351,10 @@ void ConnectMgr::onAnswer(std::uint64_t serial, const engine::HttpResponse& resp
         return;
     }
     host().hideLoading();
+    if (_connType == "save") {
+        _connFlag = applySaveAnswer(answer->errcode());
+        return;
+    }
     if (isKeyRefusal(answer->errcode())) {
         host().showPopup(failureMessage(), {});
         return;
@@ -329,6 +364,29 @@ void ConnectMgr::onAnswer(std::uint64_t serial, const engine::HttpResponse& resp
         _connFlag = false;
         host().showPopup(failureMessage(), {});
     }
+}
+
+void ConnectMgr::onKeptSaveAnswer(const std::string& errcode) {
+    if (errcode == "TOO_MANY") {
+        failRequest();
+        return;
+    }
+    if (errcode != "TRUE") engine::debugLog("the server refused an unsent save (" + errcode + "): it is given up");
+    _saveRecord.forgetOldest();
+    finishRequest();
+    if (!sendKeptSave()) postAction();
+}
+
+bool ConnectMgr::applySaveAnswer(const std::string& errcode) {
+    if (errcode == "TOO_MANY") {
+        host().showPopup(failureMessage(), {});
+        return false;
+    }
+    _saveRecord.forget(_connObj);
+    if (errcode == "TRUE") return true;
+    engine::debugLog("the server refused a save (" + errcode + "): it is not offered again");
+    host().showPopup("conn_err", {});
+    return false;
 }
 
 void ConnectMgr::onTimeout() {
@@ -411,8 +469,10 @@ bool ConnectMgr::applyAction(const std::string& type, const Json& info, const Js
         if (purse != nullptr) purse->setRuby(*ruby);
         return true;
     }
-    if (type == "save" || type == "flowerSave" || type == "setNick") return true;
+    if (type == "flowerSave" || type == "setNick") return true;
     if (type == "ssave") {
+        // Shop mode stays until the server took the save.
+        if (textMember(info, "errcode") != "TRUE") return false;
         host().shopSaved();
         return true;
     }

@@ -12,6 +12,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/RepeatingTimer.h"
+#include "game/net/SaveRecord.h"
 #include "game/util/SingleInstance.h"
 
 namespace engine {
@@ -69,8 +70,7 @@ public:
     virtual void titleReady() = 0;
     /// The player's data is loaded: the navigation event "introToGame" goes up through Game.
     virtual void openShop() = 0;
-    /// The save at the end of shop mode arrived: shop mode ends. The game's host calls
-    /// InGame::completeConn("ssave", an empty object).
+    /// The save at the end of shop mode was taken: shop mode ends (InGame::endShop).
     virtual void shopSaved() = 0;
     /// An answer of "addSlot", "randPlant" or "strongPlant" whose data is already applied,
     /// for the popups that show it (see ConnectMgr::startConn for the record). The game's host
@@ -110,6 +110,15 @@ struct Strengthening {
 /// is not 2xx, the answer's shape is wrong, the server refuses the player key, or 10 s pass
 /// first; the failure shows the action's message ("conn_err", "conn_err2", "conn_resave") and
 /// applies nothing. An answer that arrives after its failure is ignored.
+///
+/// Saves ("save") are never lost: each is kept in the save record (SaveRecord.h) before it goes
+/// out and forgotten once the server took it. What the record still holds is sent again, oldest
+/// first, before the next "save", "ssave" or "load", so also at the next start of the game before
+/// the player is loaded. A save is kept through transport failures, time-outs, HTTP errors and
+/// the refusal TOO_MANY (it passes a minute later); any other refusal means the server will never
+/// take it: it is forgotten with a log line, and a save of this run then shows "conn_err"
+/// instead of "conn_resave", so that nothing is offered again for ever. A kept save that cannot
+/// go out fails the action waiting behind it, with that action's message.
 class ConnectMgr : public SingleInstance<ConnectMgr> {
 public:
     /// Time-out of every request, in milliseconds.
@@ -188,11 +197,17 @@ public:
 
 private:
     class GameHost;
-    enum class Request { None, Version, Action };
+    enum class Request { None, Version, Action, KeptSave };
 
     using Json = nlohmann::json;
 
-    void post(Request kind, const std::string& address);
+    void post(Request kind, const std::string& address, const Json& envelope);
+    void postAction();
+    /// Sends the oldest kept save that must go before the action started last; false when none.
+    bool sendKeptSave();
+    void onKeptSaveAnswer(const std::string& errcode);
+    /// The answer of "save": false when it failed (the message is shown then).
+    bool applySaveAnswer(const std::string& errcode);
     void onAnswer(std::uint64_t serial, const engine::HttpResponse& response);
     void onTimeout();
     void finishRequest();
@@ -240,6 +255,7 @@ private:
     std::string _boardUrl;
     std::string _boardOpen;
     Json _versionResult;
+    SaveRecord _saveRecord;
     RankHandler _rankHandler;
     engine::LifeToken _life;
 };

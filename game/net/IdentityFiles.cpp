@@ -9,9 +9,9 @@ namespace {
 
 constexpr int kMostDamagedCopies = 100;
 
-// Renames the damaged file to the first free "<name>.damaged", "<name>.damaged2", ...;
-// returns the new name, or "" when it could not be moved.
-std::string keepAside(const engine::FileStorage& storage, std::string_view name) {
+}  // namespace
+
+std::string keepFileAside(const engine::FileStorage& storage, std::string_view name) {
     const auto source = storage.pathOf(name);
     if (!source) return {};
     for (int copy = 1; copy <= kMostDamagedCopies; ++copy) {
@@ -24,8 +24,6 @@ std::string keepAside(const engine::FileStorage& storage, std::string_view name)
     }
     return {};
 }
-
-}  // namespace
 
 bool isCustomerNumber(std::string_view text) {
     return !text.empty() && text.size() <= 32 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -42,7 +40,7 @@ StoredIdentity readStoredIdentity(const engine::FileStorage& storage) {
     if (identity.status == engine::RecordStatus::Ok && isCustomerNumber(identity.text)) {
         stored.custno = identity.text;
     } else if (identity.status == engine::RecordStatus::Ok || identity.status == engine::RecordStatus::Malformed) {
-        stored.keptAside = keepAside(storage, kIdentityFileName);
+        stored.keptAside = keepFileAside(storage, kIdentityFileName);
     }
     const engine::RecordRead key = storage.readRecord(kPlayerKeyFileName);
     if (key.status == engine::RecordStatus::Ok && isPlayerKey(key.text)) stored.key = key.text;

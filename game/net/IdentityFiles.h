@@ -30,6 +30,10 @@ struct StoredIdentity {
 /// ".damaged2" and so on) so that it is never written over and can be looked at.
 [[nodiscard]] StoredIdentity readStoredIdentity(const engine::FileStorage& storage);
 
+/// Renames a damaged file to the first free "<name>.damaged", "<name>.damaged2", ... so that it is
+/// never written over and can be looked at; answers the new name, or "" when it could not move.
+[[nodiscard]] std::string keepFileAside(const engine::FileStorage& storage, std::string_view name);
+
 /// Writes the customer number as the identity file's record (atomically); false on failure.
 [[nodiscard]] bool writeCustomerNumber(const engine::FileStorage& storage, std::string_view custno);
 /// Writes the player key as its file's record (atomically); false on failure.

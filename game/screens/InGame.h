@@ -27,6 +27,7 @@ class Random;
 namespace petalia {
 
 class Counter;
+class Cus;
 class Deco;
 class Destination;
 class FloorArt;
@@ -173,6 +174,9 @@ public:
     void callAlba();
     /// The shopkeeper is at the counter: the first customer in line checks what she holds.
     void calcCounter();
+    /// Prices a sale at the counter (`calcType` COUNTER) or by phone (PHONE) and books its gold
+    /// and experience; answers the gold booked.
+    int calcPlantCost(const Order& order, int calcType);
     /// A plant carried off its place was sold or thrown away: the place shows as sold.
     void soldOut(int pos);
     /// Buckets (0), pots (1) or wreath stands (2) holding a plant; the level of SEED or ETC.
@@ -181,6 +185,32 @@ public:
     void checkBugWarning();
     void setBugBubble();
     [[nodiscard]] bool isBug() const { return _isBug; }
+
+    // --- customers ----------------------------------------------------------------------------
+    static constexpr int CUS_COUNT = 15;
+    /// A customer at the end of its stroll: may it join the waiting line?
+    [[nodiscard]] bool checkCusOrder();
+    /// May the waiting line move up: place 1 or place 2 is free.
+    [[nodiscard]] bool checkShift() const;
+    /// Place `idx` (1 at the counter to 3) of the waiting line holds `cus`, or nobody.
+    void setWaitCus(int idx, Cus* cus);
+    /// A customer leaves the shop and goes back to the pool.
+    void outCus(Cus* cus);
+    /// A customer was served (true) or left angry (false): the day's totals.
+    void bookCusOutcome(bool served);
+    /// Customers on the floor, in the order in which they came in.
+    [[nodiscard]] const std::vector<Cus*>& getVCus() const { return _vCus; }
+    /// All customers, in the order of creation.
+    [[nodiscard]] const std::vector<Cus*>& getVCusTest() const { return _vCusTest; }
+    /// The waiting line: index 0 is place 1, at the counter.
+    [[nodiscard]] const std::array<Cus*, 3>& getWaitCus() const { return _waitCus; }
+    [[nodiscard]] bool waitLock() const { return _waitLock; }
+    [[nodiscard]] int cusCount() const { return _cusCnt; }
+    [[nodiscard]] int cusOutCount() const { return _cusOutCnt; }
+    [[nodiscard]] int cusServed() const { return _cusServed; }
+    [[nodiscard]] int cusLost() const { return _cusLost; }
+    [[nodiscard]] int cusMaxTime() const { return _cusMaxTime; }
+    [[nodiscard]] int popNum() const { return _popNum.get(); }
 
     // --- services for the floor objects -------------------------------------------------------
     [[nodiscard]] engine::Juggler& juggler() const { return *_services.juggler; }
@@ -227,6 +257,8 @@ public:
 
     /// The day as the state dump shows it (state, clock, shopkeeper, floor objects, ...).
     [[nodiscard]] nlohmann::json dumpDay() const;
+    /// The customers, the waiting line and the day's totals, as members of the day's dump.
+    [[nodiscard]] nlohmann::json dumpCustomers() const;
 
 private:
     // Set-up and life cycle (InGame.cpp).
@@ -258,6 +290,7 @@ private:
     void initCus();
     void initMoveCus();
     void advanceSpawner();
+    void makeOneCus();
     void updateCustomers();
     void updateWorkers();
     [[nodiscard]] bool workersClear() const;
@@ -326,6 +359,14 @@ private:
     int _cusOutCnt = 0;
     int _cusTime = 0;
     int _cusMaxTime = 0;
+    int _cusServed = 0;
+    int _cusLost = 0;
+    std::vector<Cus*> _vCusTest;
+    std::vector<Cus*> _vCusPool;
+    std::vector<Cus*> _vCus;
+    std::array<Cus*, CUS_COUNT> _cusTurn{};  // this frame's customers, as they stood before updating
+    std::array<Cus*, 3> _waitCus{};
+    bool _waitLock = false;
     std::array<std::string, 2> _orderList;
 
     KestoVar _level{1};

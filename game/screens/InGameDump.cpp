@@ -8,11 +8,38 @@
 #include "game/objects/Table.h"
 #include "game/objects/Wreath.h"
 #include "game/path/JPoint.h"
+#include "game/screens/DayDumpJson.h"
 #include "game/screens/InGame.h"
 
 namespace petalia {
 
+namespace daydump {
+
+nlohmann::json itemName(int item) {
+    static constexpr const char* kNames[ItemMgr::MAX_ITEM] = {
+        "FLOOR",  "OTABLE",  "STABLE",  "PTABLE",  "FTABLE",  "COUNTER", "WINDOW",    "MAT",
+        "TRASH",  "PHONE",   "CANDLE",  "SEED",    "ETC",     "WATERING", "TONIC",    "SPRAYER",
+        "PESTICIDE", "BUCKET1", "BUCKET2", "BUCKET3", "BUCKET4", "BUCKET5", "BUCKET6", "BUCKET7",
+        "BUCKET8", "BUCKET9", "BASKET", "WRAPPER", "LUMI",   "ALBA1",   "ALBA2",     "ALBA3"};
+    if (item < 0 || item >= ItemMgr::MAX_ITEM) return nullptr;
+    return kNames[item];
+}
+
+nlohmann::json orderJson(const Order& order) {
+    nlohmann::json out{{"type", order.type == Order::PLANT ? nlohmann::json("plant")
+                                 : order.type == Order::NOTHING ? nlohmann::json("nothing")
+                                                                : itemName(order.type)}};
+    if (order.plant != nullptr) out["plant"] = order.plant->code();
+    if (order.wrap != Order::NO_WRAP) out["wrap"] = itemName(order.wrap);
+    return out;
+}
+
+}  // namespace daydump
+
 namespace {
+
+using daydump::itemName;
+using daydump::orderJson;
 
 const char* stateName(int state) {
     switch (state) {
@@ -32,16 +59,6 @@ const char* phoneStateName(int state) {
         case Phone::ACT: return "act";
         default: return "unknown";
     }
-}
-
-nlohmann::json itemName(int item) {
-    static constexpr const char* kNames[ItemMgr::MAX_ITEM] = {
-        "FLOOR",  "OTABLE",  "STABLE",  "PTABLE",  "FTABLE",  "COUNTER", "WINDOW",    "MAT",
-        "TRASH",  "PHONE",   "CANDLE",  "SEED",    "ETC",     "WATERING", "TONIC",    "SPRAYER",
-        "PESTICIDE", "BUCKET1", "BUCKET2", "BUCKET3", "BUCKET4", "BUCKET5", "BUCKET6", "BUCKET7",
-        "BUCKET8", "BUCKET9", "BASKET", "WRAPPER", "LUMI",   "ALBA1",   "ALBA2",     "ALBA3"};
-    if (item < 0 || item >= ItemMgr::MAX_ITEM) return nullptr;
-    return kNames[item];
 }
 
 nlohmann::json plantJson(const PlantPtr& plant) {
@@ -65,15 +82,6 @@ nlohmann::json placeJson(const PlantPlace& place, const std::string& name, int d
         out["framesLeft"] = limit - plant->time;
         out["bubbleStage"] = place.bubble().visible() ? nlohmann::json(place.bubble().stage()) : nlohmann::json(nullptr);
     }
-    return out;
-}
-
-nlohmann::json orderJson(const Order& order) {
-    nlohmann::json out{{"type", order.type == Order::PLANT ? nlohmann::json("plant")
-                                 : order.type == Order::NOTHING ? nlohmann::json("nothing")
-                                                                : itemName(order.type)}};
-    if (order.plant != nullptr) out["plant"] = order.plant->code();
-    if (order.wrap != Order::NO_WRAP) out["wrap"] = itemName(order.wrap);
     return out;
 }
 
@@ -142,7 +150,7 @@ nlohmann::json InGame::dumpDay() const {
                          {"chk", _phone->chk()}};
     phone["order"] = _phone->order() ? orderJson(*_phone->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
-    day["customers"] = {{"in", _cusCnt}, {"out", _cusOutCnt}};
+    day.update(dumpCustomers());
     return day;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/event/TouchEvent.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/Counter.h"
+#include "game/objects/Cus.h"
 #include "game/objects/Deco.h"
 #include "game/objects/FloorArt.h"
 #include "game/objects/Flowerbq.h"
@@ -59,6 +60,7 @@ constexpr GridCell kWreathCells[] = {{0, 6}, {2, 6}};
 constexpr Placed kWreaths[] = {{53, 440}, {128, 440}};
 
 constexpr GridCell kLumiCell{11, 5};
+constexpr GridCell kCusCell{6, 8};
 }  // namespace
 
 template <class T>
@@ -133,6 +135,15 @@ void InGame::drawGame() {
     }
     _lumi = addChild(std::make_unique<Lumi>(*this, kLumiCell));
     _allDepObj.push_back(_lumi);
+    _vCusTest.reserve(CUS_COUNT);
+    _vCusPool.reserve(CUS_COUNT);
+    _vCus.reserve(CUS_COUNT);
+    for (int i = 0; i < CUS_COUNT; ++i) {
+        Cus* cus = addChild(std::make_unique<Cus>(*this, i, kCusCell));
+        _vCusTest.push_back(cus);
+        _vCusPool.push_back(cus);
+        addDepthObject(cus);
+    }
 
     auto ready = std::make_unique<engine::Image>(art().picture("ready0000"));
     if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
@@ -258,8 +269,19 @@ void InGame::setPathChk() {
 
 std::size_t InGame::getCount(const engine::DisplayObject* child) const {
     std::size_t count = 0;
+    // Objects on one point (customers waiting in the pool at the door) keep their list order,
+    // so that no two of them ask for the same index.
+    bool listedBefore = true;
     for (const engine::DisplayObject* other : _allDepObj) {
-        if (other->y() < child->y() || (other->y() == child->y() && other->x() > child->x())) ++count;
+        if (other == child) {
+            listedBefore = false;
+            continue;
+        }
+        const bool samePoint = other->y() == child->y() && other->x() == child->x();
+        if (other->y() < child->y() || (other->y() == child->y() && other->x() > child->x()) ||
+            (samePoint && listedBefore)) {
+            ++count;
+        }
     }
     return count;
 }

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Random.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/Cus.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Phone.h"
@@ -18,6 +20,10 @@ constexpr int kBugCensusMinimum = 5;
 constexpr double kBugAlarmShare = 0.7;
 constexpr int kCounterChannel = 0;
 constexpr int kPhoneChannel = 1;
+constexpr double kBaseOrderRate = 0.65;
+constexpr double kOrderRatePerBucket = 0.1;
+constexpr int kAdmissionDraws = 18;
+constexpr int SOUND_CUSTOMER_IN = 0;
 
 int itemEtc(int item) {
     const ItemMgr& items = ItemMgr::getInstance();
@@ -122,12 +128,9 @@ bool InGame::checkPhoneOrder() {
 void InGame::initPhoneOrder() { _orderList[kPhoneChannel].clear(); }
 
 void InGame::callAlba() {
-    // No delivery worker walks the floor yet: the goods are fetched as soon as he is called.
-    _phone->albaAct();
-}
-
-void InGame::calcCounter() {
-    // The waiting line is empty until customers come in: nobody is offered anything.
+    // No delivery worker walks the floor yet: the goods are fetched, and paid for at the
+    // phone's price, as soon as he is called.
+    if (const auto goods = _phone->albaAct()) calcPlantCost(*goods, ItemMgr::PHONE);
 }
 
 void InGame::soldOut(int pos) {
@@ -187,22 +190,90 @@ void InGame::initCus() {
     _cusTime = _cusMaxTime - kFirstArrival;
     _popNum.set(0);
     _popNum.increment(rep);
+    for (Cus* cus : _vCusTest) cus->init();
 }
 
 void InGame::initMoveCus() {
     _cusCnt = 0;
     _cusOutCnt = 0;
+    _cusServed = 0;
+    _cusLost = 0;
+    _vCusPool.clear();
+    for (Cus* cus : _vCusTest) {
+        cus->destroy();
+        _vCusPool.push_back(cus);
+    }
+    _vCus.clear();
+    _waitCus = {};
+    _waitLock = false;
 }
 
 void InGame::advanceSpawner() {
     ++_cusTime;
     if (_cusTime < _cusMaxTime) return;
     _cusTime = 0;
-    // The pool of customers is empty until they come to the shop: nobody comes in.
+    makeOneCus();
+}
+
+void InGame::makeOneCus() {
+    if (_vCusPool.empty()) return;
+    ++_cusCnt;
+    Cus* cus = _vCusPool.back();
+    _vCusPool.pop_back();
+    cus->come();
+    _vCus.push_back(cus);
+    playSound(SOUND_CUSTOMER_IN);
 }
 
 void InGame::updateCustomers() {
-    // No customer is on the floor.
+    // A customer reaching the door leaves the list while it is walked through.
+    const std::size_t count = _vCus.size();
+    std::copy(_vCus.begin(), _vCus.end(), _cusTurn.begin());
+    for (std::size_t i = 0; i < count; ++i) {
+        Cus* cus = _cusTurn[i];
+        if (std::find(_vCus.begin(), _vCus.end(), cus) != _vCus.end()) cus->update();
+    }
+}
+
+bool InGame::checkCusOrder() {
+    if (_tutoFlag) return true;
+    const double orderRate = kBaseOrderRate + kOrderRatePerBucket * activePlantNum(0);
+    if (_waitLock || _waitCus[2] != nullptr || random().next() >= orderRate) return false;
+    // Locked until the admitted customer stands in place 3.
+    _waitLock = true;
+    const int k = random().below(kAdmissionDraws);
+    if (k < 11 && activePlantNum(0) > 0) return true;
+    if (k >= 11 && k < 15 && activePlantNum(1) + activePlantNum(2) > 0) return true;
+    if (k >= 15) return true;
+    _waitLock = false;
+    return false;
+}
+
+bool InGame::checkShift() const { return _waitCus[0] == nullptr || _waitCus[1] == nullptr; }
+
+void InGame::setWaitCus(int idx, Cus* cus) {
+    if (idx < 1 || idx > static_cast<int>(_waitCus.size())) return;
+    _waitCus[static_cast<std::size_t>(idx - 1)] = cus;
+    if (idx == 3 && cus != nullptr) _waitLock = false;
+}
+
+void InGame::outCus(Cus* cus) {
+    const auto found = std::find(_vCus.begin(), _vCus.end(), cus);
+    // Only a customer on the floor counts as leaving: the day ends when as many left as came.
+    if (found == _vCus.end()) return;
+    ++_cusOutCnt;
+    _vCus.erase(found);
+    cus->destroy();
+    _vCusPool.push_back(cus);
+    _orderList[kCounterChannel].clear();
+}
+
+void InGame::bookCusOutcome(bool served) {
+    if (served) {
+        ++_cusServed;
+    } else {
+        ++_cusLost;
+    }
 }
 
 void InGame::updateWorkers() {

@@ -16,6 +16,7 @@
 #include "game/manager/EvtMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/util/Touches.h"
 
 namespace petalia {
 
@@ -31,14 +32,6 @@ std::string versionLabel(double version) {
     std::ostringstream text;
     text << "Ver. " << version;
     return text.str();
-}
-
-/// Calls `then` when a touch on `target` ends.
-engine::EventDispatcher::ListenerId onTouchEnded(engine::DisplayObject* target, std::function<void()> then) {
-    return target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
-        const auto& touch = static_cast<engine::TouchEvent&>(event);
-        if (touch.getTouch(target, engine::TouchPhase::ENDED) != nullptr) then();
-    });
 }
 
 }  // namespace

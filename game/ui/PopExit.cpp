@@ -11,6 +11,7 @@
 #include "game/Main.h"
 #include "game/manager/SoundMgr.h"
 #include "game/ui/FormClip.h"
+#include "game/util/Touches.h"
 
 namespace petalia {
 
@@ -26,12 +27,6 @@ std::unique_ptr<FormClip> button(const char* frame1, const char* frame2, const c
     auto clip = std::make_unique<FormClip>(bitmap(frame1), bitmap(frame2));
     clip->setName(name);
     return clip;
-}
-
-engine::EventDispatcher::ListenerId onTouchEnded(engine::DisplayObject* target, std::function<void()> then) {
-    return target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
-        if (static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::ENDED) != nullptr) then();
-    });
 }
 
 void playCue(int id) {

@@ -13,6 +13,7 @@
 #include "game/app/Runtime.h"
 #include "game/ui/FormClip.h"
 #include "game/ui/ScrollText.h"
+#include "game/util/Touches.h"
 
 namespace petalia {
 
@@ -58,13 +59,6 @@ std::unique_ptr<engine::Sprite> okFace(bool active) {
     face->addChild(std::make_unique<engine::Quad>(140, 40, active ? kActive : kInactive));
     face->addChild(label(140, 40, Main::isKorean() ? "확인" : "OK", 18, true, 0xFFFFFF));
     return face;
-}
-
-/// Calls `then` when a touch on `target` ends.
-void onTouchEnded(engine::DisplayObject* target, std::function<void()> then) {
-    target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
-        if (static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::ENDED) != nullptr) then();
-    });
 }
 
 }  // namespace

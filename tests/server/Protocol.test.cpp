@@ -504,5 +504,35 @@ TEST_P(ProtocolTest, SimultaneousUploadsLeaveOneWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, ProtocolTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);
 
+// A program that embeds the server may credit days without the pace (the game's own server does);
+// an operator's settings file still sets it, also when it is reloaded.
+TEST(DayPace, TheEmbeddersDefaultGivesWayToTheSettingsFile) {
+  RewardAmounts unpaced;
+  unpaced.minDaySeconds = 0;
+  const auto twoDays = [](RunningServer& server) {
+    GameClient game(server);
+    game.startNew("device-1");
+    game.act("save", {{"level", 1}, {"exp", 10}, {"gold", 3100}, {"daygold", 100}, {"item", kStartItems},
+                      {"flower", kStarterPlants}});
+    game.act("save", {{"exp", 20}, {"gold", 3200}, {"daygold", 100}});
+    return game.act("load")["result"]["gold"].get<std::int64_t>();
+  };
+  const std::vector<std::pair<std::string, std::int64_t>> cases{
+      {"", 3200}, {R"({"version": 1.0})", 3200}, {R"({"rewards": {"min_day_seconds": 110}})", 3100}};
+  for (const auto& [settings, gold] : cases) {
+    TempDir dir;
+    RunningServer server("sqlite:" + (dir.path() / "petalia.db").string(), dir.path(), settings, unpaced);
+    EXPECT_EQ(twoDays(server), gold) << settings;
+  }
+
+  TempDir dir;
+  RunningServer server("sqlite:" + (dir.path() / "petalia.db").string(), dir.path(),
+                       R"({"rewards": {"min_day_seconds": 110}})", unpaced);
+  writeFile(server.settingsFile, R"({"version": 1.0})");
+  std::filesystem::last_write_time(server.settingsFile, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(twoDays(server), 3200) << "the reloaded file is read over the same default";
+}
+
 }  // namespace
 }  // namespace petalia::server::testing

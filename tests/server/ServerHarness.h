@@ -74,10 +74,13 @@ inline std::string databaseAddress(Database kind, const std::filesystem::path& d
 
 class RunningServer {
  public:
-  /// Starts a server on `database` with `settingsJson` as its settings file ("" for none).
-  RunningServer(const std::string& database, const std::filesystem::path& dir, const std::string& settingsJson = "") {
+  /// Starts a server on `database` with `settingsJson` as its settings file ("" for none), read
+  /// over `defaultRewards`.
+  RunningServer(const std::string& database, const std::filesystem::path& dir, const std::string& settingsJson = "",
+                const RewardAmounts& defaultRewards = {}) {
     ServerOptions options;
     options.database = database;
+    options.defaultRewards = defaultRewards;
     options.dataDir = dir / "data";
     options.clock = [this] { return now.load(); };
     options.settingsPollMs = 50;

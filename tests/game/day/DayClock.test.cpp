@@ -28,12 +28,18 @@ TEST_F(DayClock, RunsTwoMinutesThenClosesAndEndsOnAnEmptyFloor) {
 
     app.step();
     EXPECT_TRUE(game->clearFlag());
-    // Nobody is on the floor and the phone is idle: the day ends in the frame the shop closes.
-    EXPECT_EQ(game->gameState(), InGame::GAME_OVER_READY);
-    EXPECT_EQ(lumi().style(), "good");
     ASSERT_FALSE(hud.times.empty());
     EXPECT_EQ(hud.times.front(), (std::pair{1, 59}));
     EXPECT_EQ(hud.times.back(), (std::pair{0, 0}));
+    // The phone is idle: the day ends in the frame the last customer leaves.
+    ASSERT_GT(game->cusCount(), 0);
+    while (game->cusOutCount() < game->cusCount()) {
+        EXPECT_EQ(game->gameState(), InGame::GAME_PLAY) << game->gTime();
+        ASSERT_LT(game->gTime(), 2 * InGame::DAY_FRAMES);
+        app.step();
+    }
+    EXPECT_EQ(game->gameState(), InGame::GAME_OVER_READY);
+    EXPECT_EQ(lumi().style(), "good");
     EXPECT_EQ(game->dumpDay()["state"], "over");
 
     // After the day nothing on the floor counts or takes touches.

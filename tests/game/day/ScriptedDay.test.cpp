@@ -51,7 +51,8 @@ TEST_F(ScriptedDay, EveryKindOfErrandInOneDay) {
     ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::ACT; }, 600));
 
     ASSERT_TRUE(stepUntil([&] { return game->gameState() != InGame::GAME_PLAY; }, InGame::DAY_FRAMES));
-    EXPECT_EQ(game->gTime(), InGame::DAY_FRAMES);
+    EXPECT_GE(game->gTime(), InGame::DAY_FRAMES);
+    EXPECT_EQ(game->cusOutCount(), game->cusCount());
     const auto day = game->dumpDay();
     EXPECT_EQ(day["state"], "over");
     EXPECT_EQ(day["clock"], "0:00");

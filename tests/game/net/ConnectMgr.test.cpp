@@ -325,7 +325,9 @@ TEST(ConnectMgr, EveryFailureShowsTheActionsMessageAndAppliesNothing) {
                 case Failure::TimedOut: world.advance(10.0); break;
             }
             const auto label = ::testing::Message() << type << " failure " << static_cast<int>(failure);
-            EXPECT_EQ(world.host.popups, std::vector<std::string>{expected}) << label;
+            // A save the server will never take is not offered again.
+            const std::string shown = type == "save" && failure == Failure::BadKey ? "conn_err" : expected;
+            EXPECT_EQ(world.host.popups, std::vector<std::string>{shown}) << label;
             EXPECT_EQ(world.requestCount(), sent) << label << ": nothing further was sent";
             EXPECT_EQ(world.inGame.getGold(), 77) << label;
             EXPECT_EQ(world.plants.getSaveData(), before) << label;

@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/CurlHttpClient.h"
 #include "game/embedded/EmbeddedServer.h"
 #include "game/net/IdentityFiles.h"
+#include "game/net/SaveRecord.h"
 #include "server/Settings.h"
 #include "tests/game/net/NetWorld.h"
 
@@ -19,12 +20,45 @@ namespace {
 
 const server::StartingValues kStart;
 
+// The real client, except that it can lose the answer of the next save on its way back, as a
+// connection dropped after the server took the request does.
+class LosingHttpClient final : public engine::HttpClient {
+public:
+    engine::HttpRequestId send(engine::HttpRequest request, engine::HttpCallback onDone) override {
+        if (!loseNextSaveAnswer || sentEnvelope(request)["info"]["flag"] != "save") {
+            return curl.send(std::move(request), std::move(onDone));
+        }
+        loseNextSaveAnswer = false;
+        return curl.send(std::move(request), [onDone = std::move(onDone)](const engine::HttpResponse& response) {
+            engine::HttpResponse lost;
+            lost.id = response.id;
+            lost.error = engine::HttpError::Failed;
+            lost.errorText = "connection reset";
+            onDone(lost);
+        });
+    }
+    void cancel(engine::HttpRequestId id) override { curl.cancel(id); }
+    void poll() override { curl.poll(); }
+    [[nodiscard]] std::size_t pending() const override { return curl.pending(); }
+
+    engine::CurlHttpClient curl;
+    bool loseNextSaveAnswer = false;
+};
+
 // One run of the game's online side on a data folder.
 class GameRun {
 public:
     GameRun(const std::filesystem::path& folder, const std::string& address) : world(&http) {
         world.platform.device = "unused";
         storage = std::make_unique<engine::FileStorage>(folder);
+        connectTo(address);
+        world.connect.setGame(nullptr, nullptr, &world.inGame, nullptr);
+        world.connect.setHost(&world.host);
+        Main::DEVICE_ID = "embedded-test-device";
+    }
+
+    /// Points the client at the server's address (a restarted server has a new port).
+    void connectTo(const std::string& address) {
         ConnectServices services;
         services.http = &http;
         services.platform = &world.platform;
@@ -33,9 +67,6 @@ public:
         services.random = &world.random;
         services.addresses = {address, address, kAddresses.store};
         world.connect.setServices(services);
-        world.connect.setGame(nullptr, nullptr, &world.inGame, nullptr);
-        world.connect.setHost(&world.host);
-        Main::DEVICE_ID = "embedded-test-device";
     }
 
     /// Runs frames in real time until `done` holds or 15 s have passed.
@@ -64,7 +95,15 @@ public:
         ASSERT_TRUE(called("openShop")) << ::testing::PrintToString(world.host.calls);
     }
 
-    engine::CurlHttpClient http;
+    /// Ends a day as the result popup does: the purse moves on and "save" goes with the day's gold.
+    void saveDay(int dayGold, int dayExp) {
+        world.inGame.setExp(world.inGame.getExp() + dayExp);
+        world.inGame.setGold(world.inGame.getGold() + dayGold);
+        world.connect.startConn("save", dayGold);
+        ASSERT_TRUE(runUntil([&] { return !world.connect.inFlight(); }));
+    }
+
+    LosingHttpClient http;
     NetWorld world;
     std::unique_ptr<engine::FileStorage> storage;
 };
@@ -141,6 +180,69 @@ TEST(EmbeddedServer, ASecondGameOnTheSameFolderIsTurnedAway) {
     first.server->stop();
     auto third = EmbeddedServer::start(data.path(), "", "device", {});
     EXPECT_TRUE(third.server) << "the lock goes with the server: " << third.error;
+}
+
+// The server goes down at the end of day 1 and of day 3. Day 1 reaches it ahead of day 2's save in
+// the same run, day 3 ahead of the load of the next run; the embedded server credits days that
+// follow each other within seconds.
+TEST(EmbeddedServer, DaysSavedWhileTheServerIsDownReachItFirstWhenItIsBack) {
+    TempFolder data;
+    auto server = EmbeddedServer::start(data.path(), "", "embedded-test-device", {});
+    ASSERT_TRUE(server.server) << server.error;
+    const std::filesystem::path record = data.path() / kSaveRecordFileName;
+    {
+        GameRun run(data.path(), server.server->address());
+        run.startToShop();
+        server.server->stop();
+        run.saveDay(250, 40);
+        EXPECT_EQ(run.world.host.popups, std::vector<std::string>{"conn_resave"});
+        EXPECT_TRUE(std::filesystem::exists(record));
+
+        server = EmbeddedServer::start(data.path(), "", "embedded-test-device", {});
+        ASSERT_TRUE(server.server) << server.error;
+        run.connectTo(server.server->address());
+        run.saveDay(300, 30);
+        EXPECT_EQ(run.world.host.popups.size(), 1u) << ::testing::PrintToString(run.world.host.popups);
+        EXPECT_FALSE(std::filesystem::exists(record));
+
+        server.server->stop();
+        run.saveDay(200, 20);
+        EXPECT_EQ(run.world.host.popups.back(), "conn_resave");
+        EXPECT_TRUE(std::filesystem::exists(record));
+    }
+    server = EmbeddedServer::start(data.path(), "", "embedded-test-device", {});
+    ASSERT_TRUE(server.server) << server.error;
+    GameRun next(data.path(), server.server->address());
+    next.startToShop();
+    EXPECT_EQ(next.world.inGame.getGold(), kStart.gold + 250 + 300 + 200);
+    EXPECT_EQ(next.world.inGame.getExp(), 40 + 30 + 20);
+    EXPECT_EQ(next.world.inGame.getBest(), 300);
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+// The server took the save but its answer was lost; the next run sends it again after a restart
+// of the server too, and the day counts once.
+TEST(EmbeddedServer, ASaveWhoseAnswerWasLostIsCreditedOnce) {
+    TempFolder data;
+    auto server = EmbeddedServer::start(data.path(), "", "embedded-test-device", {});
+    ASSERT_TRUE(server.server) << server.error;
+    {
+        GameRun run(data.path(), server.server->address());
+        run.startToShop();
+        run.http.loseNextSaveAnswer = true;
+        run.saveDay(250, 40);
+        EXPECT_EQ(run.world.host.popups, std::vector<std::string>{"conn_resave"});
+    }
+    server.server->stop();
+    server = EmbeddedServer::start(data.path(), "", "embedded-test-device", {});
+    ASSERT_TRUE(server.server) << server.error;
+    GameRun next(data.path(), server.server->address());
+    next.startToShop();
+    EXPECT_TRUE(next.world.host.popups.empty()) << "the server answered the resent save as taken";
+    EXPECT_FALSE(std::filesystem::exists(data.path() / kSaveRecordFileName));
+    EXPECT_EQ(next.world.inGame.getGold(), kStart.gold + 250);
+    EXPECT_EQ(next.world.inGame.getExp(), 40);
+    EXPECT_EQ(next.world.inGame.getBest(), 250);
 }
 
 void writeText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/event/TouchEvent.h"
+
+namespace petalia {
+
+/// Calls `then` when a touch that began on `target` ends (a lift anywhere counts, as on a
+/// button); answers the listener so that the caller can remove it again.
+inline engine::EventDispatcher::ListenerId onTouchEnded(engine::DisplayObject* target, std::function<void()> then) {
+    return target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
+        if (static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::ENDED) != nullptr) then();
+    });
+}
+
+}  // namespace petalia

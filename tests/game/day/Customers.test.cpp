@@ -1,0 +1,259 @@
+#include "tests/game/day/CustomersFixture.h"
+
+namespace petalia::test {
+namespace {
+
+using Customers = CustomersFixture;
+
+constexpr int SOUND_CUSTOMER_IN = 0;
+constexpr int SOUND_SOLD = 3;
+constexpr int SOUND_ANGRY = 4;
+constexpr int SOUND_COINS = 25;
+
+// Owned but standing nowhere: nothing is for sale on the floor.
+constexpr const char* kNothingPlaced = "A1,1,1,7,0,0";
+
+// Customers come in every cusMaxTime frames from frame 60 on, up to and including the frame the
+// shop closes, as long as the pool has one left.
+TEST_F(Customers, ComeInAtTheWordOfMouthsPaceWhileThePoolLasts) {
+    struct Case {
+        std::string items;
+        std::string plants;
+        int interval;
+        int slots;
+    };
+    std::string fullFloor;
+    for (int pos = 1; pos <= 32; ++pos) {
+        const char* code = pos <= 9 ? "A1" : pos <= 27 ? "B1" : pos <= 30 ? "G1" : "H1";
+        fullFloor += (fullFloor.empty() ? "" : "@") + std::string(code) + ",1,1,7,0," + std::to_string(pos);
+    }
+    const Case cases[] = {
+        {std::string(ItemMgr::START_ITEMS), std::string(PlantMgr::STARTER_PLANTS), 540, 7},
+        {itemsWith({{ItemMgr::FLOOR, 15}, {ItemMgr::MAT, 15}, {ItemMgr::CANDLE, 15}, {ItemMgr::ALBA3, 3}}), fullFloor,
+         163, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        startDay(c.items, c.plants);
+        EXPECT_EQ(game->cusMaxTime(), c.interval);
+        std::vector<int> entered;
+        std::size_t mostOnFloor = 0;
+        int lost = 0;
+        while (game->gTime() < InGame::DAY_FRAMES) {
+            const int before = game->cusCount();
+            const std::size_t onFloor = game->getVCus().size();
+            app.step();
+            if (game->cusCount() > before) entered.push_back(game->gTime());
+            const bool slot = game->gTime() >= 60 && (game->gTime() - 60) % c.interval == 0;
+            if (slot && game->cusCount() == before) {
+                EXPECT_EQ(onFloor, static_cast<std::size_t>(InGame::CUS_COUNT)) << game->gTime();
+                ++lost;
+            }
+            if (!slot) {
+                EXPECT_EQ(game->cusCount(), before) << game->gTime();
+            }
+            mostOnFloor = std::max(mostOnFloor, game->getVCus().size());
+        }
+        ASSERT_FALSE(entered.empty());
+        EXPECT_EQ(entered.front(), 60);
+        EXPECT_LE(entered.back(), InGame::DAY_FRAMES);
+        EXPECT_EQ(static_cast<int>(entered.size()) + lost, c.slots);
+        EXPECT_EQ(played(SOUND_CUSTOMER_IN), static_cast<int>(entered.size()));
+        EXPECT_LE(mostOnFloor, static_cast<std::size_t>(InGame::CUS_COUNT));
+        if (c.slots == 7) {
+            EXPECT_EQ(entered, (std::vector<int>{60, 600, 1140, 1680, 2220, 2760, 3300}));
+        }
+        // The day ends only once everyone who came in has left.
+        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_OVER_READY; }, 3000));
+        EXPECT_EQ(game->cusOutCount(), game->cusCount());
+        EXPECT_EQ(game->cusServed() + game->cusLost() <= game->cusCount(), true);
+        app.stage().removeChildren();
+        audio.clearCalls();
+    }
+}
+
+// Who may join the line, drawn at the decision point: a random test against the order rate,
+// then a kind of goods that must be on the floor, and a lock until the admitted one stands in
+// place 3.
+TEST_F(Customers, AdmissionToTheLineAndItsLock) {
+    struct Case {
+        const char* what;
+        std::string plants;
+        double rate;  // the draw against the order rate
+        int k;        // 0 to 17; -1 when no second draw is expected
+        bool admitted;
+    };
+    const std::string allBuckets = "A1,1,1,7,0,1@A2,1,1,7,0,2@A3,1,1,7,0,3@A4,1,1,7,0,4@A5,1,1,7,0,5@A6,1,1,7,0,6@"
+                                   "A7,1,1,7,0,7@A8,1,1,7,0,8@A9,1,1,7,0,9";
+    const Case cases[] = {
+        {"a bouquet from a planted bucket", std::string(PlantMgr::STARTER_PLANTS), 0.94, 10, true},
+        {"the draw above the rate of three buckets", std::string(PlantMgr::STARTER_PLANTS), 0.96, -1, false},
+        {"nine buckets pass every draw", allBuckets, 0.999, 0, true},
+        {"a bouquet with no bucket planted", "B1,1,1,7,0,10", 0.001, 10, false},
+        {"a pot plant with only buckets", "A1,1,1,7,0,1", 0.001, 11, false},
+        {"a wreath counts as a pot", "H1,1,1,7,0,31", 0.001, 14, true},
+        {"goods in an empty shop", kNothingPlaced, 0.64, 15, true},
+        {"goods in an empty shop above 0.65", kNothingPlaced, 0.66, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startDay(std::string(ItemMgr::START_ITEMS), c.plants);
+        random.push(c.rate);
+        if (c.k >= 0) random.push(drawFor(c.k, 18));
+        EXPECT_EQ(game->checkCusOrder(), c.admitted);
+        EXPECT_EQ(random.remaining(), 0u);
+        EXPECT_EQ(game->waitLock(), c.admitted);
+        if (c.admitted) {
+            // Locked: the next one leaves without a draw.
+            random.push(0.001);
+            EXPECT_FALSE(game->checkCusOrder());
+            EXPECT_EQ(random.remaining(), 1u);
+            // The admitted one stands in place 3: unlocked, but place 3 is taken.
+            Cus* standIn = game->getVCusTest()[0];
+            game->setWaitCus(3, standIn);
+            EXPECT_FALSE(game->waitLock());
+            EXPECT_FALSE(game->checkCusOrder());
+            EXPECT_EQ(random.remaining(), 1u);
+            game->setWaitCus(3, nullptr);
+            random.push(drawFor(16, 18));
+            EXPECT_TRUE(game->checkCusOrder());
+        }
+        app.stage().removeChildren();
+        random = engine::ScriptedRandom({}, FALLBACK_DRAW);
+    }
+}
+
+// With nothing for sale a customer still walks past the 12th and 18th pots to the first
+// decision point; admitted by the goods draw, it orders seeds and is served through real taps.
+TEST_F(Customers, AnEmptyShopSellsSeedsAtTheCounter) {
+    startDay(std::string(ItemMgr::START_ITEMS), kNothingPlaced);
+    // Hair, outfit, the stroll ending at the 18th pot, admission, the goods order, not sundries.
+    for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18), drawFor(17, 19), 0.001}) random.push(r);
+    ASSERT_TRUE(stepUntil([&] { return game->cusCount() == 1; }, 70));
+    Cus* cus = game->getVCus().front();
+    EXPECT_EQ(cus->index(), InGame::CUS_COUNT - 1);  // the last of the pool
+    EXPECT_EQ(cus->state(), Cus::WALK);
+    EXPECT_EQ(cus->hair(), 1);
+
+    std::vector<GridCell> visited;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            const GridCell at{cus->dx(), cus->dy()};
+            if (visited.empty() || !(visited.back() == at)) visited.push_back(at);
+            return cus->state() == Cus::BUBBLE;
+        },
+        1500));
+    const std::vector<GridCell> expected{{6, 8},
+                                         {pot(21)->dx(), pot(21)->dy()},
+                                         {pot(27)->dx(), pot(27)->dy()},
+                                         {10, 1},
+                                         {12, 2},
+                                         {12, 3},
+                                         {12, 5}};
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(random.remaining(), 0u);
+    ASSERT_TRUE(cus->order());
+    EXPECT_EQ(cus->order()->type, ItemMgr::SEED);
+    EXPECT_EQ(firstInLine(), cus);
+    EXPECT_TRUE(cus->bubble().visible());
+
+    const auto day = game->dumpDay();
+    ASSERT_EQ(day["customers"].size(), 1u);
+    const auto& shown = day["customers"][0];
+    EXPECT_EQ(shown["state"], "bubble");
+    EXPECT_EQ(shown["place"], 1);
+    EXPECT_EQ(shown["cell"], nlohmann::json::array({12, 5}));
+    EXPECT_EQ(shown["order"], nlohmann::json({{"type", "SEED"}}));
+    EXPECT_EQ(shown["patienceLeft"], 8 * (Cus::WAIT_TIME / 8));
+    EXPECT_EQ(day["waitLine"], nlohmann::json::array({InGame::CUS_COUNT - 1, nullptr, nullptr}));
+    EXPECT_EQ(day["totals"]["in"], 1);
+
+    const int gold = game->getGold();
+    tap(game->tool(ItemMgr::SEED));
+    tap(game->counter());
+    ASSERT_TRUE(stepUntil([&] { return cus->state() == Cus::ACT; }, 600));
+    EXPECT_EQ(game->getGold() - gold, 100);
+    EXPECT_EQ(game->getDayExp(), 1);
+    EXPECT_EQ(game->cusServed(), 1);
+    EXPECT_EQ(cus->style(), "good");
+    EXPECT_EQ(cus->face(), "g");
+    EXPECT_TRUE(cus->heart().visible());
+    EXPECT_FALSE(cus->bubble().visible());
+    EXPECT_EQ(lumi().handL(), Lumi::EMPTY);
+    EXPECT_EQ(played(SOUND_SOLD), 1);
+    EXPECT_EQ(played(SOUND_COINS), 1);
+
+    // It fades where it stands and leaves the line 1.8 s after paying.
+    app.step(30 + 12);
+    EXPECT_FALSE(cus->heart().visible());
+    EXPECT_LT(cus->alpha(), 1.0f);
+    EXPECT_EQ(firstInLine(), cus);
+    ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 30));
+    EXPECT_EQ(firstInLine(), nullptr);
+    EXPECT_FALSE(cus->visible());
+    EXPECT_FLOAT_EQ(cus->alpha(), 1.0f);
+    EXPECT_TRUE(game->getVCus().empty());
+    const auto totals = game->dumpDay()["totals"];
+    EXPECT_EQ(totals, nlohmann::json({{"in", 1}, {"out", 1}, {"served", 1}, {"lost", 0}, {"dayGold", 100}, {"dayExp", 1}}));
+}
+
+// Nobody serves: the first in line grows angry at stages 4 and 6 and leaves at stage 8; the two
+// behind it move up in the same frame, place 3 although place 2 is still taken.
+TEST_F(Customers, PatienceRunsOutAndTheLineMovesUp) {
+    drawsOtherwise(0.5);
+    startDay(itemsWith({{ItemMgr::FLOOR, 15}, {ItemMgr::MAT, 15}, {ItemMgr::CANDLE, 15}, {ItemMgr::ALBA3, 3}}));
+    ASSERT_TRUE(stepUntil([&] { return firstInLine() != nullptr && firstInLine()->state() == Cus::BUBBLE; }, 1200));
+    Cus* first = firstInLine();
+    EXPECT_EQ(first->stage(), 0);
+    EXPECT_EQ(first->style(), "d");
+    EXPECT_EQ(first->stageLength(), Cus::WAIT_TIME / 8);
+
+    struct Mood {
+        int stage;
+        const char* style;
+        const char* face;
+    };
+    for (const Mood mood : {Mood{4, "ang1", "a1"}, Mood{5, "ang1", "a1"}, Mood{6, "ang2", "a2"}}) {
+        ASSERT_TRUE(stepUntil([&] { return first->stage() == mood.stage; }, 8 * first->stageLength()));
+        EXPECT_EQ(first->style(), mood.style) << mood.stage;
+        EXPECT_EQ(first->face(), mood.face) << mood.stage;
+        EXPECT_EQ(first->bubble().stage(), mood.stage);
+        EXPECT_EQ(first->patienceLeft(), (8 - mood.stage) * first->stageLength());
+    }
+    EXPECT_EQ(played(SOUND_ANGRY), 0);
+    ASSERT_TRUE(stepUntil([&] { return first->state() == Cus::ACT; }, 2 * first->stageLength()));
+    EXPECT_EQ(first->stage(), 8);
+    EXPECT_EQ(first->style(), "bad");
+    EXPECT_EQ(first->face(), "b");
+    EXPECT_FALSE(first->order());
+    EXPECT_FALSE(first->bubble().visible());
+    EXPECT_EQ(played(SOUND_ANGRY), 1);
+    EXPECT_EQ(game->cusLost(), 1);
+
+    // While it vanishes, even the right goods sell nothing.
+    const PlantMgr::PlantRef bunch = bucket(1)->plantData();
+    ASSERT_TRUE(lumi().takeHand(0, std::make_shared<Plant>(bunch, 0)));
+    const int gold = game->getGold();
+    game->calcCounter();
+    EXPECT_EQ(game->getGold(), gold);
+    EXPECT_NE(lumi().getPlantData(), nullptr);
+
+    ASSERT_TRUE(stepUntil([&] { return game->getWaitCus()[0] == nullptr; }, 60));
+    Cus* second = game->getWaitCus()[1];
+    Cus* third = game->getWaitCus()[2];
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(second->state(), Cus::WAIT);
+    EXPECT_EQ(third->state(), Cus::WAIT);
+    app.step();
+    EXPECT_EQ(second->state(), Cus::WALK);
+    EXPECT_EQ(third->state(), Cus::WALK);
+    EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{}));
+    ASSERT_TRUE(stepUntil([&] { return second->state() == Cus::BUBBLE; }, 120));
+    ASSERT_TRUE(stepUntil([&] { return third->calcPos() == 2; }, 120));
+    EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{second, third, nullptr}));
+    EXPECT_EQ(third->state(), Cus::WAIT);
+}
+
+}  // namespace
+}  // namespace petalia::test
