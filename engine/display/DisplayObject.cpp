@@ -150,4 +150,30 @@ EventDispatcher* DisplayObject::bubbleParent() const {
     return _parent;
 }
 
+bool DisplayObject::hasListenerInSubtree(std::string_view type) const {
+    return std::any_of(_subtreeListeners.begin(), _subtreeListeners.end(),
+                       [type](const ListenerCount& c) { return c.type == type; });
+}
+
+void DisplayObject::listenersChanged(std::string_view type, int delta) {
+    for (DisplayObject* node = this; node != nullptr; node = node->_parent) node->countSubtreeListeners(type, delta);
+}
+
+void DisplayObject::addSubtreeListeners(const DisplayObject& subtree, int sign) {
+    for (const ListenerCount& c : subtree._subtreeListeners) {
+        for (DisplayObject* node = this; node != nullptr; node = node->_parent) node->countSubtreeListeners(c.type, sign * c.count);
+    }
+}
+
+void DisplayObject::countSubtreeListeners(std::string_view type, int delta) {
+    const auto found = std::find_if(_subtreeListeners.begin(), _subtreeListeners.end(),
+                                    [type](const ListenerCount& c) { return c.type == type; });
+    if (found == _subtreeListeners.end()) {
+        if (delta > 0) _subtreeListeners.push_back({std::string(type), delta});
+        return;
+    }
+    found->count += delta;
+    if (found->count <= 0) _subtreeListeners.erase(found);
+}
+
 }  // namespace engine

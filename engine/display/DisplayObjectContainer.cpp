@@ -26,6 +26,7 @@ void DisplayObjectContainer::addChildAtImpl(std::unique_ptr<DisplayObject> child
     index = std::min(index, _children.size());
     raw->setParent(this);
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    addSubtreeListeners(*raw, 1);
 
     const auto life = raw->lifeWatch();
     raw->dispatchEventWith(Event::ADDED, true);
@@ -75,6 +76,7 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
     std::unique_ptr<DisplayObject> owned = std::move(_children[static_cast<std::size_t>(index)]);
     _children.erase(_children.begin() + index);
     owned->setParent(nullptr);
+    addSubtreeListeners(*owned, -1);
     return owned;
 }
 
@@ -261,6 +263,10 @@ void DisplayObjectContainer::collectListeners(std::string_view type,
         out.emplace_back(this, lifeWatch());
     }
     for (const auto& child : _children) {
+        // Most branches hold no listener of the type: the walk passes them by.
+        if (!child->hasListenerInSubtree(type)) {
+            continue;
+        }
         if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
             container->collectListeners(type, out);
         } else if (child->hasEventListener(type)) {

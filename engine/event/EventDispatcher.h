@@ -100,6 +100,8 @@ public:
 protected:
     /// The next object of the bubbling chain (display objects answer their parent).
     [[nodiscard]] virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    /// Told after `delta` listeners of `type` were added (positive) or removed (negative).
+    virtual void listenersChanged(std::string_view /*type*/, int /*delta*/) {}
 
 private:
     struct Entry {
