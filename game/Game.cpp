@@ -23,12 +23,15 @@ namespace petalia {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PopupRoute>, 8> kShowRoutes{{
+constexpr std::array<std::pair<std::string_view, PopupRoute>, 11> kShowRoutes{{
     {"rank", PopupRoute::Rank},
     {"howto", PopupRoute::Howto},
     {"setup", PopupRoute::Setup},
     {"gold", PopupRoute::Charge},
     {"free", PopupRoute::Charge},
+    {"shop", PopupRoute::ShopPopup},
+    {"plantList", PopupRoute::ShopPopup},
+    {"manage", PopupRoute::ShopPopup},
     {"exit", PopupRoute::Nothing},
     {"notice", PopupRoute::QueueMessage},
     {"check", PopupRoute::QueueMessage},
@@ -97,6 +100,13 @@ void Game::showPopup(const std::string& type, const std::any& data) {
         case PopupRoute::Charge:
             engine::debugLog("popup \"" + type + "\" is not part of this build yet");
             return;
+        case PopupRoute::ShopPopup: {
+            // The item or place it was asked for, so that the request can be followed.
+            const int* at = std::any_cast<int>(&data);
+            engine::debugLog("popup \"" + type + "\" for " + (at != nullptr ? std::to_string(*at) : "nothing") +
+                             " is not part of this build yet");
+            return;
+        }
         case PopupRoute::Nothing: return;
         case PopupRoute::QueueMessage: messagePopup().reinit(type, data); return;
         case PopupRoute::ShowMessage: messagePopup().init(type, data); return;

@@ -31,6 +31,9 @@ enum class PopupRoute {
     Howto,         ///< the how-to popup
     Setup,         ///< the settings popup
     Charge,        ///< the charge popup, on the key's tab ("gold" or "free")
+    /// The shop mode's own popups: the upgrade shop ("shop", an item), the plant placement list
+    /// ("plantList", a place) and the plant management ("manage").
+    ShopPopup,
     Nothing,       ///< "exit": the exit popup is opened by the back key, never through here
     QueueMessage,  ///< the message popup, behind a message on screen
     ShowMessage,   ///< the message popup at once, replacing a message on screen

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Storage.h"
 #include "game/Main.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/Automation.h"
 #include "game/app/ProgramOptions.h"
 #include "game/app/Runtime.h"
@@ -112,10 +114,21 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
             }
         });
 
+        std::optional<petalia::AutoPlayer> player;
+        if (options.autoplayDays) {
+            player.emplace(*options.autoplayDays, main, loop, stdout);
+            app->addBetweenFramesTask([&player] { player->afterFrame(); });
+        }
+
         code = app->run(loop, engineOptions);
         // Quitting cleanly: the last request settles or runs into its time-out.
         if (!petalia::settleRequests(app->http(), kQuitWaitSeconds)) {
             std::fprintf(stderr, "petalia: left a server request unanswered\n");
+        }
+        if (player && player->exitCode() != 0) {
+            std::fprintf(stderr, "petalia: the auto-player stopped after %d days: %s\n", player->daysPlayed(),
+                         player->failure().c_str());
+            code = code == 0 ? player->exitCode() : code;
         }
         for (const std::string& path : dumper.failures()) {
             std::fprintf(stderr, "petalia: cannot write the state dump %s\n", path.c_str());

@@ -39,7 +39,8 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--seed" ||
-                                flag == "--locale" || flag == "--dump-state" || flag == "--back-key";
+                                flag == "--locale" || flag == "--dump-state" || flag == "--back-key" ||
+                                flag == "--autoplay";
         if (!takesValue) return failure("unknown option " + flag);
         if (i + 1 >= args.size()) return failure(flag + " needs a value");
         const std::string& value = args[++i];
@@ -56,6 +57,9 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
             const auto frame = wholeNumber<int>(value);
             if (!frame || *frame < 0) return failure("--back-key needs a frame number, not " + value);
             options.backKeys.push_back(*frame);
+        } else if (flag == "--autoplay") {
+            options.autoplayDays = engine::parsePositiveWhole(value);
+            if (!options.autoplayDays) return failure("--autoplay needs a number of days, not " + value);
         } else {
             const auto request = dumpRequest(value);
             if (!request) return failure("--dump-state needs FRAME:FILE, not " + value);
@@ -85,6 +89,7 @@ const engine::ProgramDescription& programDescription() {
             {"--locale", "NAME", "the locale instead of the environment's (ko-KR shows Korean, any other English)"},
             {"--dump-state", "FRAME:FILE", "write the observable state as JSON after that frame (repeatable)"},
             {"--back-key", "FRAME", "press the back key (Escape) after that frame (repeatable)"},
+            {"--autoplay", "DAYS", "play that many whole days by itself, print a line per day, then quit"},
             {"--portal", "URL", "the game portal server; without it and --data the game runs its own server"},
             {"--data", "URL", "the game data server (the player's progress)"},
             {"--scenario", "FILE", "level, exp, gold, ruby, item, flower and volume1..3 for the own server's player"},

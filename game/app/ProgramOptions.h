@@ -34,6 +34,8 @@ struct ProgramOptions {
     ServerFlags server;
     /// `--back-key FRAME`: the back key is pressed after that frame (repeatable).
     std::vector<int> backKeys;
+    /// `--autoplay DAYS`: the auto-player plays that many whole days, then the program quits.
+    std::optional<int> autoplayDays;
 };
 
 struct ProgramOptionsResult {

@@ -20,24 +20,22 @@ namespace petalia {
 
 namespace {
 
+using TouchableVisitor = std::function<void(const engine::DisplayObject&, const engine::Rectangle&)>;
+
 /// `toStage` maps a point of the walked layer's global space to stage points.
 template <class ToStage>
 void collect(engine::DisplayObject& object, const engine::DisplayObject* space, const ToStage& toStage,
-             nlohmann::json& out) {
+             const TouchableVisitor& visit) {
     if (!object.visible() || !object.touchable()) return;
     if (!object.name().empty()) {
         const engine::Rectangle bounds = object.getBounds(space);
         const engine::Point topLeft = toStage(engine::Point{bounds.x, bounds.y});
         const engine::Point bottomRight = toStage(engine::Point{bounds.x + bounds.width, bounds.y + bounds.height});
-        out.push_back({{"name", object.name()},
-                       {"x", topLeft.x},
-                       {"y", topLeft.y},
-                       {"width", bottomRight.x - topLeft.x},
-                       {"height", bottomRight.y - topLeft.y}});
+        visit(object, engine::Rectangle{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y});
     }
     if (auto* container = dynamic_cast<engine::DisplayObjectContainer*>(&object)) {
         for (std::size_t i = 0; i < container->numChildren(); ++i) {
-            collect(*container->getChildAt(i), space, toStage, out);
+            collect(*container->getChildAt(i), space, toStage, visit);
         }
     }
 }
@@ -51,11 +49,21 @@ nlohmann::json purseOf(const InGame& game) {
 
 }  // namespace
 
+void forEachTouchable(engine::Stage& stage, const TouchableVisitor& visit) {
+    collect(stage, &stage, [](engine::Point p) { return p; }, visit);
+    engine::NativeLayer& native = stage.nativeLayer();
+    collect(native, &native, [&stage](engine::Point p) { return stage.deviceToStage(p); }, visit);
+}
+
 nlohmann::json touchableObjects(engine::Stage& stage) {
     nlohmann::json out = nlohmann::json::array();
-    collect(stage, &stage, [](engine::Point p) { return p; }, out);
-    engine::NativeLayer& native = stage.nativeLayer();
-    collect(native, &native, [&stage](engine::Point p) { return stage.deviceToStage(p); }, out);
+    forEachTouchable(stage, [&out](const engine::DisplayObject& object, const engine::Rectangle& bounds) {
+        out.push_back({{"name", object.name()},
+                       {"x", bounds.x},
+                       {"y", bounds.y},
+                       {"width", bounds.width},
+                       {"height", bounds.height}});
+    });
     return out;
 }
 

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Math.h"
+
 namespace engine {
+class DisplayObject;
 class Stage;
-}
+}  // namespace engine
 
 namespace petalia {
 
 class Main;
+
+/// Calls `visit` with every named object a finger can touch now (visible and touchable up to the
+/// root) and its bounds in stage points, the stage first, then the native layer above it.
+void forEachTouchable(engine::Stage& stage,
+                      const std::function<void(const engine::DisplayObject&, const engine::Rectangle&)>& visit);
 
 /// Every named object a finger can touch now (visible and touchable up to the root), with its
 /// bounds in stage points: [{"name", "x", "y", "width", "height"}], the stage first, then the

@@ -16,6 +16,14 @@
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
 #include "game/objects/Phone.h"
+#include "game/effect/PoolParticle.h"
+#include "game/manager/EvtMgr.h"
+#include "game/objects/BuyObj.h"
+#include "game/objects/hud/Alert.h"
+#include "game/objects/hud/InterLow.h"
+#include "game/objects/hud/NumObj.h"
+#include "game/ui/PopPause.h"
+#include "game/ui/PopResult.h"
 
 namespace petalia {
 
@@ -30,6 +38,23 @@ constexpr int kFramesPerMinute = 1800;
 constexpr int kFramesPerSecond = 30;
 constexpr int SOUND_SHOP_CLOSES = 1;
 constexpr int kDayMusicCount = 4;
+constexpr float kBarY = 440;
+constexpr float kAlertX = 400;
+constexpr float kWarningX = 400, kWarningY = 240;
+
+// The screen's own bar and pest sign, as what the day reports its clock and alarm to.
+class ScreenHud final : public DayHud {
+public:
+    ScreenHud(InterLow& bar, WarningObj& warning) : _bar(bar), _warning(warning) {}
+    void setTimer(int minutes, int seconds) override { _bar.setTimer(minutes, seconds); }
+    void showBugWarning() override { _warning.show(); }
+
+private:
+    InterLow& _bar;
+    WarningObj& _warning;
+};
+
+ConnectMgr* connection() { return ConnectMgr::hasInstance() ? &ConnectMgr::getInstance() : nullptr; }
 }  // namespace
 
 InGame::InGame() { setVisible(false); }
@@ -49,6 +74,73 @@ void InGame::setUp() {
     }
     _aStar.setMap(FloorGrid::mapArr());
     drawGame();
+    // The bar and the popups draw from the asset registry; the floor alone needs none. The
+    // markers stand over the bar's icon board, which covers some of the objects they upgrade,
+    // and under the popups, which may open over the shop mode.
+    const bool pictures = hasRuntime();
+    if (pictures) buildBar();
+    drawShop();
+    if (pictures) buildPopups();
+    makeParticlePool();
+}
+
+void InGame::buildBar() {
+    InterLowActions bar;
+    bar.saveEndShop = [this] { saveEndShop(); };
+    bar.pauseGame = [this] { pauseGame(); };
+    bar.backHome = [this] { backHome(); };
+    bar.showPopManage = [this] { showPopManage(); };
+    bar.setBuyObj = [this](const std::string& view) { setBuyObj(view); };
+    bar.showPopup = [this](const std::string& key) { showPopup(key); };
+    bar.sendInviteMsg = [this] {
+        if (_game != nullptr) _game->sendInviteMsg();
+    };
+    bar.boardOpen = [] { return connection() != nullptr ? connection()->boardOpen() : std::string(); };
+    bar.hasEvt = [](const std::string& type) { return EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt(type); };
+    bar.getInvite = [] { return connection() != nullptr && connection()->getInvite(); };
+    bar.setInvite = [](bool open) {
+        if (connection() != nullptr) connection()->setInvite(open);
+    };
+    bar.startConn = [](const std::string& type) {
+        if (connection() != nullptr) connection()->startConn(type);
+    };
+    bar.linkBoard = [] {
+        if (connection() != nullptr) connection()->linkBoard();
+    };
+
+    _alert = addChild(std::make_unique<Alert>());
+    _alert->setX(kAlertX);
+    _warning = addChild(std::make_unique<WarningObj>());
+    _warning->setPosition(kWarningX, kWarningY);
+    _interLow = addChild(std::make_unique<InterLow>(std::move(bar)));
+    _interLow->setPosition(0, kBarY);
+    if (_hud == nullptr) {
+        _ownHud = std::make_unique<ScreenHud>(*_interLow, *_warning);
+        _hud = _ownHud.get();
+    }
+}
+
+void InGame::buildPopups() {
+    PopResultActions result;
+    result.getDayExp = [this] { return getDayExp(); };
+    result.incDayExp = [this](int n) { incDayExp(n); };
+    result.incExp = [this](int n) { return incExp(n); };
+    result.getDayGold = [this] { return getDayGold(); };
+    result.getLevel = [this] { return getLevel(); };
+    result.incGold = [this](int n) { incGold(n); };
+    result.setDayGoldBack = [this](int n) { setDayGoldBack(n); };
+    result.save = [](int dayGold) {
+        if (connection() != nullptr) connection()->startConn("save", dayGold);
+    };
+    result.updateGame = [this] { updateGame(); };
+    result.startShop = [this] { startShop(); };
+    // The house and full-screen advertisements come with the advertising piece.
+    _popResult = addChild(std::make_unique<PopResult>(std::move(result)));
+
+    PopPauseActions pause;
+    pause.continueGame = [this] { continueGame(); };
+    pause.homeGame = [this] { homeGame(); };
+    _popPause = addChild(std::make_unique<PopPause>(std::move(pause)));
 }
 
 void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, const std::string& friFlower,
@@ -58,11 +150,20 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
     setVisible(true);
     _gameState = GAME_READY;
     _friFlag = friFlag;
+    if (_alert != nullptr) _alert->destroy();
+    // A screen started afresh has no day result or pause left over.
+    if (_popResult != nullptr) _popResult->destroy();
+    if (_popPause != nullptr) _popPause->destroy();
     if (friFlag) {
+        if (_interLow != nullptr) {
+            _interLow->setLevel(friLevel);
+            _interLow->setGold(0);
+            _interLow->setRuby(0);
+            _interLow->getExpBar().setBar(0);
+        }
         _friNick = nick;
         ItemMgr::getInstance().setData(friItem);
         PlantMgr::getInstance().setData(friFlower);
-        (void)friLevel;  // shown by the heads-up bar of a visit
     }
     initGame();
     if (!_tickAttached) {
@@ -75,18 +176,20 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
 
 void InGame::initGame() {
     _pauseFlag = false;
+    if (_interLow != nullptr) _interLow->init();
+    destroyPlantObj();
     updateGame();
-    if (!_friFlag) {
-        if (getLevel() <= 1) {
-            const bool named = ConnectMgr::hasInstance() && !ConnectMgr::getInstance().getNick().empty();
-            if (named) {
-                endShop();
-            } else {
-                showPopup("setup");
-            }
-        } else {
-            startShop();
-        }
+    if (_friFlag) {
+        if (_interLow != nullptr) _interLow->mode("friend");
+        if (_alert != nullptr) _alert->init("welcome", _friNick);
+        destroyBuyObj();
+    } else if (getLevel() <= 1) {
+        // The first day starts at once, named or not: the settings popup, where a nickname
+        // would be chosen first, is not part of the game yet (the bar's settings button still
+        // asks for it).
+        endShop();
+    } else {
+        startShop();
     }
     setDepOrder();
 }
@@ -108,6 +211,15 @@ void InGame::updateGame() {
     initFloor();
     _lumi->init();
     initCus();
+    if (!_friFlag) showPurse();
+    const ItemMgr& items = ItemMgr::getInstance();
+    for (BuyObj* marker : _buyObjs) {
+        if (items.getItem(marker->type()) >= items.getMaxLv(marker->type())) {
+            marker->destroy();
+        } else {
+            marker->update();
+        }
+    }
 }
 
 void InGame::initTime() {
@@ -128,17 +240,58 @@ void InGame::startShop() {
         SoundMgr::getInstance().playMusic(SoundMgr::BGM0);
     }
     if (_game != nullptr) _game->visibleAdMask(false);
+    if (_interLow != nullptr) {
+        _interLow->init();
+        _interLow->mode("shop");
+    }
+    showBuyObj();
     setDepOrder();
 }
 
+void InGame::saveEndShop() {
+    if (_gameState != GAME_SHOP) return;
+    if (ConnectMgr* conn = connection()) conn->startConn("ssave", 0);
+}
+
 void InGame::endShop() {
+    // A shop save answered late finds the day already under way.
+    if (_gameState != GAME_READY && _gameState != GAME_SHOP) return;
     _gameState = GAME_READY;
+    if (_interLow != nullptr) {
+        _interLow->hideIconBoard();
+        _interLow->mode("game");
+    }
+    removeShop();
+    readyGame();
+}
+
+void InGame::removeShop() {
     _curBgm = SoundMgr::BGM1 + random().below(kDayMusicCount);
     if (SoundMgr::hasInstance()) {
         SoundMgr::getInstance().stopAll();
         SoundMgr::getInstance().playMusic(_curBgm);
     }
-    readyGame();
+    if (_alert != nullptr) _alert->destroy();
+    destroyBuyObj();
+    destroyPlantObj();
+}
+
+void InGame::homeGame() {
+    if (_gameState != GAME_PLAY) return;
+    continueGame();
+    // The floor stops answering and her errands go with the day.
+    destroyEvent();
+    _nowDest = nullptr;
+    _lumiPath.clear();
+    setPathChk();
+    updateGame();
+    setGold(_backupGold.get());
+    destroyBuyObj();
+    startShop();
+}
+
+void InGame::backHome() {
+    if (_game != nullptr) _game->backHome();
 }
 
 void InGame::readyGame() {
@@ -192,7 +345,10 @@ void InGame::onGameTick(double passedTime) {
     switch (_gameState) {
         case GAME_READY:
         case GAME_OVER_READY:
+            advanceClock();
+            return;
         case GAME_SHOP:
+            stepParticles();
             advanceClock();
             return;
         default:
@@ -265,17 +421,20 @@ void InGame::cancelDayCalls() {
 void InGame::endGame() {
     _dayCalls.clear();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().stopAll();
+    if (_popResult != nullptr) _popResult->init();
 }
 
 void InGame::pauseGame() {
     if (_pauseFlag) return;
     _pauseFlag = true;
+    if (_popPause != nullptr) _popPause->init();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().pauseSound();
     if (_game != nullptr) _game->visibleAdMask(true);
 }
 
 void InGame::continueGame() {
     _pauseFlag = false;
+    if (_popPause != nullptr) _popPause->destroy();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().continueSound();
     if ((_gameState == GAME_PLAY || _gameState == GAME_SHOP) && _game != nullptr) _game->visibleAdMask(false);
 }

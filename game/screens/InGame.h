@@ -26,6 +26,8 @@ class Random;
 
 namespace petalia {
 
+class Alert;
+class BuyObj;
 class Counter;
 class Cus;
 class Deco;
@@ -35,13 +37,20 @@ class FloorObject;
 class Flowerbq;
 class Flowerpot;
 class Game;
+class InterLow;
 class JPoint;
 class Lumi;
 class Main;
+class Particle;
 class Phone;
+class PlantBuyObj;
+class PoolParticle;
+class PopPause;
+class PopResult;
 class Table;
 class TableObj;
 class Trash;
+class WarningObj;
 class Wreath;
 
 /// What the day shows above the floor and is drawn by the heads-up bar and the alerts: the
@@ -95,7 +104,8 @@ public:
     /// Hands over the engine services before the first `initialize`; without them the screen
     /// takes the program's runtime and the game's asset registry.
     void setServices(const DayServices& services);
-    /// The heads-up bar that shows the clock and the alarm sign (may be null).
+    /// What the day reports its clock and pest alarm to, in place of the screen's own bar and
+    /// alarm sign (may be null). Set before the first `initialize`.
     void setHud(DayHud* hud) { _hud = hud; }
 
     // --- life cycle, called by Game ---------------------------------------------------------
@@ -132,6 +142,20 @@ public:
     [[nodiscard]] std::pair<int, int> timeLeft() const;
     /// The tutorial moves on when the shopkeeper arrives somewhere (nothing without one).
     void completeTuto();
+    /// The play button: the shop mode is saved ("ssave"); its answer ends the shop mode.
+    void saveEndShop();
+    /// The pause popup's home button: during a day, the day is given up (the gold of its start
+    /// comes back, nothing is saved) and the shop mode opens; otherwise nothing.
+    void homeGame();
+    /// The visit's back button: the own shop again, through the game root.
+    void backHome();
+    /// The heads-up bar, the alert, the pest sign and the two popups of the day. The screen
+    /// builds them from the asset registry, so a screen set up without a runtime has none.
+    [[nodiscard]] InterLow* interLow() const { return _interLow; }
+    [[nodiscard]] Alert* alert() const { return _alert; }
+    [[nodiscard]] WarningObj* warning() const { return _warning; }
+    [[nodiscard]] PopResult* popResult() const { return _popResult; }
+    [[nodiscard]] PopPause* popPause() const { return _popPause; }
 
     // --- the floor ----------------------------------------------------------------------------
     /// The path from `from`'s cell to `to`'s cell.
@@ -255,6 +279,23 @@ public:
 
     [[nodiscard]] const ExpMgr& expMgr() const { return _expMgr; }
 
+    // --- shop mode ----------------------------------------------------------------------------
+    /// Shows the markers of a view: "char" and "deco" the upgrade markers of their items,
+    /// "plant" the plant place markers.
+    void setBuyObj(const std::string& view);
+    /// The plant management popup, which comes with a later piece of the shop mode.
+    void showPopManage();
+    /// A burst of up to `count` sparkles from (px, py); the pool may give fewer.
+    void createParticle(float px, float py, int count = 15);
+    /// The upgrade markers by item, the plant place markers by place (index = place - 1).
+    [[nodiscard]] const std::vector<BuyObj*>& buyObjs() const { return _buyObjs; }
+    [[nodiscard]] const std::vector<PlantBuyObj*>& plantBuyObjs() const { return _plantBuyObjs; }
+    /// The sparkles in flight, and their pool.
+    [[nodiscard]] const std::vector<Particle*>& particles() const { return _particles; }
+    [[nodiscard]] const PoolParticle* particlePool() const { return _pool.get(); }
+    /// The bar, the result and the shop mode as the state dump shows them.
+    [[nodiscard]] nlohmann::json dumpShop() const;
+
     /// The day as the state dump shows it (state, clock, shopkeeper, floor objects, ...).
     [[nodiscard]] nlohmann::json dumpDay() const;
     /// The customers, the waiting line and the day's totals, as members of the day's dump.
@@ -274,6 +315,23 @@ private:
     void chkInCus();
     void setTimer();
     void initTime();
+    /// The bar, alert and pest sign, and the day's popups, wired to this screen and the game root.
+    void buildBar();
+    void buildPopups();
+    /// The bar's level, rubies, gold, experience and word-of-mouth (not during a visit).
+    void showPurse();
+
+    // Shop mode (InGameShop.cpp).
+    void drawShop();
+    /// The sparkle pool, made once over everything else the screen draws.
+    void makeParticlePool();
+    void showBuyObj();
+    void destroyBuyObj();
+    void showPlantObj();
+    void destroyPlantObj();
+    /// The end of shop mode: the day's music, no alert, no markers.
+    void removeShop();
+    void stepParticles();
 
     // The floor (InGameFloor.cpp).
     void drawGame();
@@ -382,6 +440,22 @@ private:
     KestoVar _volume2{0};
     KestoVar _volume3{0};
     KestoVar _popNum{0};
+
+    // The heads-up bar and the day's popups (null without a runtime).
+    std::unique_ptr<DayHud> _ownHud;
+    InterLow* _interLow = nullptr;
+    Alert* _alert = nullptr;
+    WarningObj* _warning = nullptr;
+    PopResult* _popResult = nullptr;
+    PopPause* _popPause = nullptr;
+
+    // Shop mode: markers (with their touch listeners, 0 for none) and sparkles.
+    std::vector<BuyObj*> _buyObjs;
+    std::vector<std::uint64_t> _buyListeners;
+    std::vector<PlantBuyObj*> _plantBuyObjs;
+    std::vector<std::uint64_t> _plantListeners;
+    std::unique_ptr<PoolParticle> _pool;
+    std::vector<Particle*> _particles;
 };
 
 }  // namespace petalia

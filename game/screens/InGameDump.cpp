@@ -151,6 +151,7 @@ nlohmann::json InGame::dumpDay() const {
     phone["order"] = _phone->order() ? orderJson(*_phone->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
     day.update(dumpCustomers());
+    day.update(dumpShop());
     return day;
 }
 

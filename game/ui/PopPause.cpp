@@ -48,9 +48,10 @@ namespace {
 constexpr float kWidth = 800;
 constexpr float kTitleY = 58;
 constexpr float kLumiX = 90, kLumiY = 120;
-constexpr float kBoardX = 400, kBoardY = 100;
-constexpr float kTipX = 430, kTipY = 150, kTipWidth = 260, kTipHeight = 250, kTipSize = 15;
-constexpr float kBackX = 640, kHomeX = 710, kButtonY = 400;
+constexpr float kBoardX = 330, kBoardY = 100;
+constexpr float kTipX = 360, kTipY = 150, kTipWidth = 260, kTipHeight = 250, kTipSize = 15;
+// Beside the board rather than under it: the bottom strip is the banner's while paused.
+constexpr float kBackX = 668, kHomeX = 728, kButtonY = 330;
 constexpr std::uint32_t kTipColour = 0x5a3b2e;
 
 }  // namespace
@@ -73,7 +74,7 @@ PopPause::PopPause(PopPauseActions actions) : _actions(std::move(actions)) {
         made->setPosition(x, kButtonY);
         return addChild(std::move(made));
     };
-    _backBtn = button("backBtn", "backBtn0000", "backBtn0001", kBackX);
+    _backBtn = button("pauseBackBtn", "backBtn0000", "backBtn0001", kBackX);
     _backBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) {
         if (_active && _actions.continueGame) _actions.continueGame();
     });

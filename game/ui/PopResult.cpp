@@ -1,8 +1,6 @@
 #include "game/ui/PopResult.h"
 
 #include <memory>
-#include <optional>
-#include <string_view>
 #include <utility>
 
 #include "engine/anim/Ease.h"
@@ -19,29 +17,15 @@ namespace petalia {
 
 namespace {
 
-// A number whose value a tween can run ("num"), so the bonuses count up.
-class CountingNum : public NumObj {
-public:
-    using NumObj::NumObj;
-    [[nodiscard]] std::optional<float> property(std::string_view name) const override {
-        if (name == "num") return static_cast<float>(num());
-        return NumObj::property(name);
-    }
-    bool setProperty(std::string_view name, float value) override {
-        if (name != "num") return NumObj::setProperty(name, value);
-        setNum(static_cast<int>(value));
-        return true;
-    }
-};
-
 // Positions from the popup's top-left corner; the popup turns about its middle.
 constexpr float kTitleY = 58;
 constexpr float kMissX = 40, kMissY = 130;
-constexpr float kBoardX = 500, kBoardY = 260;
-constexpr float kNumberX = 380, kGoldY = 194, kExpY = 254;
-constexpr float kGoldBonusX = 388, kExpBonusX = 608, kBonusY = 309;
+// The bottom strip is the banner's while the result shows, so everything stands above it.
+constexpr float kBoardX = 500, kBoardY = 240;
+constexpr float kNumberX = 380, kGoldY = 174, kExpY = 234;
+constexpr float kGoldBonusX = 388, kExpBonusX = 608, kBonusY = 289;
 constexpr float kBonusScale = 0.8F;
-constexpr float kBackX = 720, kBackY = 400;
+constexpr float kBackX = 708, kBackY = 358;
 
 constexpr double kDropSeconds = 1;
 constexpr double kCountDelay = 1.3;
@@ -94,7 +78,7 @@ PopResult::PopResult(PopResultActions actions) : _actions(std::move(actions)) {
     content->addChild(std::move(miss));
     image("resultImage0000", kBoardX, kBoardY);
     const auto number = [&](int places, const char* shape, float x, float y, float scale) {
-        NumObj* shown = content->addChild(std::make_unique<CountingNum>(places, false, shape, 1));
+        NumObj* shown = content->addChild(std::make_unique<NumObj>(places, false, shape, 1));
         shown->setPosition(x, y);
         shown->setScale(scale);
         return shown;
@@ -104,7 +88,7 @@ PopResult::PopResult(PopResultActions actions) : _actions(std::move(actions)) {
     _goldBonusNum = number(3, "numScore", kGoldBonusX, kBonusY, kBonusScale);
     _expBonusNum = number(3, "numScore", kExpBonusX, kBonusY, kBonusScale);
     auto back = std::make_unique<engine::Button>(Assets::picture(atlas, "backBtn0000"), "", Assets::picture(atlas, "backBtn0001"));
-    back->setName("backBtn");
+    back->setName("resultBackBtn");
     back->setPosition(kBackX, kBackY);
     _backBtn = content->addChild(std::move(back));
     _backBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) {

@@ -12,6 +12,7 @@
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
+#include "game/objects/hud/MgrObj.h"
 #include "game/objects/hud/NumObj.h"
 
 namespace petalia {
@@ -33,9 +34,11 @@ constexpr float kRightButtonX = 770, kRightButtonY = 20;  // back, pause or sett
 // The bars show through the picture's two windows; a bar's origin is its vertical middle.
 constexpr float kBarX = 55, kExpBarY = 13, kPopBarY = 29;
 // Play stands left of settings; information left of back.
-constexpr float kPlayX = 690, kInfoX = 700;
+constexpr float kPlayX = 676, kInfoX = 700;
 // The icon board's panel rests on the bar's top edge, clear of the buttons.
 constexpr float kBoardX = 380, kPanelY = -61, kIconLeft = 10, kIconTop = -51;
+// The view selector stands on the panel's right end, its menu rising from there.
+constexpr float kSelectorX = 300, kSelectorY = -111;
 constexpr float kPressedGrowth = 1.2F;
 constexpr double kBoardSlide = 0.5;
 
@@ -120,6 +123,8 @@ InterLow::InterLow(InterLowActions actions) : _actions(std::move(actions)) {
     });
     _bbsIcon = addIcon(*_board, "bbsIcon", "bbsIcon", [this] { call(_actions.linkBoard); });
     _plantIcon = addIcon(*_board, "plantBtn", "plantBtn", [this] { call(_actions.showPopManage); });
+    _mgrObj = _board->addChild(std::make_unique<MgrObj>([this](const std::string& view) { toggleItem(view); }));
+    _mgrObj->setPosition(kSelectorX, kSelectorY);
 }
 
 engine::Button* InterLow::addButton(const std::string& name, const std::string& up, const std::string& down,
@@ -154,6 +159,7 @@ engine::MovieClip* InterLow::addIcon(engine::DisplayObjectContainer& parent, con
 
 void InterLow::init() {
     _view = "char";
+    _mgrObj->init(_view);
     engine::Juggler& juggler = runtime().juggler();
     juggler.removeTweens(_board);
     _board->setVisible(true);
@@ -167,6 +173,7 @@ void InterLow::hideIconBoard() {
     juggler.removeTweens(_board);
     _board->setY(BOARD_SHOWN_Y);
     _board->setTouchable(false);
+    _mgrObj->hideMenu();
     // The panel is taller than the bar, so once down it is hidden rather than left over the clock.
     juggler.tween(_board, kBoardSlide, {{"y", BOARD_HIDDEN_Y}},
                   engine::TweenOptions().withEase(&engine::Ease::circIn).withOnComplete([this] { _board->setVisible(false); }));
@@ -247,6 +254,8 @@ void InterLow::setLevel(int n) {
     // The first day has no pause; a level-up during the day brings it back.
     _pauseBtn->setVisible(_mode == "game" && n > 1);
 }
+bool InterLow::pauseShown() const { return _pauseBtn->visible(); }
+
 void InterLow::setRuby(int n) { _rubyNum->setNum(n); }
 void InterLow::setGold(int n) { _goldNum->setNum(n); }
 void InterLow::setMin(int n) { _minNum->setNum(n); }

@@ -13,6 +13,7 @@ class MovieClip;
 namespace petalia {
 
 class BigBar;
+class MgrObj;
 class NumObj;
 
 /// What the heads-up bar asks of its owner and of the online services. The shop-day screen
@@ -83,9 +84,13 @@ public:
     /// The numbers as shown (for tests and the state dump).
     [[nodiscard]] const NumObj& levelNum() const { return *_levelNum; }
     [[nodiscard]] const NumObj& rubyNum() const { return *_rubyNum; }
+    [[nodiscard]] const NumObj& goldNum() const { return *_goldNum; }
     [[nodiscard]] const NumObj& minNum() const { return *_minNum; }
     [[nodiscard]] const NumObj& secNum() const { return *_secNum; }
     [[nodiscard]] const engine::Sprite& iconBoard() const { return *_board; }
+    [[nodiscard]] const MgrObj& viewSelector() const { return *_mgrObj; }
+    /// Whether the pause button shows (for the state dump).
+    [[nodiscard]] bool pauseShown() const;
 
 private:
     engine::Button* addButton(const std::string& name, const std::string& up, const std::string& down, float centreX,
@@ -124,6 +129,7 @@ private:
     engine::MovieClip* _freeIcon = nullptr;
     engine::MovieClip* _bbsIcon = nullptr;
     engine::MovieClip* _plantIcon = nullptr;
+    MgrObj* _mgrObj = nullptr;
 };
 
 }  // namespace petalia

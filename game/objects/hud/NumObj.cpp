@@ -45,6 +45,17 @@ void NumObj::setNum(int value) {
     }
 }
 
+std::optional<float> NumObj::property(std::string_view name) const {
+    if (name == "num") return static_cast<float>(_num);
+    return Sprite::property(name);
+}
+
+bool NumObj::setProperty(std::string_view name, float value) {
+    if (name != "num") return Sprite::setProperty(name, value);
+    setNum(static_cast<int>(value));
+    return true;
+}
+
 int NumObj::visiblePlaces() const {
     return static_cast<int>(std::count_if(_places.begin(), _places.end(), [](const engine::MovieClip* p) { return p->visible(); }));
 }

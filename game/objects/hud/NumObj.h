@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
@@ -23,6 +25,10 @@ public:
     /// Sets the value and redraws the digits.
     void setNum(int value);
     void init() { setNum(0); }
+
+    /// "num" is tweenable, so that a number can run to a new value (whole numbers only).
+    [[nodiscard]] std::optional<float> property(std::string_view name) const override;
+    bool setProperty(std::string_view name, float value) override;
 
     /// The width of one digit picture.
     [[nodiscard]] float digitWidth() const { return _digitWidth; }

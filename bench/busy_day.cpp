@@ -1,0 +1,204 @@
+// A full busy day without drawing: every one of the 32 places planted, every item at its highest
+// level (so customers come at the highest pace), and the auto-player tapping the floor through
+// the stage's touch routing as in `petalia --autoplay`. The real pictures and character
+// skeletons are loaded. Prints the CPU time per day (mean and best over the days) and its
+// multiple of real time; the goal is at most 30 ms per day.
+//
+//   bench_busy_day [--days N] [--assets DIR]
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/backend/headless/FakeGraphicsDevice.h"
+#include "engine/platform/Random.h"
+#include "engine/skeleton/Factory.h"
+#include "engine/texture/TextureAtlas.h"
+#include "game/app/AutoPlayer.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/objects/FloorArt.h"
+#include "game/screens/InGame.h"
+
+namespace {
+
+using petalia::InGame;
+
+constexpr double kGoalMillisecondsPerDay = 30.0;
+constexpr double kDaySeconds = InGame::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
+
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A PNG's size from its header, so the headless device can stand in for the picture.
+bool pngSize(const std::string& bytes, int& width, int& height) {
+    if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    width = static_cast<int>((at(16) << 24) | (at(17) << 16) | (at(18) << 8) | at(19));
+    height = static_cast<int>((at(20) << 24) | (at(21) << 16) | (at(22) << 8) | at(23));
+    return width > 0 && height > 0;
+}
+
+struct Art {
+    engine::headless::FakeGraphicsDevice device;
+    std::unique_ptr<engine::TextureAtlas> game;
+    std::unique_ptr<engine::TextureAtlas> backgrounds;
+    engine::skeleton::Factory characters;
+
+    std::shared_ptr<engine::TextureSource> page(const std::filesystem::path& png) {
+        int width = 0;
+        int height = 0;
+        if (!pngSize(readFile(png), width, height)) return nullptr;
+        device.addImage(png.string(), width, height);
+        return device.loadImage(png.string());
+    }
+
+    std::unique_ptr<engine::TextureAtlas> atlas(const std::filesystem::path& dir, const std::string& stem) {
+        const auto source = page(dir / (stem + ".png"));
+        if (source == nullptr) return nullptr;
+        return engine::TextureAtlas::fromXml(source, readFile(dir / (stem + ".xml")));
+    }
+
+    bool load(const std::filesystem::path& dir) {
+        game = atlas(dir, "atlas");
+        backgrounds = atlas(dir, "bg");
+        const auto charPage = page(dir / "char" / "char_tex.png");
+        if (game == nullptr || backgrounds == nullptr || charPage == nullptr) return false;
+        return characters.parseSkeletonData(readFile(dir / "char" / "char_ske.json"), "char").ok() &&
+               characters.parseTextureAtlasData(readFile(dir / "char" / "char_tex.json"), charPage, "char").ok();
+    }
+};
+
+// Every place planted, in full bloom where it can be: cut flowers in the buckets, shelf plants,
+// large plants, wreaths.
+std::string everyPlacePlanted(const petalia::PlantMgr& plants) {
+    std::vector<std::string> byKind[8];
+    for (const auto& data : plants.getCatalogue()) byKind[data.cate[0] - 'A'].push_back(data.code);
+    std::string text;
+    const auto add = [&](const std::string& code, int pos) {
+        if (!text.empty()) text += "@";
+        text += code + ",1,1,7,0," + std::to_string(pos);
+    };
+    for (int pos = 1; pos <= 9; ++pos) add(byKind[0][static_cast<std::size_t>(pos - 1)], pos);
+    for (int pos = 10; pos <= 27; ++pos) {
+        const auto& kind = byKind[1 + (pos - 10) % 5];
+        add(kind[static_cast<std::size_t>((pos - 10) / 5) % kind.size()], pos);
+    }
+    for (int pos = 28; pos <= 30; ++pos) add(byKind[6][static_cast<std::size_t>(pos - 28)], pos);
+    for (int pos = 31; pos <= 32; ++pos) add(byKind[7][static_cast<std::size_t>(pos - 31)], pos);
+    return text;
+}
+
+std::string everyItemAtItsTop(const petalia::ItemMgr& items) {
+    std::string text;
+    for (int id = 0; id < petalia::ItemMgr::MAX_ITEM; ++id) {
+        text += (id ? "," : "") + std::to_string(items.getMaxLv(id));
+    }
+    return text;
+}
+
+struct DayFigures {
+    double cpu = 0;
+    int frames = 0;
+    int dayExp = 0;
+    int dayGold = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int days = 10;
+    std::filesystem::path assets = PETALIA_ASSET_DIR;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--days") days = std::max(1, std::atoi(argv[++i]));
+        else if (flag == "--assets") assets = argv[++i];
+    }
+
+    petalia::ItemMgr items;
+    petalia::PlantMgr plants;
+    items.init();
+    plants.init();
+    const std::string itemString = everyItemAtItsTop(items);
+    const std::string plantString = everyPlacePlanted(plants);
+
+    Art art;
+    const bool loaded = art.load(assets);
+    if (!loaded) std::printf("(no pictures or skeletons under %s: the floor runs without them)\n", assets.c_str());
+    const petalia::AtlasFloorArt floorArt(art.game.get(), art.backgrounds.get(), loaded ? &art.characters : nullptr);
+
+    // No graphics are handed to the loop: it runs input, touches and the frame, and draws nothing.
+    engine::FrameLoop loop;
+    engine::DefaultRandom random(7);
+    auto* game = loop.stage().addChild(std::make_unique<InGame>());
+    game->setServices({&loop.juggler(), &random, &floorArt});
+    game->setLevel(20);
+    items.setData(itemString);
+    plants.setData(plantString);
+    game->initialize();
+
+    petalia::TapQueue taps(loop);
+    petalia::DayPlayer player(*game, taps);
+    const auto frame = [&] {
+        (void)loop.runFrame();
+        taps.afterFrame();
+        player.afterFrame();
+    };
+
+    std::vector<DayFigures> results;
+    for (int day = 0; day < days; ++day) {
+        // As after a day's result: whatever the day sold or threw away comes back, the floor is
+        // rebuilt, and the shop mode opens and is left.
+        items.setData(itemString);
+        plants.setData(plantString);
+        game->updateGame();
+        game->startShop();
+        game->endShop();
+        while (game->gameState() != InGame::GAME_PLAY) frame();
+        DayFigures figures;
+        const double start = cpuSeconds();
+        while (game->gameState() == InGame::GAME_PLAY) {
+            frame();
+            ++figures.frames;
+        }
+        figures.cpu = cpuSeconds() - start;
+        figures.dayExp = game->getDayExp();
+        figures.dayGold = game->getDayGold();
+        results.push_back(figures);
+        for (int i = 0; i < 100; ++i) frame();  // the end of the day's delayed calls
+    }
+
+    double cpu = 0;
+    double best = results.front().cpu;
+    int frames = 0;
+    long long exp = 0;
+    long long gold = 0;
+    for (const auto& r : results) {
+        cpu += r.cpu;
+        best = std::min(best, r.cpu);
+        frames += r.frames;
+        exp += r.dayExp;
+        gold += r.dayGold;
+    }
+    const double meanMs = 1000 * cpu / days;
+    std::printf("busy day: %d days of %d frames on average, skeletons %s, auto-player earning %lld gold and %lld exp a day\n",
+                days, frames / days, loaded ? "on" : "off", gold / days, exp / days);
+    std::printf("busy day: %.2f ms CPU per day on average, best %.2f ms; %.0f times real time (a day is %.0f s)\n",
+                meanMs, 1000 * best, kDaySeconds * 1000 / meanMs, kDaySeconds);
+    std::printf("goal: at most %.0f ms per day: %s\n", kGoalMillisecondsPerDay,
+                meanMs <= kGoalMillisecondsPerDay ? "met" : "not met");
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include <string>
+
+#include "game/effect/Particle.h"
+#include "game/objects/BuyObj.h"
+#include "game/objects/hud/InterLow.h"
+#include "game/objects/hud/NumObj.h"
+#include "game/screens/InGame.h"
+#include "game/ui/PopResult.h"
+
+namespace petalia {
+
+namespace {
+
+nlohmann::json hudJson(const InterLow& bar) {
+    const int seconds = bar.secNum().num();
+    return {{"mode", bar.currentMode()},
+            {"view", bar.view()},
+            {"level", bar.levelNum().num()},
+            {"gold", bar.goldNum().num()},
+            {"ruby", bar.rubyNum().num()},
+            {"clock", std::to_string(bar.minNum().num()) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds)}};
+}
+
+nlohmann::json resultJson(const PopResult& result) {
+    if (!result.visible()) return nullptr;
+    return {{"gold", result.goldNum().num()},
+            {"exp", result.expNum().num()},
+            {"goldBonus", result.goldBonusNum().num()},
+            {"expBonus", result.expBonusNum().num()},
+            {"levelUp", result.levelUpBanner().visible()},
+            {"backActive", result.backActive()}};
+}
+
+}  // namespace
+
+nlohmann::json InGame::dumpShop() const {
+    nlohmann::json out;
+    out["hud"] = _interLow != nullptr ? hudJson(*_interLow) : nlohmann::json(nullptr);
+    out["result"] = _popResult != nullptr ? resultJson(*_popResult) : nlohmann::json(nullptr);
+    nlohmann::json shop;
+    shop["view"] = _interLow != nullptr ? nlohmann::json(_interLow->view()) : nlohmann::json(nullptr);
+    shop["markers"] = nlohmann::json::array();
+    for (const BuyObj* marker : _buyObjs) {
+        if (!marker->visible()) continue;
+        shop["markers"].push_back({{"item", marker->type()}, {"x", marker->x()}, {"y", marker->y()}, {"frame", marker->frame()}});
+    }
+    shop["plantMarkers"] = nlohmann::json::array();
+    for (const PlantBuyObj* marker : _plantBuyObjs) {
+        if (marker->visible()) shop["plantMarkers"].push_back(marker->pos());
+    }
+    shop["particles"] = _particles.size();
+    out["shop"] = shop;
+    return out;
+}
+
+}  // namespace petalia
