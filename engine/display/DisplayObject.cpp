@@ -150,9 +150,11 @@ EventDispatcher* DisplayObject::bubbleParent() const {
     return _parent;
 }
 
-bool DisplayObject::hasListenerInSubtree(std::string_view type) const {
-    return std::any_of(_subtreeListeners.begin(), _subtreeListeners.end(),
-                       [type](const ListenerCount& c) { return c.type == type; });
+int DisplayObject::subtreeListenerCount(std::string_view type) const {
+    for (const ListenerCount& c : _subtreeListeners) {
+        if (c.type == type) return c.count;
+    }
+    return 0;
 }
 
 void DisplayObject::listenersChanged(std::string_view type, int delta) {

@@ -102,7 +102,9 @@ public:
 
     /// Whether this object or one of its descendants has a listener of `type` (broadcasts
     /// pass by the branches that have none).
-    [[nodiscard]] bool hasListenerInSubtree(std::string_view type) const;
+    [[nodiscard]] bool hasListenerInSubtree(std::string_view type) const { return subtreeListenerCount(type) > 0; }
+    /// How many listeners of `type` this object and its descendants have.
+    [[nodiscard]] int subtreeListenerCount(std::string_view type) const;
 
 protected:
     [[nodiscard]] EventDispatcher* bubbleParent() const override;

@@ -259,18 +259,24 @@ void DisplayObjectContainer::render(RenderContext& context) {
 
 void DisplayObjectContainer::collectListeners(std::string_view type,
                                               std::vector<std::pair<DisplayObject*, std::weak_ptr<const void>>>& out) {
-    if (hasEventListener(type)) {
+    // Listeners are few and most branches hold none: the walk goes only where the counts say
+    // there are some, and stops once it has found them all.
+    int remaining = subtreeListenerCount(type);
+    if (remaining > 0 && hasEventListener(type)) {
         out.emplace_back(this, lifeWatch());
+        remaining -= listenerCount(type);
     }
-    for (const auto& child : _children) {
-        // Most branches hold no listener of the type: the walk passes them by.
-        if (!child->hasListenerInSubtree(type)) {
+    for (std::size_t i = 0; i < _children.size() && remaining > 0; ++i) {
+        DisplayObject* child = _children[i].get();
+        const int inChild = child->subtreeListenerCount(type);
+        if (inChild == 0) {
             continue;
         }
-        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+        remaining -= inChild;
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child)) {
             container->collectListeners(type, out);
-        } else if (child->hasEventListener(type)) {
-            out.emplace_back(child.get(), child->lifeWatch());
+        } else {
+            out.emplace_back(child, child->lifeWatch());
         }
     }
 }

@@ -80,6 +80,10 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
     for (const auto& entry : removed) listenersChanged(entry->type, -1);
 }
 
+int EventDispatcher::listenerCount(std::string_view type) const {
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; }));
+}
+
 bool EventDispatcher::hasListenerOf(std::string_view type) const {
     return std::any_of(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; });
 }

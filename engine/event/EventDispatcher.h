@@ -88,6 +88,8 @@ public:
     /// Removes every listener of `type`, or every listener at all when `type` is empty.
     void removeEventListeners(std::string_view type = {});
     [[nodiscard]] bool hasEventListener(std::string_view type) const { return !_entries.empty() && hasListenerOf(type); }
+    /// How many listeners of `type` this object has.
+    [[nodiscard]] int listenerCount(std::string_view type) const;
 
     /// Sends `event` to this object (and up the parent chain when it bubbles).
     void dispatchEvent(Event& event);
