@@ -84,11 +84,12 @@ void Armature::animationStarted() {
         return std::any_of(timeline.display.begin(), timeline.display.end(),
                            [](const DisplayKeyframe& key) { return !key.childAnimation.empty(); });
     });
+    _hasFrameEvents = !animation->events.empty();
 }
 
-void Armature::keyframesPassed(double from, double to, bool includeEnd) {
+void Armature::reportKeyframes(double from, double to, bool includeEnd) {
     const AnimationData* animation = _animation.current();
-    if (!animation->events.empty() && hasEventListener(FRAME_EVENT)) {
+    if (_hasFrameEvents && hasEventListener(FRAME_EVENT)) {
         for (const EventKeyframe& key : animation->events) {
             if (!passedBy(key.start, from, to, includeEnd)) continue;
             for (const std::string& name : key.names) _pendingEvents.emplace_back(FRAME_EVENT, name);
@@ -105,7 +106,7 @@ void Armature::keyframesPassed(double from, double to, bool includeEnd) {
     }
 }
 
-void Armature::passFinished(bool last) {
+void Armature::queuePassEvents(bool last) {
     // Most nested armatures loop unheard; only events someone listens for are queued.
     if (hasEventListener(LOOP_COMPLETE)) _pendingEvents.emplace_back(LOOP_COMPLETE, _animation.lastAnimationName());
     if (last && hasEventListener(COMPLETE)) _pendingEvents.emplace_back(COMPLETE, _animation.lastAnimationName());
@@ -140,7 +141,10 @@ void Armature::updatePose() {
     _bonesAtRest = atRest;
     if (animation != nullptr) {
         for (const SlotTimelineData& timeline : animation->slots) {
-            if (const DisplayKeyframe* key = displayKeyframeAt(timeline.display, frame)) {
+            // Parts that only swap pictures have one key per timeline: no search for it.
+            const DisplayKeyframe* key =
+                timeline.display.size() == 1 ? &timeline.display.front() : displayKeyframeAt(timeline.display, frame);
+            if (key != nullptr) {
                 _slots[static_cast<std::size_t>(timeline.slot)]->setDisplayIndex(key->displayIndex);
             }
         }

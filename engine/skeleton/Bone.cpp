@@ -22,15 +22,18 @@ void axisAngles(const Matrix& m, double& skX, double& skY) {
 }  // namespace
 
 Matrix matrixOf(const TransformData& t) {
-    const double skX = t.skX * kRadiansPerDegree;
-    const double skY = t.skY * kRadiansPerDegree;
-    const double cosY = std::cos(skY);
-    const double sinY = std::sin(skY);
-    // Unsheared axes (the usual case) turn by one angle: one sine and cosine serve both.
-    const double cosX = skX == skY ? cosY : std::cos(skX);
-    const double sinX = skX == skY ? sinY : std::sin(skX);
-    return {static_cast<float>(cosY * t.scX), static_cast<float>(sinY * t.scX), static_cast<float>(-sinX * t.scY),
-            static_cast<float>(cosX * t.scY), static_cast<float>(t.x), static_cast<float>(t.y)};
+    // Single precision, as the matrix keeps it; unsheared axes (the usual case) turn by one
+    // angle, so one sine and cosine serve both.
+    const float skY = static_cast<float>(t.skY * kRadiansPerDegree);
+    const float cosY = std::cos(skY);
+    const float sinY = std::sin(skY);
+    const bool sheared = t.skX != t.skY;
+    const float skX = static_cast<float>(t.skX * kRadiansPerDegree);
+    const float cosX = sheared ? std::cos(skX) : cosY;
+    const float sinX = sheared ? std::sin(skX) : sinY;
+    const auto scX = static_cast<float>(t.scX);
+    const auto scY = static_cast<float>(t.scY);
+    return {cosY * scX, sinY * scX, -sinX * scY, cosX * scY, static_cast<float>(t.x), static_cast<float>(t.y)};
 }
 
 Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent), _local(data.transform) { pose(_local); }
@@ -61,6 +64,7 @@ void Bone::pose(const TransformData& local) {
     _parentGlobalUsed = parentGlobal;
     _posed = true;
     _global = globalFor(local);
+    ++_poseVersion;
 }
 
 Matrix Bone::globalFor(const TransformData& local) const {

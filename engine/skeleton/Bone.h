@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/skeleton/SkeletonData.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] const TransformData& local() const { return _local; }
     /// From this bone's space to the armature's space, as of the armature's last advance.
     [[nodiscard]] const Matrix& globalMatrix() const { return _global; }
+    /// Changes whenever the global transform is worked out anew.
+    [[nodiscard]] std::uint32_t poseVersion() const { return _poseVersion; }
     /// The bone's origin in the armature's space.
     [[nodiscard]] Point globalPosition() const { return {_global.tx, _global.ty}; }
     /// The direction of the bone's x axis in the armature's space, in radians.
@@ -54,6 +57,7 @@ private:
     TransformData _local;
     Matrix _global;
     Matrix _parentGlobalUsed;  // the parent's matrix that _global was computed under
+    std::uint32_t _poseVersion = 0;
     bool _posed = false;
     bool _visible = true;
     std::vector<Slot*> _slots;
