@@ -45,12 +45,15 @@ void Juggler::remove(const Animatable* object) {
     if (object == nullptr) {
         return;
     }
+    bool found = false;
     for (Entry& e : _entries) {
         if (e.object == object) {
             e.object = nullptr;  // swept after the current advance (or right away when idle)
+            found = true;
         }
     }
-    if (_advancing == 0) {
+    // Clips are taken out of jugglers they are not in all the time: no sweep for nothing.
+    if (found && _advancing == 0) {
         std::erase_if(_entries, [](const Entry& e) { return e.object == nullptr; });
     }
 }
