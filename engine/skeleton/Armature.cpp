@@ -125,9 +125,13 @@ void Armature::updatePose() {
         if (animation != nullptr) {
             for (const BoneTimelineData& timeline : animation->bones) {
                 TransformData& pose = poses[static_cast<std::size_t>(timeline.bone)];
-                const TweenSample move = sampleTween(timeline.translate, frame, {0.0, 0.0});
-                const TweenSample turn = sampleTween(timeline.rotate, frame, {0.0, 0.0});
-                const TweenSample scale = sampleTween(timeline.scale, frame, {1.0, 1.0});
+                // A bone timeline often moves one or two of the three: the others answer their rest.
+                const auto sample = [frame](const std::vector<TweenKeyframe>& keys, TweenSample rest) {
+                    return keys.empty() ? rest : sampleTween(keys, frame, rest);
+                };
+                const TweenSample move = sample(timeline.translate, {0.0, 0.0});
+                const TweenSample turn = sample(timeline.rotate, {0.0, 0.0});
+                const TweenSample scale = sample(timeline.scale, {1.0, 1.0});
                 pose.x += move.a;
                 pose.y += move.b;
                 pose.skX += turn.a;

@@ -56,12 +56,12 @@ void Bone::setVisible(bool visible) {
 }
 
 void Bone::pose(const TransformData& local) {
-    // Most bones hold still from frame to frame: the same pose under the same parent matrix
+    // Most bones hold still from frame to frame: the same pose under the same parent pose
     // gives the same global matrix, without the trigonometry.
-    const Matrix parentGlobal = _parent != nullptr ? _parent->_global : Matrix{};
-    if (_posed && local == _local && parentGlobal == _parentGlobalUsed) return;
+    const std::uint32_t parentVersion = _parent != nullptr ? _parent->_poseVersion : 0;
+    if (_posed && local == _local && parentVersion == _parentVersionUsed) return;
     _local = local;
-    _parentGlobalUsed = parentGlobal;
+    _parentVersionUsed = parentVersion;
     _posed = true;
     _global = globalFor(local);
     ++_poseVersion;

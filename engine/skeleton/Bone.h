@@ -56,7 +56,7 @@ private:
     Bone* _parent;
     TransformData _local;
     Matrix _global;
-    Matrix _parentGlobalUsed;  // the parent's matrix that _global was computed under
+    std::uint32_t _parentVersionUsed = 0;  // the parent's pose version that _global was computed under
     std::uint32_t _poseVersion = 0;
     bool _posed = false;
     bool _visible = true;
