@@ -129,6 +129,11 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
             std::fprintf(stderr, "petalia: the auto-player stopped after %d days: %s\n", player->daysPlayed(),
                          player->failure().c_str());
             code = code == 0 ? player->exitCode() : code;
+        } else if (player && !player->finished()) {
+            // Quit by the frame limit or by the person watching: the days asked for were not played.
+            std::fprintf(stderr, "petalia: the auto-player played %d of %d days\n", player->daysPlayed(),
+                         *options.autoplayDays);
+            code = code == 0 ? 1 : code;
         }
         for (const std::string& path : dumper.failures()) {
             std::fprintf(stderr, "petalia: cannot write the state dump %s\n", path.c_str());

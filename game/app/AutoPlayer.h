@@ -111,6 +111,8 @@ public:
     [[nodiscard]] int exitCode() const { return _failure.empty() ? 0 : 1; }
     [[nodiscard]] const std::string& failure() const { return _failure; }
     [[nodiscard]] int daysPlayed() const { return _daysPlayed; }
+    /// Every day asked for was played.
+    [[nodiscard]] bool finished() const { return _daysPlayed >= _days; }
 
 private:
     void agreeToTerms();

@@ -61,6 +61,13 @@ T anyOr(const std::any& value, T fallback) {
 // The refusals that mean the server did not accept who is asking.
 bool isKeyRefusal(const std::string& errcode) { return errcode == "BAD_KEY" || errcode == "TOO_MANY"; }
 
+// The actions that read or change the player's shop: the saves the server has not taken yet go
+// before them, so that nothing older ever lands on top of something newer.
+bool followsKeptSaves(std::string_view type) {
+    return type == "load" || type == "save" || type == "ssave" || type == "flowerSave" || type == "addSlot" ||
+           type == "randPlant" || type == "strongPlant" || type == "gold";
+}
+
 bool isMissingDeviceId(const std::string& id) {
     return id.empty() || id == "0" || id == "null" || id == "undefined";
 }
@@ -204,7 +211,7 @@ void ConnectMgr::startConn(const std::string& type, const std::any& etc, bool re
 }
 
 bool ConnectMgr::sendKeptSave() {
-    if (_connType != "save" && _connType != "ssave" && _connType != "load") return false;
+    if (!followsKeptSaves(_connType)) return false;
     // The last save kept by a "save" is its own envelope, which the action itself sends.
     const std::size_t ownSave = _connType == "save" ? 1 : 0;
     while (_saveRecord.saves().size() > ownSave) {
@@ -235,7 +242,7 @@ void ConnectMgr::connCharge(const std::string& type, int box) {
     if (!_ukey.empty()) info["ukey"] = _ukey;
     value["cflag"] = "RTG";
     value["value"] = "G" + std::to_string(box);
-    postAction();
+    if (!sendKeptSave()) postAction();
 }
 
 void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {

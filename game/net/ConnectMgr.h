@@ -113,8 +113,9 @@ struct Strengthening {
 ///
 /// Saves ("save") are never lost: each is kept in the save record (SaveRecord.h) before it goes
 /// out and forgotten once the server took it. What the record still holds is sent again, oldest
-/// first, before the next "save", "ssave" or "load", so also at the next start of the game before
-/// the player is loaded. A save is kept through transport failures, time-outs, HTTP errors and
+/// first, before the next action that reads or changes the shop ("load", "save", "ssave",
+/// "flowerSave", "addSlot", "randPlant", "strongPlant", the gold exchange), so also at the next
+/// start of the game before the player is loaded. A save is kept through transport failures, time-outs, HTTP errors and
 /// the refusal TOO_MANY (it passes a minute later); any other refusal means the server will never
 /// take it: it is forgotten with a log line, and a save of this run then shows "conn_err"
 /// instead of "conn_resave", so that nothing is offered again for ever. A kept save that cannot

@@ -412,7 +412,9 @@ void Cus::setStyle(const std::string& style, const std::string& face) {
             playItemBone("flower", items.getItemName(_order->type));
         }
     }
-    _game.advanceClock();
+    // The new pose shows at once; the time gathered for every skeleton waits for the screen's
+    // next advance, so that fifteen customers changing style do not each advance them all.
+    _armature->advanceTime(0);
 }
 
 }  // namespace petalia

@@ -164,6 +164,8 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
         _friNick = nick;
         ItemMgr::getInstance().setData(friItem);
         PlantMgr::getInstance().setData(friFlower);
+    } else if (getLevel() > 1) {
+        showStartMessages();
     }
     initGame();
     if (!_tickAttached) {
@@ -171,6 +173,19 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
         _tickListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event& event) {
             onGameTick(static_cast<engine::EnterFrameEvent&>(event).passedTime());
         });
+    }
+}
+
+void InGame::showStartMessages() {
+    ConnectMgr* conn = connection();
+    if (conn != nullptr && conn->getAttend()) {
+        conn->setAttend(false);
+        const bool doubled = EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("attend2");
+        showPopup("attend", doubled ? 2 : 1);
+    }
+    // Taken out of the list, so that each notice shows once a run.
+    if (EvtMgr::hasInstance()) {
+        for (const EvtData& notice : EvtMgr::getInstance().getEvtData("notice", true)) showPopup("notice", notice);
     }
 }
 
@@ -197,6 +212,8 @@ void InGame::initGame() {
 void InGame::disposeTemporarily() {
     cancelDayCalls();
     destroyEvent();
+    destroyBuyObj();
+    destroyPlantObj();
     if (_tickAttached) {
         removeEventListener(_tickListener);
         _tickAttached = false;

@@ -304,6 +304,8 @@ public:
 private:
     // Set-up and life cycle (InGame.cpp).
     void setUp();
+    /// The attendance reward and the server's notices, each shown once.
+    void showStartMessages();
     void initGame();
     void readyGame();
     void readyGameNext();
@@ -340,7 +342,6 @@ private:
     void destroyEvent();
     void onFloorTouch(FloorObject* object, engine::Event& event);
     void checkLongPress();
-    [[nodiscard]] std::size_t getCount(const engine::DisplayObject* child) const;
     template <class T>
     T* addFloorObject(std::unique_ptr<T> object, bool check, bool depth);
 
@@ -393,6 +394,7 @@ private:
     std::vector<FloorObject*> _allObj;
     std::vector<FloorObject*> _allChkObj;
     std::vector<engine::DisplayObject*> _allDepObj;
+    std::vector<std::pair<engine::DisplayObject*, std::size_t>> _depthRanks;  // the depth sort's scratch
     std::vector<Flowerbq*> _vFlower;
     std::vector<Flowerpot*> _vFPot;
     std::vector<Wreath*> _vWreath;

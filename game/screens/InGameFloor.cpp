@@ -267,30 +267,21 @@ void InGame::setPathChk() {
 
 // --- depth order --------------------------------------------------------------------------------
 
-std::size_t InGame::getCount(const engine::DisplayObject* child) const {
-    std::size_t count = 0;
-    // Objects on one point (customers waiting in the pool at the door) keep their list order,
-    // so that no two of them ask for the same index.
-    bool listedBefore = true;
-    for (const engine::DisplayObject* other : _allDepObj) {
-        if (other == child) {
-            listedBefore = false;
-            continue;
-        }
-        const bool samePoint = other->y() == child->y() && other->x() == child->x();
-        if (other->y() < child->y() || (other->y() == child->y() && other->x() > child->x()) ||
-            (samePoint && listedBefore)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 void InGame::setDepOrder() {
-    for (engine::DisplayObject* child : _allDepObj) {
-        const std::size_t index = DEPTH_BASE + getCount(child);
-        // Most objects stand still: a move to where a child already is would change nothing.
-        if (getChildIndex(child) != static_cast<std::ptrdiff_t>(index)) setChildIndex(child, index);
+    // Higher on the floor is drawn first; at one height the one further right; objects on one
+    // point (customers waiting in the pool at the door) keep their list order.
+    _depthRanks.clear();
+    for (std::size_t i = 0; i < _allDepObj.size(); ++i) _depthRanks.emplace_back(_allDepObj[i], i);
+    std::sort(_depthRanks.begin(), _depthRanks.end(), [](const auto& a, const auto& b) {
+        if (a.first->y() != b.first->y()) return a.first->y() < b.first->y();
+        if (a.first->x() != b.first->x()) return a.first->x() > b.first->x();
+        return a.second < b.second;
+    });
+    // Placed in drawing order, each move leaves the ones already placed where they are; most
+    // objects stand still and need no move at all.
+    for (std::size_t rank = 0; rank < _depthRanks.size(); ++rank) {
+        engine::DisplayObject* child = _depthRanks[rank].first;
+        if (getChildAt(DEPTH_BASE + rank) != child) setChildIndex(child, DEPTH_BASE + rank);
     }
 }
 

@@ -51,7 +51,7 @@ constexpr float kLumiX = 90, kLumiY = 120;
 constexpr float kBoardX = 330, kBoardY = 100;
 constexpr float kTipX = 360, kTipY = 150, kTipWidth = 260, kTipHeight = 250, kTipSize = 15;
 // Beside the board rather than under it: the bottom strip is the banner's while paused.
-constexpr float kBackX = 668, kHomeX = 728, kButtonY = 330;
+constexpr float kButtonX = 688, kBackY = 268, kHomeY = 334;
 constexpr std::uint32_t kTipColour = 0x5a3b2e;
 
 }  // namespace
@@ -68,17 +68,17 @@ PopPause::PopPause(PopPauseActions actions) : _actions(std::move(actions)) {
     image("pauseTxt0000", kWidth / 2, kTitleY);
     image("boardTip0000", kBoardX, kBoardY);
     image("lumi0000", kLumiX, kLumiY);
-    const auto button = [&](const char* name, const char* up, const char* down, float x) {
+    const auto button = [&](const char* name, const char* up, const char* down, float y) {
         auto made = std::make_unique<engine::Button>(Assets::picture(atlas, up), "", Assets::picture(atlas, down));
         made->setName(name);
-        made->setPosition(x, kButtonY);
+        made->setPosition(kButtonX, y);
         return addChild(std::move(made));
     };
-    _backBtn = button("pauseBackBtn", "backBtn0000", "backBtn0001", kBackX);
+    _backBtn = button("pauseBackBtn", "backBtn0000", "backBtn0001", kBackY);
     _backBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) {
         if (_active && _actions.continueGame) _actions.continueGame();
     });
-    _homeBtn = button("homeBtn", "homeBtn0000", "homeBtn0001", kHomeX);
+    _homeBtn = button("homeBtn", "homeBtn0000", "homeBtn0001", kHomeY);
     _homeBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) {
         if (_active && _actions.homeGame) _actions.homeGame();
     });

@@ -22,7 +22,8 @@ constexpr float kTitleY = 58;
 constexpr float kMissX = 40, kMissY = 130;
 // The bottom strip is the banner's while the result shows, so everything stands above it.
 constexpr float kBoardX = 500, kBoardY = 240;
-constexpr float kNumberX = 380, kGoldY = 174, kExpY = 234;
+// The day's gold and experience end at one right edge, whatever their number of places.
+constexpr float kNumberRight = 600, kGoldY = 174, kExpY = 234;
 constexpr float kGoldBonusX = 388, kExpBonusX = 608, kBonusY = 289;
 constexpr float kBonusScale = 0.8F;
 constexpr float kBackX = 708, kBackY = 358;
@@ -83,8 +84,13 @@ PopResult::PopResult(PopResultActions actions) : _actions(std::move(actions)) {
         shown->setScale(scale);
         return shown;
     };
-    _goldNum = number(5, "numResult", kNumberX, kGoldY, 1);
-    _expNum = number(3, "numResult", kNumberX, kExpY, 1);
+    const auto rightAligned = [&](int places, float y) {
+        NumObj* shown = number(places, "numResult", 0, y, 1);
+        shown->setX(kNumberRight - static_cast<float>(places) * shown->digitWidth());
+        return shown;
+    };
+    _goldNum = rightAligned(5, kGoldY);
+    _expNum = rightAligned(3, kExpY);
     _goldBonusNum = number(3, "numScore", kGoldBonusX, kBonusY, kBonusScale);
     _expBonusNum = number(3, "numScore", kExpBonusX, kBonusY, kBonusScale);
     auto back = std::make_unique<engine::Button>(Assets::picture(atlas, "backBtn0000"), "", Assets::picture(atlas, "backBtn0001"));
@@ -177,7 +183,9 @@ void PopResult::showLevelUp() {
     later([] { playCommon(SoundMgr::C_LEVELUP1); }, kSecondChime);
     later([this] {
         runtime().juggler().tween(_levelUp, kBannerSlide, {{"x", kBannerOutX}, {"scaleX", kBannerWide}, {"scaleY", kBannerFlat}},
-                                  engine::TweenOptions().withEase(&engine::Ease::backIn));
+                                  engine::TweenOptions().withEase(&engine::Ease::backIn).withOnComplete([this] {
+                                      _levelUp->setVisible(false);
+                                  }));
         later([this] { _backActive = true; }, kBackAfterBanner);
     }, kBannerStay);
 }

@@ -91,4 +91,13 @@ TEST(AutoPlay, ThreeDaysFromAnEmptyFolderLeaveTheServerHoldingWhatTheResultsShow
     EXPECT_EQ(first.out.substr(0, first.out.find('\n')), out.substr(0, out.find('\n')));
 }
 
+TEST(AutoPlay, ARunCutShortOfItsDaysFails) {
+    const auto folder = petalia::e2e::scratch("autoplay-short");
+    const auto run = runProgram({"--headless", "--frames", "50", "--autoplay", "2", "--seed", "7", "--data-dir",
+                                 (folder / "data").string()},
+                                folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("played 0 of 2 days"), std::string::npos) << run.errors;
+}
+
 }  // namespace

@@ -58,21 +58,34 @@ inline std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-/// Runs the program with `args` as they stand; answers its exit code and standard error.
-/// The user's own settings file never takes part: the settings folder is the run's.
-inline Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+/// The shell command that runs the program with `args` as they stand, its output going to
+/// "stdout.txt" and "stderr.txt" in `folder`. The user's own settings file never takes part:
+/// the settings folder is the run's.
+inline std::string programCommand(const std::vector<std::string>& args, const std::filesystem::path& folder) {
     std::string command = "env XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " " + quoted(PETALIA_PROGRAM);
     for (const std::string& arg : args) command += " " + quoted(arg);
-    const std::filesystem::path errors = folder / "stderr.txt";
-    command += " >" + quoted((folder / "stdout.txt").string()) + " 2>" + quoted(errors.string());
-    const int status = std::system(command.c_str());
+    return command + " >" + quoted((folder / "stdout.txt").string()) + " 2>" + quoted((folder / "stderr.txt").string());
+}
+
+/// What a finished run left: `status` as waitpid gives it.
+inline Run finishedRun(int status, const std::filesystem::path& folder) {
     Run run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = readText(errors);
+    run.errors = readText(folder / "stderr.txt");
     return run;
 }
 
-inline Run play(const Script& script) {
+/// Runs the program with `args` as they stand; answers its exit code and standard error.
+inline Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+    return finishedRun(std::system(programCommand(args, folder).c_str()), folder);
+}
+
+inline std::filesystem::path dumpFile(const Script& script, int frame) {
+    return script.folder / ("dump" + std::to_string(frame) + ".json");
+}
+
+/// The program's arguments for `script`; writes its touch script.
+inline std::vector<std::string> scriptArguments(const Script& script) {
     std::vector<std::string> args{"--headless", "--frames", std::to_string(script.frames), "--data-dir",
                                   script.dataDir.string(), "--seed", "7"};
     if (!script.touches.empty()) {
@@ -81,15 +94,23 @@ inline Run play(const Script& script) {
         args.insert(args.end(), {"--touch-script", touches.string()});
     }
     for (const int frame : script.dumpFrames) {
-        args.insert(args.end(), {"--dump-state", std::to_string(frame) + ":" +
-                                                     (script.folder / ("dump" + std::to_string(frame) + ".json")).string()});
+        args.insert(args.end(), {"--dump-state", std::to_string(frame) + ":" + dumpFile(script, frame).string()});
     }
     args.insert(args.end(), script.extra.begin(), script.extra.end());
-    Run run = runProgram(args, script.folder);
+    return args;
+}
+
+/// Reads the dumps of `script` that its run wrote.
+inline void readDumps(const Script& script, Run& run) {
     for (const int frame : script.dumpFrames) {
-        const std::filesystem::path file = script.folder / ("dump" + std::to_string(frame) + ".json");
+        const std::filesystem::path file = dumpFile(script, frame);
         if (std::filesystem::exists(file)) run.dumps[frame] = nlohmann::json::parse(readText(file));
     }
+}
+
+inline Run play(const Script& script) {
+    Run run = runProgram(scriptArguments(script), script.folder);
+    readDumps(script, run);
     return run;
 }
 

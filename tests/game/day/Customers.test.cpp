@@ -255,5 +255,116 @@ TEST_F(Customers, PatienceRunsOutAndTheLineMovesUp) {
     EXPECT_EQ(third->state(), Cus::WAIT);
 }
 
+// The stroll: wreath stands kept with a draw of 0.3 or more and looked at below 0.6; the
+// 18th pot always visited, the stroll ending there below 0.5; the first decision point after
+// the 18th pot, the second after any later one.
+TEST_F(Customers, TheStrollPastTheGoods) {
+    struct Case {
+        const char* what;
+        std::string plants;
+        std::vector<double> draws;  // from hair and outfit to the first decision point
+        bool looks;
+        std::vector<GridCell> cells;  // where it stands on its way, from the door
+    };
+    const GridCell door{6, 8};
+    const GridCell wreath{0, 6};
+    const GridCell potA{5, 0};     // the 12th pot, place 21
+    const GridCell potB{9, 0};     // the 18th pot, place 27
+    const GridCell bigPot{14, 0};  // place 28
+    const Case cases[] = {
+        {"a wreath kept and looked at", "H1,1,1,7,0,31", {0.1, 0.1, 0.3, 0.1, 0.59}, true,
+         {door, wreath, potA, potB, {10, 1}}},
+        {"a wreath kept, not looked at", "H1,1,1,7,0,31", {0.1, 0.1, 0.3, 0.1, 0.6}, false,
+         {door, wreath, potA, potB, {10, 1}}},
+        {"a wreath left out", "H1,1,1,7,0,31", {0.1, 0.1, 0.29, 0.1}, false, {door, potA, potB, {10, 1}}},
+        {"the stroll goes on past the 18th pot", "G1,1,1,7,0,28", {0.1, 0.1, 0.5, 0.9}, false,
+         {door, potA, potB, bigPot, {12, 1}}},
+        {"the stroll ends at the 18th pot", "G1,1,1,7,0,28", {0.1, 0.1, 0.49}, false, {door, potA, potB, {10, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startDay(std::string(ItemMgr::START_ITEMS), c.plants);
+        EXPECT_EQ((GridCell{pot(21)->dx(), pot(21)->dy()}), potA);
+        EXPECT_EQ((GridCell{pot(27)->dx(), pot(27)->dy()}), potB);
+        // A planted pot draws for its first request in the first frames of the day.
+        ASSERT_TRUE(stepUntil([&] { return game->gTime() == 59; }, 60));
+        for (const double r : c.draws) random.push(r);
+        // Turned away at the decision point, so that the stroll is all there is.
+        random.push(0.999);
+        app.step();
+        ASSERT_EQ(game->cusCount(), 1);
+        Cus* cus = game->getVCus().front();
+        std::vector<GridCell> cells;
+        bool looked = false;
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                const GridCell at{cus->dx(), cus->dy()};
+                if (cells.empty() || !(cells.back() == at)) cells.push_back(at);
+                looked |= cus->state() == Cus::LOOK;
+                return at == GridCell{10, 1} || at == GridCell{12, 1};
+            },
+            1500));
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(looked, c.looks);
+        EXPECT_EQ(random.remaining(), 0u);
+        app.step();
+        EXPECT_FALSE(game->waitLock());
+        EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{}));
+        ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 300));
+        app.stage().removeChildren();
+    }
+}
+
+// Orders: goods are seeds unless sundries are owned and drawn; a pot plant that the phone asks
+// for is never asked for at the counter too, nor the other way round.
+TEST_F(Customers, OrdersKeepClearOfThePhonesPlant) {
+    startDay(itemsWith({{ItemMgr::ETC, 1}}), "B1,1,1,7,0,10");
+    const auto order = [&](const std::string& who, std::initializer_list<double> draws) {
+        for (const double r : draws) random.push(r);
+        const Order got = game->getOrder(who);
+        EXPECT_EQ(random.remaining(), 0u) << who;
+        return got;
+    };
+    EXPECT_EQ(order("cus", {drawFor(17, 19), 0.4}).type, ItemMgr::ETC);
+    EXPECT_EQ(order("cus", {drawFor(18, 19), 0.5}).type, ItemMgr::SEED);
+    const Order call = order("phone", {drawFor(12, 19), 0.1});
+    ASSERT_EQ(call.type, Order::PLANT);
+    EXPECT_EQ(call.plant, pot(10)->plantData());
+    // The counter's draw of that pot is thrown back; the next draw, a wreath, finds no stand
+    // planted; then a bouquet finds no bucket; then goods.
+    const Order counter = order("cus", {drawFor(11, 19), 0.1, drawFor(15, 19), drawFor(4, 19), drawFor(17, 19), 0.9});
+    EXPECT_EQ(counter.type, ItemMgr::SEED);
+    EXPECT_EQ(counter.plant, nullptr);
+
+    game->initPhoneOrder();
+    const Order potAtCounter = order("cus", {drawFor(14, 19), 0.1});
+    ASSERT_EQ(potAtCounter.type, Order::PLANT);
+    EXPECT_EQ(potAtCounter.wrap, Order::NO_WRAP);
+    // Now the phone cannot have it; with nothing else to draw it gives up after 1000 draws.
+    random = engine::ScriptedRandom({}, drawFor(12, 19));
+    EXPECT_EQ(game->getOrder("phone").type, Order::NOTHING);
+}
+
+// A customer at the counter with nothing it could order leaves through the door without a
+// bubble, and the counter's place is free again.
+TEST_F(Customers, NothingToOrderSendsTheCustomerOut) {
+    startDay(std::string(ItemMgr::START_ITEMS), kNothingPlaced);
+    // Admitted for goods; then every order draw is a bouquet, and no bucket is planted.
+    for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18)}) random.push(r);
+    ASSERT_TRUE(stepUntil([&] { return game->cusCount() == 1; }, 70));
+    Cus* cus = game->getVCus().front();
+    ASSERT_TRUE(stepUntil([&] { return cus->dx() == 12 && cus->dy() == 5; }, 1500));
+    EXPECT_EQ(cus->state(), Cus::WALK);
+    EXPECT_FALSE(cus->order());
+    EXPECT_EQ(firstInLine(), nullptr);
+    EXPECT_FALSE(cus->bubble().visible());
+    EXPECT_EQ(played(2), 0);
+    ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 300));
+    EXPECT_EQ(cus->dx(), 7);
+    EXPECT_EQ(cus->dy(), 8);
+    EXPECT_EQ(game->cusLost(), 0);
+    EXPECT_EQ(game->cusServed(), 0);
+}
+
 }  // namespace
 }  // namespace petalia::test

@@ -1,11 +1,13 @@
 // Every picture, clip, armature, animation, bone and sound the shop day names resolves against
-// the generated assets: the floor at every item level with every place planted, a day with
-// every request bubble open, and the title screen on the way in.
+// the generated assets: the floor at every item level with every place planted, the shop mode's
+// views and sparkles, a day with every request bubble open, its pause and its result with a
+// level-up, and the title screen on the way in.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,7 +25,16 @@
 #include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/Cus.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/Flowerpot.h"
+#include "game/objects/TableObj.h"
+#include "game/objects/Wreath.h"
+#include "game/objects/hud/InterLow.h"
+#include "game/objects/hud/MgrObj.h"
 #include "game/screens/InGame.h"
+#include "game/ui/PopResult.h"
 
 namespace petalia::test {
 namespace {
@@ -78,6 +89,10 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the title:" << listed(engine::missingNames());
 
     InGame* game = root->inGame();
+    const auto tapObject = [&](const FloorObject* object) {
+        const engine::Point at = object->touchPoint();
+        app.tap(at.x, at.y);
+    };
     items.setData(ItemMgr::START_ITEMS);
     plants.setData(everyPlacePlanted(plants, 0));
     game->setLevel(2);
@@ -95,6 +110,22 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     }
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the floor:" << listed(engine::missingNames());
 
+    // The shop mode's three views, the selector's menu open and a burst of sparkles.
+    ASSERT_EQ(game->gameState(), InGame::GAME_SHOP);
+    InterLow& bar = *game->interLow();
+    app.step(15);
+    const engine::Rectangle arrow = bar.viewSelector().getBounds(&app.stage());
+    app.tap(arrow.x + 10, arrow.y + 10);
+    app.step(15);
+    ASSERT_TRUE(bar.viewSelector().menuOpen());
+    for (const char* view : {"deco", "plant", "char"}) {
+        bar.toggleItem(view);
+        app.step(3);
+    }
+    game->createParticle(400, 200);
+    app.step(3);
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the shop mode:" << listed(engine::missingNames());
+
     // A day: every plant asks within a few frames, she walks to the counter and back.
     game->endShop();
     for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
@@ -102,6 +133,68 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     app.tap(600, 300);
     app.step(300);
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the day:" << listed(engine::missingNames());
+
+    // Customers in every state: the four hair and outfit numbers, a look at a wreath, the line,
+    // one served, the angry faces and one leaving angry. The floor is hidden meanwhile: the
+    // names are asked for by the day's logic, and drawing some thousand frames only costs time.
+    random = engine::ScriptedRandom({}, 0.5);  // no looks at buckets and pots, a look at each wreath
+    root->setVisible(false);
+    const auto stepUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            app.step();
+            if (done()) return true;
+        }
+        return false;
+    };
+    const auto anyCustomer = [&](const std::function<bool(const Cus&)>& test) {
+        const auto& floor = game->getVCus();
+        return std::any_of(floor.begin(), floor.end(), [&](const Cus* cus) { return test(*cus); });
+    };
+    for (int costume = 0; costume < 4; ++costume) {
+        const int before = game->cusCount();
+        ASSERT_TRUE(stepUntil([&] { return (game->gTime() + 1 - 60) % game->cusMaxTime() == 0; }, 200));
+        random.push((costume + 0.5) / 4);
+        random.push((3 - costume + 0.5) / 4);
+        app.step();
+        ASSERT_EQ(game->cusCount(), before + 1);
+        EXPECT_EQ(game->getVCus().back()->hair(), costume + 1);
+    }
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.state() == Cus::LOOK; }); }, 1000));
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.state() == Cus::WAIT; }); }, 1000));
+    ASSERT_TRUE(stepUntil([&] { return game->getWaitCus()[0] != nullptr && game->getWaitCus()[0]->order(); }, 1000));
+    Cus* served = game->getWaitCus()[0];
+    const Order wanted = *served->order();
+    root->setVisible(true);
+    if (wanted.type == Order::PLANT && wanted.plant->pos <= 9) {
+        tapObject(game->getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]);
+        tapObject(game->tool(wanted.wrap));
+    } else if (wanted.type == Order::PLANT && wanted.plant->pos < Wreath::FIRST_PLACE) {
+        tapObject(game->getVFPotObj()[static_cast<std::size_t>(wanted.plant->pos - 10)]);
+    } else if (wanted.type == Order::PLANT) {
+        tapObject(game->getVWreathObj()[static_cast<std::size_t>(wanted.plant->pos - Wreath::FIRST_PLACE)]);
+    } else {
+        tapObject(game->tool(wanted.type));
+    }
+    tapObject(game->counter());
+    root->setVisible(false);
+    ASSERT_TRUE(stepUntil([&] { return served->state() == Cus::ACT; }, 700));
+    EXPECT_EQ(served->style(), "good");
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.stage() >= 6; }); }, 1500));
+    ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.style() == "bad"; }); }, 400));
+    root->setVisible(true);
+    app.step(3);
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the customers:" << listed(engine::missingNames());
+
+    // The pause popup, then the day's result with a level-up and its banner.
+    game->pauseGame();
+    app.step(3);
+    game->continueGame();
+    game->setExp(20);
+    game->incDayExp(10);
+    game->gotoClear();
+    app.step(90 + 75);
+    ASSERT_TRUE(game->popResult()->levelUpBanner().visible());
+    EXPECT_EQ(engine::missingNameCount(), 0U) << "the pause and the result:" << listed(engine::missingNames());
     app.stage().removeChildren();
     Assets::dispose();
 }

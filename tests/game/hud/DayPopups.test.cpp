@@ -231,17 +231,17 @@ TEST(PopPause, ShowsThreeConsecutiveTipsFromEveryStart) {
 TEST(PopPause, HomeLeavesThePopupToTheScreenAndBackGoesOn) {
     PauseWorld w("pause-buttons");
     w.popup->init();
-    w.world.app.tap(728 + 26, 330 + 26);
+    w.world.app.tap(688 + 26, 334 + 26);
     w.world.app.step();
     EXPECT_EQ(w.calls, std::vector<std::string>{"homeGame"});
     EXPECT_TRUE(w.popup->visible());  // in the shop mode the screen ignores it and the popup stays
-    w.world.app.tap(668 + 26, 330 + 26);
+    w.world.app.tap(688 + 26, 268 + 26);
     w.world.app.step();
     EXPECT_EQ(w.calls.back(), "continueGame");
     EXPECT_FALSE(w.popup->visible());
 
     w.popup->setVisible(true);  // closed: the buttons no longer react even if seen
-    w.world.app.tap(728 + 26, 330 + 26);
+    w.world.app.tap(688 + 26, 334 + 26);
     w.world.app.step();
     EXPECT_EQ(w.calls.size(), 2U);
 }

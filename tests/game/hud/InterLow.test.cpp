@@ -293,3 +293,34 @@ TEST(InterLow, ChangingTheViewTellsTheOwnerOnlyOfANewOne) {
 
 }  // namespace
 }  // namespace petalia::testing
+
+namespace petalia::testing {
+namespace {
+
+TEST(MgrObj, NamesTheViewAndItsLabelsInTheDisplayLanguage) {
+    BarWorld w("hud-view-selector");
+    struct Case {
+        std::string lang;
+        int language;  // frames of the labels; the arrow's are 3 further on in English
+    };
+    for (const Case& c : {Case{"ko", 0}, Case{"en", 1}}) {
+        Main::LANG = c.lang;
+        w.bar->init();
+        w.bar->mode("shop");
+        w.world.app.step(15);
+        EXPECT_EQ(w.child<engine::MovieClip>("pArrow").currentFrame(), 3 * c.language) << c.lang;
+        for (const char* label : {"cText", "dText", "pText"}) {
+            EXPECT_EQ(w.child<engine::MovieClip>(label).currentFrame(), c.language) << c.lang << label;
+        }
+        w.tapOn("pArrow");
+        w.world.app.step(15);
+        w.tapOn("pText");
+        EXPECT_EQ(w.bar->view(), "plant");
+        EXPECT_EQ(w.calls.back(), "setBuyObj plant");
+        EXPECT_EQ(w.child<engine::MovieClip>("pArrow").currentFrame(), 2 + 3 * c.language) << c.lang;
+    }
+    Main::LANG = "en";
+}
+
+}  // namespace
+}  // namespace petalia::testing

@@ -197,6 +197,24 @@ TEST(SaveRecord, AtTheNextStartTheKeptSaveGoesOutBeforeLoadWithTheKeyBackIn) {
     EXPECT_EQ(world.inGame.getGold(), 3250);
 }
 
+TEST(SaveRecord, KeptSavesGoBeforeEveryActionOnTheShopAndNoOther) {
+    const std::vector<std::pair<std::string, bool>> actions{
+        {"load", true},      {"save", true},       {"ssave", true},   {"flowerSave", true}, {"addSlot", true},
+        {"randPlant", true}, {"strongPlant", true}, {"gold", true},    {"evt", false},       {"attend", false},
+        {"invite", false},   {"rubyinfo", false},  {"setNick", false}, {"week", false},      {"total", false},
+    };
+    for (const auto& [type, first] : actions) {
+        NextStart next("[" + keptSaveText(250) + "]");
+        NetWorld& world = next.world;
+        if (type == "gold") {
+            world.connect.connCharge("gold", 1);
+        } else {
+            world.connect.startConn(type);
+        }
+        EXPECT_EQ(world.lastEnvelope()["value"].value("daygold", -1) == 250, first) << type;
+    }
+}
+
 TEST(SaveRecord, AKeptSaveThatCannotGoOutFailsTheLoadAndStaysForTheNextTouch) {
     const std::vector<std::pair<const char*, std::function<void(NetWorld&)>>> failures{
         {"server down", [](NetWorld& w) { w.failTransport(); }},

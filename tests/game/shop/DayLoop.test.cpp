@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopWorld.h"
+#include "game/ui/PopMsg.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/ui/PopPause.h"
 #include "game/ui/PopResult.h"
@@ -53,6 +54,26 @@ TEST(DayLoop, TheDayLeadsToItsResultTheShopAndTheNextDay) {
     EXPECT_EQ(w.day()["state"], "play");
     EXPECT_EQ(w.day()["frame"], 0);
     EXPECT_EQ(w.day()["hud"]["clock"], "2:00");
+}
+
+TEST(DayLoop, TheShopOpensWithTheAttendanceRewardThenEachNoticeOnce) {
+    ShopWorld w("shop-start-messages");
+    w.connect().setAttend(true);
+    EvtMgr::getInstance().setEvtData(nlohmann::json::array({{{"type", "attend2"}}, {{"type", "notice"}, {"desc", "Roses today"}}}));
+    w.game->initialize();
+    ASSERT_NE(w.root->message(), nullptr);
+    EXPECT_EQ(w.root->message()->describe()["key"], "attend");
+    EXPECT_EQ(w.root->message()->describe()["text"], "Every day Event!\n2 RUBY present.");
+    EXPECT_FALSE(w.connect().getAttend());
+    w.step(ShopWorld::frames(0.5));
+    w.tapOn("okBtn");
+    EXPECT_EQ(w.root->message()->describe()["text"], "Roses today");
+    w.step(ShopWorld::frames(0.5));
+    w.tapOn("okBtn");
+    EXPECT_TRUE(w.root->message()->describe().is_null());
+
+    w.game->initialize();
+    EXPECT_TRUE(w.root->message()->describe().is_null()) << "each shows once";
 }
 
 TEST(DayLoop, AFailedShopSaveKeepsTheShopAndPlayCanBePressedAgain) {

@@ -1,0 +1,202 @@
+// Customers drawn for real from the generated pictures, at the stage's size and at twice it:
+// the waiting line with its bubbles, a customer at the end of its patience, one leaving angry
+// and one served with a heart. The pictures are kept in PETALIA_DAY_PICTURES (or the temporary
+// folder) for looking at.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/FakeAudio.h"
+#include "engine/backend/headless/FakeHttpClient.h"
+#include "engine/backend/headless/FakePlatformServices.h"
+#include "engine/backend/sdl/InProcessApp.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Storage.h"
+#include "game/Assets.h"
+#include "game/app/Runtime.h"
+#include "game/manager/ItemMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/Cus.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/TableObj.h"
+#include "game/path/FloorGrid.h"
+#include "game/screens/InGame.h"
+
+namespace petalia::test {
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    [[nodiscard]] std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture readPicture(const std::filesystem::path& path) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return picture;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            picture.rgb.push_back((std::uint32_t{row[x * 4]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) |
+                                  row[x * 4 + 2]);
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+/// A box of stage points around a point: `left`, `right`, `up` and `down` of it.
+struct Box {
+    int left, up, right, down;
+};
+
+/// Pixels that differ between two pictures inside a box around (x, y), in stage points.
+int changedAround(const Picture& a, const Picture& b, engine::Point at, Box box, int scale) {
+    const int x0 = std::max((static_cast<int>(at.x) - box.left) * scale, 0);
+    const int y0 = std::max((static_cast<int>(at.y) - box.up) * scale, 0);
+    const int x1 = std::min({(static_cast<int>(at.x) + box.right) * scale, a.width, b.width});
+    const int y1 = std::min({(static_cast<int>(at.y) + box.down) * scale, a.height, b.height});
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    }
+    return changed;
+}
+
+std::filesystem::path picturesFolder() {
+    const char* chosen = std::getenv("PETALIA_DAY_PICTURES");
+    const std::filesystem::path folder =
+        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "petalia-day-pictures";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// The asset registry keeps its textures per graphics device: each app starts it afresh.
+struct FreshAssets {
+    FreshAssets() { Assets::dispose(); }
+    ~FreshAssets() { Assets::dispose(); }
+    FreshAssets(const FreshAssets&) = delete;
+    FreshAssets& operator=(const FreshAssets&) = delete;
+};
+
+// The whole floor's items at their highest levels: customers come in every 163 frames.
+std::string busyShop(const ItemMgr& items) {
+    std::string levels;
+    for (int id = 0; id < ItemMgr::MAX_ITEM; ++id) {
+        const int level = id == ItemMgr::PHONE ? 0 : items.getMaxLv(id);
+        levels += (levels.empty() ? "" : ",") + std::to_string(level);
+    }
+    return levels;
+}
+
+class CustomersPictures : public ::testing::TestWithParam<int> {};
+
+TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
+    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
+        GTEST_SKIP() << "this build generates no pictures";
+    }
+    const int scale = GetParam();
+    engine::sdl::InProcessApp app(800 * scale, 480 * scale, "petalia-customer-pictures");
+    const FreshAssets freshAssets;
+    engine::FakeAudio audio;
+    engine::FakeHttpClient http;
+    const auto folder = picturesFolder();
+    engine::FakePlatformServices platform(folder / "platform");
+    engine::FileStorage storage(folder / "data");
+    // No looks at buckets or pots; every customer asks for paper-wrapped flowers of bucket 2.
+    engine::ScriptedRandom random({}, 0.5);
+    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
+                    PETALIA_ASSET_DIR};
+    RuntimeScope scope(runtime);
+    ItemMgr items;
+    PlantMgr plants;
+    items.setData(busyShop(items));
+    plants.setData(PlantMgr::STARTER_PLANTS);
+
+    InGame* game = app.stage().addChild(std::make_unique<InGame>());
+    game->setLevel(2);
+    game->initialize();
+    game->endShop();
+    for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
+    ASSERT_EQ(game->gameState(), InGame::GAME_PLAY);
+
+    const std::string size = std::to_string(800 * scale) + "x" + std::to_string(480 * scale);
+    const auto shoot = [&](const std::string& name) {
+        const auto path = folder / ("customers-" + name + "-" + size + ".png");
+        EXPECT_TRUE(app.stepAndScreenshot(path.string())) << name;
+        return readPicture(path);
+    };
+    // Only the pictures are drawn: the frames between them run hidden, which costs no drawing.
+    const auto runUntil = [&](const std::function<bool()>& done, int limit) {
+        game->setVisible(false);
+        bool reached = false;
+        for (int i = 0; i < limit && !reached; ++i) {
+            app.step();
+            reached = done();
+        }
+        game->setVisible(true);
+        return reached;
+    };
+    const Picture empty = shoot("empty");
+    const auto& line = game->getWaitCus();
+    ASSERT_TRUE(runUntil([&] { return line[0] != nullptr && line[1] != nullptr && line[2] != nullptr && line[0]->state() == Cus::BUBBLE; }, 1500));
+    const Picture queued = shoot("line");
+    const engine::Point places[] = {line[0]->localToGlobal({0, 0}), line[1]->localToGlobal({0, 0})};
+    const Box figure{12, 60, 18, 0};
+    const Box legs{12, 30, 18, 0};  // place 2 shows below the bubble of place 1; place 3 stands behind it
+    const Box bubble{30, 150, 36, -80};
+    EXPECT_GT(changedAround(empty, queued, places[0], figure, scale), 300 * scale * scale);
+    EXPECT_GT(changedAround(empty, queued, places[1], legs, scale), 100 * scale * scale);
+    EXPECT_GT(changedAround(empty, queued, places[0], bubble, scale), 1500 * scale * scale);
+
+    // Near the end of its patience the bubble's ring has shrunk and the customer raises its arms.
+    Cus* first = line[0];
+    ASSERT_TRUE(runUntil([&] { return first->stage() == 6; }, 8 * first->stageLength()));
+    const Picture angry = shoot("angry");
+    EXPECT_GT(changedAround(queued, angry, places[0], bubble, scale), 100 * scale * scale);
+    EXPECT_GT(changedAround(queued, angry, places[0], figure, scale), 50 * scale * scale);
+
+    ASSERT_TRUE(runUntil([&] { return first->state() == Cus::ACT; }, 3 * first->stageLength()));
+    const Picture leaving = shoot("leaving-angry");
+    // The bubble is gone.
+    EXPECT_GT(changedAround(angry, leaving, places[0], bubble, scale), 1500 * scale * scale);
+
+    // The next one moves up and orders; she brings its flowers in paper and it leaves happy.
+    ASSERT_TRUE(runUntil([&] { return line[0] != nullptr && line[0] != first && line[0]->state() == Cus::BUBBLE; },
+                         200));
+    Cus* next = line[0];
+    const Order wanted = *next->order();
+    ASSERT_EQ(wanted.type, Order::PLANT);
+    for (const FloorObject* object : {static_cast<const FloorObject*>(game->getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]),
+                                      static_cast<const FloorObject*>(game->tool(wanted.wrap)),
+                                      static_cast<const FloorObject*>(game->counter())}) {
+        const engine::Point at = object->touchPoint();
+        app.tap(at.x, at.y);
+    }
+    ASSERT_TRUE(runUntil([&] { return next->state() == Cus::ACT; }, 600));
+    app.step(5);
+    const Picture served = shoot("served");
+    EXPECT_GT(changedAround(leaving, served, places[0], bubble, scale), 300 * scale * scale);
+    app.stage().removeChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CustomersPictures, ::testing::Values(1, 2));
+
+}  // namespace
+}  // namespace petalia::test
