@@ -115,6 +115,8 @@ struct DayFigures {
     int frames = 0;
     int dayExp = 0;
     int dayGold = 0;
+    int served = 0;
+    int lost = 0;
 };
 
 }  // namespace
@@ -177,6 +179,8 @@ int main(int argc, char** argv) {
         figures.cpu = cpuSeconds() - start;
         figures.dayExp = game->getDayExp();
         figures.dayGold = game->getDayGold();
+        figures.served = game->cusServed();
+        figures.lost = game->cusLost();
         results.push_back(figures);
         for (int i = 0; i < 100; ++i) frame();  // the end of the day's delayed calls
     }
@@ -186,7 +190,11 @@ int main(int argc, char** argv) {
     int frames = 0;
     long long exp = 0;
     long long gold = 0;
+    int served = 0;
+    int lost = 0;
     for (const auto& r : results) {
+        served += r.served;
+        lost += r.lost;
         cpu += r.cpu;
         best = std::min(best, r.cpu);
         frames += r.frames;
@@ -194,8 +202,9 @@ int main(int argc, char** argv) {
         gold += r.dayGold;
     }
     const double meanMs = 1000 * cpu / days;
-    std::printf("busy day: %d days of %d frames on average, skeletons %s, auto-player earning %lld gold and %lld exp a day\n",
-                days, frames / days, loaded ? "on" : "off", gold / days, exp / days);
+    std::printf("busy day: %d days of %d frames on average, skeletons %s; a day's play: %d customers served and %d lost, "
+                "%lld gold, %lld exp\n",
+                days, frames / days, loaded ? "on" : "off", served / days, lost / days, gold / days, exp / days);
     std::printf("busy day: %.2f ms CPU per day on average, best %.2f ms; %.0f times real time (a day is %.0f s)\n",
                 meanMs, 1000 * best, kDaySeconds * 1000 / meanMs, kDaySeconds);
     std::printf("goal: at most %.0f ms per day: %s\n", kGoalMillisecondsPerDay,

@@ -453,6 +453,11 @@ bool AutoPlayer::tapControl(const std::string& name) {
 }
 
 void AutoPlayer::playScreen(InGame& game) {
+    // A pause is the watcher's: it lasts as long as they like and is no stall.
+    if (game.paused()) {
+        ++_progressFrame;
+        return;
+    }
     if (_daysPlayed >= _days) {
         // The last result's save went out when it opened; quit once it is answered.
         if (!ConnectMgr::hasInstance() || !ConnectMgr::getInstance().inFlight()) {
