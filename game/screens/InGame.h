@@ -350,6 +350,8 @@ private:
     void initMoveCus();
     void advanceSpawner();
     void makeOneCus();
+    /// Every customer back in the pool at its creation index, the waiting line empty.
+    void returnAllCus();
     void updateCustomers();
     void updateWorkers();
     [[nodiscard]] bool workersClear() const;

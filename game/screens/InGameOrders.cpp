@@ -190,7 +190,9 @@ void InGame::initCus() {
     _cusTime = _cusMaxTime - kFirstArrival;
     _popNum.set(0);
     _popNum.increment(rep);
+    // A rebuild in the middle of a day (a day given up) leaves nobody on the floor.
     for (Cus* cus : _vCusTest) cus->init();
+    returnAllCus();
 }
 
 void InGame::initMoveCus() {
@@ -198,11 +200,12 @@ void InGame::initMoveCus() {
     _cusOutCnt = 0;
     _cusServed = 0;
     _cusLost = 0;
-    _vCusPool.clear();
-    for (Cus* cus : _vCusTest) {
-        cus->destroy();
-        _vCusPool.push_back(cus);
-    }
+    for (Cus* cus : _vCusTest) cus->destroy();
+    returnAllCus();
+}
+
+void InGame::returnAllCus() {
+    _vCusPool.assign(_vCusTest.begin(), _vCusTest.end());
     _vCus.clear();
     _waitCus = {};
     _waitLock = false;

@@ -366,5 +366,43 @@ TEST_F(Customers, NothingToOrderSendsTheCustomerOut) {
     EXPECT_EQ(game->cusServed(), 0);
 }
 
+// A customer leaving frees only the place it still holds; and a day given up takes everyone
+// off the floor, their pending calls with them.
+TEST_F(Customers, LeavingFreesOnlyItsOwnPlaceAndAGivenUpDayEmptiesTheFloor) {
+    startDay(std::string(ItemMgr::START_ITEMS), kNothingPlaced);
+    for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18), drawFor(17, 19), 0.001}) random.push(r);
+    ASSERT_TRUE(stepUntil([&] { return firstInLine() != nullptr && firstInLine()->state() == Cus::BUBBLE; }, 1500));
+    Cus* waiting = firstInLine();
+    // Another one has stepped onto place 1 meanwhile.
+    Cus* other = game->getVCusTest()[0];
+    game->setWaitCus(1, other);
+    ASSERT_TRUE(stepUntil([&] { return waiting->state() == Cus::ACT; }, waiting->patienceLeft() + 1));
+    ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 60));
+    EXPECT_EQ(firstInLine(), other);
+    game->setWaitCus(1, nullptr);
+
+    // The next one comes in at frame 600; it is angry and vanishing when the day is given up.
+    for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18), drawFor(17, 19), 0.001}) random.push(r);
+    ASSERT_TRUE(stepUntil([&] { return firstInLine() != nullptr && firstInLine()->state() == Cus::ACT; }, 2500));
+    Cus* leaving = firstInLine();
+    const int out = game->cusOutCount();
+    game->homeGame();
+    EXPECT_EQ(game->gameState(), InGame::GAME_SHOP);
+    EXPECT_TRUE(game->getVCus().empty());
+    EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{}));
+    EXPECT_FALSE(leaving->visible());
+    app.step(90);
+    EXPECT_EQ(game->cusOutCount(), out);
+    EXPECT_EQ(game->dumpDay()["customers"], nlohmann::json::array());
+
+    // The next day starts with the whole pool and fresh totals.
+    game->endShop();
+    ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 60));
+    EXPECT_EQ(game->cusCount(), 0);
+    EXPECT_EQ(game->cusOutCount(), 0);
+    ASSERT_TRUE(stepUntil([&] { return game->cusCount() == 1; }, 70));
+    EXPECT_EQ(game->getVCus().front()->state(), Cus::WALK);
+}
+
 }  // namespace
 }  // namespace petalia::test
