@@ -16,6 +16,7 @@ public:
 
     void advanceTime(double seconds) override;
     [[nodiscard]] bool isComplete() const;
+    [[nodiscard]] bool isFinished() const override { return isComplete(); }
     void setRepeatCount(int count) { _repeatCount = count; }
     /// Ties the call to an owner's life (see `LifeToken`): once the owner is gone the call
     /// never runs again and counts as complete, so its juggler drops it.

@@ -45,12 +45,15 @@ void Juggler::remove(const Animatable* object) {
     if (object == nullptr) {
         return;
     }
+    bool found = false;
     for (Entry& e : _entries) {
         if (e.object == object) {
             e.object = nullptr;  // swept after the current advance (or right away when idle)
+            found = true;
         }
     }
-    if (_advancing == 0) {
+    // Clips are taken out of jugglers they are not in all the time: no sweep for nothing.
+    if (found && _advancing == 0) {
         std::erase_if(_entries, [](const Entry& e) { return e.object == nullptr; });
     }
 }
@@ -142,16 +145,6 @@ Juggler::ObjectId Juggler::repeatCall(std::function<void()> call, double interva
     return add(std::move(delayed));
 }
 
-bool Juggler::isFinished(const Animatable& object) {
-    if (const auto* tween = dynamic_cast<const Tween*>(&object)) {
-        return tween->isComplete();
-    }
-    if (const auto* call = dynamic_cast<const DelayedCall*>(&object)) {
-        return call->isComplete();
-    }
-    return false;
-}
-
 void Juggler::advanceTime(double seconds) {
     if (!(seconds >= 0.0)) {
         return;
@@ -176,7 +169,7 @@ void Juggler::advanceTime(double seconds) {
             return;
         }
         // The call may have added entries (moving the vector) or removed this one.
-        if (_entries[i].object != nullptr && !_entries[i].life.expired() && isFinished(*object)) {
+        if (_entries[i].object != nullptr && !_entries[i].life.expired() && object->isFinished()) {
             _entries[i].object = nullptr;
         }
     }

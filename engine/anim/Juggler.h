@@ -98,7 +98,6 @@ private:
     };
 
     ObjectId addEntry(Animatable* object, std::unique_ptr<Animatable> owned);
-    [[nodiscard]] static bool isFinished(const Animatable& object);
 
     std::vector<Entry> _entries;
     ObjectId _nextId = 1;

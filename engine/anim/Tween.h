@@ -57,6 +57,7 @@ public:
 
     [[nodiscard]] DisplayObject* target() const { return _target; }
     [[nodiscard]] bool isComplete() const;
+    [[nodiscard]] bool isFinished() const override { return isComplete(); }
     [[nodiscard]] double totalTime() const { return _totalTime; }
     /// Seconds into the current pass; negative while the delay (or a repeat delay) runs.
     [[nodiscard]] double currentTime() const { return _currentTime; }

@@ -23,8 +23,8 @@ void DisplayObject::setRotation(float radians) {
     if (!std::isfinite(radians)) {
         return;
     }
-    radians = std::remainder(radians, 2.0f * pi);
-    _rotation = radians;
+    // remainder() leaves angles in −π..π as they are; most setters already pass such angles.
+    _rotation = radians >= -pi && radians <= pi ? radians : std::remainder(radians, 2.0f * pi);
 }
 
 void DisplayObject::setAlpha(float alpha) {
@@ -148,6 +148,34 @@ bool DisplayObject::setProperty(std::string_view name, float value) {
 
 EventDispatcher* DisplayObject::bubbleParent() const {
     return _parent;
+}
+
+int DisplayObject::subtreeListenerCount(std::string_view type) const {
+    for (const ListenerCount& c : _subtreeListeners) {
+        if (c.type == type) return c.count;
+    }
+    return 0;
+}
+
+void DisplayObject::listenersChanged(std::string_view type, int delta) {
+    for (DisplayObject* node = this; node != nullptr; node = node->_parent) node->countSubtreeListeners(type, delta);
+}
+
+void DisplayObject::addSubtreeListeners(const DisplayObject& subtree, int sign) {
+    for (const ListenerCount& c : subtree._subtreeListeners) {
+        for (DisplayObject* node = this; node != nullptr; node = node->_parent) node->countSubtreeListeners(c.type, sign * c.count);
+    }
+}
+
+void DisplayObject::countSubtreeListeners(std::string_view type, int delta) {
+    const auto found = std::find_if(_subtreeListeners.begin(), _subtreeListeners.end(),
+                                    [type](const ListenerCount& c) { return c.type == type; });
+    if (found == _subtreeListeners.end()) {
+        if (delta > 0) _subtreeListeners.push_back({std::string(type), delta});
+        return;
+    }
+    found->count += delta;
+    if (found->count <= 0) _subtreeListeners.erase(found);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -99,12 +100,27 @@ public:
     /// The stage owning this root, if this object is the root of a stage's tree.
     [[nodiscard]] virtual Stage* ownStage() { return nullptr; }
 
+    /// Whether this object or one of its descendants has a listener of `type` (broadcasts
+    /// pass by the branches that have none).
+    [[nodiscard]] bool hasListenerInSubtree(std::string_view type) const { return subtreeListenerCount(type) > 0; }
+    /// How many listeners of `type` this object and its descendants have.
+    [[nodiscard]] int subtreeListenerCount(std::string_view type) const;
+
 protected:
     [[nodiscard]] EventDispatcher* bubbleParent() const override;
+    void listenersChanged(std::string_view type, int delta) override;
 
 private:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* parent) { _parent = parent; }
+    /// Adds the listener counts of a subtree joining (+1) or leaving (−1) to this object and its ancestors.
+    void addSubtreeListeners(const DisplayObject& subtree, int sign);
+    void countSubtreeListeners(std::string_view type, int delta);
+
+    struct ListenerCount {
+        std::string type;
+        int count;
+    };
 
     float _x = 0.0f;
     float _y = 0.0f;
@@ -120,6 +136,7 @@ private:
     std::string _name;
     ColorTransform _colorTransform;
     DisplayObjectContainer* _parent = nullptr;
+    std::vector<ListenerCount> _subtreeListeners;  // listeners of this object and its descendants, by type
 };
 
 }  // namespace engine

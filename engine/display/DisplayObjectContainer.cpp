@@ -26,6 +26,7 @@ void DisplayObjectContainer::addChildAtImpl(std::unique_ptr<DisplayObject> child
     index = std::min(index, _children.size());
     raw->setParent(this);
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    addSubtreeListeners(*raw, 1);
 
     const auto life = raw->lifeWatch();
     raw->dispatchEventWith(Event::ADDED, true);
@@ -75,6 +76,7 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
     std::unique_ptr<DisplayObject> owned = std::move(_children[static_cast<std::size_t>(index)]);
     _children.erase(_children.begin() + index);
     owned->setParent(nullptr);
+    addSubtreeListeners(*owned, -1);
     return owned;
 }
 
@@ -257,14 +259,24 @@ void DisplayObjectContainer::render(RenderContext& context) {
 
 void DisplayObjectContainer::collectListeners(std::string_view type,
                                               std::vector<std::pair<DisplayObject*, std::weak_ptr<const void>>>& out) {
-    if (hasEventListener(type)) {
+    // Listeners are few and most branches hold none: the walk goes only where the counts say
+    // there are some, and stops once it has found them all.
+    int remaining = subtreeListenerCount(type);
+    if (remaining > 0 && hasEventListener(type)) {
         out.emplace_back(this, lifeWatch());
+        remaining -= listenerCount(type);
     }
-    for (const auto& child : _children) {
-        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+    for (std::size_t i = 0; i < _children.size() && remaining > 0; ++i) {
+        DisplayObject* child = _children[i].get();
+        const int inChild = child->subtreeListenerCount(type);
+        if (inChild == 0) {
+            continue;
+        }
+        remaining -= inChild;
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child)) {
             container->collectListeners(type, out);
-        } else if (child->hasEventListener(type)) {
-            out.emplace_back(child.get(), child->lifeWatch());
+        } else {
+            out.emplace_back(child, child->lifeWatch());
         }
     }
 }

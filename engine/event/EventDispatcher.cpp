@@ -23,6 +23,7 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(std::string_view t
     }
     const ListenerId id = nextListenerId();
     _entries.push_back(std::make_shared<Entry>(Entry{id, std::string(type), std::move(listener)}));
+    listenersChanged(type, 1);
     return id;
 }
 
@@ -60,21 +61,30 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
         return false;
     }
     (*it)->removed = true;
+    const std::shared_ptr<Entry> removed = *it;
     _entries.erase(it);
+    listenersChanged(removed->type, -1);
     return true;
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
-    std::erase_if(_entries, [type](const std::shared_ptr<Entry>& e) {
+    std::vector<std::shared_ptr<Entry>> removed;
+    std::erase_if(_entries, [type, &removed](const std::shared_ptr<Entry>& e) {
         if (type.empty() || e->type == type) {
             e->removed = true;
+            removed.push_back(e);
             return true;
         }
         return false;
     });
+    for (const auto& entry : removed) listenersChanged(entry->type, -1);
 }
 
-bool EventDispatcher::hasEventListener(std::string_view type) const {
+int EventDispatcher::listenerCount(std::string_view type) const {
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; }));
+}
+
+bool EventDispatcher::hasListenerOf(std::string_view type) const {
     return std::any_of(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; });
 }
 

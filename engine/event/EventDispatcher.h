@@ -87,7 +87,9 @@ public:
     bool removeEventListener(ListenerId id);
     /// Removes every listener of `type`, or every listener at all when `type` is empty.
     void removeEventListeners(std::string_view type = {});
-    [[nodiscard]] bool hasEventListener(std::string_view type) const;
+    [[nodiscard]] bool hasEventListener(std::string_view type) const { return !_entries.empty() && hasListenerOf(type); }
+    /// How many listeners of `type` this object has.
+    [[nodiscard]] int listenerCount(std::string_view type) const;
 
     /// Sends `event` to this object (and up the parent chain when it bubbles).
     void dispatchEvent(Event& event);
@@ -100,6 +102,8 @@ public:
 protected:
     /// The next object of the bubbling chain (display objects answer their parent).
     [[nodiscard]] virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    /// Told after `delta` listeners of `type` were added (positive) or removed (negative).
+    virtual void listenersChanged(std::string_view /*type*/, int /*delta*/) {}
 
 private:
     struct Entry {
@@ -109,6 +113,7 @@ private:
         bool removed = false;
     };
 
+    [[nodiscard]] bool hasListenerOf(std::string_view type) const;
     /// Runs this object's listeners of the event's type; false when the object died meanwhile.
     bool invokeListeners(Event& event);
 

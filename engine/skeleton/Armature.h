@@ -62,12 +62,20 @@ public:
 
 private:
     friend class Animation;
+    friend class Factory;
     friend class WorldClock;
 
     // Hooks of the animation.
     void animationStarted();
-    void keyframesPassed(double from, double to, bool includeEnd);
-    void passFinished(bool last);
+    // Called for every pass of every armature: most have nothing to report, and say so inline.
+    void keyframesPassed(double from, double to, bool includeEnd) {
+        if (_startsChildAnimations || _hasFrameEvents) reportKeyframes(from, to, includeEnd);
+    }
+    void passFinished(bool last) {
+        if (hasEventListener(LOOP_COMPLETE) || (last && hasEventListener(COMPLETE))) queuePassEvents(last);
+    }
+    void reportKeyframes(double from, double to, bool includeEnd);
+    void queuePassEvents(bool last);
 
     void updatePose();
 
@@ -76,8 +84,12 @@ private:
     std::vector<std::unique_ptr<Bone>> _bones;
     std::vector<std::unique_ptr<Slot>> _slots;
     Animation _animation;
+    std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
     std::vector<TransformData> _poseScratch;  // kept between advances to spare an allocation each frame
+    bool _startsChildAnimations = false;       // whether the current animation's display keys start any
+    bool _hasFrameEvents = false;              // whether the current animation has event keyframes
+    bool _bonesAtRest = false;                 // every bone was last posed at its bind pose
     WorldClock* _clock = nullptr;
 };
 

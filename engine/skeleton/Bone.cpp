@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine::skeleton {
 
@@ -21,11 +22,18 @@ void axisAngles(const Matrix& m, double& skX, double& skY) {
 }  // namespace
 
 Matrix matrixOf(const TransformData& t) {
-    const double skX = t.skX * kRadiansPerDegree;
-    const double skY = t.skY * kRadiansPerDegree;
-    return {static_cast<float>(std::cos(skY) * t.scX), static_cast<float>(std::sin(skY) * t.scX),
-            static_cast<float>(-std::sin(skX) * t.scY), static_cast<float>(std::cos(skX) * t.scY),
-            static_cast<float>(t.x), static_cast<float>(t.y)};
+    // Single precision, as the matrix keeps it; unsheared axes (the usual case) turn by one
+    // angle, so one sine and cosine serve both.
+    const float skY = static_cast<float>(t.skY * kRadiansPerDegree);
+    const float cosY = std::cos(skY);
+    const float sinY = std::sin(skY);
+    const bool sheared = t.skX != t.skY;
+    const float skX = static_cast<float>(t.skX * kRadiansPerDegree);
+    const float cosX = sheared ? std::cos(skX) : cosY;
+    const float sinX = sheared ? std::sin(skX) : sinY;
+    const auto scX = static_cast<float>(t.scX);
+    const auto scY = static_cast<float>(t.scY);
+    return {cosY * scX, sinY * scX, -sinX * scY, cosX * scY, static_cast<float>(t.x), static_cast<float>(t.y)};
 }
 
 Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent), _local(data.transform) { pose(_local); }
@@ -48,25 +56,36 @@ void Bone::setVisible(bool visible) {
 }
 
 void Bone::pose(const TransformData& local) {
+    // Most bones hold still from frame to frame: the same pose under the same parent pose
+    // gives the same global matrix, without the trigonometry.
+    const std::uint32_t parentVersion = _parent != nullptr ? _parent->_poseVersion : 0;
+    if (_posed && local == _local && parentVersion == _parentVersionUsed) return;
     _local = local;
-    if (_parent == nullptr) {
-        _global = matrixOf(local);
-        return;
-    }
+    _parentVersionUsed = parentVersion;
+    _posed = true;
+    _global = globalFor(local);
+    ++_poseVersion;
+}
+
+Matrix Bone::globalFor(const TransformData& local) const {
+    if (_parent == nullptr) return matrixOf(local);
     const Matrix& parent = _parent->_global;
-    double parentSkX = 0.0;
-    double parentSkY = 0.0;
-    axisAngles(parent, parentSkX, parentSkY);
+    // The parent's angles are needed only when one of its turn and scale passes on without the other.
+    const auto parentAngles = [&parent] {
+        std::pair<double, double> angles;
+        axisAngles(parent, angles.first, angles.second);
+        return angles;
+    };
 
     if (_data.inheritScale) {
         TransformData own = local;
         if (!_data.inheritRotation) {
             // Undo the parent's turn so that only its scale and position carry over.
+            const double parentSkY = parentAngles().second;
             own.skX -= parentSkY;
             own.skY -= parentSkY;
         }
-        _global = matrixOf(own) * parent;
-        return;
+        return matrixOf(own) * parent;
     }
     // Without the parent's scale: the position goes through the parent's full transform, the
     // angles add up, the scale is the bone's own.
@@ -75,10 +94,11 @@ void Bone::pose(const TransformData& local) {
     own.x = origin.x;
     own.y = origin.y;
     if (_data.inheritRotation) {
+        const auto [parentSkX, parentSkY] = parentAngles();
         own.skX += parentSkX;
         own.skY += parentSkY;
     }
-    _global = matrixOf(own);
+    return matrixOf(own);
 }
 
 }  // namespace engine::skeleton

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/skeleton/SkeletonData.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] const TransformData& local() const { return _local; }
     /// From this bone's space to the armature's space, as of the armature's last advance.
     [[nodiscard]] const Matrix& globalMatrix() const { return _global; }
+    /// Changes whenever the global transform is worked out anew.
+    [[nodiscard]] std::uint32_t poseVersion() const { return _poseVersion; }
     /// The bone's origin in the armature's space.
     [[nodiscard]] Point globalPosition() const { return {_global.tx, _global.ty}; }
     /// The direction of the bone's x axis in the armature's space, in radians.
@@ -47,11 +50,15 @@ private:
     void attach(Slot& slot) { _slots.push_back(&slot); }
     /// Sets the local pose and recomputes the global transform; the parent must be up to date.
     void pose(const TransformData& local);
+    [[nodiscard]] Matrix globalFor(const TransformData& local) const;
 
     const BoneData& _data;
     Bone* _parent;
     TransformData _local;
     Matrix _global;
+    std::uint32_t _parentVersionUsed = 0;  // the parent's pose version that _global was computed under
+    std::uint32_t _poseVersion = 0;
+    bool _posed = false;
     bool _visible = true;
     std::vector<Slot*> _slots;
 };

@@ -114,6 +114,7 @@ std::unique_ptr<Armature> Factory::build(Build& context, const ArmatureData& dat
                 std::unique_ptr<Armature> child = build(context, *nested, depth + 1);
                 Armature* raw = child.get();
                 slot.addDisplay(display, std::move(child), raw);
+                armature->_nested.push_back(raw);
             } else {
                 slot.addDisplay(display, nullptr, nullptr);
             }

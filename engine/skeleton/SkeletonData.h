@@ -16,6 +16,8 @@ struct TransformData {
     double skY = 0.0;
     double scX = 1.0;
     double scY = 1.0;
+
+    friend bool operator==(const TransformData&, const TransformData&) = default;
 };
 
 struct BoneData {

@@ -18,17 +18,18 @@ struct RotationScaleRotation {
     float innerRotation;
 };
 
+// In single precision, which is what the nodes keep: the double functions cost twice as much
+// for digits the floats then drop.
 RotationScaleRotation decompose(const Matrix& m) {
-    const double e = (m.a + m.d) / 2.0;
-    const double f = (m.a - m.d) / 2.0;
-    const double g = (m.b + m.c) / 2.0;
-    const double h = (m.b - m.c) / 2.0;
-    const double q = std::hypot(e, h);
-    const double r = std::hypot(f, g);
-    const double a1 = std::atan2(g, f);
-    const double a2 = std::atan2(h, e);
-    return {static_cast<float>((a2 + a1) / 2.0), static_cast<float>(q + r), static_cast<float>(q - r),
-            static_cast<float>((a2 - a1) / 2.0)};
+    const float e = (m.a + m.d) / 2.0f;
+    const float f = (m.a - m.d) / 2.0f;
+    const float g = (m.b + m.c) / 2.0f;
+    const float h = (m.b - m.c) / 2.0f;
+    const float q = std::hypot(e, h);
+    const float r = std::hypot(f, g);
+    const float a1 = std::atan2(g, f);
+    const float a2 = std::atan2(h, e);
+    return {(a2 + a1) / 2.0f, q + r, q - r, (a2 - a1) / 2.0f};
 }
 
 }  // namespace
@@ -39,9 +40,7 @@ Slot::Slot(const SlotData& data, Bone& bone, Sprite& node)
     _node.setName(data.name);
 }
 
-void Slot::setDisplayIndex(int index) {
-    const int next = index < 0 ? -1 : index;
-    if (next == _displayIndex) return;
+void Slot::showDisplay(int next) {
     _displayIndex = next;
     for (std::size_t i = 0; i < _displays.size(); ++i) {
         if (_displays[i].object != nullptr) _displays[i].object->setVisible(static_cast<int>(i) == _displayIndex);
@@ -76,20 +75,22 @@ Armature* Slot::childArmatureAt(int index) const {
 void Slot::addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> object, Armature* armature) {
     DisplayObject* raw = object ? _inner->addChild(std::move(object)) : nullptr;
     if (raw != nullptr) raw->setVisible(static_cast<int>(_displays.size()) == _displayIndex);
-    _displays.push_back(Display{&data, raw, armature});
+    _displays.push_back(Display{&data, raw, armature, matrixOf(data.transform)});
     refreshVisibility();
 }
 
-void Slot::updateTransform() {
+void Slot::place() {
     if (_displayIndex < 0 || static_cast<std::size_t>(_displayIndex) >= _displays.size()) return;
     const Display& shown = _displays[static_cast<std::size_t>(_displayIndex)];
-    const Matrix world = matrixOf(shown.data->transform) * _bone.globalMatrix();
+    const Matrix world = shown.transform * _bone.globalMatrix();
     const RotationScaleRotation parts = decompose(world);
     _node.setPosition(world.tx, world.ty);
     _node.setRotation(parts.outerRotation);
     _node.setScaleX(parts.scaleX);
     _node.setScaleY(parts.scaleY);
     _inner->setRotation(parts.innerRotation);
+    _placed = Placement{_displayIndex, _bone.poseVersion(), _node.x(), _node.y(), _node.rotation(), _node.scaleX(),
+                        _node.scaleY(), _inner->rotation()};
 }
 
 void Slot::refreshVisibility() { _node.setVisible(_visible && _bone.visible() && display() != nullptr); }

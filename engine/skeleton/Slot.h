@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/skeleton/Bone.h"
 #include "engine/skeleton/SkeletonData.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,9 @@ public:
     /// with a display timeline for this slot sets it on every advance; starting an animation
     /// returns it to the data's value.
     [[nodiscard]] int displayIndex() const { return _displayIndex; }
-    void setDisplayIndex(int index);
+    void setDisplayIndex(int index) {
+        if ((index < 0 ? -1 : index) != _displayIndex) showDisplay(index < 0 ? -1 : index);
+    }
     [[nodiscard]] std::size_t displayCount() const { return _displays.size(); }
 
     /// Hides or shows the slot regardless of its display index.
@@ -57,13 +62,40 @@ private:
         const DisplayData* data = nullptr;
         DisplayObject* object = nullptr;  ///< owned by the slot's inner container; null draws nothing
         Armature* armature = nullptr;     ///< the same object when it is a nested armature
+        Matrix transform;                 ///< of data->transform, worked out once
     };
+
+    /// What `updateTransform` last wrote, and from what.
+    struct Placement {
+        int displayIndex = -1;
+        std::uint32_t boneVersion = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float rotation = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float innerRotation = 0.0f;
+    };
+    [[nodiscard]] bool nodesHold(const Placement& placement) const {
+        return _node.x() == placement.x && _node.y() == placement.y && _node.rotation() == placement.rotation &&
+               _node.scaleX() == placement.scaleX && _node.scaleY() == placement.scaleY &&
+               _inner->rotation() == placement.innerRotation;
+    }
 
     /// Adds the next display; `object` may be null for a display that draws nothing.
     void addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> object, Armature* armature);
     void resetDisplayIndex() { setDisplayIndex(_data.displayIndex); }
-    /// Places the shown display at its bone's current global transform.
-    void updateTransform();
+    /// Places the shown display at its bone's current global transform. The placement follows
+    /// from the display shown and the bone's pose alone: when neither changed and nobody moved
+    /// the nodes since, they already hold it.
+    void updateTransform() {
+        if (!_placed || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
+            !nodesHold(*_placed)) {
+            place();
+        }
+    }
+    void place();
+    void showDisplay(int index);
     void refreshVisibility();
 
     const SlotData& _data;
@@ -73,6 +105,7 @@ private:
     std::vector<Display> _displays;
     int _displayIndex;
     bool _visible = true;
+    std::optional<Placement> _placed;
 };
 
 }  // namespace engine::skeleton

@@ -129,10 +129,9 @@ std::string TextureAtlas::label() const {
 
 std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
     std::vector<std::string> names;
-    for (const auto& [name, texture] : _textures) {
-        if (std::string_view(name).starts_with(prefix)) {
-            names.push_back(name);
-        }
+    // The map is in byte order, so the names with this prefix lie in one run from its lower bound.
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && std::string_view(it->first).starts_with(prefix); ++it) {
+        names.push_back(it->first);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return lessCaseInsensitive(a, b); });
     return names;

@@ -85,6 +85,47 @@ TEST(Container, StageEventsReachTheWholeSubtree) {
     EXPECT_EQ(seen, (std::vector<std::string>{"leaf added", "leaf removed"}));
 }
 
+TEST(Container, BroadcastsReachListenersInTreeOrderWhereverTheyJoinedOrMoved) {
+    // Broadcasts skip branches without listeners of the type, so the tree must keep track of
+    // listeners added deep inside, brought in with a subtree, moved away, or removed.
+    Sprite root;
+    std::string seen;
+    const auto tag = [&seen](const char* name) { return [&seen, name](Event&) { seen += name; }; };
+    auto* left = root.addChild(std::make_unique<Sprite>());
+    auto* right = root.addChild(std::make_unique<Sprite>());
+    Quad* deep = left->addChild(std::make_unique<Sprite>())->addChild(named("deep"));
+    deep->addEventListener(Event::ENTER_FRAME, tag("d"));
+    auto branch = std::make_unique<Sprite>();
+    branch->addChild(named("leaf"))->addEventListener(Event::ENTER_FRAME, tag("l"));
+    branch->addEventListener(Event::CHANGE, tag("x"));  // another type: never sent here
+    Sprite* joined = right->addChild(std::move(branch));
+    root.addEventListener(Event::ENTER_FRAME, tag("r"));
+    const auto broadcast = [&] {
+        seen.clear();
+        EnterFrameEvent tick(0.0);
+        root.broadcastEvent(tick);
+        return seen;
+    };
+    EXPECT_EQ(broadcast(), "rdl");
+
+    left->moveChild(joined);  // now after the branch holding "deep"
+    EXPECT_EQ(broadcast(), "rdl");
+    root.setChildIndex(right, 0);
+    left->setChildIndex(joined, 0);
+    EXPECT_EQ(broadcast(), "rld");
+
+    std::unique_ptr<DisplayObject> away = left->removeChild(joined);
+    EXPECT_EQ(broadcast(), "rd");
+    const EventDispatcher::ListenerId id = deep->addEventListener(Event::ENTER_FRAME, tag("e"));
+    EXPECT_EQ(broadcast(), "rde");
+    EXPECT_TRUE(deep->removeEventListener(id));
+    deep->removeEventListeners(Event::ENTER_FRAME);
+    EXPECT_EQ(broadcast(), "r");
+    EXPECT_FALSE(left->hasListenerInSubtree(Event::ENTER_FRAME));
+    right->addChild(std::move(away));
+    EXPECT_EQ(broadcast(), "rl");
+}
+
 TEST(Container, ListenerOfRemovalMayDestroyTheChildFirst) {
     Sprite root;
     Quad* q = root.addChild(named("q"));

@@ -263,6 +263,41 @@ TEST(ArmatureBones, SlotImageFollowsASkewedBoneExactly) {
     EXPECT_GT(std::abs(expected.a * expected.c + expected.b * expected.d), 0.1f);  // the axes really are sheared
 }
 
+TEST(ArmatureBones, PosesFollowTheParentEveryFrameAndHeldPosesSurviveHandMovedNodes) {
+    // Only the parent bone has a timeline; its child and the child's slot must follow it, and
+    // come back to rest with an animation that moves nothing.
+    Factory factory;
+    ASSERT_TRUE(factory.parseSkeletonData(R"({"frameRate": 8, "armature": [{"name": "a",
+        "bone": [{"name": "p"}, {"name": "c", "parent": "p", "transform": {"x": 4}}],
+        "slot": [{"name": "s", "parent": "c"}],
+        "skin": [{"slot": [{"name": "s", "display": [{"name": "a"}]}]}],
+        "animation": [
+          {"name": "slide", "duration": 4, "bone": [{"name": "p", "translateFrame": [{"duration": 4, "tweenEasing": 0}, {"duration": 0, "x": 8}]}]},
+          {"name": "rest", "duration": 2, "playTimes": 0}]}]})"));
+    ASSERT_TRUE(factory.parseTextureAtlasData(kToyAtlas, skeleton_test::blankPage(16, 16)));
+    auto armature = factory.buildArmature("a");
+    ASSERT_NE(armature, nullptr);
+    engine::skeleton::Bone* child = armature->getBone("c");
+    engine::Sprite& node = armature->getSlot("s")->node();
+    ASSERT_TRUE(armature->animation().play("slide"));
+    for (int frame = 1; frame <= 6; ++frame) {  // two frames past the end, where the pose holds
+        armature->advanceTime(kFrame);
+        const float expected = 4.0f + 2.0f * static_cast<float>(std::min(frame, 4));
+        EXPECT_FLOAT_EQ(child->globalMatrix().tx, expected) << "frame " << frame;
+        EXPECT_FLOAT_EQ(node.x(), expected) << "frame " << frame;
+    }
+    node.setPosition(100.0f, 50.0f);
+    node.setRotation(1.0f);
+    armature->advanceTime(kFrame);  // the held pose is put back on the nodes moved by hand
+    EXPECT_FLOAT_EQ(node.x(), 12.0f);
+    EXPECT_FLOAT_EQ(node.y(), 0.0f);
+    EXPECT_FLOAT_EQ(node.rotation(), 0.0f);
+    ASSERT_TRUE(armature->animation().play("rest"));
+    armature->advanceTime(kFrame);
+    EXPECT_FLOAT_EQ(child->globalMatrix().tx, 4.0f);
+    EXPECT_FLOAT_EQ(node.x(), 4.0f);
+}
+
 TEST(SkeletonFactory, RefusesBadInputAndUnknownNamesWithoutBuildingAnything) {
     Factory factory = toyFactory();
     DebugLogCapture log;
