@@ -36,7 +36,12 @@
 #include "game/objects/FloorObject.h"
 #include "game/screens/InGame.h"
 
+#include "DayBench.h"
+
 namespace {
+
+using daybench::everyItemAtItsTop;
+using daybench::everyPlacePlanted;
 
 using petalia::InGame;
 using Clock = std::chrono::steady_clock;
@@ -142,31 +147,6 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 };
-
-// Every place planted: cut flowers in the buckets, shelf plants, large plants, wreaths.
-std::string everyPlacePlanted(const petalia::PlantMgr& plants) {
-    std::vector<std::string> byKind[8];
-    for (const auto& data : plants.getCatalogue()) byKind[data.cate[0] - 'A'].push_back(data.code);
-    std::string text;
-    const auto add = [&](const std::string& code, int pos) {
-        if (!text.empty()) text += "@";
-        text += code + ",1,1,7,0," + std::to_string(pos);
-    };
-    for (int pos = 1; pos <= 9; ++pos) add(byKind[0][static_cast<std::size_t>(pos - 1)], pos);
-    for (int pos = 10; pos <= 27; ++pos) {
-        const auto& kind = byKind[1 + (pos - 10) % 5];
-        add(kind[static_cast<std::size_t>((pos - 10) / 5) % kind.size()], pos);
-    }
-    for (int pos = 28; pos <= 30; ++pos) add(byKind[6][static_cast<std::size_t>(pos - 28)], pos);
-    for (int pos = 31; pos <= 32; ++pos) add(byKind[7][static_cast<std::size_t>(pos - 31)], pos);
-    return text;
-}
-
-std::string everyItemAtItsTop(const petalia::ItemMgr& items) {
-    std::string text;
-    for (int id = 0; id < petalia::ItemMgr::MAX_ITEM; ++id) text += (id ? "," : "") + std::to_string(items.getMaxLv(id));
-    return text;
-}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
