@@ -31,35 +31,13 @@
 #include "game/objects/TableObj.h"
 #include "game/path/FloorGrid.h"
 #include "game/screens/InGame.h"
+#include "tests/support/PngPicture.h"
 
 namespace petalia::test {
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgb;
-    [[nodiscard]] std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Picture readPicture(const std::filesystem::path& path) {
-    Picture picture;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return picture;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            picture.rgb.push_back((std::uint32_t{row[x * 4]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) |
-                                  row[x * 4 + 2]);
-        }
-    }
-    SDL_FreeSurface(rgba);
-    return picture;
-}
+using testsupport::Picture;
+using testsupport::readPicture;
 
 /// A box of stage points around a point: `left`, `right`, `up` and `down` of it.
 struct Box {
