@@ -74,5 +74,39 @@ TEST(TextInputField, KeepsOneWellFormedLine) {
     EXPECT_EQ(field.text(), "ab");
 }
 
+
+TEST(TextInputField, EditsAtTheCursorByWholeCharacters) {
+    TextInputField field(8);
+    field.commit("꽃집12");
+    EXPECT_EQ(field.cursorCharacters(), 4U);
+    EXPECT_TRUE(field.moveCursor(-2));
+    field.commit("a");
+    EXPECT_EQ(field.text(), "꽃집a12");
+    // A composition shows at the cursor and freezes it until it ends.
+    field.setComposition("ㄹ");
+    EXPECT_EQ(field.displayText(), "꽃집aㄹ12");
+    EXPECT_EQ(field.displayCaret(), std::string("꽃집aㄹ").size());
+    EXPECT_FALSE(field.moveCursor(1));
+    EXPECT_FALSE(field.deleteForward());
+    field.commit("루");
+    EXPECT_EQ(field.text(), "꽃집a루12");
+    EXPECT_TRUE(field.backspace());
+    EXPECT_TRUE(field.backspace());
+    EXPECT_EQ(field.text(), "꽃집12");
+    EXPECT_TRUE(field.deleteForward());
+    EXPECT_EQ(field.text(), "꽃집2");
+    EXPECT_TRUE(field.moveCursorHome());
+    EXPECT_FALSE(field.backspace());
+    EXPECT_FALSE(field.moveCursor(-1));
+    EXPECT_TRUE(field.moveCursor(10));
+    EXPECT_EQ(field.cursor(), field.text().size());
+    EXPECT_FALSE(field.moveCursorEnd());
+    // A paste in the middle keeps only what the limit leaves room for.
+    field.moveCursor(-1);
+    field.commit("abcdefgh");
+    EXPECT_EQ(field.text(), "꽃집abcde2");
+    EXPECT_EQ(field.cursorCharacters(), 7U);
+}
+
 }  // namespace
 }  // namespace engine
