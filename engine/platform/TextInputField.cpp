@@ -29,15 +29,11 @@ std::string TextInputField::displayText() const {
 
 void TextInputField::setText(std::string_view text) {
     _composition.clear();
-    const std::string clean = cleaned(text);
-    _text = _maxChars == 0 ? clean : std::string(utf8Prefix(clean, _maxChars));
+    _text = cleaned(text);
     _cursor = _text.size();
 }
 
-void TextInputField::setMaxChars(std::size_t maxChars) {
-    _maxChars = maxChars;
-    setText(std::string(_text));
-}
+void TextInputField::setMaxChars(std::size_t maxChars) { _maxChars = maxChars; }
 
 bool TextInputField::commit(std::string_view text) {
     _composition.clear();

@@ -16,9 +16,11 @@ public:
     /// 0 means no limit.
     explicit TextInputField(std::size_t maxChars = 0) : _maxChars(maxChars) {}
 
-    /// Replaces the text (cut to the limit), puts the cursor at its end and ends any composition.
+    /// Replaces the text, puts the cursor at its end and ends any composition. The limit holds for
+    /// what is typed, not for the program's own text (a hint longer than a nickname, say): a text
+    /// at or over the limit takes no more input until it is shortened.
     void setText(std::string_view text);
-    /// Changes the limit; a longer text is cut.
+    /// Changes the limit for what is typed from now on.
     void setMaxChars(std::size_t maxChars);
 
     /// Inserts committed text (an IME commit, typed characters, a paste) at the cursor, as much
