@@ -17,6 +17,8 @@ struct ScriptedTouch {
     float x = 0.0f;
     float y = 0.0f;
     int finger = 0;
+    /// Set on a wheel line: a wheel turn of that many steps at (x, y) instead of a touch.
+    std::optional<float> wheelSteps;
 
     friend bool operator==(const ScriptedTouch&, const ScriptedTouch&) = default;
 };
@@ -34,8 +36,9 @@ struct TouchScriptResult {
     std::optional<std::string> error;    ///< "line N: ..." when a line could not be read
 };
 
-/// Parses lines `frame phase x y [finger]` with phase one of began/moved/ended (any case), and
-/// lines of typing: `frame text TEXT` (committed text), `frame edit TEXT` (an input method's
+/// Parses lines `frame phase x y [finger]` with phase one of began/moved/ended (any case),
+/// `frame wheel x y steps` (a wheel turn; positive steps scroll towards the end), and lines
+/// of typing: `frame text TEXT` (committed text), `frame edit TEXT` (an input method's
 /// composition; `frame edit` alone ends it), `frame paste TEXT`, `frame drop PATH` (a file
 /// dropped on the window) and `frame key NAME` with NAME one of backspace, delete, left, right,
 /// home, end, enter. TEXT and PATH are the rest of the line after one blank, as UTF-8.

@@ -2,6 +2,7 @@
 
 #include "engine/display/Quad.h"
 #include "engine/event/TouchEvent.h"
+#include "engine/event/WheelEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,11 @@ ScrollPane::ScrollPane(float viewWidth, float viewHeight, Axis axis)
     setClipRect(Rectangle{0.0f, 0.0f, viewWidth, viewHeight});
     addEventListener(TouchEvent::TOUCH, [this](Event& event) { onTouch(event); });
     addEventListener(Event::ENTER_FRAME, [this](Event&) { step(); });
+    addEventListener(WheelEvent::WHEEL, [this](Event& event) {
+        // A wheel step forward shows what lies further on; an outer list stays put.
+        scrollBy(-static_cast<WheelEvent&>(event).steps() * WheelEvent::POINTS_PER_STEP);
+        event.stopPropagation();
+    });
 }
 
 void ScrollPane::setContentLength(float length) {

@@ -8,7 +8,8 @@ namespace engine {
 /// along one axis. The content keeps moving after the finger lifts, with the speed it had in
 /// the last frame of the drag, losing a tenth of it every frame and stopping once it is below
 /// a point a frame; it never goes past either end (a drag or a glide against an end stops
-/// there). The children outside the window are clipped and take no touches.
+/// there). A mouse wheel over it scrolls it too. The children outside the window are clipped
+/// and take no touches.
 ///
 /// Put the scrolled children into `content()`. Touches on them bubble up to the pane, which
 /// drags; a child that acts on a tap asks `dragDistance()` whether the finger really tapped.

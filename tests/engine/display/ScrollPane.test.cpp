@@ -2,6 +2,7 @@
 
 #include "engine/backend/headless/HeadlessApp.h"
 #include "engine/display/Quad.h"
+#include "engine/event/WheelEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,14 @@ TEST(ScrollPane, AGlideStopsAtTheEndAndAHeldFingerDoesNotGlide) {
     strip.app.touch(TouchPhase::ENDED, 300.0f, 380.0f);
     strip.app.step(3);
     EXPECT_FLOAT_EQ(strip.pane->offset(), -390.0f);
+
+    // The wheel: a step forward moves on by its points, and stops at the end too.
+    strip.app.loop().pushWheel(300.0f, 380.0f, 2.0f);
+    strip.app.step();
+    EXPECT_FLOAT_EQ(strip.pane->offset(), -390.0f - 2 * WheelEvent::POINTS_PER_STEP);
+    strip.app.loop().pushWheel(300.0f, 380.0f, 100.0f);
+    strip.app.step();
+    EXPECT_FLOAT_EQ(strip.pane->offset(), -590.0f);
 }
 
 }  // namespace
