@@ -10,6 +10,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/Deco.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/FloorObject.h"
@@ -227,6 +228,7 @@ void InGame::updateGame() {
     for (FloorObject* object : _allObj) object->init();
     initFloor();
     _lumi->init();
+    for (Alba* alba : _vAlba) alba->init();
     initCus();
     if (!_friFlag) showPurse();
     const ItemMgr& items = ItemMgr::getInstance();
@@ -416,6 +418,7 @@ void InGame::gotoClear() {
     _gameState = GAME_OVER_READY;
     destroyEvent();
     _lumi->startWork(Lumi::WORK_GOOD);
+    for (Alba* alba : _vAlba) alba->startWork("good");
     _phone->init();
     const auto life = lifeWatch();
     _dayCalls.push_back(juggler().delayedCall(

@@ -26,6 +26,7 @@ class Random;
 
 namespace petalia {
 
+class Alba;
 class Alert;
 class BuyObj;
 class Counter;
@@ -174,6 +175,8 @@ public:
     [[nodiscard]] const std::vector<Flowerpot*>& getVFPotObj() const { return _vFPot; }
     [[nodiscard]] const std::vector<Wreath*>& getVWreathObj() const { return _vWreath; }
     [[nodiscard]] Phone* getPhone() const { return _phone; }
+    /// The four workers: "alba1" to "alba4", in that order.
+    [[nodiscard]] const std::vector<Alba*>& getVAlba() const { return _vAlba; }
     [[nodiscard]] engine::Image* getFloor() const { return _floor; }
     [[nodiscard]] Lumi* lumi() const { return _lumi; }
     [[nodiscard]] Table* table() const { return _table; }
@@ -300,6 +303,8 @@ public:
     [[nodiscard]] nlohmann::json dumpDay() const;
     /// The customers, the waiting line and the day's totals, as members of the day's dump.
     [[nodiscard]] nlohmann::json dumpCustomers() const;
+    /// The workers, as a member of the day's dump.
+    [[nodiscard]] nlohmann::json dumpWorkers() const;
 
 private:
     // Set-up and life cycle (InGame.cpp).
@@ -345,7 +350,7 @@ private:
     template <class T>
     T* addFloorObject(std::unique_ptr<T> object, bool check, bool depth);
 
-    // Customers and workers, who come with the next piece of the day (InGameOrders.cpp).
+    // Customers and workers (InGameOrders.cpp).
     void initCus();
     void initMoveCus();
     void advanceSpawner();
@@ -406,6 +411,7 @@ private:
     Phone* _phone = nullptr;
     Counter* _counter = nullptr;
     Lumi* _lumi = nullptr;
+    std::vector<Alba*> _vAlba;
     std::vector<std::uint64_t> _touchListeners;
 
     Destination* _nowDest = nullptr;
