@@ -56,6 +56,7 @@ void Alba::init() {
     _speed = BASE_SPEED;
     _handL = EMPTY;
     _handR = EMPTY;
+    _frm = 0;
     const ItemMgr& items = ItemMgr::getInstance();
     if (isBucketWorker() || isPotWorker()) {
         const int item = isBucketWorker() ? ItemMgr::ALBA1 : ItemMgr::ALBA2;
@@ -78,11 +79,11 @@ void Alba::init() {
     } else {
         // The delivery worker shows only while on an errand; a rebuild ends any errand.
         _level = 0;
-        _frm = 0;
         _order.reset();
         setVisible(false);
     }
-    setStyle("d");
+    // A worker not hired has no costume to put on.
+    if (visible() || isCarrier()) setStyle("d");
 }
 
 void Alba::update() {
@@ -221,6 +222,7 @@ void Alba::call() {
 }
 
 void Alba::startWork(const std::string& style) {
+    if (!visible()) return;
     if (style == "good") {
         _afterAnimation = nullptr;
         setStyle("good", "g");

@@ -35,6 +35,7 @@ constexpr double kReadyGrow = 0.7;
 constexpr double kReadyHold = 1.0;
 constexpr double kReadyShrink = 0.3;
 constexpr double kEndGameDelay = 3.0;
+constexpr double kFirstTutorialStep = 0.5;
 constexpr int kFramesPerMinute = 1800;
 constexpr int kFramesPerSecond = 30;
 constexpr int SOUND_SHOP_CLOSES = 1;
@@ -207,6 +208,7 @@ void InGame::initGame() {
     } else {
         startShop();
     }
+    chkTutorial();
     setDepOrder();
 }
 
@@ -355,7 +357,11 @@ void InGame::startGame() {
     _dcnt = 0;
     initMoveCus();
     _orderList = {};
-    initEvent();
+    if (_tutoFlag) {
+        setTutorialLater(kFirstTutorialStep);
+    } else {
+        initEvent();
+    }
 }
 
 void InGame::onGameTick(double passedTime) {
@@ -457,10 +463,6 @@ void InGame::continueGame() {
     if (_popPause != nullptr) _popPause->destroy();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().continueSound();
     if ((_gameState == GAME_PLAY || _gameState == GAME_SHOP) && _game != nullptr) _game->visibleAdMask(false);
-}
-
-void InGame::completeTuto() {
-    // The tutorial is not part of the day yet; without it there is nothing to move on.
 }
 
 void InGame::advanceClock() {

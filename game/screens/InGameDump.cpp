@@ -153,6 +153,7 @@ nlohmann::json InGame::dumpDay() const {
     day["phone"] = phone;
     day.update(dumpCustomers());
     day["workers"] = dumpWorkers();
+    day["tutorial"] = dumpTutorial();
     day.update(dumpShop());
     return day;
 }

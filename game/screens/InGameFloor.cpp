@@ -7,6 +7,7 @@
 #include "game/objects/Cus.h"
 #include "game/objects/Deco.h"
 #include "game/objects/FloorArt.h"
+#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
@@ -22,6 +23,7 @@ namespace petalia {
 
 namespace {
 constexpr int SOUND_QUEUED = 26;
+constexpr float kArrowFps = 24;
 
 struct Placed {
     float x;
@@ -157,6 +159,10 @@ void InGame::drawGame() {
         addDepthObject(cus);
     }
 
+    _arrow = addChild(std::make_unique<FloorClip>(juggler(), art().frames("arrow"), kArrowFps));
+    _arrow->setTouchable(false);
+    _arrow->hideClip();
+
     auto ready = std::make_unique<engine::Image>(art().picture("ready0000"));
     if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
     ready->setTouchable(false);
@@ -186,17 +192,19 @@ void InGame::initFloor() {
 // --- touch routing ------------------------------------------------------------------------------
 
 void InGame::initEvent() {
-    if (!_touchListeners.empty()) return;
-    for (FloorObject* object : _allObj) {
-        _touchListeners.push_back(object->addEventListener(
-            engine::TouchEvent::TOUCH, [this, object](engine::Event& event) { onFloorTouch(object, event); }));
-    }
+    for (FloorObject* object : _allObj) attachTouch(object);
+}
+
+void InGame::attachTouch(FloorObject* object) {
+    const auto has = [object](const auto& entry) { return entry.first == object; };
+    if (std::any_of(_touchListeners.begin(), _touchListeners.end(), has)) return;
+    _touchListeners.emplace_back(object, object->addEventListener(engine::TouchEvent::TOUCH, [this, object](engine::Event& event) {
+        onFloorTouch(object, event);
+    }));
 }
 
 void InGame::destroyEvent() {
-    for (std::size_t i = 0; i < _touchListeners.size() && i < _allObj.size(); ++i) {
-        _allObj[i]->removeEventListener(_touchListeners[i]);
-    }
+    for (const auto& [object, listener] : _touchListeners) object->removeEventListener(listener);
     _touchListeners.clear();
     _pressObj = nullptr;
 }

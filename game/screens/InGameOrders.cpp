@@ -83,6 +83,14 @@ int InGame::randWrapOrder() {
 
 Order InGame::getOrder(const std::string& type) {
     Order order;
+    if (_tutoFlag) {
+        // The tutorial's one customer asks for the first bucket's flowers in the wrapper.
+        order.type = Order::PLANT;
+        order.plant = _vFlower.front()->plantData();
+        order.wrap = ItemMgr::WRAPPER;
+        completeTuto();
+        return order;
+    }
     const bool byPhone = type == "phone";
     const std::string& overlap = _orderList[byPhone ? kCounterChannel : kPhoneChannel];
     const auto potOrWreath = [&](int objects) {
