@@ -201,10 +201,13 @@ void InGame::initGame() {
         if (_alert != nullptr) _alert->init("welcome", _friNick);
         destroyBuyObj();
     } else if (getLevel() <= 1) {
-        // The first day starts at once, named or not: the settings popup, where a nickname
-        // would be chosen first, is not part of the game yet (the bar's settings button still
-        // asks for it).
-        endShop();
+        // A new player names the shop first: the settings popup starts the day when it closes.
+        ConnectMgr* conn = connection();
+        if (conn != nullptr && conn->getNick().empty()) {
+            showPopup("setup");
+        } else {
+            endShop();
+        }
     } else {
         startShop();
     }
