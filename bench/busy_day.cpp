@@ -37,9 +37,10 @@ using daybench::everyItemAtItsTop;
 using daybench::everyPlacePlanted;
 
 using petalia::InGame;
+using petalia::ShopDay;
 
 constexpr double kGoalMillisecondsPerDay = 30.0;
-constexpr double kDaySeconds = InGame::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
+constexpr double kDaySeconds = ShopDay::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
 
 struct DayFigures {
     double cpu = 0;
@@ -78,13 +79,13 @@ int main(int argc, char** argv) {
     engine::DefaultRandom random(7);
     auto* game = loop.stage().addChild(std::make_unique<InGame>());
     game->setServices({&loop.juggler(), &random, &floorArt});
-    game->setLevel(20);
+    game->day().setLevel(20);
     items.setData(itemString);
     plants.setData(plantString);
     game->initialize();
 
     petalia::TapQueue taps(loop);
-    petalia::DayPlayer player(*game, taps);
+    petalia::DayPlayer player(game->day(), taps);
     const auto frame = [&] {
         (void)loop.runFrame();
         taps.afterFrame();
@@ -100,18 +101,18 @@ int main(int argc, char** argv) {
         game->updateGame();
         game->startShop();
         game->endShop();
-        while (game->gameState() != InGame::GAME_PLAY) frame();
+        while (game->day().gameState() != ShopDay::GAME_PLAY) frame();
         DayFigures figures;
         const double start = cpuSeconds();
-        while (game->gameState() == InGame::GAME_PLAY) {
+        while (game->day().gameState() == ShopDay::GAME_PLAY) {
             frame();
             ++figures.frames;
         }
         figures.cpu = cpuSeconds() - start;
-        figures.dayExp = game->getDayExp();
-        figures.dayGold = game->getDayGold();
-        figures.served = game->cusServed();
-        figures.lost = game->cusLost();
+        figures.dayExp = game->day().getDayExp();
+        figures.dayGold = game->day().getDayGold();
+        figures.served = game->day().cusServed();
+        figures.lost = game->day().cusLost();
         results.push_back(figures);
         for (int i = 0; i < 100; ++i) frame();  // the end of the day's delayed calls
     }

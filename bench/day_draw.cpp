@@ -44,6 +44,7 @@ using daybench::everyItemAtItsTop;
 using daybench::everyPlacePlanted;
 
 using petalia::InGame;
+using petalia::ShopDay;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kGoalRatio = 1.1;
@@ -205,24 +206,24 @@ int main(int argc, char** argv) {
     plants.setData(everyPlacePlanted(plants));
 
     auto* game = app.stage().addChild(std::make_unique<InGame>());
-    game->setLevel(20);
+    game->day().setLevel(20);
     game->initialize();
     game->endShop();
-    for (int i = 0; i < 120 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
-    if (game->gameState() != InGame::GAME_PLAY) {
+    for (int i = 0; i < 120 && game->day().gameState() != ShopDay::GAME_PLAY; ++i) app.step();
+    if (game->day().gameState() != ShopDay::GAME_PLAY) {
         std::printf("the day did not start\n");
         return 1;
     }
 
-    const auto& errands = game->checkObjects();
+    const auto& errands = game->day().checkObjects();
     std::size_t nextErrand = 0;
     const engine::Color stageColor = app.stage().color();
     const SDL_Color clear{engine::redOf(stageColor), engine::greenOf(stageColor), engine::blueOf(stageColor), 255};
     const std::size_t callsBefore = app.sdl().painter().batcher().drawCalls();
     Totals totals;
-    while (totals.frames < framesWanted && game->gameState() == InGame::GAME_PLAY) {
-        if (!game->clearFlag() && game->lumiPath().size() < 2 && !errands.empty()) {
-            game->orderMoveLumi(errands[nextErrand % errands.size()]);
+    while (totals.frames < framesWanted && game->day().gameState() == ShopDay::GAME_PLAY) {
+        if (!game->day().clearFlag() && game->day().lumiPath().size() < 2 && !errands.empty()) {
+            game->day().orderMoveLumi(errands[nextErrand % errands.size()]);
             nextErrand += 7;  // a stride coprime with the destinations walks all of them
         }
         // The two frames alternate, so that the machine's drift falls on both alike.
