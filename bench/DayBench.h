@@ -16,6 +16,8 @@
 #include "engine/texture/TextureAtlas.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
+#include "game/objects/FloorObject.h"
+#include "game/screens/InGame.h"
 
 namespace daybench {
 
@@ -94,5 +96,58 @@ inline std::string everyItemAtItsTop(const petalia::ItemMgr& items) {
     }
     return text;
 }
+
+/// Every item at its highest level and every place planted, as the two strings the managers
+/// take (kept, so that each day can start from them again).
+struct BusyShop {
+    std::string items;
+    std::string plants;
+
+    static BusyShop stock(petalia::ItemMgr& itemMgr, petalia::PlantMgr& plantMgr) {
+        itemMgr.init();
+        plantMgr.init();
+        BusyShop shop{everyItemAtItsTop(itemMgr), everyPlacePlanted(plantMgr)};
+        shop.restock(itemMgr, plantMgr);
+        return shop;
+    }
+    /// As after a day's result: whatever the day sold or threw away comes back.
+    void restock(petalia::ItemMgr& itemMgr, petalia::PlantMgr& plantMgr) const {
+        itemMgr.setData(items);
+        plantMgr.setData(plants);
+    }
+};
+
+/// As after a day's result: the floor is rebuilt, the shop mode opens and is left, and frames
+/// run until the day plays. False when it does not start within `most` frames.
+template <class Frame>
+bool openTheDay(petalia::InGame& game, Frame&& frame, int most = 600) {
+    game.updateGame();
+    game.startShop();
+    game.endShop();
+    for (int i = 0; i < most && game.day().gameState() != petalia::ShopDay::GAME_PLAY; ++i) frame();
+    return game.day().gameState() == petalia::ShopDay::GAME_PLAY;
+}
+
+/// Keeps the shopkeeper busy without looking at the floor: whenever fewer than two errands
+/// wait, the next destination in a stride coprime with their number, so that a day walks all
+/// of them. After closing time it sends her nowhere, as a player lets the phone ring out.
+class ErrandQueue {
+public:
+    explicit ErrandQueue(petalia::InGame& game) : _game(game.day()) {}
+
+    void feed() {
+        const auto& errands = _game.checkObjects();
+        if (_game.clearFlag() || _game.lumiPath().size() >= 2 || errands.empty()) return;
+        _game.orderMoveLumi(errands[_next % errands.size()]);
+        _next += 7;
+        ++_given;
+    }
+    [[nodiscard]] int given() const { return _given; }
+
+private:
+    petalia::ShopDay& _game;
+    std::size_t _next = 0;
+    int _given = 0;
+};
 
 }  // namespace daybench

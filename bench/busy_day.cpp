@@ -2,9 +2,10 @@
 // level (so customers come at the highest pace), and the auto-player tapping the floor through
 // the stage's touch routing as in `petalia --autoplay`. The real pictures and character
 // skeletons are loaded. Prints the CPU time per day (mean and best over the days) and its
-// multiple of real time; the goal is at most 30 ms per day.
+// multiple of real time; the goal is at most 12 ms per day on average. When it is not met, the
+// same days played without skeletons say how much of it the skeletons take.
 //
-//   bench_busy_day [--days N] [--assets DIR]
+//   bench_busy_day [--days N] [--assets DIR] [--trace FILE]   (--help lists the flags)
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,19 +29,19 @@
 #include "game/objects/FloorArt.h"
 #include "game/screens/InGame.h"
 
+#include "BenchFlags.h"
 #include "DayBench.h"
+#include "NodeTrace.h"
 
 namespace {
 
 using daybench::Art;
 using daybench::cpuSeconds;
-using daybench::everyItemAtItsTop;
-using daybench::everyPlacePlanted;
 
 using petalia::InGame;
 using petalia::ShopDay;
 
-constexpr double kGoalMillisecondsPerDay = 30.0;
+constexpr double kGoalMillisecondsPerDay = 12.0;
 constexpr double kDaySeconds = ShopDay::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
 
 struct DayFigures {
@@ -51,28 +53,48 @@ struct DayFigures {
     int lost = 0;
 };
 
-}  // namespace
+struct Totals {
+    double meanMs = 0;
+    double bestMs = 0;
+    int frames = 0;
+    long long exp = 0;
+    long long gold = 0;
+    int served = 0;
+    int lost = 0;
+};
 
-int main(int argc, char** argv) {
-    int days = 10;
-    std::filesystem::path assets = PETALIA_ASSET_DIR;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--days") days = std::max(1, std::atoi(argv[++i]));
-        else if (flag == "--assets") assets = argv[++i];
+Totals totalsOf(const std::vector<DayFigures>& results) {
+    Totals totals;
+    if (results.empty()) return totals;
+    double cpu = 0;
+    double best = results.front().cpu;
+    for (const auto& r : results) {
+        totals.served += r.served;
+        totals.lost += r.lost;
+        cpu += r.cpu;
+        best = std::min(best, r.cpu);
+        totals.frames += r.frames;
+        totals.exp += r.dayExp;
+        totals.gold += r.dayGold;
     }
+    const auto days = static_cast<int>(results.size());
+    totals.meanMs = 1000 * cpu / days;
+    totals.bestMs = 1000 * best;
+    totals.frames /= days;
+    totals.served /= days;
+    totals.lost /= days;
+    totals.exp /= days;
+    totals.gold /= days;
+    return totals;
+}
 
+// Plays `days` days on a new screen; null `characters` plays them without skeletons. A trace
+// file, when given, gets every frame's fingerprint.
+std::optional<Totals> playDays(int days, const Art& art, const engine::skeleton::Factory* characters, std::FILE* trace) {
     petalia::ItemMgr items;
     petalia::PlantMgr plants;
-    items.init();
-    plants.init();
-    const std::string itemString = everyItemAtItsTop(items);
-    const std::string plantString = everyPlacePlanted(plants);
-
-    Art art;
-    const bool loaded = art.load(assets);
-    if (!loaded) std::printf("(no pictures or skeletons under %s: the floor runs without them)\n", assets.c_str());
-    const petalia::AtlasFloorArt floorArt(art.game.get(), art.backgrounds.get(), loaded ? &art.characters : nullptr);
+    const daybench::BusyShop shop = daybench::BusyShop::stock(items, plants);
+    const petalia::AtlasFloorArt floorArt(art.game.get(), art.backgrounds.get(), characters);
 
     // No graphics are handed to the loop: it runs input, touches and the frame, and draws nothing.
     engine::FrameLoop loop;
@@ -80,28 +102,30 @@ int main(int argc, char** argv) {
     auto* game = loop.stage().addChild(std::make_unique<InGame>());
     game->setServices({&loop.juggler(), &random, &floorArt});
     game->day().setLevel(20);
-    items.setData(itemString);
-    plants.setData(plantString);
     game->initialize();
 
     petalia::TapQueue taps(loop);
     petalia::DayPlayer player(game->day(), taps);
+    daybench::NodeTrace nodes;
+    int frameCount = 0;
     const auto frame = [&] {
         (void)loop.runFrame();
         taps.afterFrame();
         player.afterFrame();
+        if (trace != nullptr) {
+            nodes.add(loop.stage());
+            nodes.endFrame(trace, frameCount);
+        }
+        ++frameCount;
     };
 
     std::vector<DayFigures> results;
     for (int day = 0; day < days; ++day) {
-        // As after a day's result: whatever the day sold or threw away comes back, the floor is
-        // rebuilt, and the shop mode opens and is left.
-        items.setData(itemString);
-        plants.setData(plantString);
-        game->updateGame();
-        game->startShop();
-        game->endShop();
-        while (game->day().gameState() != ShopDay::GAME_PLAY) frame();
+        shop.restock(items, plants);
+        if (!daybench::openTheDay(*game, frame)) {
+            std::printf("busy day: day %d did not start\n", day + 1);
+            return std::nullopt;
+        }
         DayFigures figures;
         const double start = cpuSeconds();
         while (game->day().gameState() == ShopDay::GAME_PLAY) {
@@ -116,30 +140,54 @@ int main(int argc, char** argv) {
         results.push_back(figures);
         for (int i = 0; i < 100; ++i) frame();  // the end of the day's delayed calls
     }
+    return totalsOf(results);
+}
 
-    double cpu = 0;
-    double best = results.front().cpu;
-    int frames = 0;
-    long long exp = 0;
-    long long gold = 0;
-    int served = 0;
-    int lost = 0;
-    for (const auto& r : results) {
-        served += r.served;
-        lost += r.lost;
-        cpu += r.cpu;
-        best = std::min(best, r.cpu);
-        frames += r.frames;
-        exp += r.dayExp;
-        gold += r.dayGold;
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Flags flags(argc, argv,
+                       {"bench_busy_day",
+                        "CPU time of busy shop days played by the auto-player, without drawing.",
+                        {{"--days", "N", "days to play (default 10)"},
+                         {"--assets", "DIR", "the generated assets (default: the build's)"},
+                         {"--trace", "FILE", "write a fingerprint of every node's values after every frame to FILE"}},
+                        false,
+                        {}});
+    int days = 10;
+    std::string assetDir = PETALIA_ASSET_DIR;
+    std::string tracePath;
+    if (!flags.ok() || !flags.whole("--days", days) || !flags.text("--assets", assetDir) || !flags.text("--trace", tracePath)) {
+        return flags.exitCode();
     }
-    const double meanMs = 1000 * cpu / days;
+
+    Art art;
+    const bool loaded = art.load(assetDir);
+    if (!loaded) std::printf("(no pictures or skeletons under %s: the floor runs without them)\n", assetDir.c_str());
+    std::FILE* trace = tracePath.empty() ? nullptr : std::fopen(tracePath.c_str(), "w");
+    if (!tracePath.empty() && trace == nullptr) {
+        std::fprintf(stderr, "bench_busy_day: cannot write %s\n", tracePath.c_str());
+        return 1;
+    }
+    const auto played = playDays(days, art, loaded ? &art.characters : nullptr, trace);
+    if (trace != nullptr) std::fclose(trace);
+    if (!played) return 1;
+    const Totals& t = *played;
     std::printf("busy day: %d days of %d frames on average, skeletons %s; a day's play: %d customers served and %d lost, "
                 "%lld gold, %lld exp\n",
-                days, frames / days, loaded ? "on" : "off", served / days, lost / days, gold / days, exp / days);
+                days, t.frames, loaded ? "on" : "off", t.served, t.lost, t.gold, t.exp);
     std::printf("busy day: %.2f ms CPU per day on average, best %.2f ms; %.0f times real time (a day is %.0f s)\n",
-                meanMs, 1000 * best, kDaySeconds * 1000 / meanMs, kDaySeconds);
-    std::printf("goal: at most %.0f ms per day: %s\n", kGoalMillisecondsPerDay,
-                meanMs <= kGoalMillisecondsPerDay ? "met" : "not met");
+                t.meanMs, t.bestMs, kDaySeconds * 1000 / t.meanMs, kDaySeconds);
+    const bool met = t.meanMs <= kGoalMillisecondsPerDay;
+    std::printf("goal: at most %.0f ms per day: %s\n", kGoalMillisecondsPerDay, met ? "met" : "not met");
+    if (!met && loaded) {
+        // The same days without skeletons: what is left is the game's own logic.
+        const auto bare = playDays(days, art, nullptr, nullptr);
+        if (!bare) return 1;
+        const double skeletons = t.meanMs - bare->meanMs;
+        std::printf("where it goes: the skeletons %.2f ms (%.0f%%), the rest of the day %.2f ms (the same days without "
+                    "skeletons)\n",
+                    skeletons, 100 * skeletons / t.meanMs, bare->meanMs);
+    }
     return 0;
 }

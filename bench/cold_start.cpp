@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchFlags.h"
+
 
 extern char** environ;
 
@@ -182,22 +184,14 @@ double loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::Flags flags(argc, argv,
+                       {"bench_cold_start",
+                        "Wall time and memory of the petalia program from its start to a touchable title, headless.",
+                        {{"--runs", "N", "starts of each kind, from 1 to 100 (default 5)"}},
+                        false,
+                        {}});
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--help") {
-            std::puts("usage: bench_cold_start [--runs N]   (N from 1 to 100, default 5)");
-            return 0;
-        }
-        if (flag == "--runs" && i + 1 < argc) {
-            runs = std::atoi(argv[++i]);
-            if (runs >= 1 && runs <= 100) continue;
-            std::fprintf(stderr, "bench_cold_start: --runs needs a number from 1 to 100\n");
-            return 2;
-        }
-        std::fprintf(stderr, "bench_cold_start: unknown option %s (--help lists them)\n", flag.c_str());
-        return 2;
-    }
+    if (!flags.ok() || !flags.whole("--runs", runs, 100)) return flags.exitCode();
     if (!fs::exists(program())) {
         std::fprintf(stderr, "bench_cold_start: %s is not built\n", program().c_str());
         return 1;

@@ -6,7 +6,7 @@
 // run of one texture with one SDL_RenderGeometry call. Prints both frame times and their
 // ratio, and what the engine drew per frame.
 //
-//   bench_day_draw [--frames N] [--assets DIR] [--window WxH]
+//   bench_day_draw [--frames N] [--assets DIR] [--window WxH]   (--help lists the flags)
 
 #include <SDL.h>
 
@@ -36,12 +36,10 @@
 #include "game/objects/FloorObject.h"
 #include "game/screens/InGame.h"
 
+#include "BenchFlags.h"
 #include "DayBench.h"
 
 namespace {
-
-using daybench::everyItemAtItsTop;
-using daybench::everyPlacePlanted;
 
 using petalia::InGame;
 using petalia::ShopDay;
@@ -167,16 +165,28 @@ struct Totals {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::Flags flags(argc, argv,
+                       {"bench_day_draw",
+                        "Frame time of a busy day drawn on SDL's software renderer against bare SDL2 drawing the same quads.",
+                        {{"--frames", "N", "frames of the day to draw (default 900)"},
+                         {"--assets", "DIR", "the generated assets (default: the build's)"},
+                         {"--window", "WxH", "the window's size (default 800x480)"}},
+                        false,
+                        {}});
     int framesWanted = 900;
     int windowWidth = 800;
     int windowHeight = 480;
-    std::filesystem::path assets = PETALIA_ASSET_DIR;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--frames") framesWanted = std::max(1, std::atoi(argv[++i]));
-        else if (flag == "--assets") assets = argv[++i];
-        else if (flag == "--window" && std::sscanf(argv[i + 1], "%dx%d", &windowWidth, &windowHeight) == 2) ++i;
+    std::string assetDir = PETALIA_ASSET_DIR;
+    std::string window;
+    if (!flags.ok() || !flags.whole("--frames", framesWanted) || !flags.text("--assets", assetDir) || !flags.text("--window", window)) {
+        return flags.exitCode();
     }
+    if (!window.empty() && (std::sscanf(window.c_str(), "%dx%d", &windowWidth, &windowHeight) != 2 || windowWidth < 1 ||
+                            windowHeight < 1 || windowWidth > 16384 || windowHeight > 16384)) {
+        flags.refuse("--window needs WIDTHxHEIGHT, each from 1 to 16384, got '" + window + "'");
+        return flags.exitCode();
+    }
+    const std::filesystem::path assets = assetDir;
     if (!std::filesystem::exists(assets / "atlas.png")) {
         std::printf("no pictures under %s: nothing to draw\n", assets.c_str());
         return 1;
@@ -200,32 +210,23 @@ int main(int argc, char** argv) {
 
     petalia::ItemMgr items;
     petalia::PlantMgr plants;
-    items.init();
-    plants.init();
-    items.setData(everyItemAtItsTop(items));
-    plants.setData(everyPlacePlanted(plants));
+    (void)daybench::BusyShop::stock(items, plants);
 
     auto* game = app.stage().addChild(std::make_unique<InGame>());
     game->day().setLevel(20);
     game->initialize();
-    game->endShop();
-    for (int i = 0; i < 120 && game->day().gameState() != ShopDay::GAME_PLAY; ++i) app.step();
-    if (game->day().gameState() != ShopDay::GAME_PLAY) {
+    if (!daybench::openTheDay(*game, [&] { app.step(); }, 120)) {
         std::printf("the day did not start\n");
         return 1;
     }
 
-    const auto& errands = game->day().checkObjects();
-    std::size_t nextErrand = 0;
+    daybench::ErrandQueue errands(*game);
     const engine::Color stageColor = app.stage().color();
     const SDL_Color clear{engine::redOf(stageColor), engine::greenOf(stageColor), engine::blueOf(stageColor), 255};
     const std::size_t callsBefore = app.sdl().painter().batcher().drawCalls();
     Totals totals;
     while (totals.frames < framesWanted && game->day().gameState() == ShopDay::GAME_PLAY) {
-        if (!game->day().clearFlag() && game->day().lumiPath().size() < 2 && !errands.empty()) {
-            game->day().orderMoveLumi(errands[nextErrand % errands.size()]);
-            nextErrand += 7;  // a stride coprime with the destinations walks all of them
-        }
+        errands.feed();
         // The two frames alternate, so that the machine's drift falls on both alike.
         const auto engineStart = Clock::now();
         app.step();

@@ -3,8 +3,9 @@
 // restart, and SQLite's integrity check must pass at the end. Prints the answered saves, the
 // ones lost (must be 0) and the check's answer.
 //
-//   bench_server_kills [--kills N] [--writers N]
+//   bench_server_kills [--kills N] [--writers N]   (--help lists the flags)
 
+#include "BenchFlags.h"
 #include "tests/server/ChildServer.h"
 
 #include <httplib.h>
@@ -67,13 +68,16 @@ std::string integrityCheck(const std::filesystem::path& database) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Flags flags(argc, argv,
+                     {"bench_server_kills",
+                      "Saves under load into a petalia-server killed and restarted: every answered save must survive.",
+                      {{"--kills", "N", "times the server is killed (default 20)"},
+                       {"--writers", "N", "clients saving at once (default 8)"}},
+                      false,
+                      {}});
   int kills = 20;
   int writerCount = 8;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--kills") kills = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--writers") writerCount = std::max(1, std::atoi(argv[i + 1]));
-  }
+  if (!flags.ok() || !flags.whole("--kills", kills, 1000) || !flags.whole("--writers", writerCount, 256)) return flags.exitCode();
   const auto dir = std::filesystem::temp_directory_path() / ("petalia-kills-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto databaseFile = dir / "petalia.db";

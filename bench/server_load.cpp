@@ -7,8 +7,9 @@
 // Hello-world runs on the worker threads like the game's handlers, so the ratios count only
 // the game's own work.
 //
-//   bench_server_load [--seconds N per path] [--clients N] [--rounds N] [--threads N] [--processes N]
+//   bench_server_load [--seconds N per path] [--clients N] [--rounds N] [--threads N] [--processes N]   (--help lists the flags)
 
+#include "BenchFlags.h"
 #include "server/PostgresStore.h"
 #include "server/Server.h"
 #include "tests/server/ChildServer.h"
@@ -265,18 +266,25 @@ void runProcesses(const std::string& url, const std::filesystem::path& dataDir, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Flags flags(argc, argv,
+                     {"bench_server_load",
+                      "Requests per second of the game server's load and save beside hello-world, on loopback.",
+                      {{"--seconds", "N", "seconds per path and round (default 3)"},
+                       {"--clients", "N", "concurrent keep-alive clients (default 8)"},
+                       {"--rounds", "N", "rounds, taken in turns by the paths (default 6)"},
+                       {"--threads", "N", "the server's worker threads (default: the server's own)"},
+                       {"--processes", "N", "petalia-server programs sharing PostgreSQL (default 2)"}},
+                      false,
+                      {}});
   double seconds = 3.0;
   int clients = 8;
   int rounds = 6;
   int threads = 0;  // the server's default
   int processes = 2;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--seconds") seconds = std::atof(argv[i + 1]);
-    if (option == "--clients") clients = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--processes") processes = std::max(1, std::atoi(argv[i + 1]));
+  if (!flags.ok() || !flags.positive("--seconds", seconds) || !flags.whole("--clients", clients, 4096) ||
+      !flags.whole("--rounds", rounds, 1000) || !flags.whole("--threads", threads, 1024) ||
+      !flags.whole("--processes", processes, 64)) {
+    return flags.exitCode();
   }
   const auto dir = std::filesystem::temp_directory_path() / ("petalia-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

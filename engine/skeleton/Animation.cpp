@@ -116,4 +116,27 @@ void Animation::advance(double seconds) {
     _frame = remaining - skipped * duration;
 }
 
+void Animation::skipAhead(double seconds) {
+    if (!isPlaying() || !(seconds > 0.0) || !(_timeScale > 0.0)) return;
+    const double duration = _current->duration;
+    const bool finite = _playTimes > 0;
+    if (duration <= 0.0) {
+        if (finite) {
+            _passesDone = _playTimes;
+            _completed = true;
+        }
+        return;
+    }
+    const double end = _frame + seconds * _timeScale * _data.frameRate;
+    const double passes = std::floor(end / duration);
+    if (finite && static_cast<double>(_passesDone) + passes >= _playTimes) {
+        _passesDone = _playTimes;
+        _frame = duration;
+        _completed = true;
+        return;
+    }
+    _passesDone = saturatingAdd(_passesDone, passes);
+    _frame = end - passes * duration;
+}
+
 }  // namespace engine::skeleton

@@ -49,6 +49,9 @@ private:
     friend class Armature;
     /// Moves the playhead by `seconds` and reports passed keyframes and finished passes to the owner.
     void advance(double seconds);
+    /// The same in one step, reporting nothing: for an animation whose pose does not change
+    /// with the playhead and whose armature nobody listens to.
+    void skipAhead(double seconds);
 
     Armature& _owner;
     const ArmatureData& _data;

@@ -6,6 +6,7 @@
 #include "engine/skeleton/WorldClock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::skeleton {
 
@@ -14,6 +15,13 @@ namespace {
 bool passedBy(double keyframe, double from, double to, bool includeEnd) {
     return keyframe >= from && (keyframe < to || (includeEnd && keyframe <= to));
 }
+
+// How far off a clock step a playhead may be and still count as on it, in steps.
+constexpr double kStepTolerance = 1e-6;
+// Longer animations (over four minutes) are posed live.
+constexpr double kMaxBakedSteps = 8192;
+// Playheads kept for one step: clock steps that add up differently may land a hair apart.
+constexpr std::size_t kPlayheadsPerStep = 4;
 
 }  // namespace
 
@@ -26,11 +34,15 @@ Armature::Armature(std::shared_ptr<const SkeletonData> data, const ArmatureData&
         _bones.push_back(std::make_unique<Bone>(bone, parent));
     }
     _slots.reserve(armature.slots.size());
-    for (const SlotData& slot : armature.slots) {
+    _placementStart.reserve(armature.slots.size());
+    for (std::size_t i = 0; i < armature.slots.size(); ++i) {
+        const SlotData& slot = armature.slots[i];
         Bone& bone = *_bones[static_cast<std::size_t>(slot.bone)];
         Sprite* node = addChild(std::make_unique<Sprite>());
-        _slots.push_back(std::make_unique<Slot>(slot, bone, *node));
+        _slots.push_back(std::make_unique<Slot>(*this, slot, bone, *node));
         bone.attach(*_slots.back());
+        _placementStart.push_back(_placementCount);
+        _placementCount += i < armature.slotDisplays.size() ? armature.slotDisplays[i].size() : 0;
     }
 }
 
@@ -58,8 +70,12 @@ Slot* Armature::getSlot(std::string_view name) const {
 
 void Armature::advanceTime(double seconds) {
     // Nothing up to here runs outside code, so this armature is still alive.
-    _animation.advance(seconds);
-    updatePose();
+    if (_poseSettled && !heard()) {
+        _animation.skipAhead(seconds);
+    } else {
+        _animation.advance(seconds);
+        updatePose();
+    }
     if (_nested.empty() && _pendingEvents.empty()) return;
     const auto life = lifeWatch();
     // A nested armature's listener may destroy this one: look again after each.
@@ -85,6 +101,10 @@ void Armature::animationStarted() {
                            [](const DisplayKeyframe& key) { return !key.childAnimation.empty(); });
     });
     _hasFrameEvents = !animation->events.empty();
+    _stillAnimation = animation->bones.empty() && !_hasFrameEvents && !_startsChildAnimations &&
+                      std::all_of(animation->slots.begin(), animation->slots.end(),
+                                  [](const SlotTimelineData& timeline) { return timeline.display.size() <= 1; });
+    _poseSettled = false;
 }
 
 void Armature::reportKeyframes(double from, double to, bool includeEnd) {
@@ -112,9 +132,66 @@ void Armature::queuePassEvents(bool last) {
     if (last && hasEventListener(COMPLETE)) _pendingEvents.emplace_back(COMPLETE, _animation.lastAnimationName());
 }
 
+BakedPose* Armature::bakedPoseAt(const AnimationData& animation, double frame) const {
+    const double steps = frame * BAKE_STEPS_PER_SECOND / _armature.frameRate;
+    const double step = std::round(steps);
+    if (!(std::abs(steps - step) <= kStepTolerance) || step < 0.0 || step > kMaxBakedSteps) return nullptr;
+    auto& byStep = animation.bakedPoses;
+    const auto index = static_cast<std::size_t>(step);
+    if (byStep.size() <= index) byStep.resize(index + 1);
+    std::vector<BakedPose>& playheads = byStep[index];
+    for (BakedPose& pose : playheads) {
+        if (pose.frame == frame) return &pose;
+    }
+    if (playheads.size() >= kPlayheadsPerStep) return nullptr;
+    BakedPose& pose = playheads.emplace_back();
+    pose.frame = frame;
+    pose.placements.resize(_placementCount);
+    return &pose;
+}
+
 void Armature::updatePose() {
     const AnimationData* animation = _animation.current();
     const double frame = _animation.currentFrame();
+    BakedPose* baked = animation != nullptr ? bakedPoseAt(*animation, frame) : nullptr;
+    if (baked != nullptr && baked->known) {
+        const bool atRest = animation->bones.empty();
+        if (!atRest || !_bonesAtRest) {
+            for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->restore(baked->bones[i].local, baked->bones[i].global);
+        }
+        _bonesAtRest = atRest;
+        for (std::size_t i = 0; i < animation->slots.size(); ++i) {
+            const int index = baked->displayIndices[i];
+            if (index != BakedPose::kNoKey) _slots[static_cast<std::size_t>(animation->slots[i].slot)]->setDisplayIndex(index);
+        }
+    } else {
+        poseBones(animation, frame);
+        if (baked != nullptr) bake(*baked, *animation, frame);
+    }
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = *_slots[i];
+        if (baked != nullptr && slot.showsDisplay()) {
+            slot.updateTransform(baked->placements[_placementStart[i] + static_cast<std::size_t>(slot.displayIndex())]);
+        } else {
+            slot.updateTransform();
+        }
+    }
+    _poseSettled = _stillAnimation;
+}
+
+void Armature::bake(BakedPose& pose, const AnimationData& animation, double frame) const {
+    pose.bones.clear();
+    pose.bones.reserve(_bones.size());
+    for (const auto& bone : _bones) pose.bones.push_back({bone->local(), bone->globalMatrix()});
+    pose.displayIndices.clear();
+    for (const SlotTimelineData& timeline : animation.slots) {
+        const DisplayKeyframe* key = displayKeyframeAt(timeline.display, frame);
+        pose.displayIndices.push_back(key != nullptr ? key->displayIndex : BakedPose::kNoKey);
+    }
+    pose.known = true;
+}
+
+void Armature::poseBones(const AnimationData* animation, double frame) {
     // Without bone timelines every bone takes its bind pose; after one such pass the bones
     // already hold it (only posing moves them), and parts that only swap pictures do this every frame.
     const bool atRest = animation == nullptr || animation->bones.empty();
@@ -153,7 +230,6 @@ void Armature::updatePose() {
             }
         }
     }
-    for (const auto& slot : _slots) slot->updateTransform();
 }
 
 }  // namespace engine::skeleton

@@ -28,6 +28,12 @@ class WorldClock;
 /// end of `advanceTime`, after the new pose is set; listeners may start other animations,
 /// take armatures out of their clock, or destroy any armature (the sending one, its host, the
 /// clock's owner): the events still queued for a destroyed armature go unsent.
+///
+/// Poses are worked out once per clock step (1/30 s) of each animation and kept in the
+/// animation's data: a playhead that lands on a step again copies the bones, display indices
+/// and slot placements kept for it. An armature whose animation cannot move anything (no bone
+/// timeline, at most one display key per slot, no events, nothing starting nested animations)
+/// and that nobody listens to is posed once; after that its advances only move the playhead.
 class Armature : public Sprite, public Animatable {
 public:
     static constexpr std::string_view COMPLETE = "complete";
@@ -60,9 +66,13 @@ public:
     /// The clock this armature was added to, or null.
     [[nodiscard]] WorldClock* clock() const { return _clock; }
 
+    /// Clock steps per second of animation time at which poses are kept.
+    static constexpr double BAKE_STEPS_PER_SECOND = 30.0;
+
 private:
     friend class Animation;
     friend class Factory;
+    friend class Slot;
     friend class WorldClock;
 
     // Hooks of the animation.
@@ -78,6 +88,15 @@ private:
     void queuePassEvents(bool last);
 
     void updatePose();
+    /// The kept pose for the playhead at `frame` of `animation` (filled in or not), or null off a step.
+    [[nodiscard]] BakedPose* bakedPoseAt(const AnimationData& animation, double frame) const;
+    void poseBones(const AnimationData* animation, double frame);
+    void bake(BakedPose& pose, const AnimationData& animation, double frame) const;
+    // A display index changed from outside: the settled pose no longer holds.
+    void poseUnsettled() { _poseSettled = false; }
+    [[nodiscard]] bool heard() const {
+        return hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
+    }
 
     std::shared_ptr<const SkeletonData> _data;
     const ArmatureData& _armature;
@@ -90,6 +109,10 @@ private:
     bool _startsChildAnimations = false;       // whether the current animation's display keys start any
     bool _hasFrameEvents = false;              // whether the current animation has event keyframes
     bool _bonesAtRest = false;                 // every bone was last posed at its bind pose
+    bool _stillAnimation = false;              // the current animation moves nothing (see the class)
+    bool _poseSettled = false;                 // a still animation's pose is on show
+    std::vector<std::size_t> _placementStart;  // per slot, where its displays begin in BakedPose::placements
+    std::size_t _placementCount = 0;           // the displays of every slot
     WorldClock* _clock = nullptr;
 };
 

@@ -55,15 +55,25 @@ void Bone::setVisible(bool visible) {
     for (Slot* slot : _slots) slot->refreshVisibility();
 }
 
-void Bone::pose(const TransformData& local) {
+bool Bone::holds(const TransformData& local) const {
     // Most bones hold still from frame to frame: the same pose under the same parent pose
     // gives the same global matrix, without the trigonometry.
-    const std::uint32_t parentVersion = _parent != nullptr ? _parent->_poseVersion : 0;
-    if (_posed && local == _local && parentVersion == _parentVersionUsed) return;
+    return _posed && local == _local && (_parent != nullptr ? _parent->_poseVersion : 0) == _parentVersionUsed;
+}
+
+void Bone::pose(const TransformData& local) {
+    if (!holds(local)) take(local, globalFor(local));
+}
+
+void Bone::restore(const TransformData& local, const Matrix& global) {
+    if (!holds(local)) take(local, global);
+}
+
+void Bone::take(const TransformData& local, const Matrix& global) {
     _local = local;
-    _parentVersionUsed = parentVersion;
+    _parentVersionUsed = _parent != nullptr ? _parent->_poseVersion : 0;
     _posed = true;
-    _global = globalFor(local);
+    _global = global;
     ++_poseVersion;
 }
 

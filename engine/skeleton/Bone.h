@@ -50,6 +50,10 @@ private:
     void attach(Slot& slot) { _slots.push_back(&slot); }
     /// Sets the local pose and recomputes the global transform; the parent must be up to date.
     void pose(const TransformData& local);
+    /// The same with the global transform already worked out (under the parent's current pose).
+    void restore(const TransformData& local, const Matrix& global);
+    [[nodiscard]] bool holds(const TransformData& local) const;
+    void take(const TransformData& local, const Matrix& global);
     [[nodiscard]] Matrix globalFor(const TransformData& local) const;
 
     const BoneData& _data;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +89,32 @@ struct EventKeyframe {
     std::vector<std::string> names;
 };
 
+/// An armature's pose at one clock step of an animation, kept once worked out: a step played
+/// again copies it in place of sampling the timelines and working out the bones' matrices.
+struct BakedPose {
+    struct BonePose {
+        TransformData local;
+        Matrix global;
+    };
+    /// A slot's node values for one of its displays, as `Slot` writes them.
+    struct Placement {
+        float x = 0.0f;
+        float y = 0.0f;
+        float rotation = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float innerRotation = 0.0f;
+        bool known = false;
+    };
+
+    double frame = 0.0;                ///< the playhead it is the pose of, exactly
+    bool known = false;                ///< bones and display indices are filled in
+    std::vector<BonePose> bones;       ///< parallel to ArmatureData::bones
+    std::vector<int> displayIndices;   ///< parallel to AnimationData::slots; kNoKey where a timeline has none
+    std::vector<Placement> placements; ///< per slot and display, slot by slot; filled in as displays show
+    static constexpr int kNoKey = -2;
+};
+
 struct AnimationData {
     std::string name;
     /// Length in frames.
@@ -95,6 +124,11 @@ struct AnimationData {
     std::vector<BoneTimelineData> bones;
     std::vector<SlotTimelineData> slots;
     std::vector<EventKeyframe> events;
+    /// Poses by clock step, worked out as the animation first reaches each (see `Armature`):
+    /// for each step the few playheads met on it, each exactly, so a copy is always the pose
+    /// that working it out would give. The data owns them so that they go with it;
+    /// single-threaded like the rest of the runtime.
+    mutable std::vector<std::vector<BakedPose>> bakedPoses;
 };
 
 struct ArmatureData {

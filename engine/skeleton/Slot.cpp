@@ -34,14 +34,15 @@ RotationScaleRotation decompose(const Matrix& m) {
 
 }  // namespace
 
-Slot::Slot(const SlotData& data, Bone& bone, Sprite& node)
-    : _data(data), _bone(bone), _node(node), _inner(node.addChild(std::make_unique<Sprite>())),
+Slot::Slot(Armature& owner, const SlotData& data, Bone& bone, Sprite& node)
+    : _owner(owner), _data(data), _bone(bone), _node(node), _inner(node.addChild(std::make_unique<Sprite>())),
       _displayIndex(data.displayIndex) {
     _node.setName(data.name);
 }
 
 void Slot::showDisplay(int next) {
     _displayIndex = next;
+    _owner.poseUnsettled();
     for (std::size_t i = 0; i < _displays.size(); ++i) {
         if (_displays[i].object != nullptr) _displays[i].object->setVisible(static_cast<int>(i) == _displayIndex);
     }
@@ -80,17 +81,33 @@ void Slot::addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> ob
 }
 
 void Slot::place() {
-    if (_displayIndex < 0 || static_cast<std::size_t>(_displayIndex) >= _displays.size()) return;
+    if (!showsDisplay()) return;
     const Display& shown = _displays[static_cast<std::size_t>(_displayIndex)];
     const Matrix world = shown.transform * _bone.globalMatrix();
     const RotationScaleRotation parts = decompose(world);
-    _node.setPosition(world.tx, world.ty);
-    _node.setRotation(parts.outerRotation);
-    _node.setScaleX(parts.scaleX);
-    _node.setScaleY(parts.scaleY);
-    _inner->setRotation(parts.innerRotation);
-    _placed = Placement{_displayIndex, _bone.poseVersion(), _node.x(), _node.y(), _node.rotation(), _node.scaleX(),
-                        _node.scaleY(), _inner->rotation()};
+    write({world.tx, world.ty, parts.outerRotation, parts.scaleX, parts.scaleY, parts.innerRotation, true});
+}
+
+void Slot::updateTransform(NodeValues& known) {
+    if (needsPlacing()) {
+        if (known.known) {
+            write(known);
+            return;
+        }
+        place();
+    }
+    if (_placed && !known.known) known = _placed->values;
+}
+
+void Slot::write(const NodeValues& values) {
+    _node.setPosition(values.x, values.y);
+    _node.setRotation(values.rotation);
+    _node.setScaleX(values.scaleX);
+    _node.setScaleY(values.scaleY);
+    _inner->setRotation(values.innerRotation);
+    // As the nodes hold them (a rotation comes back within a half turn).
+    _placed = Placement{_displayIndex, _bone.poseVersion(),
+                        NodeValues{_node.x(), _node.y(), _node.rotation(), _node.scaleX(), _node.scaleY(), _inner->rotation(), true}};
 }
 
 void Slot::refreshVisibility() { _node.setVisible(_visible && _bone.visible() && display() != nullptr); }

@@ -19,8 +19,8 @@ class Bone;
 /// one of its displays (an image or a nested armature) or nothing. Owned by its `Armature`.
 class Slot {
 public:
-    /// `node` is the slot's container inside the armature (owned by the armature).
-    Slot(const SlotData& data, Bone& bone, Sprite& node);
+    /// `node` is the slot's container inside `owner` (owned by the armature).
+    Slot(Armature& owner, const SlotData& data, Bone& bone, Sprite& node);
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 
@@ -65,39 +65,46 @@ private:
         Matrix transform;                 ///< of data->transform, worked out once
     };
 
-    /// What `updateTransform` last wrote, and from what.
+    using NodeValues = BakedPose::Placement;
+    /// What the slot last wrote to its nodes, and from what.
     struct Placement {
         int displayIndex = -1;
         std::uint32_t boneVersion = 0;
-        float x = 0.0f;
-        float y = 0.0f;
-        float rotation = 0.0f;
-        float scaleX = 1.0f;
-        float scaleY = 1.0f;
-        float innerRotation = 0.0f;
+        NodeValues values;
     };
-    [[nodiscard]] bool nodesHold(const Placement& placement) const {
-        return _node.x() == placement.x && _node.y() == placement.y && _node.rotation() == placement.rotation &&
-               _node.scaleX() == placement.scaleX && _node.scaleY() == placement.scaleY &&
-               _inner->rotation() == placement.innerRotation;
+    [[nodiscard]] bool nodesHold(const NodeValues& values) const {
+        return _node.x() == values.x && _node.y() == values.y && _node.rotation() == values.rotation &&
+               _node.scaleX() == values.scaleX && _node.scaleY() == values.scaleY &&
+               _inner->rotation() == values.innerRotation;
     }
 
     /// Adds the next display; `object` may be null for a display that draws nothing.
     void addDisplay(const DisplayData& data, std::unique_ptr<DisplayObject> object, Armature* armature);
     void resetDisplayIndex() { setDisplayIndex(_data.displayIndex); }
-    /// Places the shown display at its bone's current global transform. The placement follows
-    /// from the display shown and the bone's pose alone: when neither changed and nobody moved
-    /// the nodes since, they already hold it.
-    void updateTransform() {
-        if (!_placed || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
-            !nodesHold(*_placed)) {
-            place();
-        }
+    /// Whether a display shows (one past the last shows nothing).
+    [[nodiscard]] bool showsDisplay() const {
+        return _displayIndex >= 0 && static_cast<std::size_t>(_displayIndex) < _displays.size();
     }
+    /// Whether the nodes must be placed anew: the placement follows from the display shown and
+    /// the bone's pose alone, so when neither changed and nobody moved the nodes since, they
+    /// already hold it.
+    [[nodiscard]] bool needsPlacing() const {
+        return !_placed || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
+               !nodesHold(_placed->values);
+    }
+    /// Places the shown display at its bone's current global transform.
+    void updateTransform() {
+        if (needsPlacing()) place();
+    }
+    /// The same for a slot that shows a display; `known`, the values of the same display under
+    /// the same bone pose, is copied instead of worked out, or filled in when still unknown.
+    void updateTransform(NodeValues& known);
     void place();
+    void write(const NodeValues& values);
     void showDisplay(int index);
     void refreshVisibility();
 
+    Armature& _owner;
     const SlotData& _data;
     Bone& _bone;
     Sprite& _node;

@@ -15,7 +15,7 @@ FloorClip::FloorClip(engine::Juggler& juggler, std::vector<std::shared_ptr<engin
     });
 }
 
-FloorClip::~FloorClip() { _juggler.remove(this); }
+FloorClip::~FloorClip() { leaveJuggler(); }
 
 void FloorClip::start(bool loop) {
     setLoop(loop);
@@ -23,6 +23,13 @@ void FloorClip::start(bool loop) {
     play();
     setVisible(true);
     _juggler.add(this);
+    _inJuggler = true;
+}
+
+void FloorClip::leaveJuggler() {
+    if (!_inJuggler) return;
+    _juggler.remove(this);
+    _inJuggler = false;
 }
 
 void FloorClip::playLoop() { start(true); }
@@ -32,7 +39,7 @@ void FloorClip::playOnce() { start(false); }
 void FloorClip::standOn(int frame) {
     _wanted = frame;
     pause();
-    _juggler.remove(this);
+    leaveJuggler();
     setCurrentFrame(frame);
     setVisible(true);
 }
@@ -40,7 +47,7 @@ void FloorClip::standOn(int frame) {
 void FloorClip::hideClip() {
     setVisible(false);
     stop();
-    _juggler.remove(this);
+    leaveJuggler();
 }
 
 }  // namespace petalia

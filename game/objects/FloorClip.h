@@ -31,8 +31,11 @@ public:
 
 private:
     void start(bool loop);
+    // Taking a clip out of the juggler searches its whole list; most calls find it not there.
+    void leaveJuggler();
 
     engine::Juggler& _juggler;
+    bool _inJuggler = false;
     int _wanted = 0;
 };
 

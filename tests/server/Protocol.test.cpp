@@ -529,8 +529,8 @@ TEST(DayPace, TheEmbeddersDefaultGivesWayToTheSettingsFile) {
   RunningServer server("sqlite:" + (dir.path() / "petalia.db").string(), dir.path(),
                        R"({"rewards": {"min_day_seconds": 110}})", unpaced);
   writeFile(server.settingsFile, R"({"version": 1.0})");
-  std::filesystem::last_write_time(server.settingsFile, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string error;
+  ASSERT_TRUE(server.server.reloadSettings(error)) << error;
   EXPECT_EQ(twoDays(server), 3200) << "the reloaded file is read over the same default";
 }
 

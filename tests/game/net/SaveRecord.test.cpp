@@ -133,6 +133,29 @@ TEST(SaveRecord, KeptSavesGoFirstOldestFirstBeforeTheNextSaveOrShopSave) {
     EXPECT_EQ(world.requestCount(), 5u);
 }
 
+// The file holds as many saves as it may keep: at its cap every one is still there, oldest first,
+// and reads back whole at the next start; only one more pushes the oldest out.
+TEST(SaveRecord, AtItsCapTheFileKeepsEverySaveAndOnlyOneMorePushesOutTheOldest) {
+    NetWorld world;
+    writeReturningPlayer(world);
+    world.start();
+    std::vector<Json> kept;
+    const auto failedSave = [&](int dayGold) {
+        world.connect.startConn("save", dayGold);
+        kept.push_back(withoutKey(world.connect.envelope()));
+        world.failTransport();
+    };
+    for (std::size_t day = 1; day <= kMostKeptSaves; ++day) failedSave(static_cast<int>(100 * day));
+    EXPECT_EQ(savesOnDisk(world), kept);
+    SaveRecord nextRun;
+    EXPECT_EQ(nextRun.read(&world.platform.storage()), "");
+    EXPECT_EQ(nextRun.saves(), kept);
+
+    failedSave(900);
+    kept.erase(kept.begin());
+    EXPECT_EQ(savesOnDisk(world), kept);
+}
+
 TEST(SaveRecord, TheShopSaveWaitsForTheServersYes) {
     for (const std::string errcode : {"BAD_REQUEST", "BAD_KEY", "TOO_MANY"}) {
         NetWorld world;
