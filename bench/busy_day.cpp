@@ -105,7 +105,7 @@ std::optional<Totals> playDays(int days, const Art& art, const engine::skeleton:
     game->initialize();
 
     petalia::TapQueue taps(loop);
-    petalia::DayPlayer player(game->day(), taps);
+    petalia::DayPlayer player(*game, taps);
     daybench::NodeTrace nodes;
     int frameCount = 0;
     const auto frame = [&] {

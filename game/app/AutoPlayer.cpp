@@ -105,12 +105,27 @@ void TapQueue::afterFrame() {
 
 // --- the day ------------------------------------------------------------------------------------
 
+DayPlayer::DayPlayer(InGame& screen, TapQueue& taps) : _screen(screen), _game(screen.day()), _taps(taps) {}
+
 void DayPlayer::afterFrame() {
     if (_game.gameState() != ShopDay::GAME_PLAY || _game.paused()) return;
     if (++_frames % DECIDE_EVERY != 0) return;
     if (!_taps.idle()) return;
+    if (_game.tutoFlag()) {
+        followArrow();
+        return;
+    }
     answerPhone();
     if (_taps.idle() && lumiIdle()) plan();
+}
+
+void DayPlayer::followArrow() {
+    FloorObject* target = _screen.tutoTarget();
+    // A tutorial started again from its first step is followed again.
+    if (_screen.tutoStep() < _tutoTapped) _tutoTapped = -1;
+    if (target == nullptr || _tutoTapped == _screen.tutoStep()) return;
+    _tutoTapped = _screen.tutoStep();
+    tapAll({target});
 }
 
 bool DayPlayer::lumiIdle() const {
@@ -476,7 +491,7 @@ void AutoPlayer::playScreen(InGame& screen) {
     _resultSince = -1;
     switch (game.gameState()) {
         case ShopDay::GAME_PLAY:
-            if (!_dayPlayer) _dayPlayer.emplace(game, _taps);
+            if (!_dayPlayer) _dayPlayer.emplace(screen, _taps);
             _dayPlayer->afterFrame();
             return;
         case ShopDay::GAME_SHOP:

@@ -56,7 +56,7 @@ public:
     /// How many frames pass between two looks at the floor.
     static constexpr int DECIDE_EVERY = 5;
 
-    DayPlayer(ShopDay& day, TapQueue& taps) : _game(day), _taps(taps) {}
+    DayPlayer(InGame& screen, TapQueue& taps);
 
     /// Called after every frame while the day plays.
     void afterFrame();
@@ -71,6 +71,8 @@ private:
     };
 
     void answerPhone();
+    /// The tutorial: the object its pointer shows is tapped once a step.
+    void followArrow();
     void plan();
     /// What she holds is handed over, put back or thrown away.
     void clearHands(const Lumi& lumi);
@@ -90,11 +92,14 @@ private:
     [[nodiscard]] bool lumiIdle() const;
     void tapAll(const std::vector<FloorObject*>& objects);
 
+    InGame& _screen;
     ShopDay& _game;
     TapQueue& _taps;
     int _frames = 0;
     /// Where the last errand with full hands went, so that a useless one is not repeated.
     Destination* _lastClear = nullptr;
+    /// The tutorial step whose target was last tapped (-1 for none).
+    int _tutoTapped = -1;
 };
 
 /// `--autoplay DAYS`: plays the whole program as a person would, through the touch routing:

@@ -3,6 +3,7 @@
 #include "game/app/DayDumpJson.h"
 #include "game/day/ShopDay.h"
 #include "game/manager/ItemMgr.h"
+#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
@@ -37,10 +38,34 @@ nlohmann::json orderJson(const Order& order) {
     return out;
 }
 
+std::string destinationName(const Destination* dest) {
+    if (dest == nullptr) return {};
+    if (const auto* object = dynamic_cast<const FloorObject*>(dest); object != nullptr && object->touchArea()) {
+        return object->touchArea()->name();
+    }
+    return "JPoint(" + std::to_string(dest->dx()) + "," + std::to_string(dest->dy()) + ")";
+}
+
+nlohmann::json tutorialJson(const InGame& screen) {
+    if (!screen.day().tutoFlag()) return nullptr;
+    nlohmann::json out{{"step", screen.tutoStep()}};
+    if (screen.tutoArrow()->visible() && screen.tutoTarget() != nullptr) {
+        out["arrow"] = {{"x", screen.tutoArrow()->x()}, {"y", screen.tutoArrow()->y()}};
+        nlohmann::json target{{"kind", screen.tutoTargetKind()}, {"name", destinationName(screen.tutoTarget())}};
+        if (screen.tutoTool() != 0) target["item"] = itemName(screen.tutoTool());
+        out["target"] = target;
+    } else {
+        out["arrow"] = nullptr;
+        out["target"] = nullptr;
+    }
+    return out;
+}
+
 }  // namespace daydump
 
 namespace {
 
+using daydump::destinationName;
 using daydump::itemName;
 using daydump::orderJson;
 
@@ -88,13 +113,6 @@ nlohmann::json placeJson(const PlantPlace& place, const std::string& name, int d
     return out;
 }
 
-std::string destinationName(const Destination* dest) {
-    if (dest == nullptr) return {};
-    if (const auto* object = dynamic_cast<const FloorObject*>(dest); object != nullptr && object->touchArea()) {
-        return object->touchArea()->name();
-    }
-    return "JPoint(" + std::to_string(dest->dx()) + "," + std::to_string(dest->dy()) + ")";
-}
 
 }  // namespace
 
@@ -155,6 +173,8 @@ nlohmann::json dumpDay(const InGame& screen) {
     phone["order"] = model.getPhone()->order() ? orderJson(*model.getPhone()->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
     day.update(daydump::customersJson(model));
+    day["workers"] = daydump::workersJson(model);
+    day["tutorial"] = daydump::tutorialJson(screen);
     day.update(daydump::shopJson(screen));
     return day;
 }

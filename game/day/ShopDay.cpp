@@ -5,6 +5,7 @@
 #include "engine/platform/Random.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/Deco.h"
 #include "game/objects/FloorObject.h"
 #include "game/objects/Flowerbq.h"
@@ -39,6 +40,7 @@ void ShopDay::updateGame() {
     for (FloorObject* object : _allObj) object->init();
     initFloor();
     _lumi->init();
+    for (Alba* alba : _vAlba) alba->init();
     initCus();
 }
 
@@ -128,12 +130,18 @@ void ShopDay::setTimer() {
 void ShopDay::gotoClear() {
     _gameState = GAME_OVER_READY;
     _lumi->startWork(Lumi::WORK_GOOD);
+    for (Alba* alba : _vAlba) alba->startWork("good");
     _phone->init();
     if (_view != nullptr) _view->dayCleared();
 }
 
 void ShopDay::completeTuto() {
-    // The tutorial is not part of the day yet; without it there is nothing to move on.
+    if (_view != nullptr) _view->completeTuto();
+}
+
+void ShopDay::runOutClock() {
+    _gTime = _gMaxTime + 1;
+    setTimer();
 }
 
 void ShopDay::advanceClock() {

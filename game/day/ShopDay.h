@@ -44,6 +44,7 @@ class Random;
 
 namespace petalia {
 
+class Alba;
 class Counter;
 class Cus;
 class Deco;
@@ -75,6 +76,9 @@ public:
     virtual void rubySet(int /*ruby*/) {}
     /// The shop closed and emptied (`gotoClear`): the day's result is due.
     virtual void dayCleared() {}
+    /// The shopkeeper arrived somewhere, or the tutorial's customer ordered: a running
+    /// tutorial may move on.
+    virtual void completeTuto() {}
 };
 
 /// The engine services the shop day runs on; they must outlive the day.
@@ -142,8 +146,14 @@ public:
     /// Minutes and seconds left, as the clock shows them.
     [[nodiscard]] std::pair<int, int> timeLeft() const;
     [[nodiscard]] bool tutoFlag() const { return _tutoFlag; }
-    /// The tutorial moves on when the shopkeeper arrives somewhere (nothing without one).
+    /// The guided first day runs (its customer, orders and pace are the tutorial's).
+    void setTutoFlag(bool on) { _tutoFlag = on; }
+    /// Tells the view that a running tutorial may move on (see DayView::completeTuto).
     void completeTuto();
+    /// One frame past the day's end: the clock shows 0:00 and the spawner brings nobody.
+    void runOutClock();
+    /// The shop closes now; the day ends once the floor is empty.
+    void closeShop() { _clearFlag = true; }
     /// Draws the day's music (one of four) and keeps it for when the pest alarm ends.
     int drawDayMusic();
 
@@ -167,6 +177,8 @@ public:
     [[nodiscard]] const std::vector<Wreath*>& getVWreathObj() const { return _vWreath; }
     [[nodiscard]] const std::vector<Deco*>& decos() const { return _decos; }
     [[nodiscard]] Phone* getPhone() const { return _phone; }
+    /// The four workers: "alba1" to "alba4", in that order.
+    [[nodiscard]] const std::vector<Alba*>& getVAlba() const { return _vAlba; }
     [[nodiscard]] engine::Image* getFloor() const { return _floor; }
     [[nodiscard]] Lumi* lumi() const { return _lumi; }
     [[nodiscard]] Table* table() const { return _table; }
@@ -212,6 +224,8 @@ public:
     void setWaitCus(int idx, Cus* cus);
     /// A customer leaves the shop and goes back to the pool.
     void outCus(Cus* cus);
+    /// A customer comes in from the pool (none when all are in).
+    void makeOneCus();
     /// A customer was served (true) or left angry (false): the day's totals.
     void bookCusOutcome(bool served);
     /// Customers on the floor, in the order in which they came in.
@@ -286,7 +300,6 @@ private:
     void initCus();
     void initMoveCus();
     void advanceSpawner();
-    void makeOneCus();
     /// Every customer back in the pool at its creation index, the waiting line empty.
     void returnAllCus();
     void updateCustomers();
@@ -334,6 +347,7 @@ private:
     Phone* _phone = nullptr;
     Counter* _counter = nullptr;
     Lumi* _lumi = nullptr;
+    std::vector<Alba*> _vAlba;
 
     Destination* _nowDest = nullptr;
     std::deque<Destination*> _lumiPath;

@@ -5,6 +5,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "game/manager/ItemMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/Counter.h"
 #include "game/objects/Cus.h"
 #include "game/objects/Deco.h"
@@ -63,6 +64,12 @@ constexpr Placed kWreaths[] = {{53, 440}, {128, 440}};
 
 constexpr GridCell kLumiCell{11, 5};
 constexpr GridCell kCusCell{6, 8};
+
+struct WorkerPlace {
+    const char* kind;
+    GridCell cell;
+};
+constexpr WorkerPlace kWorkers[] = {{"alba1", {4, 2}}, {"alba2", {11, 2}}, {"alba3", {4, 7}}, {"alba4", {7, 8}}};
 }  // namespace
 
 template <class T>
@@ -137,6 +144,11 @@ void ShopDay::drawGame() {
     }
     _lumi = _container.addChild(std::make_unique<Lumi>(*this, kLumiCell));
     _allDepObj.push_back(_lumi);
+    for (const WorkerPlace& worker : kWorkers) {
+        Alba* alba = _container.addChild(std::make_unique<Alba>(*this, worker.kind, worker.cell));
+        _vAlba.push_back(alba);
+        addDepthObject(alba);
+    }
     _vCusTest.reserve(CUS_COUNT);
     _vCusPool.reserve(CUS_COUNT);
     _vCus.reserve(CUS_COUNT);

@@ -13,6 +13,7 @@
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/objects/Deco.h"
+#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/FloorObject.h"
 #include "game/objects/Flowerpot.h"
@@ -36,6 +37,8 @@ constexpr double kReadyGrow = 0.7;
 constexpr double kReadyHold = 1.0;
 constexpr double kReadyShrink = 0.3;
 constexpr double kEndGameDelay = 3.0;
+constexpr double kFirstTutorialStep = 0.5;
+constexpr float kArrowFps = 24;
 constexpr double kGoldRunSeconds = 0.4;
 constexpr double kPopBarScale = 0.01;
 constexpr float kBarY = 440;
@@ -93,6 +96,7 @@ public:
         if (_screen._interLow != nullptr) _screen._interLow->setRuby(ruby);
     }
     void dayCleared() override { _screen.onDayCleared(); }
+    void completeTuto() override { _screen.completeTuto(); }
 
 private:
     InGame& _screen;
@@ -120,6 +124,9 @@ void InGame::setUp() {
         _services.art = _ownArt.get();
     }
     _day->setUp(_services);
+    _arrow = addChild(std::make_unique<FloorClip>(*_services.juggler, _services.art->frames("arrow"), kArrowFps));
+    _arrow->setTouchable(false);
+    _arrow->hideClip();
     auto ready = std::make_unique<engine::Image>(_services.art->picture("ready0000"));
     if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
     ready->setTouchable(false);
@@ -258,6 +265,7 @@ void InGame::initGame() {
     } else {
         startShop();
     }
+    chkTutorial();
     _day->setDepOrder();
 }
 
@@ -380,7 +388,11 @@ void InGame::startGame() {
     _dayCalls.clear();  // the ready sign's calls are done
     _readyImg->setVisible(false);
     _day->startGame();
-    initEvent();
+    if (_day->tutoFlag()) {
+        setTutorialLater(kFirstTutorialStep);
+    } else {
+        initEvent();
+    }
 }
 
 void InGame::onGameTick(double passedTime) {

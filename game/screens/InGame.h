@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
@@ -18,6 +19,7 @@ namespace petalia {
 class Alert;
 class BuyObj;
 class FloorArt;
+class FloorClip;
 class FloorObject;
 class Game;
 class InterLow;
@@ -80,6 +82,15 @@ public:
     void setMain(Main* main) { _main = main; }
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
+    /// The tutorial's step (0 to 16), its pointer, and the one object that may be touched now
+    /// (null between steps and in the steps without one).
+    [[nodiscard]] int tutoStep() const { return _tutoStep; }
+    [[nodiscard]] const FloorClip* tutoArrow() const { return _arrow; }
+    [[nodiscard]] FloorObject* tutoTarget() const { return _tutoTarget; }
+    /// What the current step points at ("tool", "bucket", "pot", "table", "counter"; null for
+    /// nothing), and for a tool its item.
+    [[nodiscard]] const char* tutoTargetKind() const;
+    [[nodiscard]] int tutoTool() const;
 
     // --- the day ------------------------------------------------------------------------------
     /// Enters the between-day shop mode.
@@ -144,6 +155,16 @@ private:
     void showPurse();
     [[nodiscard]] engine::Juggler& juggler() const { return _day->juggler(); }
 
+    // The tutorial (InGameTutorial.cpp).
+    /// Sets the tutorial up for a level-1 player's own shop, or switches it off.
+    void chkTutorial();
+    /// Prepares the current step: its forced request, its pointer and its one touchable object.
+    void setTutorial();
+    /// Hides the pointer and takes every touch away until the step is prepared after `seconds`.
+    void setTutorialLater(double seconds);
+    /// The shopkeeper arrived somewhere or the tutorial's customer ordered: the next step.
+    void completeTuto();
+
     // Shop mode (InGameShop.cpp).
     void drawShop();
     /// The sparkle pool, made once over everything else the screen draws.
@@ -158,6 +179,8 @@ private:
 
     // Touch routing on the floor (InGameTouch.cpp).
     void initEvent();
+    /// Gives one floor object the floor's touch handler (unless it has it).
+    void attachTouch(FloorObject* object);
     void destroyEvent();
     void onFloorTouch(FloorObject* object, engine::Event& event);
     void checkLongPress();
@@ -180,7 +203,12 @@ private:
     std::string _friNick;
     double _seconds = 0;  // frame time since the screen was first shown
     engine::Image* _readyImg = nullptr;
-    std::vector<std::uint64_t> _touchListeners;
+    std::vector<std::pair<FloorObject*, std::uint64_t>> _touchListeners;
+
+    // The tutorial: its step, its pointer over the floor, the one object it lets be touched.
+    int _tutoStep = 0;
+    FloorClip* _arrow = nullptr;
+    FloorObject* _tutoTarget = nullptr;
 
     // The finger resting on a floor object, for the long press.
     FloorObject* _pressObj = nullptr;

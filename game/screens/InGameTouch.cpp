@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/event/TouchEvent.h"
 #include "game/objects/FloorObject.h"
 #include "game/screens/InGame.h"
@@ -5,18 +7,19 @@
 namespace petalia {
 
 void InGame::initEvent() {
-    if (!_touchListeners.empty()) return;
-    for (FloorObject* object : _day->floorObjects()) {
-        _touchListeners.push_back(object->addEventListener(
-            engine::TouchEvent::TOUCH, [this, object](engine::Event& event) { onFloorTouch(object, event); }));
-    }
+    for (FloorObject* object : _day->floorObjects()) attachTouch(object);
+}
+
+void InGame::attachTouch(FloorObject* object) {
+    const auto has = [object](const auto& entry) { return entry.first == object; };
+    if (std::any_of(_touchListeners.begin(), _touchListeners.end(), has)) return;
+    _touchListeners.emplace_back(object, object->addEventListener(engine::TouchEvent::TOUCH, [this, object](engine::Event& event) {
+        onFloorTouch(object, event);
+    }));
 }
 
 void InGame::destroyEvent() {
-    const auto& objects = _day->floorObjects();
-    for (std::size_t i = 0; i < _touchListeners.size() && i < objects.size(); ++i) {
-        objects[i]->removeEventListener(_touchListeners[i]);
-    }
+    for (const auto& [object, listener] : _touchListeners) object->removeEventListener(listener);
     _touchListeners.clear();
     _pressObj = nullptr;
 }

@@ -10,7 +10,7 @@ namespace {
 /// A day on the fixture's floor, the auto-player's finger on the stage's touch routing.
 class DayPlayerTest : public DayFixture {
 protected:
-    void watch() { player.emplace(game->day(), taps); }
+    void watch() { player.emplace(*game, taps); }
 
     /// Starts a day whose draws follow a fixed pseudo-random sequence, as an ordinary day's.
     void play(const std::string& itemString) {
@@ -20,7 +20,7 @@ protected:
             random.push(static_cast<double>(state >> 11) / 9007199254740992.0);
         }
         startDay(itemString);
-        player.emplace(game->day(), taps);
+        player.emplace(*game, taps);
     }
 
     /// Steps frames with the player watching until `done` holds; false after `limit` frames.
