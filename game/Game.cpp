@@ -60,6 +60,37 @@ HideRoute Game::hideRoute(std::string_view type) {
     return HideRoute::Nothing;
 }
 
+namespace {
+
+// The game's own host of the online client: the loading indicator, the popups and the screens.
+class GameConnectHost final : public ConnectHost {
+public:
+    GameConnectHost(Game& game, Intro& intro, InGame& inGame) : _game(game), _intro(intro), _inGame(inGame) {}
+
+    void showLoading() override { _game.showLoading(); }
+    void hideLoading() override { _game.hideLoading(); }
+    void showPopup(const std::string& type, const std::any& data) override { _game.showPopup(type, data); }
+    void titleReady() override { _intro.initEvent(); }
+    void openShop() override {
+        NavigationEvent event(NavigationEvent::Params{"introToGame"});
+        _game.dispatchEvent(event);
+    }
+    void shopSaved() override { _inGame.endShop(); }
+    void completeConn(const std::string& type, const nlohmann::json& result) override {
+        _inGame.completeConn(type, result);
+    }
+    void playSound(int id) override {
+        if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
+    }
+
+private:
+    Game& _game;
+    Intro& _intro;
+    InGame& _inGame;
+};
+
+}  // namespace
+
 Game::Game() {
     _connectMgr = std::make_unique<ConnectMgr>();
     _evtMgr = std::make_unique<EvtMgr>();
@@ -110,7 +141,7 @@ void setPush(bool on) {
 
 void Game::buildPopups() {
     PopSetupActions actions;
-    actions.level = [this] { return _inGame->getLevel(); };
+    actions.level = [this] { return _inGame->day().getLevel(); };
     actions.custno = [this] { return _connectMgr->getCustno(); };
     actions.nick = [this] { return _connectMgr->getNick(); };
     actions.showPopup = [this](const std::string& key, const std::any& data) { showPopup(key, data); };
@@ -129,7 +160,7 @@ void Game::buildPopups() {
     actions.pushActive = pushActive;
     actions.setPush = setPush;
     _popSetup = addChild(std::make_unique<PopSetup>(std::move(actions), hasRuntime() ? &runtime().platform : nullptr));
-    _popHowto = addChild(std::make_unique<PopHowto>([this] { return _inGame->getLevel(); }, [this] { _inGame->endShop(); }));
+    _popHowto = addChild(std::make_unique<PopHowto>([this] { return _inGame->day().getLevel(); }, [this] { _inGame->endShop(); }));
 }
 
 Game::~Game() {
@@ -141,7 +172,9 @@ void Game::setMain(Main* main) {
     _main = main;
     _intro->setMain(main);
     _inGame->setMain(main);
-    _connectMgr->setGame(main, this, _inGame, _intro);
+    _connectHost = std::make_unique<GameConnectHost>(*this, *_intro, *_inGame);
+    _connectMgr->setHost(_connectHost.get());
+    _connectMgr->setGame(&_inGame->day());
 }
 
 void Game::init() {
@@ -191,7 +224,7 @@ void Game::hidePopup(const std::string& type) {
 PopMsg& Game::messagePopup() {
     if (_popMsg == nullptr) {
         // Drawn where it always belongs: over the screens, under the loading indicator.
-        _popMsg = addChildAt(std::make_unique<PopMsg>(this, _inGame), static_cast<std::size_t>(getChildIndex(_loading)));
+        _popMsg = addChildAt(std::make_unique<PopMsg>(this, &_inGame->day()), static_cast<std::size_t>(getChildIndex(_loading)));
         _popMsg->setPosition(400.0f, 240.0f);
     }
     return *_popMsg;

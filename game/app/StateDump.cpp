@@ -9,6 +9,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/app/DayDump.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopExit.h"
@@ -40,7 +41,7 @@ void collect(engine::DisplayObject& object, const engine::DisplayObject* space, 
     }
 }
 
-nlohmann::json purseOf(const InGame& game) {
+nlohmann::json purseOf(const ShopDay& game) {
     return {{"level", game.getLevel()},     {"exp", game.getExp()},         {"gold", game.getGold()},
             {"ruby", game.getRuby()},       {"best", game.getBest()},       {"volume1", game.getVolume1()},
             {"volume2", game.getVolume2()}, {"volume3", game.getVolume3()}, {"dayGold", game.getDayGold()},
@@ -91,8 +92,8 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     if (game != nullptr) {
         const Intro& intro = *game->intro();
         state["title"] = titleState(intro);
-        state["purse"] = purseOf(*game->inGame());
-        state["day"] = game->inGame()->dumpDay();
+        state["purse"] = purseOf(game->inGame()->day());
+        state["day"] = dumpDay(*game->inGame());
     } else {
         state["title"] = nullptr;
         state["purse"] = nullptr;
