@@ -194,13 +194,7 @@ void Game::showPopup(const std::string& type, const std::any& data) {
                 runtime().platform.showToast(Main::isKorean() ? "이 화면은 아직 준비 중입니다." : "This is not open yet.");
             }
             return;
-        case PopupRoute::ShopPopup: {
-            // The item or place it was asked for, so that the request can be followed.
-            const int* at = std::any_cast<int>(&data);
-            engine::debugLog("popup \"" + type + "\" for " + (at != nullptr ? std::to_string(*at) : "nothing") +
-                             " is not part of this build yet");
-            return;
-        }
+        case PopupRoute::ShopPopup: _inGame->openShopPopup(type, data); return;
         case PopupRoute::Nothing: return;
         case PopupRoute::QueueMessage: messagePopup().reinit(type, data); return;
         case PopupRoute::ShowMessage: messagePopup().init(type, data); return;

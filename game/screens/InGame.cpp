@@ -138,7 +138,10 @@ void InGame::setUp() {
     const bool pictures = hasRuntime();
     if (pictures) buildBar();
     drawShop();
-    if (pictures) buildPopups();
+    if (pictures) {
+        buildPopups();
+        buildShopPopups();
+    }
     makeParticlePool();
 }
 
@@ -213,6 +216,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
     // A screen started afresh has no day result or pause left over.
     if (_popResult != nullptr) _popResult->destroy();
     if (_popPause != nullptr) _popPause->destroy();
+    closeShopPopups();
     if (friFlag) {
         if (_interLow != nullptr) {
             _interLow->setLevel(friLevel);
@@ -340,6 +344,7 @@ void InGame::removeShop() {
         SoundMgr::getInstance().playMusic(music);
     }
     if (_alert != nullptr) _alert->destroy();
+    closeShopPopups();
     destroyBuyObj();
     destroyPlantObj();
 }
@@ -457,11 +462,6 @@ void InGame::showPurse() {
     _day->setGold(_day->getGold());
     _interLow->getExpBar().setBar(_day->expMgr().getExpBar(_day->getExp()));
     _interLow->getPopBar().setBar(_day->popNum() * kPopBarScale);
-}
-
-void InGame::completeConn(const std::string& /*type*/, const std::any& /*data*/) {
-    // The answers of the plant popups ("addSlot", "randPlant", "strongPlant") are applied to
-    // the purse by the connection manager; the popups that show them come later.
 }
 
 }  // namespace petalia
