@@ -59,7 +59,7 @@ void generate(const Run& run) {
     const std::vector<MusicRecipe> music = musicRecipes();
     for (const Recipe& r : sounds) run.list("sound " + r.name);
     for (const MusicRecipe& r : music) run.list("music " + r.name);
-    if (run.outDir.empty() && run.contactSheetDir.empty() && run.reportDir.empty()) return;
+    if (!run.draws()) return;
 
     // The pieces are composed and encoded by a few workers taking them in turn; each piece is let go
     // once written unless the review sheet needs its waveform, which keeps the memory down.

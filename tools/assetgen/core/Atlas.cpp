@@ -79,7 +79,7 @@ void AtlasBuilder::add(const std::string& name, int width, int height, const std
     for (const auto& e : entries_)
         if (e.name == name) throw std::runtime_error("picture drawn twice in " + stem_ + ": " + name);
     Canvas canvas(width, height);
-    if (!run_.outDir.empty() || !run_.contactSheetDir.empty()) draw(canvas);
+    if (run_.draws()) draw(canvas);
     entries_.push_back({name, std::move(canvas), pivot});
 }
 
@@ -216,7 +216,7 @@ void writeContactSheet(const std::filesystem::path& dir, const std::string& stem
 void writeBitmap(const Run& run, const std::string& relativePath, int width, int height,
                  const std::function<void(Canvas&)>& draw) {
     run.list("bitmap " + relativePath);
-    if (run.outDir.empty() && run.contactSheetDir.empty()) return;
+    if (!run.draws()) return;
     Canvas canvas(width, height);
     draw(canvas);
     if (!run.outDir.empty()) canvas.writePng(run.outDir / relativePath);
