@@ -2,10 +2,14 @@
 
 #include "engine/platform/Log.h"
 
+#include "engine/backend/texturefile/TextureFile.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace engine::sdl {
 
@@ -13,6 +17,17 @@ SdlTextureSource::SdlTextureSource(SDL_Renderer* renderer, int width, int height
                                    std::string path, std::string name)
     : TextureSource(width, height, std::move(rgba), std::move(path), std::move(name)), _renderer(renderer) {
     upload();
+}
+
+bool SdlTextureSource::reloadPixels(std::vector<std::uint8_t>& rgba) const {
+    int width = 0;
+    int height = 0;
+    return !path().empty() && SdlGraphicsDevice::decodeImage(path(), width, height, rgba) && width == this->width() &&
+           height == this->height();
+}
+
+void SdlTextureSource::releaseWhenReloadable() {
+    if (!path().empty() && _texture != nullptr) releasePixels();
 }
 
 SdlTextureSource::~SdlTextureSource() { destroyTextures(); }
@@ -35,6 +50,7 @@ SDL_Texture* SdlTextureSource::silhouetteTexture() {
             white[i] = white[i + 1] = white[i + 2] = 255;
         }
         _silhouette = createTexture(white, SDL_BLENDMODE_ADD);
+        releaseWhenReloadable();
     }
     return _silhouette;
 }
@@ -43,6 +59,7 @@ void SdlTextureSource::upload() {
     destroyTextures();
     if (_renderer != nullptr) {
         _texture = createTexture(pixels(), SDL_BLENDMODE_BLEND);
+        releaseWhenReloadable();
     }
 }
 
@@ -114,6 +131,26 @@ std::shared_ptr<TextureSource> SdlGraphicsDevice::loadImage(const std::string& p
 }
 
 bool SdlGraphicsDevice::decodeImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[TextureFile::MAGIC.size()] = {};
+    if (in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == TextureFile::MAGIC) {
+        // The game's own file: one read, then the pixels go straight into the page's buffer.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size < 0) return false;
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        auto file = TextureFile::decode(bytes);
+        if (!in || !file) {
+            debugLog("cannot read picture " + path + ": not a whole texture file");
+            return false;
+        }
+        width = file->width;
+        height = file->height;
+        rgba = std::move(file->rgba);
+        return true;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
         debugLog("cannot load picture " + path + ": " + IMG_GetError());

@@ -130,6 +130,7 @@ void AtlasBuilder::write() const {
         cairo_fill(sheet.cr());
     }
     sheet.writePng(run_.outDir / (stem_ + ".png"));
+    sheet.writeTexture(run_.outDir / (stem_ + ".ptex"));
 
     std::vector<size_t> byName(entries_.size());
     for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
@@ -219,7 +220,10 @@ void writeBitmap(const Run& run, const std::string& relativePath, int width, int
     if (!run.draws()) return;
     Canvas canvas(width, height);
     draw(canvas);
-    if (!run.outDir.empty()) canvas.writePng(run.outDir / relativePath);
+    if (!run.outDir.empty()) {
+        canvas.writePng(run.outDir / relativePath);
+        canvas.writeTexture(run.outDir / std::filesystem::path(relativePath).replace_extension(".ptex"));
+    }
     if (!run.contactSheetDir.empty()) {
         std::string stem = relativePath.substr(0, relativePath.rfind('.'));
         std::replace(stem.begin(), stem.end(), '/', '-');
