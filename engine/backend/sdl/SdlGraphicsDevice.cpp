@@ -184,6 +184,39 @@ void SdlGraphicsDevice::restoreTextures() {
     }
 }
 
+std::shared_ptr<TextureSource> SdlGraphicsDevice::resampled(const std::shared_ptr<TextureSource>& page, int width,
+                                                            int height) {
+    auto* sdlPage = dynamic_cast<SdlTextureSource*>(page.get());
+    SDL_Texture* picture = sdlPage != nullptr ? sdlPage->sdlTexture() : nullptr;
+    if (picture == nullptr || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (width == page->width() && height == page->height())) {
+        return page;
+    }
+    SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (target == nullptr) {
+        return page;
+    }
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(picture, &blend);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // Copied as they are, alpha included: the drawing blends the stretched pixels later.
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_SetRenderTarget(_renderer, target) == 0 && SDL_RenderCopy(_renderer, picture, nullptr, nullptr) == 0 &&
+                       SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    SDL_SetTextureBlendMode(picture, blend);
+    SDL_SetRenderTarget(_renderer, previousTarget);
+    SDL_DestroyTexture(target);
+    if (!drawn) {
+        debugLog("cannot stretch " + page->name() + ": " + SDL_GetError());
+        return page;
+    }
+    auto stretched = createTexture(width, height, std::move(rgba), page->name() + " " + std::to_string(width) + "x" +
+                                                                       std::to_string(height));
+    if (stretched != nullptr) stretched->setSmoothing(page->smoothing());
+    return stretched != nullptr ? stretched : page;
+}
+
 std::size_t SdlGraphicsDevice::livePages() {
     forgetDeadPages();
     return _pages.size();

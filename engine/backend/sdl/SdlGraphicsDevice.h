@@ -61,6 +61,10 @@ public:
                                                                const std::string& name = {}) override;
     [[nodiscard]] std::shared_ptr<TextureSource> loadImage(const std::string& path) override;
     void restoreTextures() override;
+    /// Drawn once by the renderer into a target of that size and read back: the same pixels as
+    /// the stretched picture drawn on the screen.
+    [[nodiscard]] std::shared_ptr<TextureSource> resampled(const std::shared_ptr<TextureSource>& page, int width,
+                                                           int height) override;
 
     /// Pages still alive.
     [[nodiscard]] std::size_t livePages();
