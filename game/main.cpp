@@ -105,12 +105,17 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
                 }
             });
         }
+        // A dump shows the frame as it was drawn: a request sent in it is still out.
         petalia::StateDumper dumper(options.dumps, main, loop.stage());
-        app->addBetweenFramesTask([&dumper, &loop, &options] {
+        app->addAfterFrameTask([&dumper, &loop, &options] {
             const int frame = loop.frameCount() - 1;
             dumper.afterFrame(frame);
             for (const int press : options.backKeys) {
                 if (press == frame) loop.pushInput(engine::input::KeyBack{});
+            }
+            for (const petalia::FocusLoss& loss : options.focusLosses) {
+                if (loss.frame == frame) loop.pushInput(engine::input::FocusLost{});
+                if (loss.frame + loss.frames == frame) loop.pushInput(engine::input::FocusGained{});
             }
         });
 
@@ -154,6 +159,16 @@ int main(int argc, char** argv) {
     const engine::AppOptions& engineOptions = *commandLine.options;
     const petalia::ProgramOptionsResult program = petalia::parseProgramOptions(engineOptions);
     if (!program.options) return engine::refuseCommandLine(petalia::programDescription(), program.error);
+    for (const auto& dump : program.options->dumps) {
+        // As with screenshots, a dump goes only into a folder that exists.
+        const std::filesystem::path folder = std::filesystem::path(dump.path).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+            return engine::refuseCommandLine(petalia::programDescription(), "--dump-state " + std::to_string(dump.frame) +
+                                                                                 ":" + dump.path + ": the folder " +
+                                                                                 folder.string() + " does not exist");
+        }
+    }
     if (engineOptions.frames) {
         for (const auto& dump : program.options->dumps) {
             if (dump.frame >= *engineOptions.frames) {

@@ -1,6 +1,9 @@
 #include "server/Server.h"
 
 #include "server/GameService.h"
+#include "server/MoneyRoutes.h"
+#include "server/Offerwall.h"
+#include "server/PushHub.h"
 #include "server/Store.h"
 #include "server/http/Multipart.h"
 
@@ -18,21 +21,7 @@ namespace {
 using Json = nlohmann::json;
 using http::Request;
 using http::Response;
-
-std::string htmlEscape(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
+using http::htmlEscape;
 
 bool isHostHeader(const std::string& host) {
   return !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
@@ -94,6 +83,8 @@ struct Server::Running {
   ServerClock clock;
   SettingsHolder settings;
   GameService service;
+  Offerwall offerwall;
+  PushHub push;
   http::HttpServer http;
   std::string host;
   int port = 0;
@@ -110,6 +101,7 @@ struct Server::Running {
         clock(options.clock ? ServerClock(options.clock) : ServerClock()),
         settings(std::move(initial)),
         service(*store, clock, settings, options.dataDir),
+        offerwall(*store, clock, settings, std::filesystem::path(options.settingsFile).parent_path()),
         http(options.http) {}
 
   http::Router routes();
@@ -227,6 +219,8 @@ http::Router Server::Running::routes() {
                const bool saved =
                    service.pushReport(request.queryParameter("app"), request.queryParameter("regId"),
                                       request.queryParameter("LANG"), request.queryParameter("active"));
+               // A desktop push registration of ours follows the game's switch.
+               if (saved) push.setActive(request.queryParameter("regId"), request.queryParameter("active") == "Y");
                return Response::text(saved ? 200 : 400, saved ? "OK" : "BAD_REQUEST");
              }));
   router.get("/gamelink.php", [this](const Request&) { return Response::redirect(settings.current()->storeUrl); });
@@ -247,6 +241,11 @@ http::Router Server::Running::routes() {
     const bool up = store->healthy();
     return Response::text(up ? 200 : 503, up ? "ok" : "store unavailable");
   });
+  addMoneyRoutes(router, {offerwall, push, settings, [this] {
+                    // A wildcard address is reached through the loopback.
+                    const bool wildcard = host.empty() || host == "0.0.0.0" || host == "::";
+                    return std::pair<std::string, int>(wildcard ? "127.0.0.1" : host, port);
+                  }});
   // The game reads an envelope from every answer, refusals of the HTTP layer included.
   router.refusals([](int) { return Response::json(0, jsonText(makeAnswer(errcode::kBadRequest))); });
   if (options.helloEndpoint) {
@@ -266,7 +265,7 @@ int Server::start(const std::string& host, int port, const ServerOptions& option
   r.host = host;
   r.port = r.http.listen(host, port, r.routes());
   ServerParts parts{*r.store, r.settings, r.service, r.clock, r.http, r.port,
-                    [&r](std::string& error) { return r.reload(error); }};
+                    [&r](std::string& error) { return r.reload(error); }, r.offerwall, r.push};
   for (const ExtraListener& extra : r.options.extraListeners) {
     r.extraPorts.push_back(r.http.listen(extra.host, extra.port, extra.routes(parts)));
   }
@@ -291,6 +290,8 @@ void Server::stop() {
   if (running_->watcher.joinable()) running_->watcher.join();
   running_.reset();
 }
+
+PushHub* Server::pushHub() const { return running_ ? &running_->push : nullptr; }
 
 std::string Server::address() const {
   if (!running_) return {};

@@ -22,6 +22,9 @@ class Store;
 
 /// What the routes of a further listening address (the operator console) may use; valid
 /// while the server runs.
+class Offerwall;
+class PushHub;
+
 struct ServerParts {
   Store& store;
   SettingsHolder& settings;
@@ -32,6 +35,8 @@ struct ServerParts {
   int gamePort;
   /// Reads the settings file again, as Server::reloadSettings does.
   std::function<bool(std::string& error)> reloadSettings;
+  Offerwall& offerwall;
+  PushHub& push;
 };
 
 /// A further address served by the same HTTP layer with routes of its own.
@@ -78,6 +83,8 @@ class Server {
   int start(const std::string& host, int port, const ServerOptions& options);
   /// Stops listening, finishes the requests in flight and closes the store. Idempotent.
   void stop();
+  /// The desktop push service's hub while running; null otherwise.
+  [[nodiscard]] PushHub* pushHub() const;
   /// "http://host:port" while running; empty otherwise.
   [[nodiscard]] std::string address() const;
   /// Connections open now on every address.

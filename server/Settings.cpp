@@ -364,7 +364,8 @@ std::optional<Settings> parseSettings(std::string_view text, Settings defaults, 
                     readEvents(reader, root, settings) && readStartAndRewards(reader, root, settings) &&
                     readHouseAds(reader, root, settings) && readCrossPromotion(reader, root, settings) &&
                     readExitIcons(reader, root, settings) && readAdsAndBoard(reader, root, settings) &&
-                    readConsole(reader, root, settings);
+                    readConsole(reader, root, settings) &&
+                    readMoneySettings(root, settings.offerwall, settings.standInAds, settings.push, error);
   if (!read) return std::nullopt;
   return settings;
 }

@@ -3,6 +3,8 @@
 // ads, cross-promotion apps and exit icons, the starting values of a new shop and the reward
 // and price amounts. Read from a JSON file; the game's endpoints never write them.
 
+#include "server/MoneySettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -93,6 +95,9 @@ struct Settings {
   std::set<std::string> houseAdPictures;
   std::set<std::string> exitIconPictures;
   ConsoleSettings console;
+  OfferwallSettings offerwall;
+  StandInAdSettings standInAds;
+  PushSettings push;
 
   /// The events whose window holds `now` (Unix seconds), in file order.
   [[nodiscard]] std::vector<const EventSetting*> runningEvents(std::int64_t now) const;

@@ -37,6 +37,8 @@ TnkANE& TnkANE::getInstance() {
     return *live;
 }
 
+bool TnkANE::hasInstance() { return live != nullptr; }
+
 void TnkANE::dispose() { slot().reset(); }
 
 std::string TnkANE::TnkIncentiveAd(std::string_view type) { return _extension.callText("tnk_incentiveAd", {std::string(type)}); }

@@ -49,6 +49,7 @@ public:
     ~TnkANE() override;
 
     static TnkANE& getInstance();
+    [[nodiscard]] static bool hasInstance();
     static void dispose();
 
     std::string TnkIncentiveAd(std::string_view type = TNK_PREPARE_SHOW);
@@ -56,6 +57,9 @@ public:
     std::string showAdList(std::string_view title = {});
     std::string isWifi();
     std::string ADSoo(bool start = true);
+
+    /// The opened extension, or null when it could not be opened.
+    [[nodiscard]] engine::ExtensionContext* extensionContext() const { return _extension.context(); }
 
 private:
     NativeExtension _extension;

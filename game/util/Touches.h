@@ -15,4 +15,11 @@ inline engine::EventDispatcher::ListenerId onTouchEnded(engine::DisplayObject* t
     });
 }
 
+/// Calls `then` when a touch begins on `target`.
+inline engine::EventDispatcher::ListenerId onTouchBegan(engine::DisplayObject* target, std::function<void()> then) {
+    return target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
+        if (static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::BEGAN) != nullptr) then();
+    });
+}
+
 }  // namespace petalia

@@ -17,12 +17,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.parse
 import urllib.request
 
 SKIP = 77
 PASSWORD = "pink petals in spring"
+# The longest any page may take: the login checks a 600,000-round password hash, slow under the
+# sanitizers.
+PAGE_SECONDS = 60
 
 
 def skip(reason):
@@ -132,6 +134,8 @@ def main():
     arguments = parser.parse_args()
     chromium, driver_path = find_browser()
     from selenium.webdriver.common.by import By
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.support.ui import WebDriverWait
 
     os.makedirs(arguments.screenshots, exist_ok=True)
     folder = tempfile.mkdtemp(prefix="petalia-console-browser-")
@@ -145,7 +149,7 @@ def main():
         game_action(server.game_url, dict(registered["info"], flag="init", ucode=custno), {"id": "browser-device-1"})
 
         browser = start_browser(chromium, driver_path, folder)
-        browser.set_page_load_timeout(20)
+        browser.set_page_load_timeout(PAGE_SECONDS)
         shots = []
 
         def shot(name, width=1280):
@@ -160,6 +164,21 @@ def main():
         def text_of(selector):
             return browser.find_element(By.CSS_SELECTOR, selector).text
 
+        def click_through(element):
+            """Clicks a link or a form's button and waits for the page it leads to: every console
+            form answers with a whole new page, whose fresh window has lost the mark set here.
+            Chromium may refuse to look while the pages change over; that only means not yet."""
+            what = element.text or element.get_attribute("name") or element.tag_name
+            browser.execute_script("window.petaliaOldPage = true")
+            element.click()
+            WebDriverWait(browser, PAGE_SECONDS, ignored_exceptions=(WebDriverException,)).until(
+                lambda b: b.execute_script(
+                    "return window.petaliaOldPage !== true && document.readyState === 'complete'"),
+                f"no new page after clicking {what!r}")
+
+        def click(selector, by=By.CSS_SELECTOR):
+            click_through(browser.find_element(by, selector))
+
         # Every page asks for the login first.
         browser.get(server.console_url + "/players")
         assert browser.current_url.endswith("/login"), browser.current_url
@@ -167,11 +186,11 @@ def main():
         header_colour = browser.find_element(By.TAG_NAME, "header").value_of_css_property("background-color")
         assert header_colour == "rgba(248, 200, 220, 1)", header_colour
         browser.find_element(By.NAME, "password").send_keys("not the password")
-        browser.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+        click("button[type=submit]")
         assert "Wrong password." in text_of(".error")
         shot("01-login-refused")
         browser.find_element(By.NAME, "password").send_keys(PASSWORD)
-        browser.find_element(By.CSS_SELECTOR, "form[action='/login'] button").click()
+        click("form[action='/login'] button")
         assert browser.current_url.rstrip("/") == server.console_url, browser.current_url
         cookie = browser.get_cookie("petalia_console")
         assert cookie and cookie["httpOnly"] and cookie.get("sameSite") == "Strict", cookie
@@ -182,16 +201,16 @@ def main():
         shot("02-health")
 
         # The player, by nickname.
-        browser.find_element(By.LINK_TEXT, "Players").click()
+        click("Players", By.LINK_TEXT)
         browser.find_element(By.NAME, "q").send_keys("Mina")
-        browser.find_element(By.CSS_SELECTOR, "form.search button").click()
+        click("form.search button")
         assert custno in text_of("h2"), text_of("h2")
         rubies_before = int(text_of("#rubies").replace(",", ""))
 
         # Rubies granted with a reason, then the ledger.
         browser.find_element(By.NAME, "amount").send_keys("25")
         browser.find_element(By.NAME, "reason").send_keys("sorry for Tuesday's outage")
-        browser.find_element(By.CSS_SELECTOR, "form.grant button").click()
+        click("form.grant button")
         assert f"+25 rubies, now {rubies_before + 25}" in text_of(".flash"), text_of(".flash")
         assert int(text_of("#rubies").replace(",", "")) == rubies_before + 25
         newest = browser.find_elements(By.CSS_SELECTOR, "#ledger tr")[1].text
@@ -204,16 +223,16 @@ def main():
         # Taking back more than the player has is refused and changes nothing.
         browser.find_element(By.NAME, "amount").send_keys(str(-(rubies_before + 26)))
         browser.find_element(By.NAME, "reason").send_keys("too much")
-        browser.find_element(By.CSS_SELECTOR, "form.grant button").click()
+        click("form.grant button")
         assert "Refused" in text_of(".flash"), text_of(".flash")
         assert int(text_of("#rubies").replace(",", "")) == rubies_before + 25
 
         # A notice edited, saved and reloaded; the game is told the new text.
-        browser.find_element(By.LINK_TEXT, "Notices").click()
+        click("Notices", By.LINK_TEXT)
         english = browser.find_element(By.NAME, "desc_en")
         english.clear()
         english.send_keys("Spring sale: every pot half price!")
-        browser.find_element(By.CSS_SELECTOR, "form.notice button[value=save]").click()
+        click("form.notice button[value=save]")
         assert "saved" in text_of(".flash"), text_of(".flash")
         shot("04-notice-saved")
         events = game_action(server.game_url, {"flag": "evt", "ucode": ""}, {"lang": "en"})
@@ -222,26 +241,26 @@ def main():
             assert "Spring sale" in file.read()
 
         # A broken edit is refused with its reason and the text is kept.
-        browser.find_element(By.LINK_TEXT, "Events").click()
+        click("Events", By.LINK_TEXT)
         editor = browser.find_element(By.NAME, "text")
         editor.clear()
         editor.send_keys('[{"type": "notice", "start": 2000, "end": 1000}]')
-        browser.find_element(By.CSS_SELECTOR, "form[action='/events'] button").click()
+        click("form[action='/events'] button")
         assert "ends before it starts" in text_of(".error"), text_of(".error")
         assert '"end": 1000' in browser.find_element(By.NAME, "text").get_attribute("value")
         shot("05-events-refused")
         with open(server.settings_path, encoding="utf-8") as file:
             assert "Spring sale" in file.read()
 
-        browser.find_element(By.LINK_TEXT, "Rankings").click()
+        click("Rankings", By.LINK_TEXT)
         shot("06-rankings")
-        browser.find_element(By.LINK_TEXT, "한국어").click()
+        click("한국어", By.LINK_TEXT)
         browser.get(server.console_url + "/players?q=" + custno)
         assert "루비" in browser.page_source
         shot("07-player-korean")
         shot("08-player-korean-800-wide", width=800)
 
-        browser.find_element(By.CSS_SELECTOR, "form[action='/logout'] button").click()
+        click("form[action='/logout'] button")
         browser.get(server.console_url + "/players")
         assert browser.current_url.endswith("/login")
         browser.quit()

@@ -33,6 +33,7 @@ TEST_F(FirstStart, TheConsentFormWaitsForBothBoxesAndWritesItsMarker) {
     EXPECT_FALSE(form["logo"].get<bool>());
     for (const char* part : {"chk1", "chk2", "okBtn"}) EXPECT_TRUE(petalia::e2e::lists(form, part)) << part;
     EXPECT_FALSE(petalia::e2e::lists(form, "intro")) << "the title waits for consent";
+    EXPECT_EQ(form["terms"], (nlohmann::json{{"chk1", 2}, {"chk2", 2}, {"okBtn", 2}})) << "unticked, OK grey";
 
     // OK with one box, then the second box, then OK.
     const std::string touches = tapOn(form, "chk1", 40) + tapOn(form, "okBtn", 44) + tapOn(form, "chk2", 48) +
@@ -40,7 +41,9 @@ TEST_F(FirstStart, TheConsentFormWaitsForBothBoxesAndWritesItsMarker) {
     const auto agreed = play(script({47, 60}, touches));
     ASSERT_EQ(agreed.exitCode, 0) << agreed.errors;
     EXPECT_EQ(agreed.at(47)["popups"], nlohmann::json::array({"terms"})) << "OK does nothing with one box";
+    EXPECT_EQ(agreed.at(47)["terms"], (nlohmann::json{{"chk1", 1}, {"chk2", 2}, {"okBtn", 2}}));
     EXPECT_EQ(agreed.at(60)["popups"], nlohmann::json::array());
+    EXPECT_EQ(agreed.at(60)["terms"], nullptr);
     EXPECT_EQ(agreed.at(60)["screen"], "intro");
     EXPECT_TRUE(petalia::e2e::lists(agreed.at(60), "intro"));
     EXPECT_EQ(petalia::e2e::readText(folder / "data" / "kestoTermOk.data"), std::string("\x00\x01" "1", 3));
@@ -115,6 +118,8 @@ TEST(CommandLine, BadFlagsAreNamedAndStopTheProgram) {
         {{"--frames"}, "--frames"},
         {{"--headless", "--frames", "10", "--dump-state", "10:x.json"}, "--dump-state"},
         {{"--headless", "--frames", "10", "--screenshot", "12:x.png"}, "--screenshot"},
+        {{"--headless", "--frames", "10", "--dump-state", "2:/no/such/folder/x.json"}, "the folder /no/such/folder does not exist"},
+        {{"--headless", "--frames", "10", "--screenshot", "2:/no/such/folder/x.png"}, "the folder /no/such/folder does not exist"},
     };
     for (const auto& c : cases) {
         const auto run = petalia::e2e::runProgram(c.args, folder);
@@ -128,10 +133,11 @@ TEST(CommandLine, BadFlagsAreNamedAndStopTheProgram) {
 
 TEST(CommandLine, ADumpThatCannotBeWrittenFailsTheRun) {
     const auto folder = petalia::e2e::scratch("dump-fails");
-    std::ofstream(folder / "plain-file") << "not a folder";
+    // A folder where a file of the dump's name already stands as a folder: the write fails.
+    std::filesystem::create_directories(folder / "x.json" / "inside");
     const auto run = petalia::e2e::runProgram(
         {"--headless", "--frames", "5", "--data-dir", (folder / "data").string(), "--dump-state",
-         "2:" + (folder / "plain-file" / "x.json").string()},
+         "2:" + (folder / "x.json").string()},
         folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("x.json"), std::string::npos) << run.errors;

@@ -95,5 +95,32 @@ TEST_F(DayPlayerTest, SunsAPlantOnTheTableAndDeliversAPhoneOrder) {
     EXPECT_EQ(game->getPhone()->state(), Phone::ACT) << "the goods were set down, the order did not lapse";
 }
 
+// The phone rings at frame 600 and rings out at 1500; from its first ring on every draw is 0.85,
+// so it stays quiet for 1515 frames and rings again at 3015, for goods (sundries are owned),
+// until 3915. The shop closes while it rings: an answered call would hold the day open for its
+// order, so the player, watching from closing time on, leaves it to ring out.
+TEST_F(DayPlayerTest, LeavesARingAfterClosingTimeAlone) {
+    items.setData(std::string(ItemMgr::START_ITEMS));
+    items.setItem(ItemMgr::PHONE, 1);
+    items.setItem(ItemMgr::ETC, 1);
+    startDay(items.getSaveData());
+    Phone& phone = *game->getPhone();
+    ASSERT_TRUE(stepUntil([&] { return phone.state() == Phone::BELL; }, 700));
+    random = engine::ScriptedRandom({}, 0.85);
+    ASSERT_TRUE(stepUntil([&] { return game->clearFlag(); }, InGame::DAY_FRAMES));
+    ASSERT_EQ(phone.state(), Phone::BELL) << "the phone rings at closing time";
+    watch();
+    bool sent = false;
+    ASSERT_TRUE(playUntil(
+        [&] {
+            const auto& queue = game->lumiPath();
+            sent |= game->nowDest() == &phone || std::find(queue.begin(), queue.end(), &phone) != queue.end();
+            return phone.state() != Phone::BELL;
+        },
+        Phone::RING_TIME));
+    EXPECT_FALSE(sent) << "she was sent to the phone";
+    EXPECT_EQ(phone.state(), Phone::WAIT) << "it rang out unanswered";
+}
+
 }  // namespace
 }  // namespace petalia::test

@@ -345,6 +345,43 @@ TEST_F(Customers, OrdersKeepClearOfThePhonesPlant) {
     EXPECT_EQ(game->getOrder("phone").type, Order::NOTHING);
 }
 
+// At the end of its quiet time the phone rings only when the shop has something to order by
+// phone: more than one plant on the floor (8 draws in 10), or seeds above level 1 or sundries
+// owned (the other 2); otherwise it stays quiet for another 750 to 1649 frames.
+TEST_F(Customers, ThePhoneRingsOnlyWithSomethingToOrder) {
+    constexpr int SOUND_RING = 17;
+    const std::string onePlant = "B1,1,1,7,0,10";
+    const struct {
+        const char* what;
+        double draws;  // every draw of the day, the ring's own among them
+        std::string items;
+        std::string plants;
+        bool rings;
+    } cases[] = {
+        {"one plant", 0.001, itemsWith({{ItemMgr::PHONE, 1}}), onePlant, false},
+        {"two plants", 0.001, itemsWith({{ItemMgr::PHONE, 1}}), onePlant + "@A1,1,1,7,0,1", true},
+        {"goods, seeds at level 1", 0.85, itemsWith({{ItemMgr::PHONE, 1}}), onePlant, false},
+        {"goods, seeds at level 2", 0.85, itemsWith({{ItemMgr::PHONE, 1}, {ItemMgr::SEED, 2}}), onePlant, true},
+        {"goods, sundries owned", 0.85, itemsWith({{ItemMgr::PHONE, 1}, {ItemMgr::ETC, 1}}), onePlant, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawsOtherwise(c.draws);
+        startDay(c.items, c.plants);
+        const Phone& phone = *game->getPhone();
+        const int quiet = phone.ringDelay();
+        ASSERT_EQ(quiet, 600 + static_cast<int>(900 * c.draws));
+        ASSERT_TRUE(stepUntil([&] { return phone.state() == Phone::BELL || phone.ringDelay() != quiet; }, quiet + 30));
+        EXPECT_EQ(phone.state() == Phone::BELL, c.rings);
+        EXPECT_EQ(played(SOUND_RING), c.rings ? 1 : 0);
+        if (!c.rings) {
+            EXPECT_EQ(phone.ringDelay(), 750 + static_cast<int>(900 * c.draws));
+        }
+        app.stage().removeChildren();
+        audio.clearCalls();
+    }
+}
+
 // A customer at the counter with nothing it could order leaves through the door without a
 // bubble, and the counter's place is free again.
 TEST_F(Customers, NothingToOrderSendsTheCustomerOut) {

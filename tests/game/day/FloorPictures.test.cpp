@@ -13,14 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/FakeAudio.h"
-#include "engine/backend/headless/FakeHttpClient.h"
-#include "engine/backend/headless/FakePlatformServices.h"
-#include "engine/backend/sdl/InProcessApp.h"
-#include "engine/platform/Random.h"
-#include "engine/platform/Storage.h"
-#include "game/Assets.h"
-#include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/objects/Flowerbq.h"
@@ -29,62 +21,24 @@
 #include "game/objects/Table.h"
 #include "game/objects/TableObj.h"
 #include "game/screens/InGame.h"
+#include "tests/game/day/PictureWorld.h"
 #include "tests/support/PngPicture.h"
 
 namespace petalia::test {
 namespace {
 
+using testsupport::changedIn;
 using testsupport::Picture;
 using testsupport::readPicture;
-
-/// Pixels that differ between two pictures inside a box of stage points.
-int changedIn(const Picture& a, const Picture& b, int left, int top, int right, int bottom, int scale) {
-    // Boxes over the back row reach above the stage: count only what the pictures hold.
-    const int x0 = std::max(left * scale, 0);
-    const int y0 = std::max(top * scale, 0);
-    const int x1 = std::min({right * scale, a.width, b.width});
-    const int y1 = std::min({bottom * scale, a.height, b.height});
-    int changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
-    }
-    return changed;
-}
-
-std::filesystem::path picturesFolder() {
-    const char* chosen = std::getenv("PETALIA_DAY_PICTURES");
-    const std::filesystem::path folder =
-        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "petalia-day-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-/// The asset registry keeps its textures per graphics device: each app starts it afresh.
-struct FreshAssets {
-    FreshAssets() { Assets::dispose(); }
-    ~FreshAssets() { Assets::dispose(); }
-    FreshAssets(const FreshAssets&) = delete;
-    FreshAssets& operator=(const FreshAssets&) = delete;
-};
 
 class FloorPictures : public ::testing::TestWithParam<int> {};
 
 TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
-    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
-        GTEST_SKIP() << "this build generates no pictures";
-    }
+    if (!picturesGenerated()) GTEST_SKIP() << "this build generates no pictures";
     const int scale = GetParam();
-    engine::sdl::InProcessApp app(800 * scale, 480 * scale, "petalia-day-pictures");
-    const FreshAssets freshAssets;
-    engine::FakeAudio audio;
-    engine::FakeHttpClient http;
     const auto folder = picturesFolder();
-    engine::FakePlatformServices platform(folder / "platform");
-    engine::FileStorage storage(folder / "data");
-    engine::ScriptedRandom random({}, 0.001);
-    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
-                    PETALIA_ASSET_DIR};
-    RuntimeScope scope(runtime);
+    PictureWorld world(scale, "petalia-day-pictures", folder, 0.001);
+    engine::sdl::InProcessApp& app = world.app;
     ItemMgr items;
     PlantMgr plants;
     items.setData(ItemMgr::START_ITEMS);
@@ -146,10 +100,11 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
         for (int x = 0; x < first.width; x += 7) differentFromCorner += first.at(x, y) != first.at(0, 0) ? 1 : 0;
     }
     EXPECT_GT(differentFromCorner, first.width * first.height / 49 / 4);
-    // A request bubble opened over the first pot, pests sit on the first bucket.
+    // A request bubble opened over the first pot, a back-row one, on its own touch area and so
+    // on the stage; pests sit on the first bucket.
     const auto potPoint = game->getVFPotObj()[0]->touchPoint();
-    EXPECT_GT(changedIn(first, second, static_cast<int>(potPoint.x) - 20, static_cast<int>(potPoint.y) - 80,
-                        static_cast<int>(potPoint.x) + 20, static_cast<int>(potPoint.y) - 30, scale),
+    EXPECT_GT(changedIn(first, second, static_cast<int>(potPoint.x) - 15, static_cast<int>(potPoint.y) - 20,
+                        static_cast<int>(potPoint.x) + 15, static_cast<int>(potPoint.y) + 10, scale),
               100 * scale * scale);
     const auto bucketPoint = game->getVFlowerObj()[0]->localToGlobal({0, 0});
     EXPECT_GT(changedIn(first, second, static_cast<int>(bucketPoint.x) - 14, static_cast<int>(bucketPoint.y) - 22,

@@ -33,6 +33,9 @@ TEST(NumObj, ShowsItsLastPlacesWithOrWithoutLeadingZeros) {
     const std::vector<Case> cases = {
         {7, false, 12345, "12345"}, {7, false, 0, "0"},     {7, false, 12345678, "2345678"},
         {2, true, 5, "05"},         {5, false, 100000, "00000"}, {1, true, 9, "9"},
+        // Exactly a power of ten shows its leading digit: a level-10 player sees "10".
+        {2, false, 10, "10"},       {3, false, 100, "100"},  {7, false, 1000, "1000"},
+        {3, false, 99, "99"},
     };
     for (const Case& c : cases) {
         NumObj number(c.places, c.leadingZeros);

@@ -1,0 +1,113 @@
+#include "game/manager/GCMMgr.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Log.h"
+#include "game/Main.h"
+#include "game/app/Runtime.h"
+#include "game/net/ConnectMgr.h"
+
+namespace petalia {
+
+namespace {
+constexpr const char* kRegisteredPrefix = "registrationID:";
+constexpr double kReportTimeoutSeconds = 30.0;
+}  // namespace
+
+GCMMgr::GCMMgr(std::string senderId) : GCM_SENDER_ID(std::move(senderId)) {}
+
+GCMMgr::~GCMMgr() {
+    if (_gcmi != nullptr) _gcmi->setListener({});
+}
+
+std::string GCMMgr::fileText(const std::string& active, const std::string& registrationId) {
+    return active + "|" + registrationId;
+}
+
+GCMMgr::FileState GCMMgr::readFileText(const std::string& text) {
+    const auto bar = text.find('|');
+    FileState state;
+    state.active = text.substr(0, bar) == "1" ? "1" : "0";
+    state.registrationId = text.size() > 2 ? text.substr(2) : std::string();
+    return state;
+}
+
+void GCMMgr::init(engine::PushService* service) {
+    _gcmi = service;
+    if (_gcmi != nullptr) {
+        const std::weak_ptr<char> alive = _alive;
+        engine::PushListener listener;
+        listener.registered = [this, alive](const std::string& id) {
+            if (!alive.expired()) onRegistered(id);
+        };
+        listener.unregistered = [this, alive](const std::string& id) {
+            if (!alive.expired()) onUnregistered(id);
+        };
+        listener.message = [this, alive](const std::string& payload) {
+            if (!alive.expired()) _payload = payload;
+        };
+        _gcmi->setListener(std::move(listener));
+    }
+    const engine::RecordRead file = runtime().storage.readRecord(PUSH_FILE);
+    if (file.status == engine::RecordStatus::Ok) {
+        const FileState state = readFileText(file.text);
+        _active = state.active;
+        _gcmDeviceID = state.registrationId;
+        return;
+    }
+    registerPush();
+}
+
+void GCMMgr::registerPush() {
+    if (_gcmi == nullptr) return;
+    const std::string answer = _gcmi->registerSender(GCM_SENDER_ID);
+    if (answer.find(kRegisteredPrefix) == std::string::npos) {
+        engine::debugLog("push: registration answered " + answer);
+        return;
+    }
+    _gcmDeviceID = answer.substr(answer.find(':') + 1);
+    _active = "1";
+    writeFile();
+    report(true);
+    // A notice that opened the game needs no handling of its own: opening it was the point.
+    const std::string pending = _gcmi->pendingPayload();
+    if (pending != "false") _payload = pending;
+}
+
+void GCMMgr::unregister() {
+    if (_gcmi != nullptr) _gcmi->unregister();
+}
+
+void GCMMgr::toggle() {
+    if (_active == "1") {
+        unregister();
+    } else {
+        registerPush();
+    }
+}
+
+void GCMMgr::onRegistered(const std::string& id) {
+    _gcmDeviceID = id;
+    _active = "1";
+    report(true);
+}
+
+void GCMMgr::onUnregistered(const std::string& /*id*/) {
+    if (_gcmDeviceID.empty()) return;
+    report(false);
+    _active = "0";
+    writeFile();
+}
+
+void GCMMgr::writeFile() {
+    if (!runtime().storage.writeRecord(PUSH_FILE, fileText(_active, _gcmDeviceID))) engine::debugLog("파일저장오류!!");
+}
+
+void GCMMgr::report(bool registered) {
+    const std::string base = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().addresses().data : "";
+    // The id comes from outside: encoded, so that it cannot add members to the address.
+    runtime().http.get(base + REPORT_PATH + "?app=flower&regId=" + engine::percentEncode(_gcmDeviceID) +
+                           "&LANG=" + Main::LANG + "&active=" + (registered ? "Y" : "N"),
+                       kReportTimeoutSeconds);
+}
+
+}  // namespace petalia

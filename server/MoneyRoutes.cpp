@@ -1,0 +1,143 @@
+#include "server/MoneyRoutes.h"
+
+#include "server/GameService.h"
+#include "server/Offerwall.h"
+#include "server/PushHub.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <map>
+#include <thread>
+
+namespace petalia::server {
+namespace {
+
+using http::Request;
+using http::Response;
+using Json = nlohmann::json;
+
+std::string formEncoded(const std::vector<std::pair<std::string, std::string>>& fields) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += name + "=";
+    for (unsigned char c : value) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+          c == '.') {
+        body += static_cast<char>(c);
+      } else {
+        body += '%';
+        body += kHex[c >> 4];
+        body += kHex[c & 15];
+      }
+    }
+  }
+  return body;
+}
+
+Response htmlPage(int status, const std::string& body) {
+  return Response::text(status, body, "text/html; charset=utf-8");
+}
+
+}  // namespace
+
+void postFormDetached(std::string host, int port, std::string target, std::string body) {
+  std::thread([host = std::move(host), port, target = std::move(target), body = std::move(body)] {
+    namespace beast = boost::beast;
+    try {
+      boost::asio::io_context io;
+      boost::asio::ip::tcp::resolver resolver(io);
+      beast::tcp_stream stream(io);
+      stream.expires_after(std::chrono::seconds(10));
+      stream.connect(resolver.resolve(host, std::to_string(port)));
+      beast::http::request<beast::http::string_body> request{beast::http::verb::post, target, 11};
+      request.set(beast::http::field::host, host + ":" + std::to_string(port));
+      request.set(beast::http::field::content_type, "application/x-www-form-urlencoded");
+      request.body() = body;
+      request.prepare_payload();
+      beast::http::write(stream, request);
+      beast::flat_buffer buffer;
+      beast::http::response<beast::http::string_body> answer;
+      beast::http::read(stream, buffer, answer);
+      if (answer.result_int() != 200) std::cerr << "offerwall: reward call answered " << answer.result_int() << '\n';
+    } catch (const std::exception& failed) {
+      std::cerr << "offerwall: reward call failed: " << failed.what() << '\n';
+    }
+  }).detach();
+}
+
+void addMoneyRoutes(http::Router& router, MoneyParts parts) {
+  const http::RouteOptions form{.mostBodyBytes = 4096};
+  Offerwall& offerwall = parts.offerwall;
+  PushHub& push = parts.push;
+  const SettingsHolder& settings = parts.settings;
+
+  router.get("/offerwall/index.php", [&offerwall](const Request& request) {
+    const auto page =
+        offerwall.page(request.queryParameter("ucode"), request.queryParameter("network"), request.queryParameter("LANG"));
+    return page ? htmlPage(200, *page) : htmlPage(404, "<!DOCTYPE html><p>No offerwall here.</p>");
+  });
+  router.post(
+      "/offerwall/complete.php",
+      [&offerwall, target = parts.rewardTarget](const Request& request) {
+        const auto call = offerwall.complete(request.formField("ucode"), request.formField("network"),
+                                             request.formField("offer"));
+        const auto secret = offerwall.secret();
+        if (!call || !secret) return htmlPage(400, "<!DOCTYPE html><p id=\"done\">This offer cannot be completed.</p>");
+        const auto [host, port] = target();
+        postFormDetached(host, port, "/offerwall/reward.php", formEncoded(call->formFields(*secret)));
+        return htmlPage(200, "<!DOCTYPE html><html><body><p id=\"done\">Offer completed: " + std::to_string(call->ruby) +
+                                 " rubies are on their way.</p></body></html>");
+      },
+      form);
+  router.post(
+      "/offerwall/reward.php",
+      [&offerwall](const Request& request) {
+        std::map<std::string, std::string> fields;
+        for (const char* name : {"network", "ucode", "offer", "ruby", "txid", "sig"}) fields[name] = request.formField(name);
+        switch (offerwall.reward(fields)) {
+          case Offerwall::Outcome::Credited: return Response::text(200, "OK");
+          // The service repeats a call it has no answer to: the repeat is taken, and not paid twice.
+          case Offerwall::Outcome::Duplicate: return Response::text(200, "DUPLICATE");
+          case Offerwall::Outcome::NoPlayer: return Response::text(404, "NO_PLAYER");
+          case Offerwall::Outcome::Refused: break;
+        }
+        return Response::text(403, "REFUSED");
+      },
+      form);
+
+  router.get("/standin/ads.php", [&settings](const Request&) {
+    return Response::json(200, standInAdsJson(settings.current()->standInAds).dump());
+  });
+
+  router.post(
+      "/push/register.php",
+      [&push, &settings](const Request&) {
+        const auto id = push.registerDevice();
+        if (!id) return Response::json(503, R"({"error":"FULL"})");
+        return Response::json(200, Json{{"registration_id", *id}, {"poll_seconds", settings.current()->push.pollSeconds}}
+                                       .dump());
+      },
+      form);
+  router.get("/push/poll.php", [&push, &settings](const Request& request) {
+    std::int64_t after = 0;
+    const std::string afterText = request.queryParameter("after");
+    if (!afterText.empty() && afterText.size() < 18 &&
+        std::all_of(afterText.begin(), afterText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      after = std::stoll(afterText);
+    }
+    const auto notices = push.fetch(request.queryParameter("regId"), after);
+    if (!notices) return Response::json(404, R"({"error":"UNKNOWN"})");
+    Json list = Json::array();
+    for (const auto& notice : *notices) list.push_back({{"seq", notice.seq}, {"title", notice.title}, {"text", notice.text}});
+    return Response::json(200, Json{{"notices", list}, {"poll_seconds", settings.current()->push.pollSeconds}}.dump());
+  });
+}
+
+}  // namespace petalia::server
