@@ -16,6 +16,7 @@
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
+#include "game/manager/AdMgr.h"
 #include "game/manager/HouseAdMgr.h"
 #include "game/manager/OfferwallMgr.h"
 #include "game/ui/PopCharge.h"
@@ -172,6 +173,11 @@ void Game::hideLoading() { _loading->destroy(); }
 
 void Game::visibleAdMask(bool visible) {
     if (_adMask != nullptr) _adMask->setVisible(visible);
+    // Every screen that shows or hides the mask allows or forbids the banner beside it.
+    if (AdMgr::hasInstance()) {
+        AdMgr::getInstance().setIsBanner(visible);
+        AdMgr::getInstance().visibleAd(visible);
+    }
 }
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {

@@ -69,6 +69,7 @@ public:
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
+    /// Shows or hides the ad mask, and allows or forbids the banner beside it (AdMgr).
     void visibleAdMask(bool visible);
     void visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower);
     void backHome();

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/extensions/ContactMgr.h"
+#include "game/extensions/TnkANE.h"
 #include "game/manager/AdMgr.h"
 #include "game/manager/OfferwallMgr.h"
 #include "game/ui/PopExit.h"
@@ -50,6 +51,7 @@ Main::~Main() {
     if (_exit != nullptr) _exit->setMain(nullptr);
     _advertising.reset();
     ContactMgr::dispose();
+    TnkANE::dispose();
 }
 
 void Main::start() {

@@ -115,7 +115,7 @@ void PopExit::open() {
 void PopExit::close() {
     if (AdMgr::hasInstance()) AdMgr::getInstance().showMediumAd(false);
     for (std::size_t i = 0; i < _iconListeners.size(); ++i) {
-        if (_iconListeners[i] != 0) _icons[i].image->removeEventListener(_iconListeners[i]);
+        if (_iconListeners[i] != 0 && _icons[i].image != nullptr) _icons[i].image->removeEventListener(_iconListeners[i]);
         _iconListeners[i] = 0;
     }
     if (_okListener != 0) _ok->removeEventListener(_okListener);
@@ -138,11 +138,6 @@ void PopExit::loadIcon(const nlohmann::json& arr) {
         slot.thumbnail = text("thumbnail");
         slot.code = text("code");
         slot.url = text("url");
-        auto image = std::make_unique<engine::Image>(Assets::getTexture("xBtnA0000"));
-        image->setName("exitIcon" + std::to_string(_icons.size()));
-        image->setScale(0.9f);
-        image->setVisible(false);
-        slot.image = addChild(std::move(image));
         _icons.push_back(std::move(slot));
     }
     _iconListeners.assign(_icons.size(), 0);
@@ -169,9 +164,19 @@ void PopExit::loadSlot(std::size_t index) {
             runtime().juggler().delayedCall([this, index] { loadSlot(index); }, 3.0, alive);
             return;
         }
-        slot.image->setTexture(engine::Texture::fromSource(std::move(source), "exitIcon"));
-        slot.image->readjustSize();
+        auto texture = engine::Texture::fromSource(std::move(source), "exitIcon");
+        if (slot.image == nullptr) {
+            auto image = std::make_unique<engine::Image>(std::move(texture));
+            image->setName("exitIcon" + std::to_string(index));
+            image->setScale(0.9f);
+            image->setVisible(false);
+            slot.image = addChild(std::move(image));
+        } else {
+            slot.image->setTexture(std::move(texture));
+            slot.image->readjustSize();
+        }
         slot.image->setSmoothing(true);
+        if (_open) layoutIcons();
     });
 }
 
@@ -181,6 +186,7 @@ void PopExit::layoutIcons() {
     for (std::size_t place = 0; place < _order.size(); ++place) {
         const std::size_t index = _order[place];
         IconSlot& slot = _icons[index];
+        if (slot.image == nullptr) continue;  // its picture has not arrived
         const bool shown = place < SHOWN_ICONS;
         slot.image->setVisible(shown);
         if (!shown) continue;
