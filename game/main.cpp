@@ -159,6 +159,16 @@ int main(int argc, char** argv) {
     const engine::AppOptions& engineOptions = *commandLine.options;
     const petalia::ProgramOptionsResult program = petalia::parseProgramOptions(engineOptions);
     if (!program.options) return engine::refuseCommandLine(petalia::programDescription(), program.error);
+    for (const auto& dump : program.options->dumps) {
+        // As with screenshots, a dump goes only into a folder that exists.
+        const std::filesystem::path folder = std::filesystem::path(dump.path).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+            return engine::refuseCommandLine(petalia::programDescription(), "--dump-state " + std::to_string(dump.frame) +
+                                                                                 ":" + dump.path + ": the folder " +
+                                                                                 folder.string() + " does not exist");
+        }
+    }
     if (engineOptions.frames) {
         for (const auto& dump : program.options->dumps) {
             if (dump.frame >= *engineOptions.frames) {

@@ -94,50 +94,93 @@ bool isNickname(std::string_view text) {
   return characters >= 1;
 }
 
-std::optional<std::vector<int>> parseItemString(std::string_view text) {
-  if (text.size() > 200) return std::nullopt;
+std::optional<std::vector<int>> parseItemString(std::string_view text, std::string* fault) {
+  const auto refuse = [fault](std::string why) -> std::optional<std::vector<int>> {
+    if (fault != nullptr) *fault = std::move(why);
+    return std::nullopt;
+  };
+  if (text.size() > 200) return refuse("longer than 200 characters");
   const auto pieces = split(text, ',');
-  if (pieces.size() != static_cast<std::size_t>(catalogue::kItemCount)) return std::nullopt;
+  if (pieces.size() != static_cast<std::size_t>(catalogue::kItemCount)) {
+    return refuse(std::to_string(pieces.size()) + " levels, not " + std::to_string(catalogue::kItemCount));
+  }
   std::vector<int> levels;
   levels.reserve(pieces.size());
   for (std::size_t id = 0; id < pieces.size(); ++id) {
+    const int highest = catalogue::highestItemLevel(static_cast<int>(id));
     const auto level = smallNumber(pieces[id]);
-    if (!level || *level > catalogue::highestItemLevel(static_cast<int>(id))) return std::nullopt;
+    if (!level || *level > highest) {
+      return refuse("item " + std::to_string(id) + " is \"" + std::string(pieces[id]) + "\": a level from 0 to " +
+                    std::to_string(highest));
+    }
     levels.push_back(*level);
   }
   return levels;
 }
 
-std::optional<std::vector<OwnedPlant>> parsePlantString(std::string_view text) {
+namespace {
+
+// What is wrong with one entry of a plant string, or nothing; `placeTaken` records its place.
+std::optional<std::string> plantEntryFault(std::string_view entry, OwnedPlant& plant,
+                                           std::array<bool, catalogue::kPlaceCount + 1>& placeTaken) {
+  const auto fields = split(entry, ',');
+  if (fields.size() != 6) {
+    return std::to_string(fields.size()) + " fields, not 6 (code,grade,level,attempts,bloom,place)";
+  }
+  const std::string_view code = fields[0];
+  const auto kindSize = code.size() >= 2 && code.size() <= 3 ? catalogue::plantsOfKind(code.front()) : std::nullopt;
+  const auto number = kindSize ? smallNumber(code.substr(1)) : std::nullopt;
+  if (!number || *number < 1 || *number > *kindSize) {
+    return "code \"" + std::string(code) + "\" is not a plant of the catalogue (a kind A to H and its number)";
+  }
+  static constexpr std::array<const char*, 5> names{"grade", "level", "attempts", "bloom", "place"};
+  std::array<int, 5> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto value = smallNumber(fields[i + 1]);
+    if (!value) return std::string(names[i]) + " \"" + std::string(fields[i + 1]) + "\" is not a whole number";
+    values[i] = *value;
+  }
+  plant = OwnedPlant{std::string(code), values[0], values[1], values[2], values[3], values[4]};
+  if (plant.grade < 1 || plant.grade > catalogue::kHighestGrade) {
+    return "grade " + std::to_string(plant.grade) + ": a grade is 1 to " + std::to_string(catalogue::kHighestGrade);
+  }
+  if (plant.level < 1 || plant.level + plant.remind > catalogue::kHighestPlantLevel) {
+    return "level " + std::to_string(plant.level) + " and attempts " + std::to_string(plant.remind) +
+           ": the level is at least 1 and level + attempts at most " + std::to_string(catalogue::kHighestPlantLevel);
+  }
+  if (plant.bloom > catalogue::kHighestBloom) {
+    return "bloom " + std::to_string(plant.bloom) + ": bloom is 0 to " + std::to_string(catalogue::kHighestBloom);
+  }
+  if (plant.pos != 0 && !catalogue::kindFitsPlace(plant.kind(), plant.pos)) {
+    return "place " + std::to_string(plant.pos) + " does not take a plant of kind " + std::string(1, plant.kind()) +
+           " (buckets 1-9 take A, pots 10-27 B to F, 28-30 G, stands 31-32 H; 0 is not placed)";
+  }
+  if (plant.pos != 0) {
+    if (placeTaken[static_cast<std::size_t>(plant.pos)]) {
+      return "place " + std::to_string(plant.pos) + " is taken by an earlier entry";
+    }
+    placeTaken[static_cast<std::size_t>(plant.pos)] = true;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<OwnedPlant>> parsePlantString(std::string_view text, std::string* fault) {
+  const auto refuse = [fault](std::string why) -> std::optional<std::vector<OwnedPlant>> {
+    if (fault != nullptr) *fault = std::move(why);
+    return std::nullopt;
+  };
   std::vector<OwnedPlant> plants;
   if (text.empty()) return plants;
-  if (text.size() > kMostOwnedPlants * 24) return std::nullopt;
+  if (text.size() > kMostOwnedPlants * 24) return refuse("longer than " + std::to_string(kMostOwnedPlants * 24) + " characters");
   const auto entries = split(text, '@');
-  if (entries.size() > kMostOwnedPlants) return std::nullopt;
+  if (entries.size() > kMostOwnedPlants) return refuse("more than " + std::to_string(kMostOwnedPlants) + " entries");
   std::array<bool, catalogue::kPlaceCount + 1> placeTaken{};
-  for (const std::string_view entry : entries) {
-    const auto fields = split(entry, ',');
-    if (fields.size() != 6) return std::nullopt;
-    const std::string_view code = fields[0];
-    if (code.size() < 2 || code.size() > 3) return std::nullopt;
-    const auto kindSize = catalogue::plantsOfKind(code.front());
-    const auto number = smallNumber(code.substr(1));
-    if (!kindSize || !number || *number < 1 || *number > *kindSize) return std::nullopt;
-    std::array<int, 5> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const auto value = smallNumber(fields[i + 1]);
-      if (!value) return std::nullopt;
-      values[i] = *value;
-    }
-    OwnedPlant plant{std::string(code), values[0], values[1], values[2], values[3], values[4]};
-    const bool sane = plant.grade >= 1 && plant.grade <= catalogue::kHighestGrade && plant.level >= 1 &&
-                      plant.level + plant.remind <= catalogue::kHighestPlantLevel &&
-                      plant.bloom <= catalogue::kHighestBloom &&
-                      (plant.pos == 0 || catalogue::kindFitsPlace(plant.kind(), plant.pos));
-    if (!sane) return std::nullopt;
-    if (plant.pos != 0) {
-      if (placeTaken[static_cast<std::size_t>(plant.pos)]) return std::nullopt;
-      placeTaken[static_cast<std::size_t>(plant.pos)] = true;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    OwnedPlant plant;
+    if (const auto why = plantEntryFault(entries[i], plant, placeTaken)) {
+      return refuse("entry " + std::to_string(i + 1) + " \"" + std::string(entries[i]) + "\": " + *why);
     }
     plants.push_back(std::move(plant));
   }

@@ -25,8 +25,9 @@ bool isDeviceId(std::string_view text);
 bool isNickname(std::string_view text);
 
 /// The item string: exactly 32 levels joined by ",", each a decimal number without sign
-/// within 0 and that item's highest level. Returns the levels.
-std::optional<std::vector<int>> parseItemString(std::string_view text);
+/// within 0 and that item's highest level. Returns the levels; on refusal `fault`, when given,
+/// says which level breaks which rule.
+std::optional<std::vector<int>> parseItemString(std::string_view text, std::string* fault = nullptr);
 
 struct OwnedPlant {
   std::string code;
@@ -46,8 +47,9 @@ inline constexpr std::size_t kMostOwnedPlants = 500;
 /// The plant string: entries joined by "@", six fields joined by "," (code, grade, level,
 /// attempts left, bloom, place). Codes must be in the catalogue; grade 1..5, level 1..8,
 /// level + attempts left at most 8, bloom 0..100, place 0 or a place that fits the kind, no
-/// place used twice. The empty text is an empty list.
-std::optional<std::vector<OwnedPlant>> parsePlantString(std::string_view text);
+/// place used twice. The empty text is an empty list. On refusal `fault`, when given, names
+/// the entry (from 1), the field and the rule it breaks.
+std::optional<std::vector<OwnedPlant>> parsePlantString(std::string_view text, std::string* fault = nullptr);
 
 /// Writes a plant list back in the plant-string form.
 std::string writePlantString(const std::vector<OwnedPlant>& plants);

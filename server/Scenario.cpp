@@ -90,14 +90,18 @@ std::optional<Scenario> parseScenario(std::string_view text, std::string& error)
     } else if (key == "volume3") {
       ok = readInteger(value, key, 0, kMostSlots, scenario.volume3, error);
     } else if (key == "item") {
-      if (!value.is_string() || !parseItemString(value.get<std::string>())) {
-        error = "\"item\" must be an item string: 32 levels joined by \",\", each within its item's highest level";
+      std::string fault = "not a text";
+      if (!value.is_string() || !parseItemString(value.get<std::string>(), &fault)) {
+        error = "\"item\" must be an item string, 32 levels joined by \",\", each within its item's highest level: " +
+                fault;
         return std::nullopt;
       }
       scenario.item = value.get<std::string>();
     } else if (key == "flower") {
-      if (!value.is_string() || !parsePlantString(value.get<std::string>())) {
-        error = "\"flower\" must be a plant string: entries of code,grade,level,attempts,bloom,place joined by \"@\"";
+      std::string fault = "not a text";
+      if (!value.is_string() || !parsePlantString(value.get<std::string>(), &fault)) {
+        error = "\"flower\" must be a plant string, entries of code,grade,level,attempts,bloom,place joined by \"@\": " +
+                fault;
         return std::nullopt;
       }
       scenario.flower = value.get<std::string>();

@@ -107,6 +107,9 @@ void FrameLoop::handleInput(const InputEvent& event) {
                    [this](const input::PointerUp& e) {
                        if (_active) _touches.fingerUp(e.fingerId, {e.x, e.y});
                    },
+                   [this](const input::Wheel& e) {
+                       if (_active) _touches.wheel({e.x, e.y}, e.steps);
+                   },
                    [this](const input::KeyBack&) {
                        KeyboardEvent key(KeyboardEvent::KEY_DOWN, KeyboardEvent::BACK);
                        _application.dispatchEvent(key);
@@ -145,7 +148,11 @@ void FrameLoop::injectScriptedTouches() {
         if (t.frame < _frameCount) {
             continue;  // its frame has passed (the script was set late)
         }
-        pushTouch(t.phase, t.x, t.y, t.finger);
+        if (t.wheelSteps) {
+            pushWheel(t.x, t.y, *t.wheelSteps);
+        } else {
+            pushTouch(t.phase, t.x, t.y, t.finger);
+        }
     }
 }
 
@@ -157,6 +164,11 @@ void FrameLoop::pushTouch(TouchPhase phase, float stageX, float stageY, int fing
         case TouchPhase::ENDED: _inputQueue.push_back(input::PointerUp{finger, device.x, device.y}); break;
         case TouchPhase::HOVER: break;
     }
+}
+
+void FrameLoop::pushWheel(float stageX, float stageY, float steps) {
+    const Point device = _stage->stageToDevice({stageX, stageY});
+    _inputQueue.push_back(input::Wheel{device.x, device.y, steps});
 }
 
 void FrameLoop::sendEnterFrame(double passedTime) {

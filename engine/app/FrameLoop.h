@@ -61,6 +61,8 @@ public:
     /// Queues a finger at a stage point (converted to device pixels) for the next frame;
     /// HOVER queues nothing.
     void pushTouch(TouchPhase phase, float stageX, float stageY, int finger = 0);
+    /// Queues a wheel turn of `steps` with the pointer at a stage point, for the next frame.
+    void pushWheel(float stageX, float stageY, float steps);
     /// Runs one frame of `FRAME_TIME` seconds.
     FrameResult runFrame();
     /// Frames run so far (the next frame's number).

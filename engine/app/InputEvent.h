@@ -11,6 +11,8 @@ namespace input {
 struct PointerDown { int fingerId = 0; float x = 0.0f; float y = 0.0f; };
 struct PointerMove { int fingerId = 0; float x = 0.0f; float y = 0.0f; };
 struct PointerUp { int fingerId = 0; float x = 0.0f; float y = 0.0f; };
+/// A wheel turn at the pointer; positive `steps` move the content forward (towards its end).
+struct Wheel { float x = 0.0f; float y = 0.0f; float steps = 0.0f; };
 /// The device back key (Escape on the desktop).
 struct KeyBack {};
 /// Committed text from the keyboard or input method (UTF-8).
@@ -36,7 +38,7 @@ struct RenderDeviceReset {};
 struct Quit {};
 }  // namespace input
 
-using InputEvent = std::variant<input::PointerDown, input::PointerMove, input::PointerUp, input::KeyBack,
+using InputEvent = std::variant<input::PointerDown, input::PointerMove, input::PointerUp, input::Wheel, input::KeyBack,
                                 input::TextInput, input::TextEditing, input::FileDropped, input::WindowResized,
                                 input::FocusLost, input::FocusGained, input::Minimized, input::Restored,
                                 input::WillEnterBackground, input::DidEnterBackground, input::WillEnterForeground,

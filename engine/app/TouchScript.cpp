@@ -27,13 +27,43 @@ bool readNumber(std::string_view word, T& out) {
     return ec == std::errc{} && end == word.data() + word.size();
 }
 
-std::optional<TouchPhase> readPhase(std::string_view word) {
+std::string lowerCase(std::string_view word) {
     std::string lower;
     for (const char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::optional<TouchPhase> readPhase(std::string_view word) {
+    const std::string lower = lowerCase(word);
     if (lower == "began") return TouchPhase::BEGAN;
     if (lower == "moved") return TouchPhase::MOVED;
     if (lower == "ended") return TouchPhase::ENDED;
     return std::nullopt;
+}
+
+bool isWheel(std::string_view word) { return lowerCase(word) == "wheel"; }
+
+/// One line's words into `touch`; false when they do not form a touch or a wheel line.
+bool readLine(const std::vector<std::string_view>& words, ScriptedTouch& touch) {
+    if (words.size() < 4 || words.size() > 5 || !readNumber(words[0], touch.frame) || touch.frame < 0 ||
+        !readNumber(words[2], touch.x) || !readNumber(words[3], touch.y) || !std::isfinite(touch.x) ||
+        !std::isfinite(touch.y)) {
+        return false;
+    }
+    if (isWheel(words[1])) {
+        float steps = 0.0f;
+        if (words.size() != 5 || !readNumber(words[4], steps) || !std::isfinite(steps)) {
+            return false;
+        }
+        touch.wheelSteps = steps;
+        return true;
+    }
+    const std::optional<TouchPhase> phase = readPhase(words[1]);
+    if (!phase || (words.size() == 5 && (!readNumber(words[4], touch.finger) || touch.finger < 0))) {
+        return false;
+    }
+    touch.phase = *phase;
+    return true;
 }
 
 }  // namespace
@@ -53,18 +83,13 @@ TouchScriptResult parseTouchScript(std::string_view text) {
             continue;
         }
         ScriptedTouch touch;
-        std::optional<TouchPhase> phase = words.size() >= 2 ? readPhase(words[1]) : std::nullopt;
-        const bool ok = (words.size() == 4 || words.size() == 5) && readNumber(words[0], touch.frame) &&
-                        touch.frame >= 0 && phase && readNumber(words[2], touch.x) && readNumber(words[3], touch.y) &&
-                        std::isfinite(touch.x) && std::isfinite(touch.y) &&
-                        (words.size() == 4 || (readNumber(words[4], touch.finger) && touch.finger >= 0));
-        if (!ok) {
+        if (!readLine(words, touch)) {
             result.touches.clear();
-            result.error = "line " + std::to_string(lineNumber) + ": expected 'frame began|moved|ended x y [finger]', got '" +
+            result.error = "line " + std::to_string(lineNumber) +
+                           ": expected 'frame began|moved|ended x y [finger]' or 'frame wheel x y steps', got '" +
                            std::string(line) + "'";
             return result;
         }
-        touch.phase = *phase;
         result.touches.push_back(touch);
         if (end == text.size()) break;
     }

@@ -16,6 +16,8 @@ struct ScriptedTouch {
     float x = 0.0f;
     float y = 0.0f;
     int finger = 0;
+    /// Set on a wheel line: a wheel turn of that many steps at (x, y) instead of a touch.
+    std::optional<float> wheelSteps;
 
     friend bool operator==(const ScriptedTouch&, const ScriptedTouch&) = default;
 };
@@ -26,7 +28,8 @@ struct TouchScriptResult {
     std::optional<std::string> error;    ///< "line N: ..." when a line could not be read
 };
 
-/// Parses lines `frame phase x y [finger]` with phase one of began/moved/ended (any case).
+/// Parses lines `frame phase x y [finger]` with phase one of began/moved/ended (any case),
+/// and `frame wheel x y steps` (a wheel turn; positive steps scroll towards the end).
 /// Blank lines and lines starting with '#' are skipped.
 [[nodiscard]] TouchScriptResult parseTouchScript(std::string_view text);
 

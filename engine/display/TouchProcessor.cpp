@@ -1,6 +1,7 @@
 #include "engine/display/TouchProcessor.h"
 
 #include "engine/display/Stage.h"
+#include "engine/event/WheelEvent.h"
 
 #include <algorithm>
 
@@ -69,6 +70,16 @@ void TouchProcessor::cancelAll() {
     for (Finger& finger : fingers) {
         cancel(finger);
     }
+}
+
+void TouchProcessor::wheel(Point device, float steps) {
+    DisplayObject* target = _stage.hitTestDevice(device);
+    if (target == nullptr) {
+        return;
+    }
+    const bool onNativeLayer = target->root() == &_stage.nativeLayer();
+    WheelEvent event(onNativeLayer ? device : _stage.deviceToStage(device), steps);
+    target->dispatchEvent(event);
 }
 
 void TouchProcessor::cancel(Finger finger) {

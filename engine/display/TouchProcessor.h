@@ -25,6 +25,9 @@ public:
     /// Ends every finger where it last was, as cancelled touches (e.g. when the application
     /// loses focus); their later moves and lifts are ignored.
     void cancelAll();
+    /// Sends a wheel turn of `steps` to the topmost touchable object under the pointer (a
+    /// `WheelEvent`, in the space of the layer it lies on, like a finger's position).
+    void wheel(Point device, float steps);
 
     [[nodiscard]] std::size_t activeTouches() const { return _fingers.size(); }
 

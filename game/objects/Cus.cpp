@@ -23,7 +23,11 @@ namespace {
 constexpr float kSkeletonX = 3;
 constexpr float kSkeletonRise = 35;
 constexpr float kHeartY = -72;
-constexpr float kBubbleY = -82;
+// The order bubble's tail tip, by the right cheek: the bubble (shown at 0.8) stands up and to
+// the right of the head, so the customers in places 2 and 3, right behind, stay in view.
+constexpr float kBubbleX = 24;
+constexpr float kBubbleY = -56;
+constexpr float kBubbleScale = 0.8f;
 constexpr float kHeartFps = 30;
 
 // Way points by index: the door, the two ends of the stroll, the three places of the line.
@@ -75,7 +79,8 @@ Cus::Cus(InGame& game, int index, GridCell defaultCell)
     _heart = addChild(std::make_unique<FloorClip>(game.juggler(), game.art().frames("goodAni"), kHeartFps));
     _heart->setPosition(kSkeletonX, kHeartY);
     _bubble = addChild(std::make_unique<PopCusOrder>(game.juggler(), game.art()));
-    _bubble->setPosition(kSkeletonX, kBubbleY);
+    _bubble->setPosition(kBubbleX, kBubbleY);
+    _bubble->setShownScale(kBubbleScale);
     setVisible(false);
 }
 

@@ -12,7 +12,9 @@ namespace petalia {
 namespace {
 constexpr float kArea = 48;
 constexpr float kAreaBelow = 10;
-constexpr float kBubbleY = -40;
+// The bubble's tail tip, from the bucket's point: the bubble lies over the top of its own touch
+// area and the gap above it, off the bucket (or the front pots) behind.
+constexpr float kBubbleY = 1;
 constexpr float kEffectY = -20;
 
 constexpr int SOUND_BUBBLE = 5;

@@ -12,8 +12,11 @@ namespace petalia {
 namespace {
 constexpr float kAreaWidth = 48;
 constexpr float kAreaHeight = 50;
-constexpr float kBubbleY = -36;
-constexpr float kLargeBubbleY = -48;
+// The bubble's tail tip, from the pot's point. A small pot's bubble lies over its own touch area,
+// so that it covers neither the pot behind nor the one in front and stays on the stage in the
+// back row; a large pot's bubble stands over the pot, in front of the window.
+constexpr float kBubbleY = 17;
+constexpr float kLargeBubbleY = -25;
 constexpr float kEffectY = -20;
 
 constexpr int SOUND_BUBBLE = 2;
@@ -181,8 +184,7 @@ bool Flowerpot::act(Lumi& lumi) {
     if (_plant->state == Plant::BUBBLE) {
         _bubble->setBg(_plant->time / _pTime);
         _bubble->setObj(_plant->order);
-        _bubble->setScale(1);
-        _bubble->setVisible(true);
+        _bubble->show();
     }
     showPlant();
     if (_plant->bug) _bugClip->playLoop();

@@ -33,10 +33,15 @@ PopCusOrder::PopCusOrder(engine::Juggler& juggler, const FloorArt& art) : _juggl
     init();
 }
 
+void PopCusOrder::setShownScale(float scale) {
+    _shownScale = scale;
+    setScale(scale);
+}
+
 void PopCusOrder::init() {
     _juggler.removeTweens(this);
     setBg(0);
-    setScale(1);
+    setScale(_shownScale);
     setVisible(false);
 }
 
@@ -54,8 +59,7 @@ void PopCusOrder::setObj(const Order& order) {
         if (order.plant->cate() == "H") drop = kWreathGoodsDrop;
     }
     if (const auto shape = _bg->texture()) {
-        const auto pivot = shape->pivot().value_or(engine::Point{});
-        _goods->setPosition(pivot.x, drop);
+        _goods->setPosition(shape->width() / 2, drop);  // the goods stand in the bubble's middle
     } else {
         _goods->setPosition(0, drop);
     }
@@ -63,9 +67,9 @@ void PopCusOrder::setObj(const Order& order) {
 
 void PopCusOrder::open() {
     _juggler.removeTweens(this);
-    setScale(0.3f);
+    setScale(0.3f * _shownScale);
     setVisible(true);
-    _juggler.tween(this, 0.3, {{"scale", 1.0f}}, engine::TweenOptions().withEase(&engine::Ease::backOut));
+    _juggler.tween(this, 0.3, {{"scale", _shownScale}}, engine::TweenOptions().withEase(&engine::Ease::backOut));
 }
 
 }  // namespace petalia

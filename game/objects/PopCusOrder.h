@@ -24,8 +24,10 @@ public:
     void setBg(int stage);
     /// Draws the goods of `order`, set lower in the window for tall goods.
     void setObj(const Order& order);
-    /// Shows the bubble, growing from 0.3 to full size.
+    /// Shows the bubble, growing from 0.3 of its shown size.
     void open();
+    /// The size the bubble is shown at (1 unless set).
+    void setShownScale(float scale);
 
     [[nodiscard]] int stage() const { return _stage; }
     [[nodiscard]] const PlantObj& goods() const { return *_goods; }
@@ -36,6 +38,7 @@ private:
     engine::Sprite* _window;
     PlantObj* _goods;
     int _stage = 0;
+    float _shownScale = 1.0f;
 };
 
 }  // namespace petalia

@@ -34,7 +34,7 @@ void PopOrder::init() {
     _juggler.removeTweens(this);
     setBg(0);
     setObj(ItemMgr::WATERING);
-    setScale(1);
+    setScale(SCALE);
     setVisible(false);
 }
 
@@ -47,9 +47,15 @@ void PopOrder::setObj(int request) { _icon->standOn(iconFrame(request)); }
 
 void PopOrder::open() {
     _juggler.removeTweens(this);
-    setScale(0.3f);
+    setScale(0.3f * SCALE);
     setVisible(true);
-    _juggler.tween(this, 0.3, {{"scale", 1.0f}}, engine::TweenOptions().withEase(&engine::Ease::backOut));
+    _juggler.tween(this, 0.3, {{"scale", SCALE}}, engine::TweenOptions().withEase(&engine::Ease::backOut));
+}
+
+void PopOrder::show() {
+    _juggler.removeTweens(this);
+    setScale(SCALE);
+    setVisible(true);
 }
 
 }  // namespace petalia

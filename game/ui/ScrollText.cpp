@@ -6,6 +6,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/TextField.h"
 #include "engine/event/TouchEvent.h"
+#include "engine/event/WheelEvent.h"
 #include "game/util/TextFields.h"
 
 namespace petalia {
@@ -60,6 +61,11 @@ ScrollText::ScrollText(float width, float height, std::string_view text, engine:
             const engine::Point before = touch->getPreviousLocation(this);
             onDrag(now.y - before.y);
         }
+    });
+    addEventListener(engine::WheelEvent::WHEEL, [this](engine::Event& event) {
+        const auto& wheel = static_cast<engine::WheelEvent&>(event);
+        scrollTo(_scroll + wheel.steps() * engine::WheelEvent::POINTS_PER_STEP);
+        event.stopPropagation();
     });
 }
 

@@ -13,7 +13,8 @@ class TextField;
 
 namespace petalia {
 
-/// A long text in a box of its own size that a finger drags up and down. Each line of the text
+/// A long text in a box of its own size that a finger drags up and down (or the mouse wheel
+/// turns). Each line of the text
 /// is a paragraph laid out once; only the paragraphs in view are drawn, so a long legal text
 /// never becomes one huge picture.
 class ScrollText : public engine::Sprite {

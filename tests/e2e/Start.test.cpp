@@ -115,6 +115,8 @@ TEST(CommandLine, BadFlagsAreNamedAndStopTheProgram) {
         {{"--frames"}, "--frames"},
         {{"--headless", "--frames", "10", "--dump-state", "10:x.json"}, "--dump-state"},
         {{"--headless", "--frames", "10", "--screenshot", "12:x.png"}, "--screenshot"},
+        {{"--headless", "--frames", "10", "--dump-state", "2:/no/such/folder/x.json"}, "the folder /no/such/folder does not exist"},
+        {{"--headless", "--frames", "10", "--screenshot", "2:/no/such/folder/x.png"}, "the folder /no/such/folder does not exist"},
     };
     for (const auto& c : cases) {
         const auto run = petalia::e2e::runProgram(c.args, folder);
@@ -128,10 +130,11 @@ TEST(CommandLine, BadFlagsAreNamedAndStopTheProgram) {
 
 TEST(CommandLine, ADumpThatCannotBeWrittenFailsTheRun) {
     const auto folder = petalia::e2e::scratch("dump-fails");
-    std::ofstream(folder / "plain-file") << "not a folder";
+    // A folder where a file of the dump's name already stands as a folder: the write fails.
+    std::filesystem::create_directories(folder / "x.json" / "inside");
     const auto run = petalia::e2e::runProgram(
         {"--headless", "--frames", "5", "--data-dir", (folder / "data").string(), "--dump-state",
-         "2:" + (folder / "plain-file" / "x.json").string()},
+         "2:" + (folder / "x.json").string()},
         folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("x.json"), std::string::npos) << run.errors;

@@ -84,20 +84,28 @@ TEST(GameStringsTest, PlantStringsRoundTripAndRefuseWhatNoPlantCanBe) {
   EXPECT_EQ(writePlantString(*plants), starter);
   EXPECT_EQ(parsePlantString("")->size(), 0U);
   EXPECT_TRUE(parsePlantString("H7,5,8,0,100,32@G10,3,4,4,0,30@A32,2,1,7,0,0"));
-  for (const char* bad : {"A33,1,1,7,0,1",   // no such code
-                          "Z1,1,1,7,0,0",    // no such kind
-                          "A01,1,1,7,0,0",   // a padded number
-                          "A1,6,1,7,0,0",    // grade above 5
-                          "A1,1,2,7,0,0",    // level and attempts above 8
-                          "A1,1,1,7,101,0",  // bloom above 100
-                          "A1,1,1,7,0,10",   // a cut flower on a pot place
-                          "G1,1,1,7,0,31",   // foliage on a wreath stand
-                          "A1,1,1,7,0,1@A2,1,1,7,0,1",  // two plants on one place
-                          "A1,1,1,7,0",
-                          "A1,1,1,7,0,1@",
-                          "A1,1,1,7,-1,1"}) {
-    EXPECT_FALSE(parsePlantString(bad)) << bad;
+  // Each refusal names the entry, the field and the rule it breaks.
+  for (const auto& [bad, fault] : std::vector<std::pair<const char*, const char*>>{
+           {"A33,1,1,7,0,1", "entry 1 \"A33,1,1,7,0,1\": code \"A33\" is not a plant of the catalogue"},
+           {"Z1,1,1,7,0,0", "code \"Z1\" is not a plant"},
+           {"A01,1,1,7,0,0", "code \"A01\" is not a plant"},
+           {"A1,6,1,7,0,0", "grade 6: a grade is 1 to 5"},
+           {"A1,1,2,7,0,0", "level 2 and attempts 7: the level is at least 1 and level + attempts at most 8"},
+           {"A1,1,0,7,0,0", "level 0 and attempts 7"},
+           {"A1,1,1,7,101,0", "bloom 101: bloom is 0 to 100"},
+           {"A1,1,1,7,0,10", "place 10 does not take a plant of kind A"},
+           {"G1,1,1,7,0,31", "place 31 does not take a plant of kind G"},
+           {"A1,1,1,7,0,1@A2,1,1,7,0,1", "entry 2 \"A2,1,1,7,0,1\": place 1 is taken by an earlier entry"},
+           {"A1,1,1,7,0", "5 fields, not 6"},
+           {"A1,1,1,7,0,1@", "entry 2 \"\": 1 fields, not 6"},
+           {"A1,1,1,7,-1,1", "bloom \"-1\" is not a whole number"}}) {
+    std::string why;
+    EXPECT_FALSE(parsePlantString(bad, &why)) << bad;
+    EXPECT_NE(why.find(fault), std::string::npos) << bad << " gave: " << why;
   }
+  std::string why;
+  EXPECT_FALSE(parseItemString("1,1,1", &why));
+  EXPECT_EQ(why, "3 levels, not 32");
 }
 
 TEST(PlantChangesTest, KeepsOnlyPaidPlantsAtTheirStoredStrength) {

@@ -20,7 +20,9 @@
 
 namespace engine {
 namespace {
-constexpr int kChannelCount = 32;
+// A busy day overlaps a few dozen effects (every pot's bubble, watering, pests, customers,
+// the phone ringing); headless days, which run faster than the clock, overlap more.
+constexpr int kChannelCount = 96;
 // Longer sounds are music: decoded they would hold about 10 MB a minute each.
 constexpr double kStreamLongerThanSeconds = 8.0;
 
@@ -198,7 +200,11 @@ SoundChannel SdlAudio::play(std::string_view name, int repeatCount, double start
     const int repeats = soundRepeats(repeatCount);
     const int mixerChannel = Mix_PlayChannel(-1, toPlay, repeats - 1);
     if (mixerChannel < 0 || mixerChannel >= static_cast<int>(_slots.size())) {
-        debugLog(std::string("audio: no free channel for ") + std::string(name));
+        if (!_toldNoChannel) {
+            debugLog("audio: all " + std::to_string(kChannelCount) + " channels busy; " + std::string(name) +
+                     " and any further sound without a free channel is skipped (said once)");
+            _toldNoChannel = true;
+        }
         return 0;
     }
     const double clamped = soundLevel(level);

@@ -76,6 +76,7 @@ private:
     int _frequency;
     int _bytesPerFrame;
     bool _paused = false;
+    bool _toldNoChannel = false;
     SoundChannel _nextChannel = 1;
 };
 

@@ -36,6 +36,18 @@ std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& event) 
                 return std::nullopt;
             }
             return input::PointerMove{0, mouseX(event.motion.x), mouseY(event.motion.y)};
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                return std::nullopt;
+            }
+            // SDL counts a turn away from the user as positive; that scrolls back, up the text.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const float steps = -event.wheel.preciseY * flip;
+            if (steps == 0.0f) {
+                return std::nullopt;  // a sideways turn
+            }
+            return input::Wheel{mouseX(event.wheel.mouseX), mouseY(event.wheel.mouseY), steps};
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

@@ -1,5 +1,6 @@
 #include "game/objects/hud/InterLow.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -35,10 +36,13 @@ constexpr float kRightButtonX = 770, kRightButtonY = 20;  // back, pause or sett
 constexpr float kBarX = 55, kExpBarY = 13, kPopBarY = 29;
 // Play stands left of settings; information left of back.
 constexpr float kPlayX = 676, kInfoX = 700;
-// The icon board's panel rests on the bar's top edge, clear of the buttons.
-constexpr float kBoardX = 380, kPanelY = -61, kIconLeft = 10, kIconTop = -51;
-// The view selector stands on the panel's right end, its menu rising from there.
-constexpr float kSelectorX = 300, kSelectorY = -111;
+// The icon board is a slim strip resting on the bar's top edge in the floor's lower right
+// corner, right of the counter and above the play and settings buttons, so the counter, the
+// phone and the mat (and their markers) stay in view and within reach.
+constexpr float kBoardX = 628, kPanelY = -27, kIconLeft = 2, kIconTop = -24;
+constexpr float kIconSize = 42;
+// The view selector stands above the strip's right end, its menu rising from there.
+constexpr float kSelectorX = 52, kSelectorY = -111;
 constexpr float kPressedGrowth = 1.2F;
 constexpr double kBoardSlide = 0.5;
 
@@ -163,9 +167,14 @@ void InterLow::init() {
     engine::Juggler& juggler = runtime().juggler();
     juggler.removeTweens(_board);
     _board->setVisible(true);
-    _board->setTouchable(true);
+    // Untouchable while it slides up across the play and settings buttons: a touch meant for
+    // them must not land on a passing icon.
+    _board->setTouchable(false);
     _board->setY(BOARD_START_Y);
-    juggler.tween(_board, kBoardSlide, {{"y", BOARD_SHOWN_Y}}, engine::TweenOptions().withEase(&engine::Ease::circOut));
+    juggler.tween(_board, kBoardSlide, {{"y", BOARD_SHOWN_Y}},
+                  engine::TweenOptions().withEase(&engine::Ease::circOut).withOnComplete([this] {
+                      _board->setTouchable(_mode == "shop");
+                  }));
 }
 
 void InterLow::hideIconBoard() {
@@ -181,10 +190,13 @@ void InterLow::hideIconBoard() {
 
 void InterLow::alignBoardIcon(int n) {
     const int gap = n > 1 ? BOARD_SPAN / (n - 1) : 0;
+    // Five icons share the strip's width by growing smaller.
+    const float scale = std::min(1.0f, static_cast<float>(gap) / kIconSize);
     int k = 0;
     for (engine::MovieClip* icon : {_rankIcon, _inviteIcon, _freeIcon, _bbsIcon, _plantIcon}) {
         if (!icon->visible()) continue;
-        icon->setX(kIconLeft + static_cast<float>(k * gap));
+        icon->setScale(scale);
+        icon->setPosition(kIconLeft + static_cast<float>(k * gap), kIconTop + kIconSize * (1 - scale) / 2);
         ++k;
     }
 }
@@ -231,7 +243,7 @@ void InterLow::mode(const std::string& m) {
         _board->setVisible(false);
     } else if (shop) {
         _board->setVisible(true);
-        _board->setTouchable(true);
+        _board->setTouchable(!runtime().juggler().containsTweens(_board));  // once it rests
     }
 }
 

@@ -48,12 +48,13 @@ public:
     static constexpr float BOARD_SHOWN_Y = -25;
     static constexpr float BOARD_START_Y = 80;
     static constexpr float BOARD_HIDDEN_Y = 50;
-    /// The width over which the board's icons are spread.
-    static constexpr int BOARD_SPAN = 280;
+    /// The distance from the first of the board's icons to the last (four 42-point icons side
+    /// by side; five share it).
+    static constexpr int BOARD_SPAN = 126;
 
     explicit InterLow(InterLowActions actions);
 
-    /// View "char"; the icon board is shown, made touchable and slides up.
+    /// View "char"; the icon board is shown and slides up, touchable once it rests.
     void init();
     /// Switches to "shop", "game" or "friend": icon frames by language and events, and which
     /// elements and controls show.

@@ -178,14 +178,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchScriptTable,
                                            ScriptCase{"1 began 10", "line 1:", 0},
                                            ScriptCase{"1 began 10 10 0 extra", "line 1:", 0},
                                            ScriptCase{"\n\n1 ended x 10", "line 3:", 0},
-                                           ScriptCase{"1 began 10 10 -2", "line 1:", 0}));
+                                           ScriptCase{"1 began 10 10 -2", "line 1:", 0},
+                                           ScriptCase{"1 WHEEL 10 10 -1.5\n2 wheel 1 1 3", nullptr, 2},
+                                           ScriptCase{"1 wheel 10 10", "line 1:", 0},
+                                           ScriptCase{"1 wheel 10 10 up", "line 1:", 0},
+                                           ScriptCase{"1 wheel 10 10 nan", "line 1:", 0}));
 
 TEST(TouchScript, SortsByFrameKeepingFileOrder) {
     const TouchScriptResult result = parseTouchScript("5 ended 1 1\n2 began 1 1\n5 began 2 2 1");
     ASSERT_EQ(result.touches.size(), 3u);
-    EXPECT_EQ(result.touches[0], (ScriptedTouch{2, TouchPhase::BEGAN, 1, 1, 0}));
+    EXPECT_EQ(result.touches[0], (ScriptedTouch{2, TouchPhase::BEGAN, 1, 1, 0, std::nullopt}));
     EXPECT_EQ(result.touches[1].phase, TouchPhase::ENDED);
-    EXPECT_EQ(result.touches[2], (ScriptedTouch{5, TouchPhase::BEGAN, 2, 2, 1}));
+    EXPECT_EQ(result.touches[2], (ScriptedTouch{5, TouchPhase::BEGAN, 2, 2, 1, std::nullopt}));
 }
 
 TEST(AppOptions, ReadsTheCommonOptionsAndKeepsTheRest) {

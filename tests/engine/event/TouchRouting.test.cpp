@@ -2,6 +2,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Quad.h"
 #include "engine/event/TouchEvent.h"
+#include "engine/event/WheelEvent.h"
 #include "engine/texture/Texture.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,30 @@ TEST(TouchRouting, NativeLayerIsAboveTheStageInDevicePixels) {
     app.step();
     EXPECT_EQ(log, (std::vector<std::string>{"nativeBox:began#0", "nativeBox:ended#0", "stageBox:began#1"}));
     EXPECT_FLOAT_EQ(where.x, 90.0f);
+}
+
+TEST(TouchRouting, AWheelTurnGoesToWhatLiesUnderThePointerAndBubbles) {
+    HeadlessApp app(1600, 960);
+    std::vector<std::string> log;
+    auto* list = app.stage().addChild(std::make_unique<Sprite>());
+    list->setName("list");
+    Quad* row = addBox(*list, "row", 100, 100);
+    addBox(app.stage(), "other", 300, 100);
+    Quad* native = addBox(app.stage().nativeLayer(), "nativeBox", 0, 0, 100);  // device pixels
+    for (DisplayObject* object : std::vector<DisplayObject*>{list, row, native}) {
+        object->addEventListener(WheelEvent::WHEEL, [object, &log](Event& e) {
+            const auto& wheel = static_cast<WheelEvent&>(e);
+            const Point local = wheel.getLocation(object);
+            log.push_back(object->name() + ":" + std::to_string(static_cast<int>(local.x)) + "," +
+                          std::to_string(static_cast<int>(local.y)) + ":" + std::to_string(wheel.steps()));
+        });
+    }
+    app.loop().pushWheel(150, 120, 1.5f);   // over the row, inside the list
+    app.loop().pushWheel(350, 120, -1.0f);  // over a box that does not listen
+    app.loop().pushWheel(500, 400, 1.0f);   // over nothing
+    app.loop().pushInput(input::Wheel{40.0f, 60.0f, -2.0f});  // over the native box, device pixels
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"row:50,20:1.500000", "list:150,120:1.500000", "nativeBox:40,60:-2.000000"}));
 }
 
 }  // namespace

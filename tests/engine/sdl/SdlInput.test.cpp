@@ -24,6 +24,8 @@ std::string describe(const std::optional<InputEvent>& event) {
                 out << "move " << e.fingerId << ' ' << e.x << ' ' << e.y;
             } else if constexpr (std::is_same_v<T, input::PointerUp>) {
                 out << "up " << e.fingerId << ' ' << e.x << ' ' << e.y;
+            } else if constexpr (std::is_same_v<T, input::Wheel>) {
+                out << "wheel " << e.x << ' ' << e.y << ' ' << e.steps;
             } else if constexpr (std::is_same_v<T, input::KeyBack>) {
                 out << "back";
             } else if constexpr (std::is_same_v<T, input::TextInput>) {
@@ -87,6 +89,16 @@ SDL_Event mouseMotion(Uint32 buttons, int x, int y) {
     return event;
 }
 
+SDL_Event wheel(float y, int x, int atY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, float sideways = 0.0f) {
+    SDL_Event event = ofType(SDL_MOUSEWHEEL);
+    event.wheel.preciseY = y;
+    event.wheel.preciseX = sideways;
+    event.wheel.direction = direction;
+    event.wheel.mouseX = x;
+    event.wheel.mouseY = atY;
+    return event;
+}
+
 SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
     SDL_Event event = ofType(SDL_KEYDOWN);
     event.key.keysym.sym = sym;
@@ -137,6 +149,10 @@ TEST(SdlInputTranslator, TranslatesEachKindOnce) {
         {"right button", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1), "none"},
         {"mouse made from a touch", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID),
          "none"},
+        {"wheel turned towards the user scrolls forward", wheel(-1.0f, 100, 50), "wheel 200 100 1"},
+        {"wheel away, half a step", wheel(0.5f, 10, 20), "wheel 20 40 -0.5"},
+        {"flipped wheel", wheel(2.0f, 10, 20, SDL_MOUSEWHEEL_FLIPPED), "wheel 20 40 2"},
+        {"sideways turn", wheel(0.0f, 10, 20, SDL_MOUSEWHEEL_NORMAL, 1.0f), "none"},
         {"escape", key(SDLK_ESCAPE), "back"},
         {"android back", key(SDLK_AC_BACK), "back"},
         {"held escape repeats", key(SDLK_ESCAPE, 1), "none"},

@@ -146,10 +146,11 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
         for (int x = 0; x < first.width; x += 7) differentFromCorner += first.at(x, y) != first.at(0, 0) ? 1 : 0;
     }
     EXPECT_GT(differentFromCorner, first.width * first.height / 49 / 4);
-    // A request bubble opened over the first pot, pests sit on the first bucket.
+    // A request bubble opened over the first pot, a back-row one, on its own touch area and so
+    // on the stage; pests sit on the first bucket.
     const auto potPoint = game->getVFPotObj()[0]->touchPoint();
-    EXPECT_GT(changedIn(first, second, static_cast<int>(potPoint.x) - 20, static_cast<int>(potPoint.y) - 80,
-                        static_cast<int>(potPoint.x) + 20, static_cast<int>(potPoint.y) - 30, scale),
+    EXPECT_GT(changedIn(first, second, static_cast<int>(potPoint.x) - 15, static_cast<int>(potPoint.y) - 20,
+                        static_cast<int>(potPoint.x) + 15, static_cast<int>(potPoint.y) + 10, scale),
               100 * scale * scale);
     const auto bucketPoint = game->getVFlowerObj()[0]->localToGlobal({0, 0});
     EXPECT_GT(changedIn(first, second, static_cast<int>(bucketPoint.x) - 14, static_cast<int>(bucketPoint.y) - 22,

@@ -91,7 +91,7 @@ TEST(InterLow, SpreadsTheBoardIconsOverItsWidth) {
         std::string boardOpen;
         std::vector<float> xs;  // ranking, invitation, free charge, board, plant; -1 hidden
     };
-    for (const Case& c : std::vector<Case>{{"true", {10, 80, 150, 220, 290}}, {"false", {10, 103, 196, -1, 289}}}) {
+    for (const Case& c : std::vector<Case>{{"true", {2, 33, 64, 95, 126}}, {"false", {2, 44, 86, -1, 128}}}) {
         BarWorld w("interlow-board-" + c.boardOpen, c.boardOpen);
         w.bar->mode("shop");
         const std::vector<std::string> icons = {"rankIcon", "inviteIcon", "freeIcon", "bbsIcon", "plantBtn"};
@@ -269,8 +269,12 @@ TEST(InterLow, BoardSlidesInAndOut) {
     w.bar->init();
     EXPECT_EQ(w.bar->view(), "char");
     EXPECT_FLOAT_EQ(w.bar->iconBoard().y(), InterLow::BOARD_START_Y);
-    w.world.app.step(kHalfSecond + 1);
+    // While it slides across the play button it takes no touch; once it rests it does.
+    w.world.app.step(kHalfSecond / 2);
+    EXPECT_FALSE(w.bar->iconBoard().touchable());
+    w.world.app.step(kHalfSecond / 2 + 1);
     EXPECT_FLOAT_EQ(w.bar->iconBoard().y(), InterLow::BOARD_SHOWN_Y);
+    EXPECT_TRUE(w.bar->iconBoard().touchable());
 
     w.bar->hideIconBoard();
     EXPECT_FALSE(w.bar->iconBoard().touchable());

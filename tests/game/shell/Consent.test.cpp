@@ -2,6 +2,7 @@
 
 #include "ShellWorld.h"
 #include "engine/display/Stage.h"
+#include "engine/event/WheelEvent.h"
 #include "game/Game.h"
 #include "game/screens/Intro.h"
 #include "game/ui/FormClip.h"
@@ -87,6 +88,13 @@ TEST_F(ConsentTest, BothLegalTextsAreLongAndScrollable) {
         world.app.touch(engine::TouchPhase::ENDED, at(y - 100).x, at(y - 100).y);
         world.app.step();
         EXPECT_NEAR(text->scroll(), 100.0f, 0.5f);
+        // The mouse wheel over the text scrolls it too, a step forward and back to the top.
+        world.app.loop().pushInput(engine::input::Wheel{x, y, 2.0f});
+        world.app.step();
+        EXPECT_NEAR(text->scroll(), 100.0f + 2 * engine::WheelEvent::POINTS_PER_STEP, 0.5f);
+        world.app.loop().pushInput(engine::input::Wheel{x, y, -10.0f});
+        world.app.step();
+        EXPECT_EQ(text->scroll(), 0.0f);
         text->scrollTo(1e9f);
         EXPECT_EQ(text->scroll(), text->maxScroll());
     }

@@ -27,6 +27,8 @@ std::set<int> shownItems(const nlohmann::json& day) {
 
 // Opens the selector and picks a view by its label, as a finger does.
 void chooseView(ShopWorld& w, const std::string& label) {
+    // The board takes touches once it has slid into place.
+    ASSERT_TRUE(w.stepUntil([&] { return w.canTouch("pArrow"); }, ShopWorld::frames(1)));
     w.tapOn("pArrow");
     w.step(ShopWorld::frames(0.5));  // the labels slide in
     w.tapOn(label);
@@ -54,10 +56,10 @@ TEST(ShopMode, EachViewShowsItsMarkersExceptForItemsAtTheirHighestLevel) {
     }
     EXPECT_TRUE(w.canTouch("buyObj28"));
     EXPECT_FALSE(w.canTouch("buyObj0"));
-    // The server has not opened the community board: four icons, 93 points apart.
+    // The server has not opened the community board: four icons side by side, 42 points apart.
     EXPECT_FALSE(w.canTouch("bbsIcon"));
-    EXPECT_FLOAT_EQ(w.touchable("inviteIcon")["x"].get<float>() - w.touchable("rankIcon")["x"].get<float>(), 93.0F);
-    EXPECT_FLOAT_EQ(w.touchable("plantBtn")["x"].get<float>() - w.touchable("freeIcon")["x"].get<float>(), 93.0F);
+    EXPECT_FLOAT_EQ(w.touchable("inviteIcon")["x"].get<float>() - w.touchable("rankIcon")["x"].get<float>(), 42.0F);
+    EXPECT_FLOAT_EQ(w.touchable("plantBtn")["x"].get<float>() - w.touchable("freeIcon")["x"].get<float>(), 42.0F);
 
     chooseView(w, "dText");
     day = w.day();

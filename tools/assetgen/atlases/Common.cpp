@@ -71,14 +71,11 @@ void addBilingualButton(AtlasBuilder& atlas, const std::string& prefix, const Bi
 
 void addPlantButton(AtlasBuilder& atlas) {
     const Bilingual label{"식물", "Plant"};
-    atlas.clip("plantBtn", 2, 64, 64, [&](Canvas& c, int f) {
-        roundButton(c, kLeaf, false, [&](double cx, double cy, double r) {
-            leaf(c, cx - 2, cy + r * 0.1, r * 0.6, -M_PI / 2 - 0.6, kMint);
-            leaf(c, cx + 2, cy + r * 0.1, r * 0.6, -M_PI / 2 + 0.6, kMint);
+    atlas.clip("plantBtn", 2, kBoardIcon, kBoardIcon, [&](Canvas& c, int f) {
+        boardIcon(c, kLeaf, f == 0 ? label.korean : label.english, [&](double cx, double cy, double r) {
+            leaf(c, cx - 1, cy + r * 0.35, r * 0.75, -M_PI / 2 - 0.6, kMint);
+            leaf(c, cx + 1, cy + r * 0.35, r * 0.75, -M_PI / 2 + 0.6, kMint);
         });
-        c.roundedRect(4, 44, 56, 18, 9);
-        c.fillOutlined(darker(kLeaf, 0.62), 0.7);
-        caption(c, f == 0 ? label.korean : label.english, 6, 44, 52, 18, {12, true, kWhite});
     });
 }
 

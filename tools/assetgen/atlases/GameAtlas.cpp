@@ -93,13 +93,17 @@ void addFloorObjects(AtlasBuilder& atlas) {
 }
 
 // A speech bubble with a tail, its rim a patience band that empties stage by stage.
-void bubble(const Canvas& c, double w, double h, int stage, int stages) {
+// A speech bubble whose tail ends at (tipX, h - 2): under its middle, or leaning out to one side.
+void bubble(const Canvas& c, double w, double h, int stage, int stages, double tipX) {
     const double cx = w / 2, cy = (h - 12) / 2, rx = w / 2 - 3, ry = (h - 12) / 2 - 3;
     const double t = progress(stage, stages);
     const Rgb mood = t < 0.5 ? mix(kLeaf, kButter, t * 2) : mix(kButter, kRose, (t - 0.5) * 2);
-    cairo_move_to(c.cr(), cx - 8, cy + ry - 3);
-    cairo_line_to(c.cr(), cx, h - 2);
-    cairo_line_to(c.cr(), cx + 8, cy + ry - 3);
+    // The tail's root sits on the rim above its tip, pulled towards the middle.
+    const double rootX = cx + (tipX - cx) * 0.55;
+    const double rootY = cy + ry * std::sqrt(std::max(0.0, 1 - std::pow((rootX - cx) / rx, 2))) - 3;
+    cairo_move_to(c.cr(), rootX - 8, rootY);
+    cairo_line_to(c.cr(), tipX, h - 2);
+    cairo_line_to(c.cr(), rootX + 8, rootY);
     c.fillOutlined(kWhite);
     c.ellipse(cx, cy, rx, ry);
     c.fillOutlined(kWhite);
@@ -168,8 +172,10 @@ void addMarkersAndBubbles(AtlasBuilder& atlas) {
         star(c, 10, 10, 8, kButter);
         sparkle(c, 10, 10, 4, kWhite);
     }, Pivot{10, 10});
-    atlas.clip("cusPop", 9, 90, 86, [](Canvas& c, int f) { bubble(c, 90, 86, f, 9); }, Pivot{45, 86});
-    atlas.clip("plantPop", 9, 50, 54, [](Canvas& c, int f) { bubble(c, 50, 54, f, 9); }, Pivot{25, 54});
+    // The order bubble stands beside the customer's head (the line behind stays in view), so its
+    // tail leans to the lower left.
+    atlas.clip("cusPop", 9, 90, 86, [](Canvas& c, int f) { bubble(c, 90, 86, f, 9, 10); }, Pivot{10, 86});
+    atlas.clip("plantPop", 9, 50, 54, [](Canvas& c, int f) { bubble(c, 50, 54, f, 9, 25); }, Pivot{25, 54});
     atlas.clip("cusPopIn", 5, 34, 34, [](Canvas& c, int f) { toolIcon(c, f, 17, 17, 0.62); }, Pivot{17, 17});
 }
 
@@ -447,38 +453,37 @@ void addMenuButtons(AtlasBuilder& atlas) {
         }, Pivot{30, 30});
     }
     addBilingualButton(atlas, "playBtn", {"영업 시작", "Open"}, kRose, 130, 52, 22);
-    atlas.picture("iconPan0000", 420, 86, [](Canvas& c) { panel(c, 0, 0, 420, 86, kCream, kWood); });
+    // The icon board is a slim strip along the floor's lower right corner, clear of the counter,
+    // the phone and the mat: 42-point icons, each with a short label under its symbol.
+    atlas.picture("iconPan0000", kIconPanW, kIconPanH, [](Canvas& c) { panel(c, 0, 0, kIconPanW, kIconPanH, kCream, kWood); });
     const struct {
         const char* prefix;
         Bilingual label;
         Rgb fill;
         bool event;
         int symbol;
-    } icons[] = {{"rankIcon", {"랭킹", "Ranking"}, kButter, false, 0},
+    } icons[] = {{"rankIcon", {"랭킹", "Rank"}, kButter, false, 0},
                  {"inviteIcon", {"초대", "Invite"}, kPeach, true, 1},
-                 {"freeIcon", {"무료충전", "Free"}, kMint, false, 2},
+                 {"freeIcon", {"충전", "Free"}, kMint, false, 2},
                  {"bbsIcon", {"게시판", "Board"}, kSky, true, 3}};
     for (const auto& icon : icons) {
-        atlas.clip(icon.prefix, icon.event ? 4 : 2, 64, 64, [&](Canvas& c, int f) {
+        atlas.clip(icon.prefix, icon.event ? 4 : 2, kBoardIcon, kBoardIcon, [&](Canvas& c, int f) {
             const bool english = icon.event ? f >= 2 : f == 1;
             const bool withEvent = icon.event && f % 2 == 0;
-            roundButton(c, icon.fill, false, [&](double cx, double cy, double r) {
+            boardIcon(c, icon.fill, english ? icon.label.english : icon.label.korean, [&](double cx, double cy, double r) {
                 switch (icon.symbol) {
-                    case 0: star(c, cx, cy - 3, r * 0.5, kGold); break;
-                    case 1: heart(c, cx, cy - 2, r * 0.4, kRose); break;
-                    case 2: gem(c, cx, cy - 3, r * 0.4); break;
+                    case 0: star(c, cx, cy, r * 0.6, kGold); break;
+                    case 1: heart(c, cx, cy + 1, r * 0.5, kRose); break;
+                    case 2: gem(c, cx, cy, r * 0.5); break;
                     default:
-                        c.roundedRect(cx - r * 0.45, cy - r * 0.5, r * 0.9, r * 0.7, 3);
+                        c.roundedRect(cx - r * 0.5, cy - r * 0.4, r, r * 0.8, 2);
                         c.fillOutlined(kWhite, 0.7);
                 }
             });
-            c.roundedRect(4, 44, 56, 18, 9);
-            c.fillOutlined(darker(icon.fill, 0.62), 0.7);
-            caption(c, english ? icon.label.english : icon.label.korean, 6, 44, 52, 18, {12, true, kWhite});
             if (withEvent) {
-                c.roundedRect(20, 2, 42, 16, 8);
-                c.fillOutlined(kRose, 0.7);
-                caption(c, "EVENT", 22, 2, 38, 16, {11, true, kWhite});
+                c.roundedRect(18, 0, 24, 10, 5);
+                c.fillOutlined(kRose, 0.5);
+                caption(c, "NEW", 19, 0, 22, 10, {8, true, kWhite});
             }
         });
     }

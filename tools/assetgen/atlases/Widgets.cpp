@@ -34,6 +34,21 @@ void roundButton(const Canvas& c, Rgb fill, bool pressed, const std::function<vo
     symbol(cx, cy, r);
 }
 
+void boardIcon(const Canvas& c, Rgb fill, const std::string& label,
+               const std::function<void(double, double, double)>& symbol) {
+    const double w = c.width(), r = w / 2 - 3, cx = w / 2, cy = r + 2;
+    c.circle(cx, cy + 1.5, r);
+    c.fill(darker(fill, 0.6));
+    c.circle(cx, cy, r);
+    c.fillOutlined(fill, 0.8);
+    c.ellipse(cx, cy - r * 0.5, r * 0.55, r * 0.25);
+    c.fill(kWhite, 0.35);
+    symbol(cx, cy - 3, r);
+    c.roundedRect(1, w - 15, w - 2, 14, 7);
+    c.fillOutlined(darker(fill, 0.62), 0.6);
+    caption(c, label, 2, w - 15, w - 4, 14, {10, true, kWhite});
+}
+
 void panel(const Canvas& c, double x, double y, double w, double h, Rgb fill, Rgb rim) {
     c.roundedRect(x + 2, y + 4, w - 4, h - 4, 18);
     c.fill(kShadow, 0.25);

@@ -13,6 +13,13 @@ namespace assetgen::art {
 void button(const Canvas& c, palette::Rgb fill, const std::string& text, bool pressed, double textSize = 0);
 /// A round button with a symbol drawn by `symbol` centred on it.
 void roundButton(const Canvas& c, palette::Rgb fill, bool pressed, const std::function<void(double cx, double cy, double r)>& symbol);
+/// The icon board's icons and its panel (the slim strip over the floor's lower right corner).
+inline constexpr int kBoardIcon = 42;
+inline constexpr int kIconPanW = 172, kIconPanH = 48;
+/// A board icon: a round badge with its symbol (drawn by `symbol` about the badge's middle) over
+/// a short label band.
+void boardIcon(const Canvas& c, palette::Rgb fill, const std::string& label,
+               const std::function<void(double cx, double cy, double r)>& symbol);
 /// A cream board with a wooden rim.
 void panel(const Canvas& c, double x, double y, double w, double h, palette::Rgb fill = palette::kCream,
            palette::Rgb rim = palette::kWood);

@@ -147,9 +147,10 @@ void headsUpBar(cairo_t* cr, const Atlases& a, bool shopMode) {
         a.game.drawMiddle(cr, "playBtn0001", 690, kTop + 12);
         a.game.drawMiddle(cr, "setupBtn0000", kRightButton.x, kTop + 10);
         // The icon board slides up from below the bar.
-        a.game.drawTopLeft(cr, "iconPan0000", 380, kTop - 25 - 86 + 40);
-        const char* icons[] = {"rankIcon0001", "inviteIcon0002", "freeIcon0001", "bbsIcon0002", "plantBtn0001"};
-        for (int k = 0; k < 5; ++k) a.game.drawTopLeft(cr, icons[k], 380 + 10 + k * 70, kTop - 25 - 86 + 40 + 10);
+        // The slim icon board rests over the floor's lower right corner.
+        a.game.drawTopLeft(cr, "iconPan0000", 628, kTop - 25 - 27);
+        const char* icons[] = {"rankIcon0001", "inviteIcon0002", "freeIcon0001", "plantBtn0001"};
+        for (int k = 0; k < 4; ++k) a.game.drawTopLeft(cr, icons[k], 628 + 2 + k * 42, kTop - 25 - 24);
     } else {
         a.game.draw(cr, "iconClock0000", kClockIcon.x, kTop + kClockIcon.y);
         number(cr, a.game, "numTxt", 1, 1, false, kMinutes.x, kTop + kMinutes.y, kDigitW);
