@@ -24,6 +24,8 @@
 #include "game/desktop/DesktopAds.h"
 #include "game/desktop/DesktopExtensions.h"
 #include "game/desktop/DesktopOfferwalls.h"
+#include "game/desktop/DesktopPush.h"
+#include "engine/backend/sdl/LibnotifyNotifier.h"
 #include "game/embedded/EmbeddedServer.h"
 #include "game/net/ServerSettings.h"
 
@@ -95,10 +97,13 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     int code = 0;
     {
         petalia::DesktopAds desktopAds;
+        engine::sdl::LibnotifyNotifier notifier("Petalia");
+        petalia::DesktopPush desktopPush(&notifier, [&app] { app->raiseWindow(); });
+        app->addBetweenFramesTask([&notifier] { notifier.poll(); });
         desktopAds.registerTnk(engine::ExtensionRegistry::global());
         Main main(options.locale);
         main.setPortalBase(petalia::runAddresses().portal);
-        main.setDeviceServices({&desktopAds.network(), nullptr, petalia::desktopOfferwalls()});
+        main.setDeviceServices({&desktopAds.network(), &desktopPush, petalia::desktopOfferwalls()});
         main.start();
         app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
                                                             : "The invitation was copied to the clipboard.");
