@@ -175,6 +175,7 @@ void SdlApp::addSdlEventListener(std::function<bool(const SDL_Event&)> listener)
 }
 
 void SdlApp::addBetweenFramesTask(std::function<void()> task) { _betweenFrames.push_back(std::move(task)); }
+void SdlApp::addAfterFrameTask(std::function<void()> task) { _afterFrame.push_back(std::move(task)); }
 
 void SdlApp::pumpEvents(FrameLoop& loop) {
     SDL_Event event;
@@ -211,6 +212,7 @@ void SdlApp::runFrame(FrameLoop& loop) {
     }
     (void)loop.runFrame();
     for (const std::string& path : _painter->takeFailedScreenshots()) _failedScreenshots.push_back(path);
+    for (const auto& task : _afterFrame) task();
     _http->poll();
     _services->poll();
     ExtensionRegistry::global().poll();
