@@ -108,8 +108,21 @@ void DayPlayer::afterFrame() {
     if (_game.gameState() != InGame::GAME_PLAY || _game.paused()) return;
     if (++_frames % DECIDE_EVERY != 0) return;
     if (!_taps.idle()) return;
+    if (_game.tutoFlag()) {
+        followArrow();
+        return;
+    }
     answerPhone();
     if (_taps.idle() && lumiIdle()) plan();
+}
+
+void DayPlayer::followArrow() {
+    FloorObject* target = _game.tutoTarget();
+    // A tutorial started again from its first step is followed again.
+    if (_game.tutoStep() < _tutoTapped) _tutoTapped = -1;
+    if (target == nullptr || _tutoTapped == _game.tutoStep()) return;
+    _tutoTapped = _game.tutoStep();
+    tapAll({target});
 }
 
 bool DayPlayer::lumiIdle() const {

@@ -70,6 +70,8 @@ private:
     };
 
     void answerPhone();
+    /// The tutorial: the object its pointer shows is tapped once a step.
+    void followArrow();
     void plan();
     /// What she holds is handed over, put back or thrown away.
     void clearHands(const Lumi& lumi);
@@ -94,6 +96,8 @@ private:
     int _frames = 0;
     /// Where the last errand with full hands went, so that a useless one is not repeated.
     Destination* _lastClear = nullptr;
+    /// The tutorial step whose target was last tapped (-1 for none).
+    int _tutoTapped = -1;
 };
 
 /// `--autoplay DAYS`: plays the whole program as a person would, through the touch routing:
