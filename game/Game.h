@@ -23,6 +23,8 @@ class ItemMgr;
 class Main;
 class PlantMgr;
 class PopHowto;
+class HouseAdMgr;
+class PopCharge;
 class PopLoading;
 class PopMsg;
 class PopSetup;
@@ -69,6 +71,7 @@ public:
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
+    /// Shows or hides the ad mask, and allows or forbids the banner beside it (AdMgr).
     void visibleAdMask(bool visible);
     void visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower);
     void backHome();
@@ -83,6 +86,10 @@ public:
     [[nodiscard]] PopHowto* howto() const { return _popHowto; }
     /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
+    /// The charge popup once it has been opened; null before.
+    [[nodiscard]] PopCharge* chargePopup() const { return _popCharge; }
+    [[nodiscard]] HouseAdMgr* houseAds() const { return _houseAds; }
+    [[nodiscard]] bool adMaskShown() const;
     [[nodiscard]] engine::Image* adMask() const { return _adMask; }
     /// "intro" or "game".
     [[nodiscard]] const std::string& nowScreen() const { return _nowScreen; }
@@ -94,6 +101,8 @@ private:
     PopMsg& messagePopup();
     /// The settings and how-to popups, over the screens.
     void buildPopups();
+    /// The charge popup, built when first opened, for the same reason.
+    PopCharge& charge();
 
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;
@@ -108,6 +117,8 @@ private:
     PopMsg* _popMsg = nullptr;
     PopSetup* _popSetup = nullptr;
     PopHowto* _popHowto = nullptr;
+    PopCharge* _popCharge = nullptr;
+    HouseAdMgr* _houseAds = nullptr;
     PopLoading* _loading = nullptr;
     engine::Image* _adMask = nullptr;
     std::string _nowScreen = "intro";

@@ -1,5 +1,8 @@
 #include "game/Main.h"
 
+#include "engine/render/GraphicsDevice.h"
+#include "engine/texture/Texture.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -13,6 +16,9 @@
 #include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/extensions/ContactMgr.h"
+#include "game/extensions/TnkANE.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/OfferwallMgr.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopTerms.h"
 
@@ -46,7 +52,9 @@ Main::~Main() {
     // The game and the forms live on the stage; they must not call back into a Main that is gone.
     if (_game != nullptr) _game->setMain(nullptr);
     if (_exit != nullptr) _exit->setMain(nullptr);
+    _advertising.reset();
     ContactMgr::dispose();
+    TnkANE::dispose();
 }
 
 void Main::start() {
@@ -64,6 +72,8 @@ void Main::start() {
     _resizeListener = rt.loop.stage().addEventListener(engine::Event::RESIZE, [this](engine::Event&) { layoutNativeLayer(); });
 
     Assets::setContentScaleFactor(1);
+    _advertising = std::make_unique<Advertising>(*this, _deviceServices);
+    _advertising->start();
     // The back key must never fall through to the platform's "leave", not even during the logo.
     engine::EventDispatcher& application = rt.loop.application();
     _applicationListeners = {
@@ -84,8 +94,10 @@ void Main::getDevice() {
 void Main::setLocale() { LANG = languageOf(_localeOverride ? *_localeOverride : runtime().platform.localeName()); }
 
 void Main::setLogo() {
-    auto logo = std::make_unique<engine::Image>(Assets::getTexture("logo"));
+    const auto picture = Assets::getTexture("logo");
+    auto logo = std::make_unique<engine::Image>(picture);
     logo->setSmoothing(true);
+    if (picture != nullptr) _logoPicture = picture->source();
     _logo = runtime().loop.stage().nativeLayer().addChild(std::move(logo));
 }
 
@@ -94,6 +106,10 @@ void Main::layoutNativeLayer() {
     const int width = stage.fullScreenWidth();
     const int height = stage.fullScreenHeight();
     if (_logo != nullptr) {
+        // Stretched once to the screen's size: a tint over it then costs a plain copy each frame.
+        if (_logoPicture != nullptr) {
+            _logo->setTexture(engine::Texture::fromSource(runtime().graphics.resampled(_logoPicture, width, height), "logo"));
+        }
         _logo->setWidth(static_cast<float>(width));
         _logo->setHeight(static_cast<float>(height));
     }
@@ -124,6 +140,7 @@ void Main::removeLogo() {
         runtime().juggler().removeTweens(_logo);
         (void)runtime().loop.stage().nativeLayer().removeChild(_logo);
         _logo = nullptr;
+        _logoPicture.reset();
     }
     _terms->init();
 }
@@ -151,13 +168,18 @@ void Main::onKeyDown(engine::Event& event) {
     if (key == nullptr || key->keyCode() != engine::KeyboardEvent::BACK) return;
     event.preventDefault();
     event.stopImmediatePropagation();
-    if (_exit != nullptr) _exit->init();
+    if (AdMgr::hasInstance()) {
+        AdMgr::getInstance().showExit();
+    } else if (_exit != nullptr) {
+        _exit->init();
+    }
 }
 
 void Main::onDeactivate() {
     Runtime& rt = runtime();
     rt.loop.stop();
     rt.loop.setKeepAwake(false);
+    if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawEnd();
     if (_game != nullptr) _game->pauseGame();
 }
 
@@ -165,6 +187,8 @@ void Main::onActivate() {
     Runtime& rt = runtime();
     rt.loop.start();
     rt.loop.setKeepAwake(true);
+    if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawStart();
+    if (AdMgr::hasInstance()) AdMgr::getInstance().activeAdKesto();
     if (_game != nullptr) _game->continueGame();
 }
 

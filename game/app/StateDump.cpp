@@ -8,17 +8,21 @@
 #include "engine/display/Stage.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/app/HudDump.h"
 #include "game/app/ShellDump.h"
+#include "game/manager/Advertising.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/app/DayDump.h"
+#include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopPause.h"
 #include "game/ui/PopTerms.h"
 
 namespace petalia {
@@ -99,12 +103,20 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
         state["purse"] = purseOf(game->inGame()->day());
         state["day"] = dumpDay(*game->inGame());
         state["popup"] = dumpPopups(*game, popups);
+        if (const InterLow* bar = game->inGame()->interLow(); bar != nullptr) state["day"]["hud"].update(barDetails(*bar));
+        const PopPause* pause = game->inGame()->popPause();
+        state["day"]["pauseTips"] = pause != nullptr ? pauseTips(*pause) : nlohmann::json(nullptr);
     } else {
         state["popup"] = nullptr;
         state["title"] = nullptr;
         state["purse"] = nullptr;
         state["day"] = nullptr;
     }
+    state["ads"] = dumpAdvertising(main);
+    if (state["ads"]["crossPromotion"].is_object() && state["ads"]["crossPromotion"]["open"].get<bool>()) {
+        popups.push_back("crossPromotion");
+    }
+    if (state["ads"]["charge"].is_object()) popups.push_back("charge");
     state["popups"] = std::move(popups);
     state["textInput"] = hasRuntime() ? dumpTextInput(runtime().platform.textInput()) : nlohmann::json(nullptr);
     state["touchables"] = touchableObjects(stage);
