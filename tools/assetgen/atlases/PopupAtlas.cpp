@@ -46,8 +46,11 @@ void addBoards(AtlasBuilder& atlas) {
         }
         leaf(c, 30, 40, 18, 0.8, kLeaf);
         leaf(c, 410, 40, 18, M_PI - 0.8, kLeaf);
-        c.roundedRect(150, 2, 140, 14, 7);
+        // The tab the message's title is written on.
+        c.roundedRect(120, 1, 200, 30, 15);
         c.fillOutlined(kRose);
+        c.roundedRect(128, 4, 184, 9, 4.5);
+        c.fill(kWhite, 0.3);
     }, Pivot{220, 150});
     atlas.picture("shopImage0000", 440, 300, [](Canvas& c) {
         for (double x : {40.0, 270.0}) {

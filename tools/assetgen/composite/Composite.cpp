@@ -142,6 +142,7 @@ void headsUpBar(cairo_t* cr, const Atlases& a, bool shopMode) {
     a.game.draw(cr, frame("iconGold", shopMode ? 0 : 1), kGoldIcon.x, kTop + kGoldIcon.y);
     number(cr, a.game, "numTxt", 1234567, 7, false, kGold.x, kTop + kGold.y, kDigitW);
     if (shopMode) {
+        a.game.drawTopLeft(cr, "rubyBox0000", kRubyBox[0] - 2, kTop + 4);
         a.game.draw(cr, "iconRuby0000", kRubyIcon.x, kTop + kRubyIcon.y);
         number(cr, a.game, "numTxt", 345, 5, false, kRuby.x, kTop + kRuby.y, kDigitW);
         a.game.drawMiddle(cr, "playBtn0001", 690, kTop + 12);
@@ -152,6 +153,7 @@ void headsUpBar(cairo_t* cr, const Atlases& a, bool shopMode) {
         const char* icons[] = {"rankIcon0001", "inviteIcon0002", "freeIcon0001", "plantBtn0001"};
         for (int k = 0; k < 4; ++k) a.game.drawTopLeft(cr, icons[k], 628 + 2 + k * 42, kTop - 25 - 24);
     } else {
+        a.game.drawTopLeft(cr, "clockBox0000", kClockBox[0] - 2, kTop + 4);
         a.game.draw(cr, "iconClock0000", kClockIcon.x, kTop + kClockIcon.y);
         number(cr, a.game, "numTxt", 1, 1, false, kMinutes.x, kTop + kMinutes.y, kDigitW);
         number(cr, a.game, "numTxt", 5, 2, true, kSeconds.x, kTop + kSeconds.y, kDigitW);
