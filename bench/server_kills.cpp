@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         client.set_read_timeout(2);
         while (!killed) {
           const Json saved = post(client, "save", writer,
-                                  {{"level", 1}, {"exp", writer.answered + 1}, {"gold", 3000}, {"daygold", 0},
+                                  {{"seq", writer.answered + 1}, {"level", 1}, {"exp", writer.answered + 1},
+                                   {"gold", 3000}, {"daygold", 0},
                                    {"item", kItems}, {"flower", ""}});
           if (saved.is_null() || saved["info"]["errcode"] != "TRUE") break;
           ++writer.answered;

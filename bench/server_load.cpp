@@ -164,15 +164,15 @@ bool answeredTrue(const httplib::Result& response) {
 // Players made through `port`, one per client, and their load and save bodies.
 struct Bodies {
   std::vector<std::string> load;
-  std::vector<std::pair<std::string, std::string>> save;  ///< before and after the experience number
+  std::vector<std::pair<std::string, std::string>> save;  ///< before and after the save's number
 };
 
 Bodies makePlayers(int port, int clients) {
   Bodies bodies;
   httplib::Client setup("127.0.0.1", port);
   // Bodies are encoded before the clock runs, so that the figures are the server's: a load
-  // is the same text every time, and a save differs only in its experience number.
-  constexpr std::int64_t kExpMarker = 987654321987;
+  // is the same text every time, and a save differs only in its number in the player's order.
+  constexpr std::int64_t kSeqMarker = 987654321987;
   for (int c = 0; c < clients; ++c) {
     const std::string device = "bench-device-" + std::to_string(c);
     const auto made = setup.Post(kAction, httplib::Params{{"myObject", envelope("ustate", "", {{"id", device}})}});
@@ -181,11 +181,11 @@ Bodies makePlayers(int port, int clients) {
     const std::string key = info.value("ukey", "");
     setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}}, key)}});
     bodies.load.push_back(formBody(envelope("load", custno, Json::object(), key)));
-    const Json value = {{"level", 5}, {"exp", kExpMarker}, {"gold", 3000}, {"daygold", 0},
+    const Json value = {{"seq", kSeqMarker}, {"level", 5}, {"exp", 60}, {"gold", 3000}, {"daygold", 0},
                         {"item", kItems}, {"flower", kPlants}};
     const std::string body = formBody(envelope("save", custno, value, key));
-    const std::size_t marker = body.find(std::to_string(kExpMarker));
-    bodies.save.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kExpMarker).size()));
+    const std::size_t marker = body.find(std::to_string(kSeqMarker));
+    bodies.save.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kSeqMarker).size()));
   }
   return bodies;
 }
@@ -213,7 +213,7 @@ void measurePaths(const std::string& heading, const std::vector<int>& ports, boo
     }, load);
     measure(ports, clients, slice, [&](httplib::Client& client, int c, std::uint64_t sequence) {
       const auto& [before, after] = bodies.save[static_cast<std::size_t>(c)];
-      return answeredTrue(client.Post(kAction, before + std::to_string(saved + sequence) + after, kFormType));
+      return answeredTrue(client.Post(kAction, before + std::to_string(saved + sequence + 1) + after, kFormType));
     }, save);
     saved = save.latenciesMs.size();
   }

@@ -54,6 +54,12 @@ static_assert(std::size(kCatalogue) == kPlantCount);
 
 std::span<const PlantEntry> plantEntries() { return kCatalogue; }
 
+const PlantEntry* plantEntry(std::string_view code) {
+    const auto found = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
+                                    [code](const PlantEntry& entry) { return code == entry.code; });
+    return found == std::end(kCatalogue) ? nullptr : &*found;
+}
+
 std::optional<int> plantsOfKind(char kind) {
     const auto count = std::count_if(std::begin(kCatalogue), std::end(kCatalogue),
                                      [kind](const PlantEntry& entry) { return entry.code[0] == kind; });

@@ -29,6 +29,9 @@ inline constexpr std::string_view kStarterPlants =
 /// The whole catalogue in its fixed order (kind by kind, A to H).
 std::span<const PlantEntry> plantEntries();
 
+/// The catalogue entry of a plant code; nullptr for a code the catalogue does not have.
+const PlantEntry* plantEntry(std::string_view code);
+
 /// How many catalogue entries a kind letter has (A 32 ... H 7); nullopt for an unknown letter.
 std::optional<int> plantsOfKind(char kind);
 

@@ -5,6 +5,7 @@
 #include "catalogue/Items.h"
 #include "catalogue/PlantShop.h"
 #include "catalogue/Plants.h"
+#include "catalogue/Sales.h"
 #include "server/GameStrings.h"
 #include "server/PlantChanges.h"
 
@@ -150,6 +151,39 @@ void applyStartingValues(PlayerTransaction& transaction, const StartingValues& s
   player.volume3 = start.volume3;
   transaction.changeBalance(Currency::Gold, start.gold - player.gold, "init");
   if (startingRubies) transaction.changeBalance(Currency::Ruby, start.ruby, "init");
+}
+
+// How long a day may last for its bound: the clock's two minutes and as long again for the
+// closing, while the last customers are served and the phone's last order is fetched.
+constexpr int kBoundDayFrames = 2 * catalogue::kDayFrames;
+
+struct DayCredit {
+  std::int64_t gold = 0;
+  std::int64_t experience = 0;  ///< the most experience the save may add
+};
+
+// The day a save reports, within what the stored shop can earn in a day and the settings'
+// most; a day above the shop's bound is cut to it with a ledger row that says so.
+DayCredit creditDay(PlayerTransaction& transaction, const std::vector<int>& items, std::int64_t sentGold,
+                    std::int64_t sentExperience, bool credited, const RewardAmounts& rewards) {
+  if (!credited) return {};
+  const PlayerRecord& player = transaction.player();
+  std::vector<catalogue::SellablePlant> sellable;
+  for (const OwnedPlant& plant : storedPlants(player)) {
+    if (const catalogue::PlantEntry* entry = catalogue::plantEntry(plant.code)) {
+      sellable.push_back({plant.kind(), catalogue::plantSalePrice(entry->price, plant.grade, plant.level)});
+    }
+  }
+  const catalogue::DayBound bound = catalogue::dayBound(items, sellable, player.level, player.exp, kBoundDayFrames);
+  const DayCredit credit{std::min(sentGold, bound.gold),
+                         std::min(rewards.mostDayExp, bound.experience)};
+  if (sentGold > bound.gold || sentExperience > bound.experience) {
+    transaction.addLedger({"save: day above the shop's bound (gold " + std::to_string(sentGold) + ", at most " +
+                               std::to_string(bound.gold) + "; experience " + std::to_string(sentExperience) +
+                               ", at most " + std::to_string(bound.experience) + ")",
+                           "gold", 0, player.gold});
+  }
+  return credit;
 }
 
 // The management tab whose adoption price in the chosen currency is `cost`; 0 for none.
@@ -381,6 +415,7 @@ GameService::Answer GameService::actLoad(const Caller& caller, const Settings& s
   number(R"(,"level":)", player->level);
   string(R"(,"nick":)", player->nick);
   number(R"(,"ruby":)", player->ruby);
+  number(R"(,"saveseq":)", player->saveSeq);
   number(R"(,"volume1":)", player->volume1);
   number(R"(,"volume2":)", player->volume2);
   number(R"(,"volume3":)", player->volume3);
@@ -391,6 +426,7 @@ GameService::Answer GameService::actLoad(const Caller& caller, const Settings& s
 Json GameService::actSave(const Caller& caller, const Envelope& envelope, const Settings& settings,
                           std::int64_t now) {
   const Json& value = envelope.value;
+  const auto seq = integerMember(value, "seq", 1, kMostAmount);
   const auto level = integerMember(value, "level", 1, 150);
   const auto exp = integerMember(value, "exp", 0, kMostAmount);
   const auto gold = integerMember(value, "gold", 0, kMostAmount);
@@ -398,28 +434,28 @@ Json GameService::actSave(const Caller& caller, const Envelope& envelope, const 
   const auto item = textMember(value, "item", 200);
   const auto sentItems = item ? parseItemString(*item) : std::nullopt;
   const auto plants = plantsMember(value);
-  if (!level || !exp || !gold || !dayGold || !sentItems || !plants) return refuseRequest(caller, now);
-  // The game sends a save again, byte for byte, when its answer was lost: the same envelope
-  // as the save that credited the last day is that day again.
-  const std::string fingerprint = sha256Hex(Json{{"info", envelope.info}, {"value", value}}.dump());
+  if (!seq || !level || !exp || !gold || !dayGold || !sentItems || !plants) return refuseRequest(caller, now);
   const std::int64_t weekStart = ServerClock::weekStart(now, settings.utcOffsetMinutes);
   const RewardAmounts& rewards = settings.rewards;
   const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     PlayerRecord& player = transaction.player();
+    // Saves carry their place in the player's order: one resent after a lost answer, or an
+    // older one kept by a restored phone, was taken before and changes nothing.
+    if (*seq <= player.saveSeq) return errcode::kDone;
+    player.saveSeq = *seq;
     const bool dayPlayed = *dayGold > 0 || *exp > player.exp;
-    // Already done: answered as carried out, and nothing changes.
-    if (dayPlayed && fingerprint == player.creditedSave) return errcode::kDone;
     // A day lasts two minutes of play: no more than one day's gold and experience per that time.
     const bool credited = dayPlayed && (rewards.minDaySeconds == 0 || player.dayCreditedAt == 0 ||
                                         now - player.dayCreditedAt >= rewards.minDaySeconds);
-    const std::int64_t dayGain = credited ? *dayGold : 0;
-    player.exp = std::clamp(*exp, player.exp, player.exp + (credited ? rewards.mostDayExp : 0));
+    std::vector<int> items = storedItems(player);
+    // The shop as stored is the one the day was played in: no day brings more than it can earn.
+    const DayCredit day = creditDay(transaction, items, *dayGold, *exp - player.exp, credited, rewards);
+    player.exp = std::clamp(*exp, player.exp, player.exp + day.experience);
     player.level = std::min(catalogue::kHighestPlayerLevel,
                             std::max(player.level, catalogue::levelOfExperience(player.exp)));
     // Gold comes from the day's sales and goes on item levels, which the server prices; the
     // game may spend more but never raise it beyond that.
-    std::vector<int> items = storedItems(player);
-    const std::int64_t available = player.gold + dayGain;
+    const std::int64_t available = player.gold + day.gold;
     const std::int64_t upgrades = buyItemLevels(items, *sentItems, available);
     player.item = writeItemString(items);
     const std::int64_t newGold = std::min(*gold, available - upgrades);
@@ -428,11 +464,10 @@ Json GameService::actSave(const Caller& caller, const Envelope& envelope, const 
     player.flower = writePlantString(keepPaidPlants(*plants, storedPlants(player)));
     if (credited) {
       player.dayCreditedAt = now;
-      player.creditedSave = fingerprint;
-      if (dayGain > 0) {
-        transaction.recordWeekScore(weekStart, dayGain, now);
-        if (dayGain > player.best) {
-          player.best = dayGain;
+      if (day.gold > 0) {
+        transaction.recordWeekScore(weekStart, day.gold, now);
+        if (day.gold > player.best) {
+          player.best = day.gold;
           player.bestAt = now;
         }
       }

@@ -1,5 +1,7 @@
 #include "server/PostgresStore.h"
 
+#include "server/Schema.h"
+
 #include <pqxx/pqxx>
 
 #include <array>
@@ -7,71 +9,6 @@
 
 namespace petalia::server {
 namespace {
-
-constexpr std::array<const char*, 2> kMigrations{R"sql(
-CREATE TABLE players (
-  custno TEXT PRIMARY KEY,
-  device_id TEXT NOT NULL UNIQUE,
-  nick TEXT NOT NULL DEFAULT '',
-  level INTEGER NOT NULL,
-  exp BIGINT NOT NULL,
-  gold BIGINT NOT NULL CHECK (gold >= 0),
-  ruby BIGINT NOT NULL CHECK (ruby >= 0),
-  best BIGINT NOT NULL DEFAULT 0,
-  best_at BIGINT NOT NULL DEFAULT 0,
-  volume1 INTEGER NOT NULL,
-  volume2 INTEGER NOT NULL,
-  volume3 INTEGER NOT NULL,
-  item TEXT NOT NULL,
-  flower TEXT NOT NULL,
-  created_at BIGINT NOT NULL,
-  updated_at BIGINT NOT NULL
-);
-CREATE INDEX players_by_best ON players (best DESC, best_at, custno);
-CREATE TABLE ledger (
-  id BIGSERIAL PRIMARY KEY,
-  custno TEXT NOT NULL,
-  action TEXT NOT NULL,
-  currency TEXT NOT NULL,
-  amount BIGINT NOT NULL,
-  balance_after BIGINT NOT NULL CHECK (balance_after >= 0),
-  at BIGINT NOT NULL
-);
-CREATE INDEX ledger_by_player ON ledger (custno, id);
-CREATE TABLE claims (
-  custno TEXT NOT NULL,
-  claim_key TEXT NOT NULL,
-  at BIGINT NOT NULL,
-  PRIMARY KEY (custno, claim_key)
-);
-CREATE TABLE week_scores (
-  week_start BIGINT NOT NULL,
-  custno TEXT NOT NULL,
-  score BIGINT NOT NULL,
-  reached_at BIGINT NOT NULL,
-  PRIMARY KEY (week_start, custno)
-);
-CREATE INDEX week_scores_by_rank ON week_scores (week_start, score DESC, reached_at, custno);
-CREATE TABLE activity (
-  id BIGSERIAL PRIMARY KEY,
-  at BIGINT NOT NULL,
-  kind TEXT NOT NULL,
-  subject TEXT NOT NULL,
-  detail TEXT NOT NULL
-);
-CREATE TABLE push_registrations (
-  registration_id TEXT PRIMARY KEY,
-  lang TEXT NOT NULL,
-  active BOOLEAN NOT NULL,
-  updated_at BIGINT NOT NULL
-);
-)sql",
-                                                  // Player keys and the pace of credited days.
-                                                  R"sql(
-ALTER TABLE players ADD COLUMN key_hash TEXT NOT NULL DEFAULT '';
-ALTER TABLE players ADD COLUMN day_credited_at BIGINT NOT NULL DEFAULT 0;
-ALTER TABLE players ADD COLUMN credited_save TEXT NOT NULL DEFAULT '';
-)sql"};
 
 constexpr const char* kTables[] = {"players", "ledger", "claims", "week_scores", "activity", "push_registrations",
                                    "schema_version"};
@@ -83,18 +20,18 @@ const std::array<std::pair<const char*, const char*>, 18> kStatements{{
     {"custno_taken", "SELECT 1 FROM players WHERE custno = $1"},
     {"insert_player",
      "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
-     "volume3, item, flower, key_hash, day_credited_at, credited_save, created_at, updated_at) VALUES ($1, $2, $3, "
+     "volume3, item, flower, key_hash, day_credited_at, save_seq, created_at, updated_at) VALUES ($1, $2, $3, "
      "$4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $18) ON CONFLICT DO NOTHING"},
     {"load",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
-     "flower, key_hash, day_credited_at, credited_save FROM players WHERE custno = $1"},
+     "flower, key_hash, day_credited_at, save_seq FROM players WHERE custno = $1"},
     {"load_for_update",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
-     "flower, key_hash, day_credited_at, credited_save FROM players WHERE custno = $1 FOR UPDATE"},
+     "flower, key_hash, day_credited_at, save_seq FROM players WHERE custno = $1 FOR UPDATE"},
     {"update_player",
      "UPDATE players SET nick = $2, level = $3, exp = $4, gold = $5, ruby = $6, best = $7, best_at = $8, "
      "volume1 = $9, volume2 = $10, volume3 = $11, item = $12, flower = $13, key_hash = $14, day_credited_at = $15, "
-     "credited_save = $16, updated_at = $17 WHERE custno = $1"},
+     "save_seq = $16, updated_at = $17 WHERE custno = $1"},
     {"claim", "INSERT INTO claims (custno, claim_key, at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
     {"week_score",
      "INSERT INTO week_scores (week_start, custno, score, reached_at) VALUES ($1, $2, $3, $4) "
@@ -128,7 +65,7 @@ const std::array<std::pair<const char*, const char*>, 18> kStatements{{
 const std::array<std::pair<const char*, const char*>, 2> kConsoleStatements{{
     {"console_by_nick",
      "SELECT custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, "
-     "flower, key_hash, day_credited_at, credited_save FROM players WHERE nick = $1 ORDER BY custno LIMIT $2"},
+     "flower, key_hash, day_credited_at, save_seq FROM players WHERE nick = $1 ORDER BY custno LIMIT $2"},
     {"console_recent_ledger",
      "SELECT id, at, action, currency, amount, balance_after FROM ledger WHERE custno = $1 ORDER BY id DESC "
      "LIMIT $2"},
@@ -152,7 +89,7 @@ PlayerRecord recordFromRow(const pqxx::row& row) {
   record.flower = row[13].as<std::string>();
   record.keyHash = row[14].as<std::string>();
   record.dayCreditedAt = row[15].as<std::int64_t>();
-  record.creditedSave = row[16].as<std::string>();
+  record.saveSeq = row[16].as<std::int64_t>();
   return record;
 }
 
@@ -168,9 +105,10 @@ void migrate(pqxx::connection_base& connection) {
   } else {
     version = rows[0][0].as<int>();
   }
-  const int latest = static_cast<int>(kMigrations.size());
+  const std::vector<std::string> migrations = schemaMigrations(SqlDialect::Postgres);
+  const int latest = static_cast<int>(migrations.size());
   if (version > latest) throw std::runtime_error("database schema is newer than this server");
-  for (int step = version; step < latest; ++step) work.exec(kMigrations[static_cast<std::size_t>(step)]);
+  for (int step = version; step < latest; ++step) work.exec(migrations[static_cast<std::size_t>(step)]);
   work.exec("UPDATE schema_version SET version = " + std::to_string(latest));
   work.commit();
 }
@@ -289,7 +227,7 @@ PostgresStore::Created PostgresStore::createPlayer(PlayerRecord fresh, std::int6
         work.exec_prepared("insert_player", fresh.custno, fresh.deviceId, fresh.nick, fresh.level, fresh.exp,
                            fresh.gold, fresh.ruby, fresh.best, fresh.bestAt, fresh.volume1, fresh.volume2,
                            fresh.volume3, fresh.item, fresh.flower, fresh.keyHash, fresh.dayCreditedAt,
-                           fresh.creditedSave, now);
+                           fresh.saveSeq, now);
     // Zero rows: another request took this device or this number meanwhile; the next attempt
     // finds the device's player or draws another number.
     if (inserted.affected_rows() == 1) {
@@ -318,7 +256,7 @@ UpdateOutcome PostgresStore::updatePlayer(const std::string& custno, std::int64_
   if (!change(transaction)) return UpdateOutcome::Refused;  // the work object rolls back
   const PlayerRecord& c = transaction.player();
   work.exec_prepared("update_player", custno, c.nick, c.level, c.exp, c.gold, c.ruby, c.best, c.bestAt, c.volume1,
-                     c.volume2, c.volume3, c.item, c.flower, c.keyHash, c.dayCreditedAt, c.creditedSave, now);
+                     c.volume2, c.volume3, c.item, c.flower, c.keyHash, c.dayCreditedAt, c.saveSeq, now);
   work.commit();
   return UpdateOutcome::Committed;
 }

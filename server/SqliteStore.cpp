@@ -1,5 +1,7 @@
 #include "server/SqliteStore.h"
 
+#include "server/Schema.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -9,76 +11,6 @@
 
 namespace petalia::server {
 namespace {
-
-// Each migration moves the schema one version up; applied in order inside one transaction.
-constexpr std::array<const char*, 2> kMigrations{R"sql(
-CREATE TABLE players (
-  custno TEXT PRIMARY KEY,
-  device_id TEXT NOT NULL UNIQUE,
-  nick TEXT NOT NULL DEFAULT '',
-  level INTEGER NOT NULL,
-  exp INTEGER NOT NULL,
-  gold INTEGER NOT NULL CHECK (gold >= 0),
-  ruby INTEGER NOT NULL CHECK (ruby >= 0),
-  best INTEGER NOT NULL DEFAULT 0,
-  best_at INTEGER NOT NULL DEFAULT 0,
-  volume1 INTEGER NOT NULL,
-  volume2 INTEGER NOT NULL,
-  volume3 INTEGER NOT NULL,
-  item TEXT NOT NULL,
-  flower TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE INDEX players_by_best ON players (best DESC, best_at, custno);
-CREATE TABLE ledger (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  custno TEXT NOT NULL,
-  action TEXT NOT NULL,
-  currency TEXT NOT NULL,
-  amount INTEGER NOT NULL,
-  balance_after INTEGER NOT NULL CHECK (balance_after >= 0),
-  at INTEGER NOT NULL
-);
-CREATE INDEX ledger_by_player ON ledger (custno, id);
-CREATE TABLE claims (
-  custno TEXT NOT NULL,
-  claim_key TEXT NOT NULL,
-  at INTEGER NOT NULL,
-  PRIMARY KEY (custno, claim_key)
-);
-CREATE TABLE week_scores (
-  week_start INTEGER NOT NULL,
-  custno TEXT NOT NULL,
-  score INTEGER NOT NULL,
-  reached_at INTEGER NOT NULL,
-  PRIMARY KEY (week_start, custno)
-);
-CREATE INDEX week_scores_by_rank ON week_scores (week_start, score DESC, reached_at, custno);
-CREATE TABLE activity (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  at INTEGER NOT NULL,
-  kind TEXT NOT NULL,
-  subject TEXT NOT NULL,
-  detail TEXT NOT NULL
-);
-CREATE TABLE push_registrations (
-  registration_id TEXT PRIMARY KEY,
-  lang TEXT NOT NULL,
-  active INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-)sql",
-                                                  // Player keys and the pace of credited days.
-                                                  R"sql(
-ALTER TABLE players ADD COLUMN key_hash TEXT NOT NULL DEFAULT '';
-ALTER TABLE players ADD COLUMN day_credited_at INTEGER NOT NULL DEFAULT 0;
-ALTER TABLE players ADD COLUMN credited_save TEXT NOT NULL DEFAULT '';
-)sql"};
-
-constexpr const char* kPlayerColumns =
-    "custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, volume3, item, flower, "
-    "key_hash, day_credited_at, credited_save";
 
 }  // namespace
 
@@ -102,7 +34,7 @@ class SqliteStore::Statement {
     check(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
     return *this;
   }
-  /// Binds the fifteen columns a change may write, nick to credited_save in table order, from `first` on.
+  /// Binds the fifteen columns a change may write, nick to save_seq in table order, from `first` on.
   Statement& bindChangeable(int first, const PlayerRecord& player) {
     return bind(first, player.nick)
         .bind(first + 1, player.level)
@@ -118,7 +50,7 @@ class SqliteStore::Statement {
         .bind(first + 11, player.flower)
         .bind(first + 12, player.keyHash)
         .bind(first + 13, player.dayCreditedAt)
-        .bind(first + 14, player.creditedSave);
+        .bind(first + 14, player.saveSeq);
   }
   /// Steps once: true when a row is there.
   bool step() {
@@ -234,7 +166,7 @@ class SqliteStore::Connection {
     record.flower = read.text(13);
     record.keyHash = read.text(14);
     record.dayCreditedAt = read.integer(15);
-    record.creditedSave = read.text(16);
+    record.saveSeq = read.integer(16);
     return record;
   }
 
@@ -364,8 +296,9 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!i
       db.execute("INSERT INTO schema_version (version) VALUES (0)");
       version = 0;
     }
+    const std::vector<std::string> migrations = schemaMigrations(SqlDialect::Sqlite);
     if (version > schemaVersion()) throw std::runtime_error("database schema is newer than this server");
-    for (int step = version; step < schemaVersion(); ++step) db.execute(kMigrations[static_cast<std::size_t>(step)]);
+    for (int step = version; step < schemaVersion(); ++step) db.execute(migrations[static_cast<std::size_t>(step)].c_str());
     Statement write(db.handle(), "UPDATE schema_version SET version = ?1");
     write.bind(1, schemaVersion()).run();
     db.execute(kCommit);
@@ -385,7 +318,7 @@ SqliteStore::~SqliteStore() {
   writerThread_.join();
 }
 
-int SqliteStore::schemaVersion() { return static_cast<int>(kMigrations.size()); }
+int SqliteStore::schemaVersion() { return static_cast<int>(schemaMigrations(SqlDialect::Sqlite).size()); }
 
 bool SqliteStore::write(const std::function<bool(Connection&)>& work,
                         const std::optional<PlayerRecord>* changedPlayer) {
@@ -514,7 +447,7 @@ SqliteStore::Created SqliteStore::createPlayer(PlayerRecord fresh, std::int64_t 
     if (!numberFree) throw NoFreeCustomerNumber();
     db.prepared(
           "INSERT INTO players (custno, device_id, nick, level, exp, gold, ruby, best, best_at, volume1, volume2, "
-          "volume3, item, flower, key_hash, day_credited_at, credited_save, created_at, updated_at) "
+          "volume3, item, flower, key_hash, day_credited_at, save_seq, created_at, updated_at) "
           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?18)")
         .bind(1, fresh.custno)
         .bind(2, fresh.deviceId)
@@ -566,7 +499,7 @@ UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t 
     db.prepared(
           "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, best_at = ?8, "
           "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, key_hash = ?14, "
-          "day_credited_at = ?15, credited_save = ?16, updated_at = ?17 WHERE custno = ?1")
+          "day_credited_at = ?15, save_seq = ?16, updated_at = ?17 WHERE custno = ?1")
         .bind(1, custno)
         .bindChangeable(2, changed)
         .bind(17, now)

@@ -30,7 +30,7 @@ struct PlayerRecord {
   std::string flower;
   std::string keyHash;            ///< SHA-256 of the player's key as hex; empty until one is issued
   std::int64_t dayCreditedAt = 0;  ///< Unix seconds when a played day was last credited
-  std::string creditedSave;       ///< fingerprint of the save that credited it, to know it when resent
+  std::int64_t saveSeq = 0;        ///< the player's number of the newest save taken; older ones change nothing
 };
 
 /// One change of a balance, written in the same transaction as the change itself.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "catalogue/Items.h"
+#include "catalogue/Sales.h"
 #include "engine/platform/Log.h"
 #include "game/util/TextFields.h"
 
@@ -25,7 +26,6 @@ const Column kThreePictureSteps{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3};
 const Column kWorkerPictures{1, 1, 1, 2, 2, 2};
 const Column kCallerPictures{1, 1, 1};
 
-const Column kGoodsGold = byLevel(15, [](int level) { return 80 + 20 * level; });
 const Column kLevelMinusOne = byLevel(15, [](int level) { return level - 1; });
 
 struct Texts {
@@ -38,12 +38,17 @@ constexpr Texts kGoodsPrice{"판매가격을 증가시켜줘요.", "increase the
 constexpr Texts kBucket{"해당위치에 있는 꽃의 인내심을 증가시켜줘요.", "increase the patience of flower in the place"};
 constexpr Texts kWrapping{"꽃의 판매가격을 증가되요.", "increase the selling price"};
 
-// The prices come from the catalogue shared with the server, which charges by them.
+// The prices, the sale gold and the effects come from the catalogue shared with the server,
+// which charges by them and bounds a day by them.
 ItemData item(int id, Column pictures, Texts texts) {
     ItemData data;
     data.cate = id;
     const std::span<const int> prices = catalogue::itemPrices(id);
     data.price.assign(prices.begin(), prices.end());
+    const std::span<const int> gold = catalogue::itemGoldColumn(id);
+    data.gold.assign(gold.begin(), gold.end());
+    const std::span<const int> effect = catalogue::itemEffectColumn(id);
+    data.etc.assign(effect.begin(), effect.end());
     data.frm = std::move(pictures);
     data.kDesc = texts.korean;
     data.eDesc = texts.english;
@@ -55,12 +60,10 @@ std::vector<ItemData> buildCatalogue() {
     items.reserve(ItemMgr::MAX_ITEM);
 
     ItemData floor = item(ItemMgr::FLOOR, kFourPictureSteps, kWordOfMouth);
-    floor.etc = byLevel(15, [](int level) { return 4 * (level - 1); });
     items.push_back(floor);
 
     for (int id = ItemMgr::OTABLE; id <= ItemMgr::FTABLE; ++id) {
         ItemData table = item(id, kFourPictureSteps, kRevenue);
-        table.etc = kLevelMinusOne;
         items.push_back(table);
     }
 
@@ -68,39 +71,31 @@ std::vector<ItemData> buildCatalogue() {
                             {"손님인내심과 판매가격을 증가시켜줘요.",
                              "increase the patience of guests and the selling price"});
     counter.time = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
-    counter.gold = {0, 10, 15, 15, 20, 20, 25, 25, 30, 30, 35, 35, 40, 40, 45};
     items.push_back(counter);
 
     ItemData window = item(ItemMgr::WINDOW, kFourPictureSteps,
                            {"화분이 햇빛받는 시간을 감소시킬 수 있어요.", "decrease the getting time of sunlight"});
-    window.etc = byLevel(15, [](int level) { return 52 - 2 * level; });
     items.push_back(window);
 
     ItemData mat = item(ItemMgr::MAT, kFourPictureSteps, kWordOfMouth);
-    mat.etc = kLevelMinusOne;
     items.push_back(mat);
 
     ItemData trash = item(ItemMgr::TRASH, kFourPictureSteps, {"경험치를 올려줘요.", "increase experience"});
-    trash.etc = kLevelMinusOne;
     items.push_back(trash);
 
     ItemData phone = item(ItemMgr::PHONE, kThreePictureSteps,
                           {"전화기 인내심과 판매가격을 증가시켜줘요.",
                            "increase the patience of phone and the selling price"});
     phone.time = byLevel(15, [](int level) { return 2 * level; });
-    phone.gold = byLevel(15, [](int level) { return 10 * level; });
     items.push_back(phone);
 
     ItemData candle = item(ItemMgr::CANDLE, kThreePictureSteps, kWordOfMouth);
-    candle.etc = kLevelMinusOne;
     items.push_back(candle);
 
     ItemData seed = item(ItemMgr::SEED, kThreePictureSteps, kGoodsPrice);
-    seed.gold = kGoodsGold;
     items.push_back(seed);
 
     ItemData sundries = item(ItemMgr::ETC, kThreePictureSteps, kGoodsPrice);
-    sundries.gold = kGoodsGold;
     items.push_back(sundries);
 
     ItemData watering = item(ItemMgr::WATERING, kThreePictureSteps,
@@ -110,7 +105,6 @@ std::vector<ItemData> buildCatalogue() {
 
     ItemData tonic = item(ItemMgr::TONIC, kThreePictureSteps,
                           {"화분의 꽃 피는 확률이 증가해요.", "increase the blooming probability of flowerpot"});
-    tonic.etc = kLevelMinusOne;
     items.push_back(tonic);
 
     ItemData sprayer = item(ItemMgr::SPRAYER, kThreePictureSteps,
@@ -120,7 +114,6 @@ std::vector<ItemData> buildCatalogue() {
 
     ItemData pesticide = item(ItemMgr::PESTICIDE, kThreePictureSteps,
                               {"벌레 생길 확률이 감소해요.", "decrease the probability of the birth of worms"});
-    pesticide.etc = byLevel(15, [](int level) { return 2 * level; });
     items.push_back(pesticide);
 
     for (int id = ItemMgr::BUCKET1; id <= ItemMgr::BUCKET9; ++id) {
@@ -130,18 +123,15 @@ std::vector<ItemData> buildCatalogue() {
     }
 
     ItemData basket = item(ItemMgr::BASKET, kFourPictureSteps, kWrapping);
-    basket.gold = byLevel(15, [](int level) { return 17 + 3 * level; });
     items.push_back(basket);
 
     ItemData wrapper = item(ItemMgr::WRAPPER, kFourPictureSteps, kWrapping);
-    wrapper.gold = byLevel(15, [](int level) { return 11 + 3 * level; });
     items.push_back(wrapper);
 
     ItemData lumi = item(ItemMgr::LUMI, kThreePictureSteps,
                          {"이동속도와 작업속도를 증가시킬 수 있어요.",
                           "increase the moving speed and the working speed"});
     lumi.speed = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8};
-    lumi.etc = {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9};
     items.push_back(lumi);
 
     ItemData sprayWorker = item(ItemMgr::ALBA1, kWorkerPictures,
@@ -161,7 +151,6 @@ std::vector<ItemData> buildCatalogue() {
     ItemData callWorker = item(ItemMgr::ALBA3, kCallerPictures,
                                {"입소문 상승효과로 높은 매출을 올릴 수 있어요.",
                                 "If you make increasing word-of-mouth, you can get increasing revenue."});
-    callWorker.etc = {20, 25, 30};
     items.push_back(callWorker);
 
     return items;

@@ -274,6 +274,7 @@ void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
             value["gold"] = _inGame->getGold();
         }
         value["daygold"] = anyOr<int>(etc, 0);
+        value[kSaveSequenceMember] = _saveRecord.nextSequence();
         value["item"] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
         value["flower"] = plantString();
     } else if (type == "flowerSave") {
@@ -586,6 +587,7 @@ bool ConnectMgr::applyLoad(const Json& result) {
         PlantMgr::getInstance().setData(flower ? std::optional<std::string_view>(*flower) : std::nullopt);
     }
     if (auto nick = textMember(result, "nick")) _nick = *nick;
+    _saveRecord.knowServerSequence(int64Member(result, "saveseq").value_or(0));
     host().openShop();
     return true;
 }

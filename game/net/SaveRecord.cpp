@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/RecordFile.h"
 #include "game/net/IdentityFiles.h"
+#include "game/net/ServerAnswer.h"
 
 namespace petalia {
 namespace {
@@ -54,12 +55,23 @@ std::string SaveRecord::read(const engine::FileStorage* storage) {
     if (record.status == engine::RecordStatus::Ok) {
         if (auto saves = parseSaveRecord(record.text)) {
             _saves = std::move(*saves);
+            noteSequences();
             return {};
         }
     }
     const std::string aside = keepFileAside(*_storage, kSaveRecordFileName);
     return "the file of unsent saves was damaged and is ignored" +
            (aside.empty() ? std::string() : "; kept as " + aside);
+}
+
+void SaveRecord::knowServerSequence(std::int64_t taken) { _lastSequence = std::max(_lastSequence, taken); }
+
+std::int64_t SaveRecord::nextSequence() { return ++_lastSequence; }
+
+void SaveRecord::noteSequences() {
+    for (const Json& save : _saves) {
+        _lastSequence = std::max(_lastSequence, int64Member(save["value"], kSaveSequenceMember).value_or(0));
+    }
 }
 
 void SaveRecord::keep(const Json& envelope) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,22 @@ inline constexpr std::size_t kMostKeptSaves = 8;
 /// its own and goes back in when the save is sent.
 [[nodiscard]] nlohmann::json keptForm(const nlohmann::json& envelope);
 
+/// The member of a save's "value" that holds its place in the player's order of saves.
+inline constexpr const char* kSaveSequenceMember = "seq";
+
 /// The saves that went out without the server's answer that it took them, in the order they were
 /// made, mirrored in the private storage so that they outlive the run. A save is written here
-/// before it is sent, so that even a run killed while waiting loses nothing: the server answers
-/// a save resent after a lost answer as taken and changes nothing.
+/// before it is sent, so that even a run killed while waiting loses nothing. Every save carries
+/// its number in the player's order; the server answers a save whose number is not above the
+/// newest it took (a resend after a lost answer, or a kept save of a restored phone) as taken
+/// and changes nothing.
 class SaveRecord {
 public:
+    /// The number of the newest save the server took, from its answer to "load".
+    void knowServerSequence(std::int64_t taken);
+    /// The number of a new save: above every number given, kept or taken so far.
+    [[nodiscard]] std::int64_t nextSequence();
+
     /// Reads the file. A damaged one is renamed aside (as the identity file is) and reads as empty;
     /// the returned line says so, "" otherwise.
     std::string read(const engine::FileStorage* storage);
@@ -50,9 +61,12 @@ public:
 
 private:
     void write();
+    /// Remembers the numbers of the kept saves, which stay given once they are taken.
+    void noteSequences();
 
     const engine::FileStorage* _storage = nullptr;
     std::vector<nlohmann::json> _saves;
+    std::int64_t _lastSequence = 0;
 };
 
 }  // namespace petalia

@@ -362,7 +362,7 @@ ConsoleResponse Console::login(const ConsoleRequest& request, Page& page) {
   }
   const std::int64_t now = wallNow();
   const std::string address = request.remoteAddress;
-  if (const std::int64_t wait = throttle_.waitSeconds(address, now); wait > 0) {
+  if (const std::int64_t wait = throttle_.beginTry(address, now); wait > 0) {
     const std::string minutes = std::to_string((wait + 59) / 60);
     page.error = page.t("Too many failed logins. Try again in " + minutes + " minutes.",
                         "로그인 실패가 너무 많습니다. " + minutes + "분 후에 다시 시도하세요.");
@@ -371,11 +371,10 @@ ConsoleResponse Console::login(const ConsoleRequest& request, Page& page) {
     return response;
   }
   if (!verifyPassword(request.formValue("password"), current->console.passwordHash)) {
-    throttle_.recordFailure(address, now);
     page.error = page.t("Wrong password.", "비밀번호가 틀렸습니다.");
     return form(401);
   }
-  throttle_.recordSuccess(address);
+  throttle_.succeeded(address, now);
   const ConsoleSession session = sessions_.open(now);
   ConsoleResponse response = redirect("/");
   response.setHeader("Set-Cookie", std::string(kSessionCookie) + "=" + session.id + "; Path=/; Max-Age=" +

@@ -20,21 +20,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string> findFormField(std::string_view encoded, std::string_view name) {
-  std::size_t start = 0;
-  while (start <= encoded.size()) {
-    std::size_t end = encoded.find('&', start);
-    if (end == std::string_view::npos) end = encoded.size();
-    const std::string_view pair = encoded.substr(start, end - start);
-    const std::size_t equals = pair.find('=');
-    if (!pair.empty() && decodeFormComponent(pair.substr(0, equals)) == name) {
-      return equals == std::string_view::npos ? std::string() : decodeFormComponent(pair.substr(equals + 1));
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
-}
-
 std::string encodeFormComponent(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
@@ -52,33 +37,17 @@ std::string encodeFormComponent(std::string_view text) {
   return encoded;
 }
 
-std::string htmlEscape(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string ConsoleRequest::header(const std::string& lowerCaseName) const {
   const auto found = headers.find(lowerCaseName);
   return found == headers.end() ? std::string() : found->second;
 }
 
 std::string ConsoleRequest::queryValue(std::string_view name) const {
-  return findFormField(query, name).value_or(std::string());
+  return http::formValue(query, name);
 }
 
 std::string ConsoleRequest::formValue(std::string_view name) const {
-  return findFormField(body, name).value_or(std::string());
+  return http::formValue(body, name);
 }
 
 std::optional<std::string> ConsoleRequest::cookie(std::string_view name) const {

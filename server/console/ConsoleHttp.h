@@ -43,11 +43,9 @@ struct ConsoleResponse {
 
 /// The HTTP layer's decoding of one form or query component.
 using http::decodeFormComponent;
-/// The decoded value of `name` in "a=1&b=2" text; the first of a repeated name wins.
-std::optional<std::string> findFormField(std::string_view encoded, std::string_view name);
+/// The HTTP layer's escaping of text shown on a page.
+using http::htmlEscape;
 /// Encodes a value for a query or form ("%XX" for everything but letters, digits and -._~).
 std::string encodeFormComponent(std::string_view text);
-/// Text made safe inside HTML elements and quoted attributes.
-std::string htmlEscape(std::string_view text);
 
 }  // namespace petalia::server::console

@@ -63,10 +63,11 @@ ExtraListener consoleListener(std::string host, int port, std::string settingsFi
       return fromConsole(app->console.handle(toConsole(request)));
     };
     http::Router routes;
-    // Every path: the console answers unknown ones itself, behind its login.
-    routes.get("/*", serve);
-    routes.add("HEAD", "/*", serve);
-    routes.post("/*", serve, {.mostBodyBytes = Console::kMostBodyBytes});
+    // Every path: the console answers unknown ones itself, behind its login. Its password
+    // checks take a processor for a good part of a second: they run apart from the game's.
+    routes.get("/*", serve, {.runs = http::Runs::onSidePool});
+    routes.add("HEAD", "/*", serve, {.runs = http::Runs::onSidePool});
+    routes.post("/*", serve, {.mostBodyBytes = Console::kMostBodyBytes, .runs = http::Runs::onSidePool});
     return routes;
   };
   return listener;

@@ -71,7 +71,7 @@ void LoginThrottle::forgetOld(std::int64_t now) {
   }
 }
 
-std::int64_t LoginThrottle::waitSeconds(const std::string& address, std::int64_t now) {
+std::int64_t LoginThrottle::beginTry(const std::string& address, std::int64_t now) {
   const std::lock_guard lock(mutex_);
   forgetOld(now);
   std::int64_t wait = 0;
@@ -80,19 +80,17 @@ std::int64_t LoginThrottle::waitSeconds(const std::string& address, std::int64_t
   if (found != failures_.end() && static_cast<int>(found->second.size()) >= kFailuresPerAddress) {
     wait = std::max(wait, found->second.front() + kWindowSeconds - now);
   }
-  return wait;
-}
-
-void LoginThrottle::recordFailure(const std::string& address, std::int64_t now) {
-  const std::lock_guard lock(mutex_);
-  forgetOld(now);
+  if (wait > 0) return wait;
   failures_[address].push_back(now);
   allFailures_.push_back(now);
+  return 0;
 }
 
-void LoginThrottle::recordSuccess(const std::string& address) {
+void LoginThrottle::succeeded(const std::string& address, std::int64_t at) {
   const std::lock_guard lock(mutex_);
   failures_.erase(address);
+  const auto counted = std::find(allFailures_.rbegin(), allFailures_.rend(), at);
+  if (counted != allFailures_.rend()) allFailures_.erase(std::next(counted).base());
 }
 
 }  // namespace petalia::server::console

@@ -44,18 +44,20 @@ class ConsoleSessions {
 
 /// Failed logins per address within a sliding window; an address at its limit is refused
 /// before its password is even checked, and so is everyone once all addresses together
-/// reach theirs, so that guessing from many addresses is slow too.
+/// reach theirs, so that guessing from many addresses is slow too. A try counts as failed from
+/// the moment it is let through, so that tries sent at once cannot all pass the limit.
 class LoginThrottle {
  public:
   static constexpr int kFailuresPerAddress = 5;
   static constexpr int kFailuresInAll = 30;
   static constexpr std::int64_t kWindowSeconds = 600;
 
-  /// Seconds until `address` may try again; 0 when it may try now.
-  std::int64_t waitSeconds(const std::string& address, std::int64_t now);
-  void recordFailure(const std::string& address, std::int64_t now);
-  /// A successful login forgets the address's failures.
-  void recordSuccess(const std::string& address);
+  /// Lets a try of `address` through and counts it, in one step: 0 when it may check its
+  /// password now; otherwise the seconds until it may try again, and nothing is counted.
+  std::int64_t beginTry(const std::string& address, std::int64_t now);
+  /// The try begun at `at` was right: the address's failures are forgotten and the try no
+  /// longer counts among all addresses' failures.
+  void succeeded(const std::string& address, std::int64_t at);
 
  private:
   void forgetOld(std::int64_t now);

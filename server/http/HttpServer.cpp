@@ -11,6 +11,10 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -34,8 +38,15 @@ using SteadyClock = std::chrono::steady_clock;
 /// Runs tasks on a fixed set of threads; stop() joins them and drops what was not started.
 class WorkerPool {
  public:
-  explicit WorkerPool(int threads) {
-    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });
+  /// `niceness` above 0 lowers the threads' scheduling priority by that much.
+  explicit WorkerPool(int threads, int niceness = 0) {
+    for (int i = 0; i < std::max(1, threads); ++i) {
+      threads_.emplace_back([this, niceness] {
+        // On Linux a priority set for the calling thread's id applies to that thread alone.
+        if (niceness > 0) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), niceness);
+        work();
+      });
+    }
   }
   ~WorkerPool() { stop(); }
   WorkerPool(const WorkerPool&) = delete;
@@ -211,7 +222,11 @@ Response runHandler(const Router::Route& route, const Request& request) {
 
 /// What every connection of one HttpServer shares.
 struct Shared {
-  explicit Shared(Limits chosen) : limits(chosen), workers(chosen.workerThreads) {}
+  explicit Shared(Limits chosen)
+      : limits(chosen), workers(chosen.workerThreads), sideWorkers(chosen.sideThreads, kSideNiceness) {}
+
+  /// How much lower the side pool's threads run.
+  static constexpr int kSideNiceness = 10;
 
   /// Takes a place for a connection from `address`; false when a cap is reached.
   bool admit(const std::string& address) {
@@ -243,6 +258,7 @@ struct Shared {
   std::size_t open = 0;
   std::atomic<std::size_t> inFlight{0};
   WorkerPool workers;
+  WorkerPool sideWorkers;
 };
 
 /// One accepted connection, on one event thread: reads a request, answers it, and waits for
@@ -352,7 +368,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     ++server_.inFlight;
-    server_.workers.post([self = shared_from_this(), &route, request = takeRequest()] {
+    WorkerPool& pool = route.options.runs == Runs::onSidePool ? server_.sideWorkers : server_.workers;
+    pool.post([self = shared_from_this(), &route, request = takeRequest()] {
       Response response = runHandler(route, request);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)] {
         --self->server_.inFlight;
@@ -561,6 +578,7 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     while (impl.shared.inFlight > 0 && SteadyClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   impl.shared.workers.stop();
+  impl.shared.sideWorkers.stop();
   impl.guards.clear();
   for (auto& context : impl.contexts) context->stop();
   for (auto& thread : impl.eventThreads) thread.join();

@@ -87,6 +87,9 @@ using Handler = std::function<Response(const Request&)>;
 enum class Runs {
   onWorker,     ///< on the worker pool: may block (stores, files, locks held long)
   onEventLoop,  ///< on an event thread: must never block (fixed texts, small in-memory work)
+  /// on the side pool, a few threads of their own at a lower priority: slow work (the
+  /// console's password hashing) that must never hold the game's workers or processors
+  onSidePool,
 };
 
 struct RouteOptions {
@@ -152,6 +155,8 @@ struct Limits {
   int eventThreads = 0;
   /// Threads that run `Runs::onWorker` handlers; they may all block at once.
   int workerThreads = 32;
+  /// Threads that run `Runs::onSidePool` handlers, niced below the others.
+  int sideThreads = 2;
 };
 
 /// Requests answered in the last 60 seconds on one listening address.
@@ -195,5 +200,7 @@ class HttpServer {
 std::string decodeFormComponent(std::string_view text);
 /// The first field `name` of a query or form body, decoded; empty when missing.
 std::string formValue(std::string_view encoded, std::string_view name);
+/// Text made safe inside HTML elements and quoted attributes, for the pages the server writes.
+std::string htmlEscape(std::string_view text);
 
 }  // namespace petalia::server::http

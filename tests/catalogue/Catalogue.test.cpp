@@ -5,10 +5,13 @@
 #include "catalogue/Items.h"
 #include "catalogue/PlantShop.h"
 #include "catalogue/Plants.h"
+#include "catalogue/Sales.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace petalia::catalogue {
 namespace {
@@ -59,6 +62,52 @@ TEST(CatalogueTest, KindsCountTheirPlantsAndBelongToOneTab) {
   EXPECT_EQ(tabOfKind('H'), 3);
   EXPECT_TRUE(kindFitsPlace('H', 32));
   EXPECT_FALSE(kindFitsPlace('G', 31));
+}
+
+std::vector<int> itemLevels(std::string_view text) {
+  std::vector<int> levels;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    levels.push_back(std::stoi(std::string(text.substr(start, end - start))));
+    start = end + 1;
+  }
+  return levels;
+}
+
+TEST(CatalogueTest, CustomersComeFasterWithWordOfMouth) {
+  const std::pair<int, int> intervals[] = {{0, 540}, {10, 507}, {56, 355}, {114, 163}};
+  for (const auto& [rep, frames] : intervals) EXPECT_EQ(customerInterval(rep), frames) << rep;
+  EXPECT_EQ(wordOfMouth(itemLevels(kStartingItems)), 0);
+  std::vector<int> highest;
+  for (int id = 0; id < kItemCount; ++id) highest.push_back(highestItemLevel(id));
+  EXPECT_EQ(wordOfMouth(highest), 114);
+}
+
+TEST(CatalogueTest, ADayIsBoundByWhatTheShopCanSell) {
+  const std::vector<int> start = itemLevels(kStartingItems);
+  // The rose of the sales example: 205 in full bloom with a basket at level 1 is 430.
+  const SellablePlant rose{'A', plantSalePrice(205, 1, 1)};
+  // Seven customers at word-of-mouth 0, no phone, 2 experience a sale; one plant cared for
+  // once per 598 frames and one pest per 1050 in a day of 7200 frames: 13 + 7 requests.
+  const DayBound oneRose = dayBound(start, std::span(&rose, 1), 1, 0, 7200);
+  EXPECT_EQ(oneRose.experience, 7 * 2 + 20);
+  EXPECT_EQ(oneRose.gold, 7 * 430 + 7 * 430 * 3 / 100);  // 34 experience reach level 3
+
+  // A pot plant is dearer than the rose with its wrapping; a strengthened one dearer still.
+  const SellablePlant pot{'D', plantSalePrice(280, 1, 1)};
+  const SellablePlant strongPot{'D', plantSalePrice(280, 5, 8)};
+  EXPECT_EQ(strongPot.price, 280 + 112 + 28);
+  const SellablePlant plants[] = {rose, pot, strongPot};
+  EXPECT_EQ(dayBound(start, plants, 1, 0, 7200).gold, 7 * 840 + 7 * 840 * 4 / 100);  // 74 experience: level 4
+
+  // The phone adds an order per 600 frames at its own price; the tables raise every sale.
+  std::vector<int> withPhone = start;
+  withPhone[item::kPhone] = 1;
+  for (int table = item::kFirstTable; table <= item::kLastTable; ++table) withPhone[table] = 15;
+  const std::int64_t sold = 7 * (840 + 840 * 56 / 100) + 12 * ((840 + 10) + (840 + 10) * 56 / 100);
+  const DayBound phoned = dayBound(withPhone, plants, 1, 0, 7200);
+  EXPECT_EQ(phoned.gold, sold + sold * levelOfExperience(phoned.experience) / 100);
 }
 
 TEST(CatalogueTest, DrawsStayWithinTheirWayAndKind) {

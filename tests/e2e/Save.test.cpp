@@ -34,7 +34,7 @@ class ReferenceServer {
 public:
     explicit ReferenceServer(const std::filesystem::path& folder) : _folder(folder) {
         std::filesystem::create_directories(folder / "server-data");
-        std::ofstream(folder / "server-settings.json") << R"({"start": {"level": 2, "exp": 6}})";
+        std::ofstream(folder / "server-settings.json") << R"({"start": {"level": 2, "exp": 6}, "rewards": {"min_day_seconds": 0}})";
         _child = std::make_unique<petalia::server::testing::ChildServer>(
             petalia::server::testing::serverProgram(), "sqlite:" + (folder / "server.db").string(),
             folder / "server-data", std::vector<std::string>{"--config", (folder / "server-settings.json").string()});
@@ -83,6 +83,21 @@ const Json* firstDumpWhere(const petalia::e2e::Run& run, const std::function<boo
     return nullptr;
 }
 
+/// A run that touches the title's start and dumps once the shop has opened.
+Script startTouched(const std::filesystem::path& folder, const std::filesystem::path& data, const ReferenceServer& server) {
+    Script next;
+    next.folder = folder;
+    next.dataDir = data;
+    next.frames = 60;
+    next.dumpFrames = {kTitleReady, 50};
+    next.touches = "34 began 400 300\n35 ended 400 300\n";
+    next.extra = server.flags();
+    next.extra.insert(next.extra.end(), {"--locale", "en-US"});
+    return next;
+}
+
+// The day's save is kept while the server is down and taken at the next start; a backup of the
+// phone's data restored later, still holding that save, takes back nothing earned since.
 TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
     const auto folder = petalia::e2e::scratch("save-server-down");
     const std::filesystem::path data = folder / "data";
@@ -119,19 +134,13 @@ TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
     const Json result = (*failed)["day"]["result"];
     EXPECT_GT(result["gold"].get<int>(), 0) << "the auto-player sold something: " << result.dump();
     EXPECT_TRUE(std::filesystem::exists(record)) << "the failed save is kept";
+    const std::filesystem::path backup = folder / "data-backup";
+    std::filesystem::copy(data, backup, std::filesystem::copy_options::recursive);
 
     // The next run, with the server back: the kept save goes before the player is loaded.
     ReferenceServer back(folder);
     ASSERT_TRUE(back.up());
-    Script next;
-    next.folder = folder;
-    next.dataDir = data;
-    next.frames = 60;
-    next.dumpFrames = {kTitleReady, 50};
-    next.touches = "34 began 400 300\n35 ended 400 300\n";
-    next.extra = back.flags();
-    next.extra.insert(next.extra.end(), {"--locale", "en-US"});
-    const petalia::e2e::Run loaded = petalia::e2e::play(next);
+    const petalia::e2e::Run loaded = petalia::e2e::play(startTouched(folder, data, back));
     ASSERT_EQ(loaded.exitCode, 0) << loaded.errors;
     ASSERT_TRUE(loaded.dumps.count(50)) << loaded.errors;
     const Json& after = loaded.at(50);
@@ -140,6 +149,29 @@ TEST(Save, ADayEndedWithTheServerDownIsOnTheServerAfterTheNextStart) {
         EXPECT_EQ(after["purse"][member], shown[member]) << member << ": the server holds what the result showed";
     }
     EXPECT_FALSE(std::filesystem::exists(record)) << "forgotten once the server took it";
+
+    // Another day, saved at once: the auto-player ends the run once its save is answered.
+    Script secondDay = day;
+    secondDay.extra = back.flags();
+    secondDay.extra.insert(secondDay.extra.end(), {"--locale", "en-US", "--autoplay", "1"});
+    const petalia::e2e::Run second = petalia::e2e::play(secondDay);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the second day's save was taken";
+    const petalia::e2e::Run secondLoaded = petalia::e2e::play(startTouched(folder, data, back));
+    ASSERT_TRUE(secondLoaded.dumps.count(50)) << secondLoaded.errors;
+    const Json& afterSecond = secondLoaded.at(50);
+    ASSERT_GT(afterSecond["purse"]["gold"].get<int>(), after["purse"]["gold"].get<int>()) << "the second day sold";
+
+    // The phone's data restored from the backup, the first day's save kept in it once more: the
+    // server took it before, so it answers it as taken and the second day stays.
+    std::filesystem::remove_all(data);
+    std::filesystem::copy(backup, data, std::filesystem::copy_options::recursive);
+    const petalia::e2e::Run restored = petalia::e2e::play(startTouched(folder, data, back));
+    ASSERT_TRUE(restored.dumps.count(50)) << restored.errors;
+    for (const char* member : {"gold", "exp", "level"}) {
+        EXPECT_EQ(restored.at(50)["purse"][member], afterSecond["purse"][member]) << member;
+    }
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the old save is forgotten once answered";
     // Some hundred dumps: kept only when they explain a failure.
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }

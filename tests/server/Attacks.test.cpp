@@ -86,39 +86,119 @@ TEST_P(AttackTest, GuessingKeysIsHeldBackPerAddressForAMinute) {
   EXPECT_EQ(code(guesser.act("rubyinfo")), "TRUE");
 }
 
-TEST_P(AttackTest, TwentySavesOfTheHighestDayGoldCreditOneDay) {
+// A day of the starting shop, with `dayGold` earned on top of `goldBefore`.
+Json startingShopDay(std::int64_t goldBefore, std::int64_t dayGold, std::int64_t exp) {
+  return {{"level", 1}, {"exp", exp}, {"gold", goldBefore + dayGold}, {"daygold", dayGold},
+          {"item", kStartItems}, {"flower", kStarterPlants}};
+}
+
+// The most the starting shop earns in a day: 7 customers at word-of-mouth 0, each buying the
+// dearest starter plant (D2, 280) in full bloom at the counter of level 1, and the level bonus
+// at level 6, which the day's 154 experience at most reach.
+constexpr std::int64_t kStartingShopDayGold = 7 * 560 + 7 * 560 * 6 / 100;
+
+TEST_P(AttackTest, AForgedDayIsCutToWhatTheShopCanEarn) {
+  const struct {
+    const char* what;
+    std::int64_t dayGold;
+    std::int64_t exp;
+    std::int64_t credited;  // gold credited
+    std::int64_t expAfter;
+  } days[] = {
+      {"an honest day", 1652, 22, 1652, 22},
+      {"exactly the shop's most", kStartingShopDayGold, 154, kStartingShopDayGold, 154},
+      {"one coin more", kStartingShopDayGold + 1, 20, kStartingShopDayGold, 20},
+      {"the review's forged day", 1000000, 5, kStartingShopDayGold, 5},
+      {"forged experience", 100, 100000, 100, 154},
+  };
+  int player = 0;
+  for (const auto& day : days) {
+    GameClient game(*server_);
+    game.startNew("device-forged-" + std::to_string(++player));
+    ASSERT_EQ(code(game.act("save", startingShopDay(3000, day.dayGold, day.exp))), "TRUE") << day.what;
+    const Json loaded = game.act("load")["result"];
+    EXPECT_EQ(loaded["gold"], 3000 + day.credited) << day.what;
+    EXPECT_EQ(loaded["exp"], day.expAfter) << day.what;
+    const Json board = game.act("rank_week", {{"sidx", 0}, {"lcnt", 100}});
+    EXPECT_EQ(board["result"]["myrank"][0]["goldscore"], day.credited) << day.what;
+    int cutRows = 0;
+    for (const LedgerEntry& entry : openStore(database_)->ledgerOf(game.custno)) {
+      if (entry.action.rfind("save: day above the shop's bound", 0) == 0) ++cutRows;
+    }
+    const bool cut = day.credited < day.dayGold || day.expAfter < day.exp;
+    EXPECT_EQ(cutRows, cut ? 1 : 0) << day.what;
+  }
+}
+
+TEST_P(AttackTest, TwentySavesOfAForgedDayCreditOneDay) {
   GameClient game(*server_);
   game.startNew("device-gold");
   const std::int64_t dayGold = 1000000;  // the settings' most_day_gold
   for (int save = 0; save < 20; ++save) {
     server_->now += 1;
-    game.act("save", {{"level", 1}, {"exp", 5}, {"gold", 3000 + dayGold * (save + 1)}, {"daygold", dayGold},
-                      {"item", kStartItems}, {"flower", kStarterPlants}});
+    game.act("save", startingShopDay(3000 + dayGold * save, dayGold, 5));
   }
-  EXPECT_EQ(game.act("load")["result"]["gold"], 3000 + dayGold);
-  const Json board = game.act("rank_week", {{"sidx", 0}, {"lcnt", 100}});
-  EXPECT_EQ(board["result"]["myrank"][0]["goldscore"], dayGold);
+  EXPECT_EQ(game.act("load")["result"]["gold"], 3000 + kStartingShopDayGold);
+}
+
+TEST_P(AttackTest, AnOlderSaveSentAgainLaterChangesNothing) {
+  GameClient game(*server_);
+  game.startNew("device-order");
+  ASSERT_EQ(code(game.act("save", startingShopDay(3000, 1652, 20))), "TRUE");
+  const std::string firstSave = game.envelopeText();
+  server_->now += 120;
+  ASSERT_EQ(code(game.act("save", startingShopDay(4652, 1570, 40))), "TRUE");
+  const Json before = game.act("load")["result"];
+  ASSERT_EQ(before["gold"], 6222);
+  // The first save again, byte for byte, as a phone restored from a backup sends it.
+  server_->now += 120;
+  const auto [status, again] = server_->postRaw("/android/flower/item_action_v1.1.php", firstSave);
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(code(again), "TRUE") << "taken before: nothing to send again";
+  EXPECT_EQ(game.act("load")["result"], before);
+  std::int64_t booked = 0;
+  for (const LedgerEntry& entry : openStore(database_)->ledgerOf(game.custno)) {
+    if (entry.currency == "gold") booked += entry.amount;
+  }
+  EXPECT_EQ(booked, 6222) << "no ledger row takes the second day back";
 }
 
 TEST_P(AttackTest, AResentSaveIsNotCountedTwice) {
   GameClient game(*server_);
   game.startNew("device-resave");
-  ASSERT_EQ(code(game.act("save", {{"level", 1}, {"exp", 5}, {"gold", 3400}, {"daygold", 400},
-                                   {"item", kStartItems}, {"flower", kStarterPlants}})),
-            "TRUE");
-  // The answer was lost; the game sends the very same envelope again, much later.
-  server_->now += 3600;
-  const auto [status, again] = server_->postRaw("/android/flower/item_action_v1.1.php", game.envelopeText());
-  EXPECT_EQ(status, 200);
-  EXPECT_EQ(code(again), "TRUE");
+  ASSERT_EQ(code(game.act("save", startingShopDay(3000, 400, 5))), "TRUE");
+  // The answer was lost; the game sends the very same envelope again, in the next week.
+  server_->now += 7 * kDay;
+  EXPECT_EQ(code(game.resend()), "TRUE");
   const Json loaded = game.act("load")["result"];
   EXPECT_EQ(loaded["gold"], 3400);
   EXPECT_EQ(loaded["exp"], 5);
-  // The next day, two minutes on, is credited as usual.
-  server_->now += 120;
-  game.act("save", {{"level", 1}, {"exp", 9}, {"gold", 3700}, {"daygold", 300}, {"item", kStartItems},
-                    {"flower", kStarterPlants}});
+  EXPECT_EQ(game.act("rank_week", {{"sidx", 0}, {"lcnt", 100}})["result"]["myrank"][0]["goldscore"], 0)
+      << "the resent day scores nothing in the new week";
+  // The next day, right after the resend, is credited in full.
+  game.act("save", startingShopDay(3400, 300, 9));
   EXPECT_EQ(game.act("load")["result"]["gold"], 3700);
+  EXPECT_EQ(game.act("rank_week", {{"sidx", 0}, {"lcnt", 100}})["result"]["myrank"][0]["goldscore"], 300);
+}
+
+TEST_P(AttackTest, AnUpgradeNeedsExactlyItsPrice) {
+  // The counter's first step costs 500: gold one below keeps level and gold, exactly its price
+  // buys it and leaves nothing.
+  std::string counterRaised = kStartItems;
+  counterRaised[2 * 5] = '2';
+  for (const std::int64_t gold : {std::int64_t{499}, std::int64_t{500}}) {
+    GameClient game(*server_);
+    game.startNew("device-upgrade-" + std::to_string(gold));
+    // Spend down to `gold` first: the server lets the game spend freely.
+    ASSERT_EQ(code(game.act("save", {{"level", 1}, {"exp", 0}, {"gold", gold}, {"daygold", 0},
+                                     {"item", kStartItems}, {"flower", kStarterPlants}})),
+              "TRUE");
+    // The game's purse after paying the price, or, one short, the level claimed unpaid.
+    ASSERT_EQ(code(game.act("save", {{"gold", gold - 500 < 0 ? gold : 0}, {"item", counterRaised}})), "TRUE");
+    const Json loaded = game.act("load")["result"];
+    EXPECT_EQ(loaded["item"], gold == 500 ? counterRaised : kStartItems) << gold;
+    EXPECT_EQ(loaded["gold"], gold == 500 ? 0 : 499) << gold;
+  }
 }
 
 TEST_P(AttackTest, ASaveWithEveryItemAtItsHighestLevelPaysForWhatItGets) {
@@ -171,13 +251,11 @@ TEST_P(AttackTest, TheGameCannotChooseWhatAnAdoptionGives) {
 TEST_P(AttackTest, TheGameCannotChooseWhetherAStrengtheningSucceeds) {
   GameClient game(*server_);
   game.startNew("device-strong");
-  // A day's sales pay for seven attempts.
-  ASSERT_EQ(code(game.act("save", {{"level", 1}, {"exp", 5}, {"gold", 103000}, {"daygold", 100000},
-                                   {"item", kStartItems}, {"flower", kStarterPlants}})),
-            "TRUE");
+  // The exchange's first row pays for four attempts, whatever they give.
+  ASSERT_EQ(code(game.act("charge", {{"cflag", "RTG"}, {"value", "G1"}})), "TRUE");
   int successes = 0;
   std::string plants = kStarterPlants;
-  for (int attempt = 0; attempt < 7; ++attempt) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
     // The game claims a success every time, as the old protocol let it.
     const std::string claimed = "A1,1," + std::to_string(attempt + 2) + "," + std::to_string(6 - attempt) + ",0,1" +
                                 plants.substr(plants.find('@'));
@@ -187,7 +265,7 @@ TEST_P(AttackTest, TheGameCannotChooseWhetherAStrengtheningSucceeds) {
     successes += answer["result"].value("success", 0);
     plants = game.act("load")["result"]["flower"].get<std::string>();
   }
-  EXPECT_EQ(plants.substr(0, plants.find('@')), "A1,1," + std::to_string(1 + successes) + ",0,0,1");
+  EXPECT_EQ(plants.substr(0, plants.find('@')), "A1,1," + std::to_string(1 + successes) + ",3,0,1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AttackTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);

@@ -13,6 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -276,6 +279,27 @@ TEST_F(ConsoleTest, FailedLoginsAreLimitedPerAddressAndInAll) {
     loginWith("guess", "10.1.0." + std::to_string(i));
   }
   EXPECT_EQ(loginWith(kPassword, "10.2.0.1").status, 429);
+}
+
+TEST_F(ConsoleTest, WrongLoginsSentAtOnceMeetTheLimitBeforeTheirPasswordsAreChecked) {
+  // A slower hash, so that the tries overlap while their passwords are checked.
+  holder_.replace(loaded(settingsWith(console::hashPassword(kPassword, 50000), kEvents)));
+  constexpr int kTries = 32;
+  std::vector<int> statuses(kTries);
+  std::vector<std::thread> tries;
+  std::atomic<bool> go{false};
+  for (int i = 0; i < kTries; ++i) {
+    tries.emplace_back([&, i] {
+      while (!go) std::this_thread::yield();
+      statuses[static_cast<std::size_t>(i)] = loginWith("guess").status;
+    });
+  }
+  go = true;
+  for (auto& thread : tries) thread.join();
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 401), console::LoginThrottle::kFailuresPerAddress);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), kTries - console::LoginThrottle::kFailuresPerAddress);
+  // A right password after wrong ones from another address still counts nothing against all.
+  EXPECT_EQ(loginWith(kPassword, "10.0.0.2").status, 303);
 }
 
 TEST_F(ConsoleTest, AFormWithoutTheSessionsTokenOrFromAnotherSiteChangesNothing) {

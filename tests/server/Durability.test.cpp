@@ -73,7 +73,7 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
     while (true) {
       const Json saved = post(client, {{"info", {{"flag", "save"}, {"ucode", custno}, {"ukey", key}}},
                                        {"value",
-                                        {{"level", 1}, {"exp", answered + 1}, {"gold", 3000}, {"daygold", 0},
+                                        {{"seq", answered + 1}, {"level", 1}, {"exp", answered + 1}, {"gold", 3000}, {"daygold", 0},
                                          {"item", items}, {"flower", ""}}}});
       if (saved.is_null() || saved["info"]["errcode"] != "TRUE") break;
       ++answered;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace petalia::server::testing {
 namespace {
 
@@ -77,6 +80,56 @@ TEST(HttpLayerTest, TakesTheClientAddressFromATrustedProxyOnlyAndCountsTheMinute
   EXPECT_EQ(figures.clientErrors, 1U);
   EXPECT_GT(figures.p99Ms, 0.0);
   EXPECT_GE(figures.openConnections, 1U);
+  server.stop();
+}
+
+TEST(HttpLayerTest, SlowWorkOnTheSidePoolNeverHoldsTheWorkers) {
+  http::Limits limits;
+  limits.workerThreads = 2;
+  limits.sideThreads = 2;
+  http::HttpServer server(limits);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int slowRunning = 0;
+  bool released = false;
+  http::Router routes;
+  routes.get("/slow", [&](const Request&) {
+    std::unique_lock lock(mutex);
+    ++slowRunning;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+    return Response::text(200, "slow");
+  }, {.runs = http::Runs::onSidePool});
+  routes.get("/game", [](const Request&) { return Response::text(200, "game"); });
+  const int port = server.listen("127.0.0.1", 0, std::move(routes));
+  server.start();
+  // More slow requests than there are workers of either kind, all held.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 6; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port));
+    slow.back()->send("GET /slow HTTP/1.1\r\n\r\n");
+  }
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return slowRunning == limits.sideThreads; }));
+  }
+  for (int i = 0; i < 3; ++i) {
+    RawConnection game(port);
+    game.send("GET /game HTTP/1.1\r\n\r\n");
+    const auto answer = game.readAnswer(5s);
+    ASSERT_TRUE(answer) << "answered while the side pool is full";
+    EXPECT_EQ(answer->body, "game");
+  }
+  {
+    const std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  for (auto& connection : slow) {
+    const auto answer = connection->readAnswer(5s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "slow");
+  }
   server.stop();
 }
 

@@ -23,13 +23,13 @@ TEST(LoadAnswerTest, IsTheSerialisedObjectByteForByte) {
   // serialiser: a quote, a backslash, a control character and a byte that is not UTF-8.
   const std::string key(64, 'a');
   PlayerRecord record{"", "device-a", "꽃집", 12, 3456, 78901, 23, 4500, 77, 5, 6, 3, "1,2,0", "A1\"\\\x01\xff",
-                      sha256Hex(key), 0, ""};
+                      sha256Hex(key), 0, 41};
   store.createPlayer(record, 1, [] { return std::string("1000000001"); });
 
   const std::string expected =
       R"({"info":{"errcode":"TRUE"},"result":{"best":4500,"exp":3456,"flower":"A1\"\\\u0001)"
       "\xef\xbf\xbd"
-      R"(","gold":78901,"item":"1,2,0","level":12,"nick":"꽃집","ruby":23,"volume1":5,"volume2":6,"volume3":3}})";
+      R"(","gold":78901,"item":"1,2,0","level":12,"nick":"꽃집","ruby":23,"saveseq":41,"volume1":5,"volume2":6,"volume3":3}})";
   const std::string load = R"({"info":{"flag":"load","ucode":"1000000001","ukey":")" + key + R"("},"value":{}})";
   EXPECT_EQ(service.gameActionText(load, "127.0.0.1"), expected);
   // The object form of the same answer, for callers inside the program.

@@ -143,8 +143,10 @@ TEST_P(ProtocolTest, LevelFollowsTheExperienceTableAndExperienceGrowsByADayAtMos
   server().now += 120;
   game.act("save", {{"exp", 5000000}});
   loaded = game.act("load")["result"];
-  EXPECT_EQ(loaded["exp"], 60 + 1000);  // the default most_day_exp
-  EXPECT_EQ(loaded["level"], 14);       // 968..1147
+  // The starting shop's most in a day: 2 a sale for 7 customers, and 20 cared-for requests
+  // and pests for each of its 7 plants.
+  EXPECT_EQ(loaded["exp"], 60 + 154);
+  EXPECT_EQ(loaded["level"], 7);  // 200..269
 }
 
 TEST_P(ProtocolTest, AttendanceIsGrantedOncePerServerDayAtTheServersAmount) {
@@ -232,7 +234,7 @@ TEST_P(ProtocolTest, RanksTheWeekFromWednesdayAndBreaksTiesByWhoWasFirst) {
   server().now = tuesdayNight;
   GameClient lastWeek(server());
   lastWeek.startNew("device-old");
-  save(lastWeek, 3000, 5000);
+  save(lastWeek, 3000, 4000);
 
   const std::int64_t days[] = {400, 900, 400, 700};
   for (std::size_t i = 0; i < std::size(days); ++i) {
@@ -256,7 +258,7 @@ TEST_P(ProtocolTest, RanksTheWeekFromWednesdayAndBreaksTiesByWhoWasFirst) {
 
   const Json total = third.act("rank_total")["result"];  // "sidx" and "lcnt" kept from before
   EXPECT_EQ(total["rank"].size(), 5U);
-  EXPECT_EQ(total["rank"][0]["goldscore"], 5000);
+  EXPECT_EQ(total["rank"][0]["goldscore"], 4000);
   EXPECT_EQ(total["myrank"][0]["rank"], 5);
 
   // A new week starts empty; the old one stays on file for prizes.

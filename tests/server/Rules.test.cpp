@@ -41,23 +41,25 @@ class RulesTest : public ::testing::TestWithParam<Database> {
     });
   }
 
-  Json act(const std::string& flag, const Json& value = Json::object(), const std::string& custno = "") {
+  // A "save" takes the next number of the player's order, as the game gives it.
+  Json act(const std::string& flag, Json value = Json::object(), const std::string& custno = "") {
     const Json info = {{"flag", flag}, {"ucode", custno.empty() ? custno_ : custno}, {"ukey", key_}};
+    if (flag == "save" && !value.contains("seq")) value["seq"] = ++saveSeq_;
     return service_->gameAction(Json{{"info", info}, {"value", value}}.dump(), "192.0.2.1");
   }
   static std::string code(const Json& answer) { return answer["info"]["errcode"].get<std::string>(); }
 
-  // A set-up player with a day's sales of `gold` on top of the start.
-  void newPlayer(std::int64_t dayGold = 0) {
+  // A set-up player with `gold` more than the start, booked as the operator would.
+  void newPlayer(std::int64_t gold = 0) {
     const Json issued =
         service_->gameAction(R"({"info":{"flag":"ustate","ucode":""},"value":{"id":"device-r","nick":""}})", "192.0.2.1");
     custno_ = issued["info"]["ucode"];
     key_ = issued["info"]["ukey"];
     act("init", {{"id", "device-r"}});
-    if (dayGold > 0) {
-      act("save", {{"level", 1}, {"exp", 5}, {"gold", 3000 + dayGold}, {"daygold", dayGold},
-                   {"item", "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0"},
-                   {"flower", kStarterPlants}});
+    if (gold > 0) {
+      store_->updatePlayer(custno_, clock_.now(), [&](PlayerTransaction& transaction) {
+        return transaction.changeBalance(Currency::Gold, gold, "console: test");
+      });
     }
   }
 
@@ -78,6 +80,7 @@ class RulesTest : public ::testing::TestWithParam<Database> {
   std::unique_ptr<GameService> service_;
   std::string custno_;
   std::string key_;
+  std::int64_t saveSeq_ = 0;
 };
 
 TEST_P(RulesTest, AStrengtheningSucceedsOnARollBelowTheLevelsRateOrWithTheTonic) {

@@ -123,16 +123,25 @@ class GameClient {
   Json value = Json::object();
 
   /// Sets `flag` and "ucode" and the given `value` members, keeping the rest, and posts the
-  /// envelope to the game-action address.
+  /// envelope to the game-action address. A "save" takes the next number of the player's
+  /// order as the game gives it, unless `members` names one.
   Json act(const std::string& flag, const Json& members = Json::object()) {
     info["flag"] = flag;
     info["ucode"] = custno;
     info["ukey"] = key;
+    if (flag == "save" && !members.contains("seq")) value["seq"] = ++saveSeq;
     for (const auto& [name, member] : members.items()) value[name] = member;
+    return resend();
+  }
+
+  /// Posts the envelope again as it stands, as the game does after a lost answer.
+  Json resend() {
     const auto [status, answer] = server_.postRaw("/android/flower/item_action_v1.1.php", envelopeText());
-    EXPECT_EQ(status, 200) << flag;
+    EXPECT_EQ(status, 200) << info.value("flag", "");
     return answer;
   }
+
+  std::int64_t saveSeq = 0;  ///< the number of the last save sent
 
   /// "ustate" for a device, keeping the issued customer number as the game does.
   Json register_(const std::string& deviceId) {

@@ -116,7 +116,7 @@ TEST_F(SeveralProcessesTest, RankingsAgreeWhicheverProcessAnswers) {
     players.push_back(newPlayer(process, "device-rank-" + std::to_string(i)));
     post(process, {{"info", withFlag(players.back(), "setNick")}, {"value", {{"nick", "r" + std::to_string(i)}}}});
     const Json answer = post(process, {{"info", withFlag(players.back(), "save")},
-                                       {"value", {{"level", 1}, {"exp", 0}, {"gold", 3000}, {"daygold", 100 * (i + 1)},
+                                       {"value", {{"seq", 1}, {"level", 1}, {"exp", 0}, {"gold", 3000}, {"daygold", 100 * (i + 1)},
                                                   {"item", items}, {"flower", ""}}}});
     if (answer["info"].value("errcode", "") == "TRUE") ++saved;
   }

@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, ::testing::Values(Database::Sqlit
 TEST(SqliteStoreTest, BacksUpALiveDatabase) {
   TempDir dir;
   SqliteStore store((dir.path() / "live.db").string());
-  store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f", "", 0, ""}, 1,
+  store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f", "", 0, 0}, 1,
                      [] { return std::string("1000000001"); });
   store.backupTo((dir.path() / "copy.db").string());
   SqliteStore copy((dir.path() / "copy.db").string());
@@ -306,7 +306,7 @@ TEST(SqliteStoreTest, BacksUpALiveDatabase) {
 TEST(SqliteStoreTest, AnInMemoryDatabaseReadsWhatItWrote) {
   // Each connection to ":memory:" has a database of its own, so reads share the writer's.
   SqliteStore store(":memory:");
-  const auto created = store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f", "", 0, ""}, 1,
+  const auto created = store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f", "", 0, 0}, 1,
                                           [] { return std::string("1000000001"); });
   EXPECT_TRUE(created.isNew);
   EXPECT_EQ(store.customerOfDevice("device-a"), "1000000001");

@@ -227,13 +227,15 @@ TEST(ConnectMgr, SaveAndShopSaveGoOutAlikeAndDifferOnlyInTheirAnswer) {
 
     world.connect.startConn("save", 250);
     const Json save = world.lastEnvelope();
-    EXPECT_EQ(save["value"], (Json{{"level", 3}, {"exp", 77}, {"gold", 1234}, {"daygold", 250},
+    EXPECT_EQ(save["value"], (Json{{"seq", 1}, {"level", 3}, {"exp", 77}, {"gold", 1234}, {"daygold", 250},
                                    {"item", world.items.getSaveData()}, {"flower", world.plants.getSaveData()}}));
     world.answer(serverAnswer("TRUE", {{"gold", 1234}}));
     EXPECT_FALSE(world.host.called("shopSaved"));
 
     world.connect.startConn("ssave", 250);
-    EXPECT_EQ(world.lastEnvelope(), save) << "\"ssave\" goes out as \"save\"";
+    Json next = save;
+    next["value"]["seq"] = 2;
+    EXPECT_EQ(world.lastEnvelope(), next) << "\"ssave\" goes out as \"save\", the next in the order";
     world.answer(serverAnswer("TRUE", {{"gold", 1234}}));
     EXPECT_EQ(world.host.calls.back(), "shopSaved");
 }

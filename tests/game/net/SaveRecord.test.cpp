@@ -195,11 +195,39 @@ public:
     NetWorld world;
 };
 
-std::string keptSaveText(int dayGold, const std::string& custno = kCustno) {
+std::string keptSaveText(int dayGold, const std::string& custno = kCustno, int seq = 1) {
     const Json save = {{"info", {{"flag", "save"}, {"ucode", custno}, {"adid", "ad-1"}}},
-                       {"value", {{"level", 2}, {"exp", 40}, {"gold", 3000 + dayGold}, {"daygold", dayGold},
-                                  {"item", ""}, {"flower", ""}, {"lang", "en"}}}};
+                       {"value", {{"seq", seq}, {"level", 2}, {"exp", 40}, {"gold", 3000 + dayGold},
+                                  {"daygold", dayGold}, {"item", ""}, {"flower", ""}, {"lang", "en"}}}};
     return save.dump();
+}
+
+TEST(SaveRecord, ANewSaveIsNumberedAboveTheKeptOnesAndAboveWhatTheServerTook) {
+    // Kept saves numbered 7 and 8; the server says it took up to 5 (they never reached it).
+    NextStart kept("[" + keptSaveText(250, kCustno, 7) + "," + keptSaveText(300, kCustno, 8) + "]");
+    kept.world.connect.startConn("load");
+    kept.world.answer(serverAnswer("TRUE"));
+    kept.world.answer(serverAnswer("TRUE"));
+    Json loaded = loadResult();
+    loaded["saveseq"] = 5;
+    kept.world.answer(serverAnswer("TRUE", loaded));
+    kept.world.connect.startConn("save", 100);
+    EXPECT_EQ(kept.world.lastEnvelope()["value"]["seq"], 9);
+}
+
+TEST(SaveRecord, ARestoredPhoneNumbersItsSavesAboveWhatTheServerTookSince) {
+    // The server took up to 20 from the phone as it was later; the backup kept number 3.
+    NextStart restored("[" + keptSaveText(250, kCustno, 3) + "]");
+    Json loaded = loadResult();
+    restored.world.connect.startConn("load");
+    restored.world.answer(serverAnswer("TRUE"));
+    loaded["saveseq"] = 20;
+    restored.world.answer(serverAnswer("TRUE", loaded));
+    restored.world.connect.startConn("ssave", 0);
+    EXPECT_EQ(restored.world.lastEnvelope()["value"]["seq"], 21);
+    restored.world.answer(serverAnswer("TRUE"));
+    restored.world.connect.startConn("save", 10);
+    EXPECT_EQ(restored.world.lastEnvelope()["value"]["seq"], 22);
 }
 
 TEST(SaveRecord, AtTheNextStartTheKeptSaveGoesOutBeforeLoadWithTheKeyBackIn) {
