@@ -30,7 +30,8 @@ void addBoards(AtlasBuilder& atlas) {
         c.fill(hex(0xfbe9d7));
         for (int y = 0; y < 480; y += 40)
             for (int x = (y / 40 % 2) * 40; x < 800; x += 80) heart(c, x + 20, y + 20, 6, mix(hex(0xfbe9d7), kPink, 0.35));
-        panel(c, 14, 14, 772, 452, kCream, kWood);
+        // The frame ends above the band that a banner advertisement takes at the bottom.
+        panel(c, 14, 12, 772, 396, kCream, kWood);
     });
     atlas.picture("popImage0000", 440, 300, [](Canvas& c) { panel(c, 0, 0, 440, 300, kCream, kWood); },
                   Pivot{220, 150});
@@ -96,8 +97,7 @@ void addResultAndPause(AtlasBuilder& atlas) {
         }
         coin(c, 70, rows[2], 14);
         star(c, 290, rows[2], 15, kButter);
-        caption(c, "+%", 95, rows[2] - 14, 50, 28, {20, true, kRose});
-        caption(c, "+%", 315, rows[2] - 14, 50, 28, {20, true, kRose});
+        // The signs of the bonuses ("+13%", "+3") are written by the popup around its numbers.
     }, Pivot{260, 110});
     atlas.picture("levelup0000", 620, 150, [](Canvas& c) {
         for (int k = 0; k < 12; ++k) {
