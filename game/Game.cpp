@@ -16,6 +16,10 @@
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
+#include "game/manager/OfferwallMgr.h"
+#include "game/ui/PopCharge.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
 
@@ -67,6 +71,7 @@ Game::Game() {
     _inGame->setGame(this);
     _loading = addChild(std::make_unique<PopLoading>());
     _loading->setPosition(400.0f, 240.0f);
+    _houseAds = addChild(std::make_unique<HouseAdMgr>());
     if (adMaskY > 0) {
         _adMask = addChild(std::make_unique<engine::Image>(Assets::getTexture("Bgmask")));
         _adMask->setY(static_cast<float>(480 - adMaskY));
@@ -97,9 +102,9 @@ void Game::showPopup(const std::string& type, const std::any& data) {
         case PopupRoute::Rank:
         case PopupRoute::Howto:
         case PopupRoute::Setup:
-        case PopupRoute::Charge:
             engine::debugLog("popup \"" + type + "\" is not part of this build yet");
             return;
+        case PopupRoute::Charge: charge().init(type); return;
         case PopupRoute::ShopPopup: {
             // The item or place it was asked for, so that the request can be followed.
             const int* at = std::any_cast<int>(&data);
@@ -136,11 +141,43 @@ PopMsg& Game::messagePopup() {
     return *_popMsg;
 }
 
+PopCharge& Game::charge() {
+    if (_popCharge == nullptr) {
+        PopChargeActions actions;
+        actions.getRuby = [this] { return _inGame->getRuby(); };
+        actions.exchange = [](int box) { ConnectMgr::getInstance().connCharge("gold", box); };
+        actions.refreshRuby = [] { ConnectMgr::getInstance().startConn("rubyinfo"); };
+        actions.showMessage = [this](const std::string& key) { showPopup(key); };
+        actions.playSound = [this](int id) { _soundMgr->playSound(id); };
+        actions.openOfferwall = [](int k) {
+            if (!OfferwallMgr::hasInstance()) return;
+            OfferwallMgr& offerwalls = OfferwallMgr::getInstance();
+            switch (k) {
+                case 1: offerwalls.showTNK(); return;
+                case 2: offerwalls.showAdSync(); return;
+                case 3: offerwalls.showAdpop(); return;
+                default: offerwalls.openNas(); return;
+            }
+        };
+        // Under the message popup, which its refusals open over it.
+        const engine::DisplayObject* above = _popMsg != nullptr ? static_cast<engine::DisplayObject*>(_popMsg) : _loading;
+        _popCharge = addChildAt(std::make_unique<PopCharge>(std::move(actions)), static_cast<std::size_t>(getChildIndex(above)));
+    }
+    return *_popCharge;
+}
+
+bool Game::adMaskShown() const { return _adMask != nullptr && _adMask->visible(); }
+
 void Game::showLoading() { _loading->init(); }
 void Game::hideLoading() { _loading->destroy(); }
 
 void Game::visibleAdMask(bool visible) {
     if (_adMask != nullptr) _adMask->setVisible(visible);
+    // Every screen that shows or hides the mask allows or forbids the banner beside it.
+    if (AdMgr::hasInstance()) {
+        AdMgr::getInstance().setIsBanner(visible);
+        AdMgr::getInstance().visibleAd(visible);
+    }
 }
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {

@@ -21,6 +21,8 @@ class Intro;
 class ItemMgr;
 class Main;
 class PlantMgr;
+class HouseAdMgr;
+class PopCharge;
 class PopLoading;
 class PopMsg;
 class SoundMgr;
@@ -67,6 +69,7 @@ public:
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
+    /// Shows or hides the ad mask, and allows or forbids the banner beside it (AdMgr).
     void visibleAdMask(bool visible);
     void visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower);
     void backHome();
@@ -79,6 +82,10 @@ public:
     [[nodiscard]] PopLoading* loading() const { return _loading; }
     /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
+    /// The charge popup once it has been opened; null before.
+    [[nodiscard]] PopCharge* chargePopup() const { return _popCharge; }
+    [[nodiscard]] HouseAdMgr* houseAds() const { return _houseAds; }
+    [[nodiscard]] bool adMaskShown() const;
     [[nodiscard]] engine::Image* adMask() const { return _adMask; }
     /// "intro" or "game".
     [[nodiscard]] const std::string& nowScreen() const { return _nowScreen; }
@@ -88,6 +95,8 @@ private:
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.
     PopMsg& messagePopup();
+    /// The charge popup, built when first opened, for the same reason.
+    PopCharge& charge();
 
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;
@@ -99,6 +108,8 @@ private:
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;
     PopMsg* _popMsg = nullptr;
+    PopCharge* _popCharge = nullptr;
+    HouseAdMgr* _houseAds = nullptr;
     PopLoading* _loading = nullptr;
     engine::Image* _adMask = nullptr;
     std::string _nowScreen = "intro";

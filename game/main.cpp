@@ -21,7 +21,11 @@
 #include "game/app/Automation.h"
 #include "game/app/ProgramOptions.h"
 #include "game/app/Runtime.h"
+#include "game/desktop/DesktopAds.h"
 #include "game/desktop/DesktopExtensions.h"
+#include "game/desktop/DesktopOfferwalls.h"
+#include "game/desktop/DesktopPush.h"
+#include "engine/backend/sdl/LibnotifyNotifier.h"
 #include "game/embedded/EmbeddedServer.h"
 #include "game/net/ServerSettings.h"
 
@@ -92,8 +96,14 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     if (!online.error.empty()) return fail(online.exitCode, online.error);
     int code = 0;
     {
+        petalia::DesktopAds desktopAds;
+        engine::sdl::LibnotifyNotifier notifier("Petalia");
+        petalia::DesktopPush desktopPush(&notifier, [&app] { app->raiseWindow(); });
+        app->addBetweenFramesTask([&notifier] { notifier.poll(); });
+        desktopAds.registerTnk(engine::ExtensionRegistry::global());
         Main main(options.locale);
         main.setPortalBase(petalia::runAddresses().portal);
+        main.setDeviceServices({&desktopAds.network(), &desktopPush, petalia::desktopOfferwalls()});
         main.start();
         app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
                                                             : "The invitation was copied to the clipboard.");
@@ -105,12 +115,17 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
                 }
             });
         }
+        // A dump shows the frame as it was drawn: a request sent in it is still out.
         petalia::StateDumper dumper(options.dumps, main, loop.stage());
-        app->addBetweenFramesTask([&dumper, &loop, &options] {
+        app->addAfterFrameTask([&dumper, &loop, &options] {
             const int frame = loop.frameCount() - 1;
             dumper.afterFrame(frame);
             for (const int press : options.backKeys) {
                 if (press == frame) loop.pushInput(engine::input::KeyBack{});
+            }
+            for (const petalia::FocusLoss& loss : options.focusLosses) {
+                if (loss.frame == frame) loop.pushInput(engine::input::FocusLost{});
+                if (loss.frame + loss.frames == frame) loop.pushInput(engine::input::FocusGained{});
             }
         });
 

@@ -1,3 +1,4 @@
+#include "game/manager/AdMgr.h"
 #include "game/app/AutoPlayer.h"
 
 #include <algorithm>
@@ -108,8 +109,21 @@ void DayPlayer::afterFrame() {
     if (_game.gameState() != InGame::GAME_PLAY || _game.paused()) return;
     if (++_frames % DECIDE_EVERY != 0) return;
     if (!_taps.idle()) return;
+    if (_game.tutoFlag()) {
+        followArrow();
+        return;
+    }
     answerPhone();
     if (_taps.idle() && lumiIdle()) plan();
+}
+
+void DayPlayer::followArrow() {
+    FloorObject* target = _game.tutoTarget();
+    // A tutorial started again from its first step is followed again.
+    if (_game.tutoStep() < _tutoTapped) _tutoTapped = -1;
+    if (target == nullptr || _tutoTapped == _game.tutoStep()) return;
+    _tutoTapped = _game.tutoStep();
+    tapAll({target});
 }
 
 bool DayPlayer::lumiIdle() const {
@@ -362,6 +376,7 @@ void AutoPlayer::afterFrame() {
     }
     Game* game = _main.game();
     if (game == nullptr) return;
+    if (closeAdvertising()) return;
     const PopMsg* message = game->message();
     if (message != nullptr && message->isShowing()) {
         if (_messageSince < 0) _messageSince = _frame;
@@ -443,6 +458,21 @@ bool AutoPlayer::answerMessage() {
     }
     _messageSince = -1;
     return tapControl("okBtn");
+}
+
+bool AutoPlayer::closeAdvertising() {
+    if (!AdMgr::hasInstance()) return false;
+    const AdMgr& ads = AdMgr::getInstance();
+    // A full-screen advertisement or a cross-promotion covers the game: closed as a player does.
+    const std::string network = ads.fullScreenShowing();
+    const char* close = !network.empty() ? "interstitialClose" : ads.openPopup() != nullptr ? "adKestoClose" : nullptr;
+    if (close == nullptr) return false;
+    _progressFrame = _frame;
+    if (tapControl(close)) {
+        std::fprintf(_out, "advertisement closed: %s\n", network.empty() ? "cross-promotion" : network.c_str());
+        std::fflush(_out);
+    }
+    return true;
 }
 
 bool AutoPlayer::tapControl(const std::string& name) {

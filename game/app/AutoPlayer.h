@@ -70,6 +70,8 @@ private:
     };
 
     void answerPhone();
+    /// The tutorial: the object its pointer shows is tapped once a step.
+    void followArrow();
     void plan();
     /// What she holds is handed over, put back or thrown away.
     void clearHands(const Lumi& lumi);
@@ -94,6 +96,8 @@ private:
     int _frames = 0;
     /// Where the last errand with full hands went, so that a useless one is not repeated.
     Destination* _lastClear = nullptr;
+    /// The tutorial step whose target was last tapped (-1 for none).
+    int _tutoTapped = -1;
 };
 
 /// `--autoplay DAYS`: plays the whole program as a person would, through the touch routing:
@@ -123,6 +127,8 @@ private:
     /// then leaves the result for the shop mode.
     void readResult(const InGame& game, const PopResult& result);
     /// Taps the named control when it can be touched now; false when it is not on screen.
+    /// Closes a full-screen advertisement or cross-promotion in the way; true while one is up.
+    bool closeAdvertising();
     bool tapControl(const std::string& name);
     void stop(std::string failure);
 

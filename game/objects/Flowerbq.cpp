@@ -120,4 +120,11 @@ bool Flowerbq::act(Lumi& lumi) {
     return false;
 }
 
+int Flowerbq::workerCareItem() const { return ItemMgr::SPRAYER; }
+
+void Flowerbq::playWorkerCare() {
+    _albaSpray->playOnce();
+    _game.playSound(SOUND_SPRAY);
+}
+
 }  // namespace petalia

@@ -21,6 +21,8 @@ public:
 private:
     int nextPestDelay() override;
     void wilt() override;
+    [[nodiscard]] int workerCareItem() const override;
+    void playWorkerCare() override;
     void rebuildToolClips() override;
 
     int _item;

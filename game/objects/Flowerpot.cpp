@@ -198,4 +198,11 @@ void Flowerpot::soldOut() {
     _plant.reset();
 }
 
+int Flowerpot::workerCareItem() const { return ItemMgr::WATERING; }
+
+void Flowerpot::playWorkerCare() {
+    _albaWater->playOnce();
+    _game.playSound(SOUND_WATERING);
+}
+
 }  // namespace petalia

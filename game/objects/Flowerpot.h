@@ -25,6 +25,8 @@ public:
 private:
     int nextPestDelay() override;
     void wilt() override;
+    [[nodiscard]] int workerCareItem() const override;
+    void playWorkerCare() override;
     void rebuildToolClips() override;
     void grow();
     void showPlant();

@@ -3,6 +3,7 @@
 #include "engine/anim/Juggler.h"
 #include "engine/platform/Random.h"
 #include "game/manager/ItemMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/PopOrder.h"
@@ -74,6 +75,24 @@ void PlantPlace::showBugBubble() {
     _bubble->setBg(0);
     _bubble->setObj(ItemMgr::PESTICIDE);
     _bubble->open();
+}
+
+bool PlantPlace::actAlba(const Alba& alba) {
+    if (_plant == nullptr) return false;
+    bool cared = false;
+    if (_plant->order != 0 && alba.chkSendHand(_plant->order)) {
+        _bubble->setVisible(false);
+        if (_plant->order == workerCareItem()) {
+            _game.incDayExp(1);
+            playWorkerCare();
+            cared = true;
+        } else if (_plant->order == ItemMgr::PESTICIDE) {
+            killPests(false);
+        }
+        requestMet();
+    }
+    if (_plant->bug && alba.chkSendHand(ItemMgr::PESTICIDE)) killPests(true);
+    return cared;
 }
 
 void PlantPlace::openBubble(int sound) {

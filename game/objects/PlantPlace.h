@@ -7,6 +7,7 @@
 
 namespace petalia {
 
+class Alba;
 class PopOrder;
 
 /// A place whose plant runs a day of its own: after a while it asks for something by a
@@ -24,6 +25,10 @@ public:
     void setBug();
     /// The pest alarm: the plant asks for pesticide.
     void showBugBubble();
+    /// A worker has arrived: it meets the request when it holds what is asked for (its care
+    /// gives the day's experience but never bloom) and kills pests when it holds a pesticide.
+    /// True only when it gave its care, which the worker then plays.
+    bool actAlba(const Alba& alba);
 
     [[nodiscard]] int pos() const { return _pos; }
     [[nodiscard]] bool isSell() const { return _plant != nullptr; }
@@ -53,6 +58,9 @@ protected:
     /// The request met: the plant waits again from 0.
     void requestMet();
     void hidePests();
+    /// What a worker's care is here (the sprayer, the watering can), and its clip and sound.
+    [[nodiscard]] virtual int workerCareItem() const = 0;
+    virtual void playWorkerCare() = 0;
     /// Rebuilds the clips whose pictures follow today's tools.
     virtual void rebuildToolClips() = 0;
     void rebuildPesticideClip(float y);

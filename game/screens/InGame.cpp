@@ -6,10 +6,13 @@
 #include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/objects/AssetsFloorArt.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/Deco.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/FloorObject.h"
@@ -34,6 +37,7 @@ constexpr double kReadyGrow = 0.7;
 constexpr double kReadyHold = 1.0;
 constexpr double kReadyShrink = 0.3;
 constexpr double kEndGameDelay = 3.0;
+constexpr double kFirstTutorialStep = 0.5;
 constexpr int kFramesPerMinute = 1800;
 constexpr int kFramesPerSecond = 30;
 constexpr int SOUND_SHOP_CLOSES = 1;
@@ -134,7 +138,15 @@ void InGame::buildPopups() {
     };
     result.updateGame = [this] { updateGame(); };
     result.startShop = [this] { startShop(); };
-    // The house and full-screen advertisements come with the advertising piece.
+    result.showHouseAd = [] {
+        if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().show();
+    };
+    result.hideHouseAd = [] {
+        if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().hide();
+    };
+    result.showFullBanner = [] {
+        if (AdMgr::hasInstance()) (void)AdMgr::getInstance().showFullBanner();
+    };
     _popResult = addChild(std::make_unique<PopResult>(std::move(result)));
 
     PopPauseActions pause;
@@ -166,6 +178,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
         PlantMgr::getInstance().setData(friFlower);
     } else if (getLevel() > 1) {
         showStartMessages();
+        if (AdMgr::hasInstance()) AdMgr::getInstance().showAdKestoPopup();
     }
     initGame();
     if (!_tickAttached) {
@@ -206,6 +219,7 @@ void InGame::initGame() {
     } else {
         startShop();
     }
+    chkTutorial();
     setDepOrder();
 }
 
@@ -227,6 +241,7 @@ void InGame::updateGame() {
     for (FloorObject* object : _allObj) object->init();
     initFloor();
     _lumi->init();
+    for (Alba* alba : _vAlba) alba->init();
     initCus();
     if (!_friFlag) showPurse();
     const ItemMgr& items = ItemMgr::getInstance();
@@ -353,7 +368,11 @@ void InGame::startGame() {
     _dcnt = 0;
     initMoveCus();
     _orderList = {};
-    initEvent();
+    if (_tutoFlag) {
+        setTutorialLater(kFirstTutorialStep);
+    } else {
+        initEvent();
+    }
 }
 
 void InGame::onGameTick(double passedTime) {
@@ -416,6 +435,7 @@ void InGame::gotoClear() {
     _gameState = GAME_OVER_READY;
     destroyEvent();
     _lumi->startWork(Lumi::WORK_GOOD);
+    for (Alba* alba : _vAlba) alba->startWork("good");
     _phone->init();
     const auto life = lifeWatch();
     _dayCalls.push_back(juggler().delayedCall(
@@ -454,10 +474,6 @@ void InGame::continueGame() {
     if (_popPause != nullptr) _popPause->destroy();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().continueSound();
     if ((_gameState == GAME_PLAY || _gameState == GAME_SHOP) && _game != nullptr) _game->visibleAdMask(false);
-}
-
-void InGame::completeTuto() {
-    // The tutorial is not part of the day yet; without it there is nothing to move on.
 }
 
 void InGame::advanceClock() {

@@ -26,6 +26,7 @@ class Random;
 
 namespace petalia {
 
+class Alba;
 class Alert;
 class BuyObj;
 class Counter;
@@ -33,6 +34,7 @@ class Cus;
 class Deco;
 class Destination;
 class FloorArt;
+class FloorClip;
 class FloorObject;
 class Flowerbq;
 class Flowerpot;
@@ -125,6 +127,11 @@ public:
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
     [[nodiscard]] bool tutoFlag() const { return _tutoFlag; }
+    /// The tutorial's step (0 to 16), its pointer, and the one object that may be touched now
+    /// (null between steps and in the steps without one).
+    [[nodiscard]] int tutoStep() const { return _tutoStep; }
+    [[nodiscard]] const FloorClip* tutoArrow() const { return _arrow; }
+    [[nodiscard]] FloorObject* tutoTarget() const { return _tutoTarget; }
 
     // --- the day ------------------------------------------------------------------------------
     /// Enters the between-day shop mode.
@@ -140,7 +147,8 @@ public:
     [[nodiscard]] bool clearFlag() const { return _clearFlag; }
     /// Minutes and seconds left, as the clock shows them.
     [[nodiscard]] std::pair<int, int> timeLeft() const;
-    /// The tutorial moves on when the shopkeeper arrives somewhere (nothing without one).
+    /// The tutorial moves on when the shopkeeper arrives somewhere and when its customer
+    /// orders; nothing when no tutorial runs.
     void completeTuto();
     /// The play button: the shop mode is saved ("ssave"); its answer ends the shop mode.
     void saveEndShop();
@@ -174,6 +182,8 @@ public:
     [[nodiscard]] const std::vector<Flowerpot*>& getVFPotObj() const { return _vFPot; }
     [[nodiscard]] const std::vector<Wreath*>& getVWreathObj() const { return _vWreath; }
     [[nodiscard]] Phone* getPhone() const { return _phone; }
+    /// The four workers: "alba1" to "alba4", in that order.
+    [[nodiscard]] const std::vector<Alba*>& getVAlba() const { return _vAlba; }
     [[nodiscard]] engine::Image* getFloor() const { return _floor; }
     [[nodiscard]] Lumi* lumi() const { return _lumi; }
     [[nodiscard]] Table* table() const { return _table; }
@@ -300,6 +310,8 @@ public:
     [[nodiscard]] nlohmann::json dumpDay() const;
     /// The customers, the waiting line and the day's totals, as members of the day's dump.
     [[nodiscard]] nlohmann::json dumpCustomers() const;
+    /// The workers, as a member of the day's dump.
+    [[nodiscard]] nlohmann::json dumpWorkers() const;
 
 private:
     // Set-up and life cycle (InGame.cpp).
@@ -323,6 +335,16 @@ private:
     /// The bar's level, rubies, gold, experience and word-of-mouth (not during a visit).
     void showPurse();
 
+    // The tutorial (InGameTutorial.cpp).
+    /// Sets the tutorial up for a level-1 player's own shop, or switches it off.
+    void chkTutorial();
+    /// Prepares the current step: its forced request, its pointer and its one touchable object.
+    void setTutorial();
+    /// Hides the pointer and takes every touch away until the step is prepared after `seconds`.
+    void setTutorialLater(double seconds);
+    /// The tutorial as the state dump shows it.
+    [[nodiscard]] nlohmann::json dumpTutorial() const;
+
     // Shop mode (InGameShop.cpp).
     void drawShop();
     /// The sparkle pool, made once over everything else the screen draws.
@@ -339,13 +361,15 @@ private:
     void drawGame();
     void initFloor();
     void initEvent();
+    /// Gives one floor object the floor's touch handler (unless it has it).
+    void attachTouch(FloorObject* object);
     void destroyEvent();
     void onFloorTouch(FloorObject* object, engine::Event& event);
     void checkLongPress();
     template <class T>
     T* addFloorObject(std::unique_ptr<T> object, bool check, bool depth);
 
-    // Customers and workers, who come with the next piece of the day (InGameOrders.cpp).
+    // Customers and workers (InGameOrders.cpp).
     void initCus();
     void initMoveCus();
     void advanceSpawner();
@@ -377,6 +401,9 @@ private:
     bool _pauseFlag = false;
     bool _friFlag = false;
     bool _tutoFlag = false;
+    int _tutoStep = 0;
+    FloorClip* _arrow = nullptr;
+    FloorObject* _tutoTarget = nullptr;
     bool _isBug = false;
     int _curBgm = 0;
     std::string _friNick;
@@ -406,7 +433,8 @@ private:
     Phone* _phone = nullptr;
     Counter* _counter = nullptr;
     Lumi* _lumi = nullptr;
-    std::vector<std::uint64_t> _touchListeners;
+    std::vector<Alba*> _vAlba;
+    std::vector<std::pair<FloorObject*, std::uint64_t>> _touchListeners;
 
     Destination* _nowDest = nullptr;
     std::deque<Destination*> _lumiPath;

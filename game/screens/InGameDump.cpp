@@ -34,11 +34,20 @@ nlohmann::json orderJson(const Order& order) {
     return out;
 }
 
+std::string destinationName(const Destination* dest) {
+    if (dest == nullptr) return {};
+    if (const auto* object = dynamic_cast<const FloorObject*>(dest); object != nullptr && object->touchArea()) {
+        return object->touchArea()->name();
+    }
+    return "JPoint(" + std::to_string(dest->dx()) + "," + std::to_string(dest->dy()) + ")";
+}
+
 }  // namespace daydump
 
 namespace {
 
 using daydump::itemName;
+using daydump::destinationName;
 using daydump::orderJson;
 
 const char* stateName(int state) {
@@ -83,14 +92,6 @@ nlohmann::json placeJson(const PlantPlace& place, const std::string& name, int d
         out["bubbleStage"] = place.bubble().visible() ? nlohmann::json(place.bubble().stage()) : nlohmann::json(nullptr);
     }
     return out;
-}
-
-std::string destinationName(const Destination* dest) {
-    if (dest == nullptr) return {};
-    if (const auto* object = dynamic_cast<const FloorObject*>(dest); object != nullptr && object->touchArea()) {
-        return object->touchArea()->name();
-    }
-    return "JPoint(" + std::to_string(dest->dx()) + "," + std::to_string(dest->dy()) + ")";
 }
 
 }  // namespace
@@ -151,6 +152,8 @@ nlohmann::json InGame::dumpDay() const {
     phone["order"] = _phone->order() ? orderJson(*_phone->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
     day.update(dumpCustomers());
+    day["workers"] = dumpWorkers();
+    day["tutorial"] = dumpTutorial();
     day.update(dumpShop());
     return day;
 }

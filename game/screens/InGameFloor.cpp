@@ -2,10 +2,12 @@
 
 #include "engine/event/TouchEvent.h"
 #include "game/manager/ItemMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/Counter.h"
 #include "game/objects/Cus.h"
 #include "game/objects/Deco.h"
 #include "game/objects/FloorArt.h"
+#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
@@ -21,6 +23,7 @@ namespace petalia {
 
 namespace {
 constexpr int SOUND_QUEUED = 26;
+constexpr float kArrowFps = 24;
 
 struct Placed {
     float x;
@@ -61,6 +64,12 @@ constexpr Placed kWreaths[] = {{53, 440}, {128, 440}};
 
 constexpr GridCell kLumiCell{11, 5};
 constexpr GridCell kCusCell{6, 8};
+
+struct WorkerPlace {
+    const char* kind;
+    GridCell cell;
+};
+constexpr WorkerPlace kWorkers[] = {{"alba1", {4, 2}}, {"alba2", {11, 2}}, {"alba3", {4, 7}}, {"alba4", {7, 8}}};
 }  // namespace
 
 template <class T>
@@ -135,6 +144,11 @@ void InGame::drawGame() {
     }
     _lumi = addChild(std::make_unique<Lumi>(*this, kLumiCell));
     _allDepObj.push_back(_lumi);
+    for (const WorkerPlace& worker : kWorkers) {
+        Alba* alba = addChild(std::make_unique<Alba>(*this, worker.kind, worker.cell));
+        _vAlba.push_back(alba);
+        addDepthObject(alba);
+    }
     _vCusTest.reserve(CUS_COUNT);
     _vCusPool.reserve(CUS_COUNT);
     _vCus.reserve(CUS_COUNT);
@@ -144,6 +158,10 @@ void InGame::drawGame() {
         _vCusPool.push_back(cus);
         addDepthObject(cus);
     }
+
+    _arrow = addChild(std::make_unique<FloorClip>(juggler(), art().frames("arrow"), kArrowFps));
+    _arrow->setTouchable(false);
+    _arrow->hideClip();
 
     auto ready = std::make_unique<engine::Image>(art().picture("ready0000"));
     if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
@@ -174,17 +192,19 @@ void InGame::initFloor() {
 // --- touch routing ------------------------------------------------------------------------------
 
 void InGame::initEvent() {
-    if (!_touchListeners.empty()) return;
-    for (FloorObject* object : _allObj) {
-        _touchListeners.push_back(object->addEventListener(
-            engine::TouchEvent::TOUCH, [this, object](engine::Event& event) { onFloorTouch(object, event); }));
-    }
+    for (FloorObject* object : _allObj) attachTouch(object);
+}
+
+void InGame::attachTouch(FloorObject* object) {
+    const auto has = [object](const auto& entry) { return entry.first == object; };
+    if (std::any_of(_touchListeners.begin(), _touchListeners.end(), has)) return;
+    _touchListeners.emplace_back(object, object->addEventListener(engine::TouchEvent::TOUCH, [this, object](engine::Event& event) {
+        onFloorTouch(object, event);
+    }));
 }
 
 void InGame::destroyEvent() {
-    for (std::size_t i = 0; i < _touchListeners.size() && i < _allObj.size(); ++i) {
-        _allObj[i]->removeEventListener(_touchListeners[i]);
-    }
+    for (const auto& [object, listener] : _touchListeners) object->removeEventListener(listener);
     _touchListeners.clear();
     _pressObj = nullptr;
 }

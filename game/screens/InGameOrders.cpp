@@ -4,6 +4,7 @@
 #include "engine/platform/Random.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/SoundMgr.h"
+#include "game/objects/Alba.h"
 #include "game/objects/Cus.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
@@ -82,6 +83,14 @@ int InGame::randWrapOrder() {
 
 Order InGame::getOrder(const std::string& type) {
     Order order;
+    if (_tutoFlag) {
+        // The tutorial's one customer asks for the first bucket's flowers in the wrapper.
+        order.type = Order::PLANT;
+        order.plant = _vFlower.front()->plantData();
+        order.wrap = ItemMgr::WRAPPER;
+        completeTuto();
+        return order;
+    }
     const bool byPhone = type == "phone";
     const std::string& overlap = _orderList[byPhone ? kCounterChannel : kPhoneChannel];
     const auto potOrWreath = [&](int objects) {
@@ -127,11 +136,7 @@ bool InGame::checkPhoneOrder() {
 
 void InGame::initPhoneOrder() { _orderList[kPhoneChannel].clear(); }
 
-void InGame::callAlba() {
-    // No delivery worker walks the floor yet: the goods are fetched, and paid for at the
-    // phone's price, as soon as he is called.
-    if (const auto goods = _phone->albaAct()) calcPlantCost(*goods, ItemMgr::PHONE);
-}
+void InGame::callAlba() { _vAlba.back()->call(); }
 
 void InGame::soldOut(int pos) {
     if (pos >= 10 && pos <= 30) _vFPot[static_cast<std::size_t>(pos - 10)]->soldOut();
@@ -280,9 +285,11 @@ void InGame::bookCusOutcome(bool served) {
 }
 
 void InGame::updateWorkers() {
-    // No worker is hired on the floor.
+    for (Alba* alba : _vAlba) alba->update();
 }
 
-bool InGame::workersClear() const { return true; }
+bool InGame::workersClear() const {
+    return std::all_of(_vAlba.begin(), _vAlba.end(), [](const Alba* alba) { return alba->isClear(); });
+}
 
 }  // namespace petalia

@@ -65,6 +65,11 @@ TEST(AutoPlay, ThreeDaysFromAnEmptyFolderLeaveTheServerHoldingWhatTheResultsShow
         }
     }
     EXPECT_GT(lines.back().exp, 0) << "the player earned nothing in three days:\n" << out;
+    // The first day is the tutorial: its one customer, six experience, and level 2.
+    EXPECT_EQ(lines[0].served, 1) << out;
+    EXPECT_EQ(lines[0].lost, 0) << out;
+    EXPECT_EQ(lines[0].dayExp, 6) << out;
+    EXPECT_EQ(lines[0].level, 2) << out;
 
     // What the game's own server kept, read back by the next start's "load".
     petalia::e2e::Script next;

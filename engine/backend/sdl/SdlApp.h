@@ -58,6 +58,8 @@ public:
     SdlApp& operator=(const SdlApp&) = delete;
 
     [[nodiscard]] SDL_Window* window() const { return _window; }
+    /// Brings the window to the front (a notification of the game was opened).
+    void raiseWindow();
     [[nodiscard]] SDL_Renderer* renderer() const { return _renderer; }
     [[nodiscard]] SdlPainter& painter() { return *_painter; }
     [[nodiscard]] SdlGraphicsDevice& graphics() { return *_graphics; }
@@ -84,6 +86,9 @@ public:
     void addSdlEventListener(std::function<bool(const SDL_Event&)> listener);
     /// Called after every frame, on the game thread (the HTTP client's poll, for instance).
     void addBetweenFramesTask(std::function<void()> task);
+    /// Called right after every frame, before the HTTP client and the platform deliver what
+    /// came in meanwhile: what it sees is what the frame drew.
+    void addAfterFrameTask(std::function<void()> task);
 
     /// Applies the automation options (touch script, screenshots, `--frames`) and runs `loop`
     /// until it asks to quit or the frame count is reached. While it runs, the toast and the
@@ -120,6 +125,7 @@ private:
     TextInputBox* _textBox = nullptr;
     SdlInputTranslator _input;
     std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
+    std::vector<std::function<void()>> _afterFrame;
     std::vector<std::function<void()>> _betweenFrames;
     std::vector<ScreenshotRequest> _screenshots;
     std::vector<std::string> _failedScreenshots;

@@ -1,3 +1,4 @@
+#include "game/objects/Alba.h"
 #include "tests/game/day/DayFixture.h"
 
 namespace petalia::test {
@@ -248,10 +249,13 @@ TEST_F(Errands, APhoneOrderIsTakenAndItsGoodsDelivered) {
               (std::vector<std::string>{"basket:0", "flower:0", "basket_cover:0"}));
     EXPECT_TRUE(bucket(1)->isSell());  // a bucket's stock never runs out
 
-    // The goods are fetched 3 s later and the phone waits for its next ring.
+    // The delivery worker is sent 3 s later, fetches the goods and the phone waits for its
+    // next ring.
     app.step(88);
+    EXPECT_FALSE(game->getVAlba()[3]->visible());
+    ASSERT_TRUE(stepUntil([&] { return game->getVAlba()[3]->visible(); }, 5));
     EXPECT_EQ(game->getPhone()->state(), Phone::ACT);
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::WAIT; }, 5));
+    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::WAIT; }, 200));
     EXPECT_FALSE(game->getPhone()->order().has_value());
 }
 

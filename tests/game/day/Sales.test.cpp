@@ -132,7 +132,7 @@ TEST_F(Sales, ABouquetServedAtTheCounterIsBooked) {
     EXPECT_EQ(game->cusServed(), 1);
 }
 
-// A phone order handed over is paid at the phone's value when the goods are fetched.
+// A phone order handed over is paid at the phone's value when the delivery worker fetches it.
 TEST_F(Sales, APhoneOrderIsBookedWhenItsGoodsAreFetched) {
     startDay(itemsWith({{ItemMgr::PHONE, 1}}));
     ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BELL; }, 700));
@@ -146,7 +146,7 @@ TEST_F(Sales, APhoneOrderIsBookedWhenItsGoodsAreFetched) {
     tap(game->getPhone());
     ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::ACT; }, 600));
     const int gold = game->getDayGold();
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::WAIT; }, 100));
+    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::WAIT; }, 300));
     EXPECT_EQ(game->getDayGold() - gold, 200 + 20 + 10);
 }
 

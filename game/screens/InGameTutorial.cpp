@@ -1,0 +1,165 @@
+#include "engine/anim/Juggler.h"
+#include "game/manager/ItemMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/FloorClip.h"
+#include "game/objects/Flowerbq.h"
+#include "game/objects/Flowerpot.h"
+#include "game/objects/Table.h"
+#include "game/objects/TableObj.h"
+#include "game/screens/DayDumpJson.h"
+#include "game/screens/InGame.h"
+
+namespace petalia {
+
+namespace {
+
+constexpr int kLastStep = 16;
+// The level-1 starting plants the tutorial is written for: bouquets in the first bucket, a pot
+// plant in the pot with list index 6 (place 16).
+constexpr std::size_t kTutorialPot = 6;
+
+// What the pointer shows in a step: the kind of object, the request forced on the plant first.
+enum class Target { NONE, TOOL, BUCKET, POT, SUN_TABLE, COUNTER };
+
+struct TutorialStep {
+    Target target;
+    int tool;    // the tool object's item for TOOL
+    int forced;  // the request forced on the step's plant before it is shown, or 0
+    float offsetX;
+    float offsetY;
+};
+
+constexpr TutorialStep kSteps[kLastStep + 1] = {
+    {Target::TOOL, ItemMgr::SPRAYER, 0, -12, -50},      // 0: the first bucket asks for spraying
+    {Target::BUCKET, 0, 0, -15, -70},                   // 1
+    {Target::TOOL, ItemMgr::PESTICIDE, 0, -12, -50},    // 2: pests on the first bucket
+    {Target::BUCKET, 0, 0, -15, -50},                   // 3
+    {Target::TOOL, ItemMgr::WATERING, 0, -12, -50},     // 4: the pot asks for water
+    {Target::POT, 0, 0, -14, -55},                      // 5
+    {Target::POT, 0, ItemMgr::STABLE, -14, -50},        // 6: the pot asks for sunlight
+    {Target::SUN_TABLE, 0, 0, 40, -40},                 // 7
+    {Target::SUN_TABLE, 0, 0, 40, -40},                 // 8
+    {Target::POT, 0, 0, -14, -55},                      // 9
+    {Target::TOOL, ItemMgr::TONIC, 0, -12, -50},        // 10: the pot asks for tonic
+    {Target::POT, 0, 0, -15, -55},                      // 11
+    {Target::NONE, 0, 0, 0, 0},                         // 12: the one customer comes in
+    {Target::BUCKET, 0, 0, -15, -50},                   // 13
+    {Target::TOOL, ItemMgr::WRAPPER, 0, -12, -50},      // 14
+    {Target::COUNTER, 0, 0, 26, -70},                   // 15
+    {Target::NONE, 0, 0, 0, 0},                         // 16: the shop closes
+};
+
+// Steps after which the next one waits: the sunshine (shorter than 6 s), the tonic's sparkle,
+// the wrapping.
+constexpr double kAfterSunlight = 6.0;
+constexpr double kAfterTonic = 1.0;
+constexpr double kAfterWrapping = 3.0;
+
+const char* targetKind(Target target) {
+    switch (target) {
+        case Target::TOOL: return "tool";
+        case Target::BUCKET: return "bucket";
+        case Target::POT: return "pot";
+        case Target::SUN_TABLE: return "table";
+        case Target::COUNTER: return "counter";
+        case Target::NONE: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InGame::chkTutorial() {
+    if (_arrow->visible()) _arrow->hideClip();
+    _tutoTarget = nullptr;
+    if (getLevel() != 1 || _friFlag) {
+        _tutoFlag = false;
+        return;
+    }
+    _tutoFlag = true;
+    _tutoStep = 0;
+    // One frame past the day's end: the clock shows 0:00 and the spawner never brings anyone.
+    _gTime = _gMaxTime + 1;
+    setTimer();
+    destroyEvent();
+}
+
+void InGame::setTutorial() {
+    destroyEvent();
+    _tutoTarget = nullptr;
+    const TutorialStep& step = kSteps[static_cast<std::size_t>(_tutoStep)];
+    Flowerbq* bucket = _vFlower.front();
+    Flowerpot* pot = _vFPot[kTutorialPot];
+    switch (_tutoStep) {
+        case 0: bucket->order(ItemMgr::SPRAYER); break;
+        case 2: bucket->setBug(); break;
+        case 4: pot->order(ItemMgr::WATERING); break;
+        case 10: pot->order(ItemMgr::TONIC); break;
+        case 12: makeOneCus(); break;
+        case kLastStep: _clearFlag = true; break;
+        default:
+            if (step.forced != 0) pot->order(step.forced);
+            break;
+    }
+    switch (step.target) {
+        case Target::TOOL: _tutoTarget = tool(step.tool); break;
+        case Target::BUCKET: _tutoTarget = bucket; break;
+        case Target::POT: _tutoTarget = pot; break;
+        case Target::SUN_TABLE: _tutoTarget = _table; break;
+        case Target::COUNTER: _tutoTarget = _counter; break;
+        case Target::NONE: break;
+    }
+    if (_tutoTarget == nullptr) {
+        _arrow->hideClip();
+        return;
+    }
+    _arrow->setPosition(_tutoTarget->x() + step.offsetX, _tutoTarget->y() + step.offsetY);
+    if (!_arrow->visible()) _arrow->playLoop();
+    attachTouch(_tutoTarget);
+}
+
+void InGame::setTutorialLater(double seconds) {
+    _arrow->hideClip();
+    destroyEvent();
+    _tutoTarget = nullptr;
+    const auto life = lifeWatch();
+    _dayCalls.push_back(juggler().delayedCall(
+        [this, life] {
+            if (!life.expired() && _tutoFlag && _gameState == GAME_PLAY) setTutorial();
+        },
+        seconds));
+}
+
+void InGame::completeTuto() {
+    // Between steps no object answers a touch, so an arrival there moves nothing on.
+    if (!_tutoFlag || _tutoStep >= kLastStep) return;
+    if (_tutoStep != 12 && _tutoTarget == nullptr) return;
+    const int done = _tutoStep++;
+    if (done == 7) {
+        setTutorialLater(kAfterSunlight);
+    } else if (done == 11) {
+        setTutorialLater(kAfterTonic);
+    } else if (done == 14) {
+        setTutorialLater(kAfterWrapping);
+    } else {
+        setTutorial();
+    }
+}
+
+nlohmann::json InGame::dumpTutorial() const {
+    if (!_tutoFlag) return nullptr;
+    const TutorialStep& step = kSteps[static_cast<std::size_t>(_tutoStep)];
+    nlohmann::json out{{"step", _tutoStep}};
+    if (_arrow->visible() && _tutoTarget != nullptr) {
+        out["arrow"] = {{"x", _arrow->x()}, {"y", _arrow->y()}};
+        nlohmann::json target{{"kind", targetKind(step.target)}, {"name", daydump::destinationName(_tutoTarget)}};
+        if (step.target == Target::TOOL) target["item"] = daydump::itemName(step.tool);
+        out["target"] = target;
+    } else {
+        out["arrow"] = nullptr;
+        out["target"] = nullptr;
+    }
+    return out;
+}
+
+}  // namespace petalia

@@ -1,0 +1,116 @@
+#include "game/objects/Cus.h"
+#include "game/objects/FloorClip.h"
+#include "tests/game/day/DayFixture.h"
+
+namespace petalia::test {
+namespace {
+
+class Tutorial : public DayFixture {
+protected:
+    /// A level-1 player's own shop: the first day starts at once with the tutorial.
+    void openFirstDay() {
+        items.setData(ItemMgr::START_ITEMS);
+        plants.setData(PlantMgr::STARTER_PLANTS);
+        game = app.stage().addChild(std::make_unique<InGame>());
+        game->setServices({&app.juggler(), &random, &art});
+        game->setHud(&hud);
+        game->setLevel(1);
+        game->initialize();
+        ASSERT_TRUE(game->tutoFlag());
+        ASSERT_TRUE(stepUntil([&] { return game->tutoTarget() != nullptr; }, 120));
+    }
+};
+
+TEST_F(Tutorial, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
+    openFirstDay();
+    EXPECT_EQ(game->gameState(), InGame::GAME_PLAY);
+    EXPECT_EQ(game->timeLeft(), (std::pair<int, int>{0, 0}));
+    struct Expect {
+        int step;
+        FloorObject* target;
+        float offsetX, offsetY;
+    };
+    FloorObject* sprayer = game->tool(ItemMgr::SPRAYER);
+    FloorObject* pesticide = game->tool(ItemMgr::PESTICIDE);
+    FloorObject* watering = game->tool(ItemMgr::WATERING);
+    FloorObject* tonic = game->tool(ItemMgr::TONIC);
+    FloorObject* wrapper = game->tool(ItemMgr::WRAPPER);
+    FloorObject* thePot = pot(16);
+    const Expect steps[] = {
+        {0, sprayer, -12, -50},     {1, bucket(1), -15, -70}, {2, pesticide, -12, -50},    {3, bucket(1), -15, -50},
+        {4, watering, -12, -50},    {5, thePot, -14, -55},    {6, thePot, -14, -50},       {7, game->table(), 40, -40},
+        {8, game->table(), 40, -40}, {9, thePot, -14, -55},   {10, tonic, -12, -50},       {11, thePot, -15, -55},
+        {13, bucket(1), -15, -50},  {14, wrapper, -12, -50},  {15, game->counter(), 26, -70},
+    };
+    for (const Expect& e : steps) {
+        SCOPED_TRACE(e.step);
+        ASSERT_EQ(game->tutoStep(), e.step);
+        ASSERT_EQ(game->tutoTarget(), e.target);
+        ASSERT_TRUE(game->tutoArrow()->visible());
+        EXPECT_FLOAT_EQ(game->tutoArrow()->x(), e.target->x() + e.offsetX);
+        EXPECT_FLOAT_EQ(game->tutoArrow()->y(), e.target->y() + e.offsetY);
+        // A touch anywhere else does nothing.
+        const Destination* busyWith = game->nowDest();
+        tap(game->trash());
+        tap(bucket(2));
+        EXPECT_EQ(game->nowDest(), busyWith);
+        EXPECT_TRUE(game->lumiPath().empty());
+        // The target touched twice still moves the tutorial on by one step.
+        tap(e.target);
+        tap(e.target);
+        if (e.step == 11) {
+            ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == 12; }, 600));
+            ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == 13; }, 900));
+            EXPECT_EQ(game->cusCount(), 1);
+            const Cus* first = game->getWaitCus()[0];
+            ASSERT_NE(first, nullptr);
+            ASSERT_TRUE(first->order().has_value());
+            EXPECT_EQ(first->order()->plant, bucket(1)->plantData());
+            EXPECT_EQ(first->order()->wrap, ItemMgr::WRAPPER);
+            continue;
+        }
+        ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == e.step + 1; }, 900));
+        if (e.step != 15) {
+            ASSERT_TRUE(stepUntil([&] { return game->tutoTarget() != nullptr; }, 300));
+        }
+    }
+    EXPECT_EQ(game->tutoStep(), 16);
+    EXPECT_TRUE(game->clearFlag());
+    EXPECT_FALSE(game->tutoArrow()->visible());
+    EXPECT_EQ(game->getDayExp(), 6);
+    EXPECT_EQ(game->cusServed(), 1);
+    ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_OVER_READY; }, 600));
+    EXPECT_EQ(game->cusCount(), 1);
+    EXPECT_EQ(game->timeLeft(), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(Tutorial, PlantsAskNothingOfTheirOwnAndTheCustomerWaitsForEver) {
+    openFirstDay();
+    app.step(3000);
+    EXPECT_EQ(game->tutoStep(), 0);
+    for (int place : {10, 22, 23}) EXPECT_EQ(pot(place)->getPlantData()->order, 0) << place;
+    for (int place : {2, 3}) EXPECT_EQ(bucket(place)->getPlantData()->order, 0) << place;
+    EXPECT_EQ(game->cusCount(), 0);
+    EXPECT_FALSE(game->clearFlag());
+}
+
+TEST_F(Tutorial, ItStartsAgainFromTheFirstStepWhileTheLevelIsOneAndNeverOnAVisit) {
+    openFirstDay();
+    tap(game->tool(ItemMgr::SPRAYER));
+    ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == 1; }, 300));
+    game->disposeTemporarily();
+    game->initialize();
+    ASSERT_TRUE(game->tutoFlag());
+    EXPECT_EQ(game->tutoStep(), 0);
+    ASSERT_TRUE(stepUntil([&] { return game->tutoTarget() == game->tool(ItemMgr::SPRAYER); }, 120));
+    EXPECT_EQ(game->dumpDay()["tutorial"]["target"],
+              (nlohmann::json{{"kind", "tool"}, {"name", "TableObj_sprayer"}, {"item", "SPRAYER"}}));
+
+    game->disposeTemporarily();
+    game->initialize(true, 1, std::string(ItemMgr::START_ITEMS), std::string(PlantMgr::STARTER_PLANTS), "friend");
+    EXPECT_FALSE(game->tutoFlag());
+    EXPECT_EQ(game->dumpDay()["tutorial"], nullptr);
+}
+
+}  // namespace
+}  // namespace petalia::test
