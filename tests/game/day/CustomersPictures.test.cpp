@@ -119,7 +119,7 @@ TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
     }
     EXPECT_GE(order.y, 0.0F);
     EXPECT_LE(order.x + order.width, 800.0F);
-    for (const FloorObject* object : game->checkObjects()) {
+    for (const FloorObject* object : game->day().checkObjects()) {
         if (object->touchArea() == nullptr || !object->visible()) continue;
         EXPECT_LT(overlap(order, object->touchArea()->getBounds(&app.stage())), 3.0F) << object->touchArea()->name();
     }

@@ -80,8 +80,8 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
     // Every request bubble lies wholly on the stage and off every other object's touch area (a
     // point of overlap is rounding), so a finger on a bubble lands on the object it speaks for.
     std::vector<const PlantPlace*> asking;
-    for (const Flowerpot* each : game->getVFPotObj()) asking.push_back(each);
-    for (const Flowerbq* each : game->getVFlowerObj()) asking.push_back(each);
+    for (const Flowerpot* each : game->day().getVFPotObj()) asking.push_back(each);
+    for (const Flowerbq* each : game->day().getVFlowerObj()) asking.push_back(each);
     int open = 0;
     for (const PlantPlace* asker : asking) {
         if (!asker->bubble().visible()) continue;
@@ -91,7 +91,7 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
         EXPECT_GE(bubble.y, 0.0F) << asker->pos();
         EXPECT_LE(bubble.x + bubble.width, 800.0F) << asker->pos();
         EXPECT_LE(bubble.y + bubble.height, 480.0F) << asker->pos();
-        for (const FloorObject* other : game->checkObjects()) {
+        for (const FloorObject* other : game->day().checkObjects()) {
             if (other == asker || other->touchArea() == nullptr || !other->visible()) continue;
             const engine::Rectangle area = other->touchArea()->getBounds(&app.stage());
             const float across = std::min(bubble.x + bubble.width, area.x + area.width) - std::max(bubble.x, area.x);
