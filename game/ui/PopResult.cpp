@@ -7,6 +7,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "game/manager/SoundIds.h"
 #include "game/Assets.h"
 #include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
@@ -150,7 +151,7 @@ void PopResult::init() {
     if (_actions.incGold) _actions.incGold(bonusGold);
     _goldBonusNum->setNum(0);
     later([this] { upBonus(); }, kCountDelay);
-    playEffect(RESULT_SOUND);
+    playEffect(sfx::REWARD);
     if (_actions.setDayGoldBack) _actions.setDayGoldBack(dayGold());
 
     if (levelUp) {
@@ -168,7 +169,7 @@ void PopResult::upBonus() {
     const int bonus = static_cast<int>(static_cast<long long>(shown) * level() / 100);
     juggler.tween(_goldBonusNum, kCountSeconds, {{"num", static_cast<float>(level())}});
     juggler.tween(_goldNum, kCountSeconds, {{"num", static_cast<float>(shown + bonus)}});
-    playEffect(BONUS_SOUND);
+    playEffect(sfx::LEVEL_BONUS);
 }
 
 void PopResult::showLevelUp() {
