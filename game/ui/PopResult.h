@@ -9,6 +9,7 @@
 namespace engine {
 class Button;
 class Image;
+class TextField;
 }  // namespace engine
 
 namespace petalia {
@@ -47,8 +48,6 @@ public:
     static constexpr float CENTRE_X = 400;
     static constexpr float CENTRE_Y = 240;
     static constexpr float ABOVE_Y = -240;
-    static constexpr int RESULT_SOUND = 27;
-    static constexpr int BONUS_SOUND = 34;
 
     explicit PopResult(PopResultActions actions);
     ~PopResult() override;
@@ -68,6 +67,7 @@ public:
 
 private:
     void upBonus();
+    void layOutBonuses();
     void showLevelUp();
     void leave();
     void later(std::function<void()> call, double seconds);
@@ -79,6 +79,7 @@ private:
     NumObj* _expNum = nullptr;
     NumObj* _goldBonusNum = nullptr;
     NumObj* _expBonusNum = nullptr;
+    engine::TextField* _goldPercent = nullptr;
     engine::Button* _backBtn = nullptr;
     engine::Image* _levelUp = nullptr;
     bool _backActive = false;
