@@ -11,13 +11,16 @@
 #include "game/events/NavigationEvent.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
+#include "game/manager/AdMgr.h"
 #include "game/manager/PlantMgr.h"
+#include "game/manager/RankMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopRank.h"
 
 namespace petalia {
 
@@ -60,6 +63,11 @@ Game::Game() {
     _soundMgr->init();
     _itemMgr = std::make_unique<ItemMgr>();
     _plantMgr = std::make_unique<PlantMgr>();
+    _rankMgr = std::make_unique<RankMgr>();
+    _rankMgr->init([](const std::string& type) { ConnectMgr::getInstance().startConn(type); });
+    _connectMgr->setRankHandler([](const std::string&, const nlohmann::json& answer) {
+        RankMgr::getInstance().setMoreRank(answer);
+    });
 
     _intro = addChild(std::make_unique<Intro>());
     _intro->setGame(this);
@@ -94,7 +102,7 @@ void Game::init() {
 
 void Game::showPopup(const std::string& type, const std::any& data) {
     switch (showRoute(type)) {
-        case PopupRoute::Rank:
+        case PopupRoute::Rank: makeRankPopup().init(); return;
         case PopupRoute::Howto:
         case PopupRoute::Setup:
         case PopupRoute::Charge:
@@ -116,6 +124,7 @@ void Game::showPopup(const std::string& type, const std::any& data) {
 void Game::hidePopup(const std::string& type) {
     switch (hideRoute(type)) {
         case HideRoute::Rank:
+            if (_popRank != nullptr) _popRank->destroy();
             if (_nowScreen == "game") {
                 _inGame->disposeTemporarily();
                 _inGame->initialize();
@@ -136,6 +145,32 @@ PopMsg& Game::messagePopup() {
     return *_popMsg;
 }
 
+PopRank& Game::makeRankPopup() {
+    if (_popRank == nullptr) {
+        PopRankActions actions;
+        actions.close = [this] { hidePopup("rank"); };
+        actions.visitHome = [this](const RankData& data) { visitHome(data.nick(), data.level(), data.item(), data.flower()); };
+        actions.dayGoldBack = [this] { return static_cast<std::int64_t>(_inGame->getDayGoldBack()); };
+        actions.custno = [] { return ConnectMgr::getInstance().getCustno(); };
+        actions.pictureUrl = [](std::string_view custno) { return ConnectMgr::getInstance().pictureUrl(custno); };
+        actions.remainingTime = [] { return EvtMgr::getInstance().getRankLimitTime(); };
+        actions.showBanner = [this](bool shown) { showBanner(shown); };
+        // Over the screens, under the message popup and the loading indicator.
+        const engine::DisplayObject* above = _popMsg != nullptr ? static_cast<const engine::DisplayObject*>(_popMsg) : _loading;
+        const auto at = static_cast<std::size_t>(getChildIndex(above));
+        _popRank = addChildAt(std::make_unique<PopRank>(std::move(actions)), at);
+    }
+    return *_popRank;
+}
+
+void Game::showBanner(bool shown) {
+    if (AdMgr::hasInstance()) {
+        AdMgr::getInstance().setIsBanner(shown);
+        AdMgr::getInstance().visibleAd(shown);
+    }
+    visibleAdMask(shown);
+}
+
 void Game::showLoading() { _loading->init(); }
 void Game::hideLoading() { _loading->destroy(); }
 
@@ -144,12 +179,19 @@ void Game::visibleAdMask(bool visible) {
 }
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {
+    // The rankings wait, hidden, with the banner still on, for the visit's end.
+    if (_popRank != nullptr) _popRank->hideForVisit();
     _inGame->disposeTemporarily();
     _inGame->initialize(true, level, item, flower, nick);
 }
 
 void Game::backHome() {
-    visibleAdMask(true);
+    showBanner(true);
+    // The own shop is rebuilt from the player's own strings, not the visited ones.
+    if (_popRank != nullptr) {
+        _popRank->restoreOwnShop();
+        _popRank->showAfterVisit();
+    }
     _inGame->disposeTemporarily();
     _inGame->initialize();
 }

@@ -23,6 +23,8 @@ class Main;
 class PlantMgr;
 class PopLoading;
 class PopMsg;
+class PopRank;
+class RankMgr;
 class SoundMgr;
 
 /// Where `showPopup` sends a key.
@@ -45,7 +47,7 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
-/// lifetime. The settings, how-to, ranking and charge popups, the shop mode's upgrade shop,
+/// lifetime. The settings, how-to and charge popups, the shop mode's upgrade shop,
 /// placement list and plant management, and the house ads are not part of this build yet:
 /// their keys lead nowhere.
 class Game : public engine::Sprite {
@@ -79,6 +81,8 @@ public:
     [[nodiscard]] PopLoading* loading() const { return _loading; }
     /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
+    /// The rankings popup once it has first been opened; null before.
+    [[nodiscard]] PopRank* rankPopup() const { return _popRank; }
     [[nodiscard]] engine::Image* adMask() const { return _adMask; }
     /// "intro" or "game".
     [[nodiscard]] const std::string& nowScreen() const { return _nowScreen; }
@@ -88,6 +92,10 @@ private:
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.
     PopMsg& messagePopup();
+    /// The rankings popup, built when it first opens.
+    PopRank& makeRankPopup();
+    /// The banner advertisement and the game root's mask over its strip.
+    void showBanner(bool shown);
 
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;
@@ -95,10 +103,12 @@ private:
     std::unique_ptr<EvtMgr> _evtMgr;
     std::unique_ptr<ItemMgr> _itemMgr;
     std::unique_ptr<PlantMgr> _plantMgr;
+    std::unique_ptr<RankMgr> _rankMgr;
     Main* _main = nullptr;
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;
     PopMsg* _popMsg = nullptr;
+    PopRank* _popRank = nullptr;
     PopLoading* _loading = nullptr;
     engine::Image* _adMask = nullptr;
     std::string _nowScreen = "intro";

@@ -407,6 +407,7 @@ private:
     bool _isBug = false;
     int _curBgm = 0;
     std::string _friNick;
+    int _friLevel = 0;
 
     ExpMgr _expMgr;
     AStar _aStar;

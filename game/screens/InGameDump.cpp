@@ -154,6 +154,7 @@ nlohmann::json InGame::dumpDay() const {
     day.update(dumpCustomers());
     day["workers"] = dumpWorkers();
     day["tutorial"] = dumpTutorial();
+    day["visit"] = _friFlag ? nlohmann::json{{"nick", _friNick}, {"level", _friLevel}} : nlohmann::json(nullptr);
     day.update(dumpShop());
     return day;
 }
