@@ -65,7 +65,8 @@ engine::MovieClip* addTab(engine::DisplayObjectContainer& parent, const char* pr
 // --- a row --------------------------------------------------------------------------------------
 
 PopRankObj::PopRankObj() {
-    addPicture(*this, "slotRank0000", 0, 0);
+    // The slot is what a finger touches on a row.
+    addPicture(*this, "slotRank0000", 0, 0)->setTouchable(true);
     _picture = addPicture(*this, "imagePic0000", kPictureX, kPictureY);
     _rankNum = addChild(std::make_unique<NumObjM>());
     _rankNum->setPosition(kRowRankX, kRowRankY);
