@@ -105,12 +105,17 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
                 }
             });
         }
+        // A dump shows the frame as it was drawn: a request sent in it is still out.
         petalia::StateDumper dumper(options.dumps, main, loop.stage());
-        app->addBetweenFramesTask([&dumper, &loop, &options] {
+        app->addAfterFrameTask([&dumper, &loop, &options] {
             const int frame = loop.frameCount() - 1;
             dumper.afterFrame(frame);
             for (const int press : options.backKeys) {
                 if (press == frame) loop.pushInput(engine::input::KeyBack{});
+            }
+            for (const petalia::FocusLoss& loss : options.focusLosses) {
+                if (loss.frame == frame) loop.pushInput(engine::input::FocusLost{});
+                if (loss.frame + loss.frames == frame) loop.pushInput(engine::input::FocusGained{});
             }
         });
 

@@ -62,6 +62,13 @@ void FrameLoop::setTouchScript(std::vector<ScriptedTouch> touches) {
     _scriptPos = 0;
 }
 
+void FrameLoop::setScriptedInput(std::vector<ScriptedInput> inputs) {
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    _scriptInputs = std::move(inputs);
+    _scriptInputPos = 0;
+}
+
 void FrameLoop::setScreenshots(std::vector<ScreenshotRequest> requests) {
     _screenshots = std::move(requests);
 }
@@ -82,6 +89,7 @@ std::optional<std::string> FrameLoop::applyOptions(const AppOptions& options) {
         return options.touchScriptPath + ": " + *script.error;
     }
     setTouchScript(std::move(script.touches));
+    setScriptedInput(std::move(script.inputs));
     return std::nullopt;
 }
 
@@ -153,6 +161,10 @@ void FrameLoop::injectScriptedTouches() {
         } else {
             pushTouch(t.phase, t.x, t.y, t.finger);
         }
+    }
+    while (_scriptInputPos < _scriptInputs.size() && _scriptInputs[_scriptInputPos].frame <= _frameCount) {
+        const ScriptedInput& typed = _scriptInputs[_scriptInputPos++];
+        if (typed.frame == _frameCount) _inputQueue.push_back(typed.event);
     }
 }
 

@@ -84,6 +84,8 @@ public:
 
     /// Plays scripted touches (stage points) through the input path at their frames.
     void setTouchScript(std::vector<ScriptedTouch> touches);
+    /// Plays scripted typing through the input path at its frames (to the text input handler).
+    void setScriptedInput(std::vector<ScriptedInput> inputs);
     void setScreenshots(std::vector<ScreenshotRequest> requests);
     /// Applies the automation options (touch script file, screenshots). Returns an error
     /// message for an unreadable or bad touch script.
@@ -113,6 +115,8 @@ private:
     std::deque<InputEvent> _inputQueue;
     std::vector<ScriptedTouch> _script;
     std::size_t _scriptPos = 0;
+    std::vector<ScriptedInput> _scriptInputs;
+    std::size_t _scriptInputPos = 0;
     std::vector<ScreenshotRequest> _screenshots;
     std::function<void(const InputEvent&)> _textHandler;
     Painter* _painter = nullptr;

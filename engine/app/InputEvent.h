@@ -19,6 +19,13 @@ struct KeyBack {};
 struct TextInput { std::string text; };
 /// An input method's composition in progress; `start`/`length` select within it.
 struct TextEditing { std::string text; int start = 0; int length = 0; };
+/// A pasted text (the clipboard's, on the paste shortcut).
+struct TextPaste { std::string text; };
+/// An editing key of a text field; while no field has the focus nothing takes it.
+struct EditKey {
+    enum class Kind { Backspace, Delete, Left, Right, Home, End, Enter };
+    Kind kind = Kind::Backspace;
+};
 struct FileDropped { std::string path; };
 /// The window's new size in device pixels.
 struct WindowResized { int width = 0; int height = 0; };
@@ -39,10 +46,10 @@ struct Quit {};
 }  // namespace input
 
 using InputEvent = std::variant<input::PointerDown, input::PointerMove, input::PointerUp, input::Wheel, input::KeyBack,
-                                input::TextInput, input::TextEditing, input::FileDropped, input::WindowResized,
-                                input::FocusLost, input::FocusGained, input::Minimized, input::Restored,
-                                input::WillEnterBackground, input::DidEnterBackground, input::WillEnterForeground,
-                                input::DidEnterForeground, input::LowMemory, input::RenderTargetsReset,
-                                input::RenderDeviceReset, input::Quit>;
+                                input::TextInput, input::TextEditing, input::TextPaste, input::EditKey,
+                                input::FileDropped, input::WindowResized, input::FocusLost, input::FocusGained,
+                                input::Minimized, input::Restored, input::WillEnterBackground,
+                                input::DidEnterBackground, input::WillEnterForeground, input::DidEnterForeground,
+                                input::LowMemory, input::RenderTargetsReset, input::RenderDeviceReset, input::Quit>;
 
 }  // namespace engine

@@ -66,6 +66,42 @@ bool readLine(const std::vector<std::string_view>& words, ScriptedTouch& touch) 
     return true;
 }
 
+std::optional<input::EditKey::Kind> readKey(std::string_view word) {
+    using Kind = input::EditKey::Kind;
+    static constexpr std::pair<std::string_view, Kind> kKeys[] = {
+        {"backspace", Kind::Backspace}, {"delete", Kind::Delete}, {"left", Kind::Left}, {"right", Kind::Right},
+        {"home", Kind::Home},           {"end", Kind::End},       {"enter", Kind::Enter}};
+    for (const auto& [name, kind] : kKeys) {
+        if (name == word) return kind;
+    }
+    return std::nullopt;
+}
+
+/// `frame WORD REST`: the typing lines; nothing when the line is not one of them.
+std::optional<InputEvent> readTyping(std::string_view word, std::string_view rest) {
+    if (word == "text") return input::TextInput{std::string(rest)};
+    if (word == "edit") return input::TextEditing{std::string(rest), 0, 0};
+    if (word == "paste") return input::TextPaste{std::string(rest)};
+    if (word == "drop" && !rest.empty()) return input::FileDropped{std::string(rest)};
+    if (word == "key") {
+        if (const auto kind = readKey(rest)) return input::EditKey{*kind};
+    }
+    return std::nullopt;
+}
+
+/// What follows the second word and one blank.
+std::string_view restAfterSecondWord(std::string_view line) {
+    std::size_t pos = 0;
+    for (int word = 0; word < 2; ++word) {
+        while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+        while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+    }
+    if (pos < line.size()) ++pos;
+    std::string_view rest = line.substr(pos);
+    if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    return rest;
+}
+
 }  // namespace
 
 TouchScriptResult parseTouchScript(std::string_view text) {
@@ -82,9 +118,18 @@ TouchScriptResult parseTouchScript(std::string_view text) {
         if (words.empty() || words[0].front() == '#') {
             continue;
         }
+        int typingFrame = 0;
+        if (words.size() >= 2 && readNumber(words[0], typingFrame) && typingFrame >= 0) {
+            if (auto typed = readTyping(words[1], restAfterSecondWord(line))) {
+                result.inputs.push_back({typingFrame, std::move(*typed)});
+                if (end == text.size()) break;
+                continue;
+            }
+        }
         ScriptedTouch touch;
         if (!readLine(words, touch)) {
             result.touches.clear();
+            result.inputs.clear();
             result.error = "line " + std::to_string(lineNumber) +
                            ": expected 'frame began|moved|ended x y [finger]' or 'frame wheel x y steps', got '" +
                            std::string(line) + "'";
@@ -95,6 +140,8 @@ TouchScriptResult parseTouchScript(std::string_view text) {
     }
     std::stable_sort(result.touches.begin(), result.touches.end(),
                      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+    std::stable_sort(result.inputs.begin(), result.inputs.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
     return result;
 }
 

@@ -3,6 +3,9 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/event/TouchEvent.h"
+
+#include <algorithm>
 #include "engine/platform/TextInput.h"
 
 namespace engine {
@@ -16,9 +19,18 @@ TextInputBox::TextInputBox() {
     _background->setAlpha(kBackgroundAlpha);
     _label = addChild(std::make_unique<TextField>(1.0f, 1.0f));
     _label->setAutoScale(true);
-    // Touches reach the input through the platform, which gives it the focus.
-    setTouchable(false);
+    setName("textInput");
     setVisible(false);
+}
+
+void TextInputBox::attach(TextInput& input) {
+    _input = &input;
+    // A finger on the field gives it the focus, as a mouse press does through the platform.
+    addEventListener(TouchEvent::TOUCH, [this](Event& event) {
+        if (_input != nullptr && static_cast<TouchEvent&>(event).getTouch(this, TouchPhase::BEGAN) != nullptr) {
+            _input->focus();
+        }
+    });
 }
 
 void TextInputBox::sync(const TextInput& input) {
@@ -38,7 +50,9 @@ void TextInputBox::sync(const TextInput& input) {
     _label->setBold(layout.bold);
     _label->setColor(layout.color);
     _label->setHAlign(layout.centered ? HAlign::CENTER : HAlign::LEFT);
-    _label->setText(input.displayText() + (input.hasFocus() ? "|" : ""));
+    std::string shown = input.displayText();
+    if (input.hasFocus()) shown.insert(std::min(input.displayCaret(), shown.size()), "|");
+    _label->setText(std::move(shown));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/InputEvent.h"
 #include "engine/core/Color.h"
 #include "engine/platform/TextInputField.h"
 
@@ -24,9 +25,10 @@ struct TextInputLayout {
 };
 
 /// A single-line native text input over the game. The platform feeds keyboard and input
-/// method events into it while it has the focus (commitText, compose, backspace, submit); the
-/// game shows, hides and reads it and listens to its callbacks, which run on the game thread.
-/// Subclasses put the field on the screen through the two hooks.
+/// method events into it while it has the focus (handleInput: typed and committed text, the
+/// composition, pastes, Backspace, Delete, the arrows, Home, End, Enter); the game shows, hides
+/// and reads it and listens to its callbacks, which run on the game thread. Subclasses put the
+/// field on the screen (and raise a phone's on-screen keyboard) through the two hooks.
 class TextInput {
 public:
     virtual ~TextInput() = default;
@@ -41,8 +43,11 @@ public:
     void setText(std::string_view text);
     /// The committed text (without a composition in progress).
     [[nodiscard]] const std::string& text() const { return _field.text(); }
-    /// The text followed by the composition in progress, as the field shows it.
+    /// The text with the composition in progress at the cursor, as the field shows it.
     [[nodiscard]] std::string displayText() const { return _field.displayText(); }
+    /// Byte offset in displayText() where the caret stands.
+    [[nodiscard]] std::size_t displayCaret() const { return _field.displayCaret(); }
+    [[nodiscard]] const TextInputField& field() const { return _field; }
 
     /// Gives the field the focus (as a touch on it does); calls the focus-in callback.
     void focus();
@@ -55,6 +60,10 @@ public:
     void backspace();
     /// The enter key: the submit callback runs and the field loses the focus.
     void submit();
+    /// Text and editing input from the platform (TextInput, TextEditing, TextPaste, EditKey);
+    /// true when the field took it (it has the focus). While the input method composes, the
+    /// editing keys are its own and are left alone.
+    bool handleInput(const InputEvent& event);
 
     void setOnFocusIn(std::function<void()> handler) { _onFocusIn = std::move(handler); }
     /// Called with the committed text after every change made by input.

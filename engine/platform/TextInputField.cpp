@@ -21,22 +21,26 @@ std::size_t TextInputField::room() const {
     return used >= _maxChars ? 0 : _maxChars - used;
 }
 
-void TextInputField::setText(std::string_view text) {
-    _composition.clear();
-    const std::string clean = cleaned(text);
-    _text = _maxChars == 0 ? clean : std::string(utf8Prefix(clean, _maxChars));
+std::size_t TextInputField::cursorCharacters() const { return utf8Length(std::string_view(_text).substr(0, _cursor)); }
+
+std::string TextInputField::displayText() const {
+    return _text.substr(0, _cursor) + _composition + _text.substr(_cursor);
 }
 
-void TextInputField::setMaxChars(std::size_t maxChars) {
-    _maxChars = maxChars;
-    setText(std::string(_text));
+void TextInputField::setText(std::string_view text) {
+    _composition.clear();
+    _text = cleaned(text);
+    _cursor = _text.size();
 }
+
+void TextInputField::setMaxChars(std::size_t maxChars) { _maxChars = maxChars; }
 
 bool TextInputField::commit(std::string_view text) {
     _composition.clear();
     const std::string clean = cleaned(text);
     const std::string_view fitting = utf8Prefix(clean, room());
-    _text += fitting;
+    _text.insert(_cursor, fitting);
+    _cursor += fitting.size();
     return !fitting.empty();
 }
 
@@ -50,14 +54,48 @@ bool TextInputField::backspace() {
         _composition.clear();
         return true;
     }
-    if (_text.empty()) return false;
-    _text.resize(utf8DropLast(_text).size());
+    if (_cursor == 0) return false;
+    const std::size_t before = utf8DropLast(std::string_view(_text).substr(0, _cursor)).size();
+    _text.erase(before, _cursor - before);
+    _cursor = before;
+    return true;
+}
+
+bool TextInputField::deleteForward() {
+    if (!_composition.empty() || _cursor == _text.size()) return false;
+    const std::size_t next = _cursor + utf8Prefix(std::string_view(_text).substr(_cursor), 1).size();
+    _text.erase(_cursor, next - _cursor);
+    return true;
+}
+
+bool TextInputField::moveCursor(int characters) {
+    if (!_composition.empty()) return false;
+    const std::size_t start = _cursor;
+    for (; characters < 0 && _cursor > 0; ++characters) {
+        _cursor = utf8DropLast(std::string_view(_text).substr(0, _cursor)).size();
+    }
+    for (; characters > 0 && _cursor < _text.size(); --characters) {
+        _cursor += utf8Prefix(std::string_view(_text).substr(_cursor), 1).size();
+    }
+    return _cursor != start;
+}
+
+bool TextInputField::moveCursorHome() {
+    if (!_composition.empty() || _cursor == 0) return false;
+    _cursor = 0;
+    return true;
+}
+
+bool TextInputField::moveCursorEnd() {
+    if (!_composition.empty() || _cursor == _text.size()) return false;
+    _cursor = _text.size();
     return true;
 }
 
 void TextInputField::clear() {
     _text.clear();
     _composition.clear();
+    _cursor = 0;
 }
 
 }  // namespace engine

@@ -25,6 +25,16 @@ std::optional<DumpRequest> dumpRequest(std::string_view text) {
     return DumpRequest{*frame, std::string(text.substr(colon + 1))};
 }
 
+std::optional<FocusLoss> focusLoss(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const auto frame = wholeNumber<int>(text.substr(0, colon));
+    if (!frame || *frame < 0) return std::nullopt;
+    if (colon == std::string_view::npos) return FocusLoss{*frame};
+    const auto frames = wholeNumber<int>(text.substr(colon + 1));
+    if (!frames || *frames < 1) return std::nullopt;
+    return FocusLoss{*frame, *frames};
+}
+
 ProgramOptionsResult failure(std::string error) { return {std::nullopt, std::move(error)}; }
 
 }  // namespace
@@ -40,7 +50,7 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--seed" ||
                                 flag == "--locale" || flag == "--dump-state" || flag == "--back-key" ||
-                                flag == "--autoplay";
+                                flag == "--focus-loss" || flag == "--autoplay";
         if (!takesValue) return failure("unknown option " + flag);
         if (i + 1 >= args.size()) return failure(flag + " needs a value");
         const std::string& value = args[++i];
@@ -57,6 +67,10 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& args) {
             const auto frame = wholeNumber<int>(value);
             if (!frame || *frame < 0) return failure("--back-key needs a frame number, not " + value);
             options.backKeys.push_back(*frame);
+        } else if (flag == "--focus-loss") {
+            const auto loss = focusLoss(value);
+            if (!loss) return failure("--focus-loss needs FRAME or FRAME:FRAMES, not " + value);
+            options.focusLosses.push_back(*loss);
         } else if (flag == "--autoplay") {
             options.autoplayDays = engine::parsePositiveWhole(value);
             if (!options.autoplayDays) return failure("--autoplay needs a number of days, not " + value);
@@ -89,6 +103,8 @@ const engine::ProgramDescription& programDescription() {
             {"--locale", "NAME", "the locale instead of the environment's (ko-KR shows Korean, any other English)"},
             {"--dump-state", "FRAME:FILE", "write the observable state as JSON after that frame (repeatable)"},
             {"--back-key", "FRAME", "press the back key (Escape) after that frame (repeatable)"},
+            {"--focus-loss", "FRAME[:FRAMES]",
+             "send the game to the background after that frame, back FRAMES later (default 30; repeatable)"},
             {"--autoplay", "DAYS", "play that many whole days by itself, print a line per day, then quit"},
             {"--portal", "URL", "the game portal server; without it and --data the game runs its own server"},
             {"--data", "URL", "the game data server (the player's progress)"},

@@ -19,6 +19,16 @@ struct DumpRequest {
     friend bool operator==(const DumpRequest&, const DumpRequest&) = default;
 };
 
+/// The application sent to the background after frame `frame` and brought back `frames` later.
+struct FocusLoss {
+    /// How long the game stays in the background when the flag names no length.
+    static constexpr int DEFAULT_FRAMES = 30;
+    int frame = 0;
+    int frames = DEFAULT_FRAMES;
+
+    friend bool operator==(const FocusLoss&, const FocusLoss&) = default;
+};
+
 /// The game's own flags, read after the engine's shared reader has taken the command line.
 struct ProgramOptions {
     /// `--data-dir DIR`: the private storage folder; empty: the platform's own.
@@ -34,6 +44,9 @@ struct ProgramOptions {
     ServerFlags server;
     /// `--back-key FRAME`: the back key is pressed after that frame (repeatable).
     std::vector<int> backKeys;
+    /// `--focus-loss FRAME[:FRAMES]`: the window loses the focus after FRAME and gets it back
+    /// FRAMES later (repeatable).
+    std::vector<FocusLoss> focusLosses;
     /// `--autoplay DAYS`: the auto-player plays that many whole days, then the program quits.
     std::optional<int> autoplayDays;
 };

@@ -1,13 +1,13 @@
 #include "game/app/StateDump.h"
 
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/display/MovieClip.h"
-#include "engine/display/TextField.h"
 #include "engine/display/Stage.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/app/ShellDump.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
+#include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
@@ -90,10 +90,11 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     state["custno"] = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().getCustno() : std::string();
     state["item"] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
     state["plant"] = PlantMgr::hasInstance() ? PlantMgr::getInstance().getSaveData() : std::string();
+    state["sound"] = SoundMgr::hasInstance() ? soundState(SoundMgr::getInstance(), frame) : nlohmann::json(nullptr);
+    state["terms"] = termsState(main.terms());
     if (game != nullptr) {
         const Intro& intro = *game->intro();
-        state["title"] = {{"frame", intro.title()->currentFrame()}, {"version", intro.versionText()->text()},
-                          {"touchStart", intro.touchStart()->visible()}};
+        state["title"] = titleState(intro);
         state["purse"] = purseOf(*game->inGame());
         state["day"] = game->inGame()->dumpDay();
     } else {

@@ -1,5 +1,6 @@
 #include "game/manager/SoundMgr.h"
 
+#include "engine/app/FrameLoop.h"
 #include "engine/platform/Log.h"
 #include "game/app/Runtime.h"
 #include "game/util/TextFields.h"
@@ -44,18 +45,47 @@ void SoundMgr::init() {
     for (int id = 0; id < MUSIC_COUNT; ++id) load(musicName(id), music / (*musicName(id) + ".ogg"));
 }
 
-void SoundMgr::play(const std::optional<std::string>& name, int repeat, double startSeconds) {
-    if (_flag != 1) return;
+bool SoundMgr::play(const std::optional<std::string>& name, int repeat, double startSeconds) {
+    if (_flag != 1) return false;
     if (!name) {
         engine::debugLog("no sound has that id");
-        return;
+        return false;
     }
     runtime().audio.play(*name, repeat, startSeconds);
+    return true;
 }
 
-void SoundMgr::playSound(int id, int repeat, double startSeconds) { play(effectName(id), repeat, startSeconds); }
-void SoundMgr::playCSound(int id, int repeat, double startSeconds) { play(commonName(id), repeat, startSeconds); }
-void SoundMgr::playMSound(int id, int repeat) { play(titleMusicName(id), repeat, 0); }
+void SoundMgr::playSound(int id, int repeat, double startSeconds) {
+    if (play(effectName(id), repeat, startSeconds)) remember(_effects, id);
+}
+
+void SoundMgr::playCSound(int id, int repeat, double startSeconds) {
+    if (play(commonName(id), repeat, startSeconds)) remember(_common, id);
+}
+
+void SoundMgr::playMSound(int id, int repeat) {
+    if (play(titleMusicName(id), repeat, 0)) _titleMusic = true;
+}
+
+void SoundMgr::remember(std::deque<Started>& started, int id) {
+    const int frame = runtime().loop.frameCount();
+    while (!started.empty() && started.front().frame <= frame - RECENT_FRAMES) started.pop_front();
+    started.push_back({id, frame});
+}
+
+std::vector<SoundMgr::Started> SoundMgr::recent(const std::deque<Started>& started, int frame) {
+    std::vector<Started> out;
+    for (const Started& sound : started) {
+        if (sound.frame > frame - RECENT_FRAMES && sound.frame <= frame) out.push_back(sound);
+    }
+    return out;
+}
+
+std::string SoundMgr::musicPlaying() const {
+    if (_titleMusic) return "INTRO_BGM";
+    if (_flag != 1 || _music.empty()) return {};
+    return "BGM" + std::to_string(_music.back().id);
+}
 
 void SoundMgr::playMusic(int id, int repeat) {
     const auto name = musicName(id);
@@ -64,7 +94,8 @@ void SoundMgr::playMusic(int id, int repeat) {
         return;
     }
     // Started even while off, silently, so that switching on brings it back.
-    _music.push_back({*name, runtime().audio.play(*name, repeat, 0, _level)});
+    _titleMusic = false;
+    _music.push_back({id, *name, runtime().audio.play(*name, repeat, 0, _level)});
 }
 
 void SoundMgr::setVolume(int flag) {
@@ -80,6 +111,7 @@ void SoundMgr::setVolume(int flag) {
     }
     _flag = 0;
     _level = 0;
+    _titleMusic = false;
     audio.stopAll();
 }
 
@@ -92,6 +124,7 @@ void SoundMgr::saveVolume() {
 void SoundMgr::stopAll() {
     runtime().audio.stopAll();
     _music.clear();
+    _titleMusic = false;
 }
 
 void SoundMgr::pauseSound() {

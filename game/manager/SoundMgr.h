@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,18 +83,43 @@ public:
     /// The background music started since the last stopAll, by asset name.
     [[nodiscard]] std::vector<std::string> musicList() const;
 
+    /// An effect or common sound that was started, and the frame it was started in.
+    struct Started {
+        int id = 0;
+        int frame = 0;
+        friend bool operator==(const Started&, const Started&) = default;
+    };
+    /// How many frames the started sounds are remembered for (the state dump shows them).
+    static constexpr int RECENT_FRAMES = 30;
+    /// The effect sounds and the common sounds started in the last RECENT_FRAMES frames up to and
+    /// including `frame`, oldest first.
+    [[nodiscard]] std::vector<Started> recentEffects(int frame) const { return recent(_effects, frame); }
+    [[nodiscard]] std::vector<Started> recentCommon(int frame) const { return recent(_common, frame); }
+    /// The music heard now: "INTRO_BGM" from the title music's start until other music or
+    /// silence, "BGM0".."BGM5" for the newest background music while the sound is on; empty
+    /// for none.
+    [[nodiscard]] std::string musicPlaying() const;
+
 private:
     struct Music {
+        int id = 0;
         std::string name;
         engine::SoundChannel channel = 0;
     };
 
-    void play(const std::optional<std::string>& name, int repeat, double startSeconds);
+    /// Plays the sound `name` while the sound is on; answers whether it was started.
+    bool play(const std::optional<std::string>& name, int repeat, double startSeconds);
+    /// Notes `id` as started in the current frame, forgetting what is older than RECENT_FRAMES.
+    static void remember(std::deque<Started>& started, int id);
+    static std::vector<Started> recent(const std::deque<Started>& started, int frame);
 
     int _flag = 1;
     double _level = 1;
     int _pausedFlag = 1;
     std::vector<Music> _music;
+    bool _titleMusic = false;
+    std::deque<Started> _effects;
+    std::deque<Started> _common;
 };
 
 }  // namespace petalia

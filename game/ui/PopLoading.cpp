@@ -12,6 +12,7 @@ PopLoading::PopLoading() {
     auto veil = std::make_unique<engine::Quad>(800.0f, 480.0f, engine::colors::BLACK);
     veil->setPosition(-400.0f, -240.0f);
     veil->setAlpha(VEIL_ALPHA);
+    veil->setName("loading");  // listed among what a finger can touch while it covers the stage
     addChild(std::move(veil));
     _spinner = addChild(std::make_unique<engine::Image>(Assets::picture(Assets::getAtlas(), "loading0000")));
     _spinner->setTouchable(false);

@@ -33,6 +33,7 @@ TEST_F(FirstStart, TheConsentFormWaitsForBothBoxesAndWritesItsMarker) {
     EXPECT_FALSE(form["logo"].get<bool>());
     for (const char* part : {"chk1", "chk2", "okBtn"}) EXPECT_TRUE(petalia::e2e::lists(form, part)) << part;
     EXPECT_FALSE(petalia::e2e::lists(form, "intro")) << "the title waits for consent";
+    EXPECT_EQ(form["terms"], (nlohmann::json{{"chk1", 2}, {"chk2", 2}, {"okBtn", 2}})) << "unticked, OK grey";
 
     // OK with one box, then the second box, then OK.
     const std::string touches = tapOn(form, "chk1", 40) + tapOn(form, "okBtn", 44) + tapOn(form, "chk2", 48) +
@@ -40,7 +41,9 @@ TEST_F(FirstStart, TheConsentFormWaitsForBothBoxesAndWritesItsMarker) {
     const auto agreed = play(script({47, 60}, touches));
     ASSERT_EQ(agreed.exitCode, 0) << agreed.errors;
     EXPECT_EQ(agreed.at(47)["popups"], nlohmann::json::array({"terms"})) << "OK does nothing with one box";
+    EXPECT_EQ(agreed.at(47)["terms"], (nlohmann::json{{"chk1", 1}, {"chk2", 2}, {"okBtn", 2}}));
     EXPECT_EQ(agreed.at(60)["popups"], nlohmann::json::array());
+    EXPECT_EQ(agreed.at(60)["terms"], nullptr);
     EXPECT_EQ(agreed.at(60)["screen"], "intro");
     EXPECT_TRUE(petalia::e2e::lists(agreed.at(60), "intro"));
     EXPECT_EQ(petalia::e2e::readText(folder / "data" / "kestoTermOk.data"), std::string("\x00\x01" "1", 3));

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -24,6 +26,30 @@ struct Picture {
         return ink;
     }
 };
+
+/// A file `name` in the folder `folder` of the temporary folder, made if need be, with no file
+/// left there by an earlier run: a picture read from it was written by this one.
+inline std::filesystem::path freshFile(const std::string& folder, const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir / name);
+    return dir / name;
+}
+
+/// Pixels that differ between two pictures inside the box [left, right) × [top, bottom), given in
+/// units of `scale` pixels (stage points of a window `scale` times the stage) and cut to what both
+/// pictures hold.
+inline int changedIn(const Picture& a, const Picture& b, int left, int top, int right, int bottom, int scale = 1) {
+    const int x0 = std::max(left * scale, 0);
+    const int y0 = std::max(top * scale, 0);
+    const int x1 = std::min({right * scale, a.width, b.width});
+    const int y1 = std::min({bottom * scale, a.height, b.height});
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    }
+    return changed;
+}
 
 /// Reads a picture file; one that cannot be read gives an empty picture.
 inline Picture readPicture(const std::filesystem::path& path) {

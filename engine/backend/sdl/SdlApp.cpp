@@ -168,6 +168,10 @@ void SdlApp::attach(FrameLoop& loop) {
         loop.addAnimatable(silent);
     }
     loop.stage().setFullScreenSize(_pixelWidth, _pixelHeight);
+    // Typing and dropped files, from the keyboard or a touch script: the focused field first.
+    loop.setTextInputHandler([this](const InputEvent& event) {
+        if (!_textInput->handleInput(event)) (void)_services->handleInput(event);
+    });
 }
 
 void SdlApp::addSdlEventListener(std::function<bool(const SDL_Event&)> listener) {
@@ -175,6 +179,7 @@ void SdlApp::addSdlEventListener(std::function<bool(const SDL_Event&)> listener)
 }
 
 void SdlApp::addBetweenFramesTask(std::function<void()> task) { _betweenFrames.push_back(std::move(task)); }
+void SdlApp::addAfterFrameTask(std::function<void()> task) { _afterFrame.push_back(std::move(task)); }
 
 void SdlApp::pumpEvents(FrameLoop& loop) {
     SDL_Event event;
@@ -185,7 +190,7 @@ void SdlApp::pumpEvents(FrameLoop& loop) {
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
             _painter->releaseTargets();  // the loop re-uploads the pages when it gets the event
         }
-        bool consumed = _textInput->handleEvent(event) || _services->handleEvent(event);
+        bool consumed = _textInput->handleEvent(event);
         for (auto listener = _sdlListeners.begin(); !consumed && listener != _sdlListeners.end(); ++listener) {
             consumed = (*listener)(event);
         }
@@ -211,6 +216,7 @@ void SdlApp::runFrame(FrameLoop& loop) {
     }
     (void)loop.runFrame();
     for (const std::string& path : _painter->takeFailedScreenshots()) _failedScreenshots.push_back(path);
+    for (const auto& task : _afterFrame) task();
     _http->poll();
     _services->poll();
     ExtensionRegistry::global().poll();
@@ -230,6 +236,7 @@ void SdlApp::applyKeepAwake(bool keepAwake) {
 
 void SdlApp::addOverlays(FrameLoop& loop) {
     _textBox = loop.stage().nativeLayer().addChild(std::make_unique<TextInputBox>());
+    _textBox->attach(*_textInput);
     _textInput->setOverlay(_textBox);
     _toast = loop.stage().nativeLayer().addChild(std::make_unique<ToastOverlay>());
     _services->setToastOverlay(_toast);

@@ -84,6 +84,9 @@ public:
     void addSdlEventListener(std::function<bool(const SDL_Event&)> listener);
     /// Called after every frame, on the game thread (the HTTP client's poll, for instance).
     void addBetweenFramesTask(std::function<void()> task);
+    /// Called right after every frame, before the HTTP client and the platform deliver what
+    /// came in meanwhile: what it sees is what the frame drew.
+    void addAfterFrameTask(std::function<void()> task);
 
     /// Applies the automation options (touch script, screenshots, `--frames`) and runs `loop`
     /// until it asks to quit or the frame count is reached. While it runs, the toast and the
@@ -120,6 +123,7 @@ private:
     TextInputBox* _textBox = nullptr;
     SdlInputTranslator _input;
     std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
+    std::vector<std::function<void()>> _afterFrame;
     std::vector<std::function<void()>> _betweenFrames;
     std::vector<ScreenshotRequest> _screenshots;
     std::vector<std::string> _failedScreenshots;

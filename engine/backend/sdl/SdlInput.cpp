@@ -57,7 +57,7 @@ std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& event) 
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 return input::KeyBack{};
             }
-            return std::nullopt;
+            return translateEditKey(event.key.keysym);
         case SDL_TEXTINPUT:
             return input::TextInput{std::string(event.text.text)};
         case SDL_TEXTEDITING:
@@ -88,6 +88,29 @@ std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& event) 
             return input::Quit{};
         default:
             return std::nullopt;
+    }
+}
+
+std::optional<InputEvent> SdlInputTranslator::translateEditKey(const SDL_Keysym& key) {
+    using Kind = input::EditKey::Kind;
+    const bool shortcut = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if ((shortcut && key.sym == SDLK_v) || ((key.mod & KMOD_SHIFT) != 0 && key.sym == SDLK_INSERT)) {
+        char* clip = SDL_GetClipboardText();
+        input::TextPaste paste{clip != nullptr ? std::string(clip) : std::string()};
+        SDL_free(clip);
+        if (paste.text.empty()) return std::nullopt;
+        return paste;
+    }
+    switch (key.sym) {
+        case SDLK_BACKSPACE: return input::EditKey{Kind::Backspace};
+        case SDLK_DELETE: return input::EditKey{Kind::Delete};
+        case SDLK_LEFT: return input::EditKey{Kind::Left};
+        case SDLK_RIGHT: return input::EditKey{Kind::Right};
+        case SDLK_HOME: return input::EditKey{Kind::Home};
+        case SDLK_END: return input::EditKey{Kind::End};
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return input::EditKey{Kind::Enter};
+        default: return std::nullopt;
     }
 }
 

@@ -12,7 +12,9 @@ namespace engine::sdl {
 /// Translates SDL events into the engine's input events, once, at the edge of the backend.
 /// The mouse is finger 0 (left button only; mouse events SDL synthesises from touches are
 /// dropped). Touch fingers get engine ids from 1 up while they are down, and their normalised
-/// positions are scaled to device pixels. Escape and the Android back key are the back key.
+/// positions are scaled to device pixels. Escape and the Android back key are the back key;
+/// Backspace, Delete, the arrows, Home, End and Enter are editing keys, and Ctrl+V (Cmd+V) or
+/// Shift+Insert pastes the clipboard's text.
 class SdlInputTranslator {
 public:
     /// Sizes of the window in SDL window coordinates (mouse positions) and in device pixels
@@ -31,6 +33,7 @@ private:
     [[nodiscard]] float mouseY(int y) const;
     [[nodiscard]] std::optional<InputEvent> translateWindowEvent(const SDL_WindowEvent& event) const;
     [[nodiscard]] std::optional<InputEvent> translateFinger(const SDL_TouchFingerEvent& event);
+    [[nodiscard]] static std::optional<InputEvent> translateEditKey(const SDL_Keysym& key);
 
     int _windowWidth = 800;
     int _windowHeight = 480;

@@ -155,17 +155,14 @@ std::string fileUrl(const std::filesystem::path& path) {
 SdlPlatformServices::SdlPlatformServices(const std::string& appId, SDL_Window* window, SdlTextInput& textInput)
     : _window(window), _storage(sdlStorageFolder(appId)), _textInput(textInput) {}
 
-bool SdlPlatformServices::handleEvent(const SDL_Event& event) {
-    if (event.type == SDL_DROPFILE && _photoCallback) {
-        std::optional<PixelImage> photo;
-        if (event.drop.file != nullptr) {
-            if (const auto bytes = readFile(event.drop.file, kMaxPhotoFileBytes)) photo = _codec.decode(*bytes);
-            if (!photo) debugLog("photo: the dropped file is not a picture");
-        }
-        finishPhotoPick(std::move(photo));
-        return true;
-    }
-    return false;
+bool SdlPlatformServices::handleInput(const InputEvent& event) {
+    const auto* dropped = std::get_if<input::FileDropped>(&event);
+    if (dropped == nullptr || !_photoCallback) return false;
+    std::optional<PixelImage> photo;
+    if (const auto bytes = readFile(dropped->path.c_str(), kMaxPhotoFileBytes)) photo = _codec.decode(*bytes);
+    if (!photo) debugLog("photo: the dropped file is not a picture");
+    finishPhotoPick(std::move(photo));
+    return true;
 }
 
 std::string SdlPlatformServices::localeName() {

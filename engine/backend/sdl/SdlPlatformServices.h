@@ -43,9 +43,8 @@ public:
     /// is the field the runner feeds with events (not owned; it must outlive the services).
     SdlPlatformServices(const std::string& appId, SDL_Window* window, SdlTextInput& textInput);
 
-    /// Takes a file dropped while a photo pick is open; true when consumed. The dropped
-    /// file's path stays the caller's to free. Text input events go to the text field itself.
-    bool handleEvent(const SDL_Event& event);
+    /// Takes a file dropped (input::FileDropped) while a photo pick is open; true when consumed.
+    bool handleInput(const InputEvent& event);
     /// Where toasts are drawn (not owned; may be null: toasts then only go to the debug log).
     void setToastOverlay(ToastOverlay* overlay) { _toast = overlay; }
     /// The text of the toast that confirms a share (the engine knows no language).

@@ -49,29 +49,6 @@ bool SdlTextInput::handleEvent(const SDL_Event& event) {
             }
             blur();
             return false;
-        case SDL_TEXTINPUT:
-            if (!hasFocus()) return false;
-            commitText(event.text.text);
-            return true;
-        case SDL_TEXTEDITING:
-            if (!hasFocus()) return false;
-            compose(event.edit.text);
-            return true;
-        case SDL_KEYDOWN:
-            if (!hasFocus()) return false;
-            switch (event.key.keysym.sym) {
-                case SDLK_BACKSPACE:
-                    // While composing, the input method handles Backspace itself.
-                    if (displayText().size() == text().size()) backspace();
-                    return true;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    submit();
-                    return true;
-                default:
-                    // Other keys (Escape is the back key) still reach the game.
-                    return event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym < 0x80;
-            }
         default:
             return false;
     }

@@ -9,8 +9,10 @@ namespace engine {
 class TextInputBox;
 
 /// The desktop's native text input: SDL's text input with the system's input method (Hangul
-/// composition arrives as SDL_TEXTEDITING, commits as SDL_TEXTINPUT). The runner hands it
-/// every SDL event through handleEvent() before translating the event for the game.
+/// composition arrives as SDL_TEXTEDITING, commits as SDL_TEXTINPUT; on Android starting text
+/// input raises the on-screen keyboard). The runner hands it every SDL event through
+/// handleEvent() before translating the event for the game, and the translated text and editing
+/// events through handleInput(), so that scripted typing takes the same road as the keyboard.
 class SdlTextInput final : public TextInput {
 public:
     /// `window` maps stage points to window coordinates (it may be null: no mapping, no IME
@@ -20,9 +22,8 @@ public:
     SdlTextInput(const SdlTextInput&) = delete;
     SdlTextInput& operator=(const SdlTextInput&) = delete;
 
-    /// Takes what belongs to the field: a press on it (focus), a press elsewhere (focus lost,
-    /// not consumed), and while focused text, composition, Backspace and Enter. True when the
-    /// event was consumed and must not reach the game.
+    /// Takes a mouse press on the field (focus) and notes one elsewhere (focus lost, not
+    /// consumed). True when the event was consumed and must not reach the game.
     bool handleEvent(const SDL_Event& event);
 
     /// The overlay that draws the field (not owned; may be null). It is kept in step.

@@ -192,6 +192,30 @@ TEST(TouchScript, SortsByFrameKeepingFileOrder) {
     EXPECT_EQ(result.touches[2], (ScriptedTouch{5, TouchPhase::BEGAN, 2, 2, 1, std::nullopt}));
 }
 
+TEST(TouchScript, TypingLinesReachTheTextHandlerAtTheirFrames) {
+    const TouchScriptResult result =
+        parseTouchScript("3 text 루미 꽃집\n1 edit ㄹ\n2 edit\n4 key backspace\n4 paste a b\n5 drop /tmp/x y.png\n6 key up");
+    EXPECT_TRUE(result.error.value_or("").starts_with("line 7: ")) << result.error.value_or("");
+    const TouchScriptResult good = parseTouchScript("3 text 루미 꽃집\n1 edit ㄹ\n2 edit\n4 key backspace\n4 paste a b\n5 drop /tmp/x y.png");
+    ASSERT_FALSE(good.error);
+    HeadlessApp app;
+    std::vector<std::string> seen;
+    app.loop().setTextInputHandler([&](const InputEvent& e) {
+        const std::string frame = std::to_string(app.loop().frameCount()) + ":";
+        if (const auto* t = std::get_if<input::TextInput>(&e)) seen.push_back(frame + "text " + t->text);
+        if (const auto* t = std::get_if<input::TextEditing>(&e)) seen.push_back(frame + "edit " + t->text);
+        if (const auto* t = std::get_if<input::TextPaste>(&e)) seen.push_back(frame + "paste " + t->text);
+        if (const auto* t = std::get_if<input::FileDropped>(&e)) seen.push_back(frame + "drop " + t->path);
+        if (const auto* k = std::get_if<input::EditKey>(&e)) {
+            seen.push_back(frame + (k->kind == input::EditKey::Kind::Backspace ? "backspace" : "other key"));
+        }
+    });
+    app.loop().setScriptedInput(good.inputs);
+    for (int frame = 0; frame < 7; ++frame) app.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:edit ㄹ", "2:edit ", "3:text 루미 꽃집", "4:backspace", "4:paste a b",
+                                              "5:drop /tmp/x y.png"}));
+}
+
 TEST(AppOptions, ReadsTheCommonOptionsAndKeepsTheRest) {
     const AppOptionsResult ok = parseAppOptions({"--headless", "--frames", "60", "--screenshot", "59:/tmp/a.png",
                                                  "--screenshot", "10:b.png", "--touch-script", "taps.txt", "--fullscreen",

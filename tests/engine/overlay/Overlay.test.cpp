@@ -1,5 +1,6 @@
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/display/TouchProcessor.h"
 #include "engine/overlay/TextInputBox.h"
 #include "engine/overlay/ToastOverlay.h"
 #include "engine/platform/TextInput.h"
@@ -50,9 +51,23 @@ TEST(TextInputBox, FollowsTheInputInWindowPixels) {
     EXPECT_FLOAT_EQ(box->y(), 100.0f);
     EXPECT_EQ(box->label().text(), "꽃집ㅇ|");
 
+    // The caret follows the cursor; the composition sits before it.
+    input.commitText("ㅇ");
+    input.handleInput(input::EditKey{input::EditKey::Kind::Home});
+    input.handleInput(input::EditKey{input::EditKey::Kind::Right});
+    box->sync(input);
+    EXPECT_EQ(box->label().text(), "꽃|집ㅇ");
+
     input.blur();
     box->sync(input);
-    EXPECT_EQ(box->label().text(), "꽃집");
+    EXPECT_EQ(box->label().text(), "꽃집ㅇ");
+    // A finger on the box focuses the input it is attached to.
+    box->attach(input);
+    box->sync(input);
+    ASSERT_TRUE(box->visible());
+    TouchProcessor touches(stage);
+    touches.fingerDown(0, {250.0f, 120.0f});
+    EXPECT_TRUE(input.hasFocus());
     input.hide();
     box->sync(input);
     EXPECT_FALSE(box->visible());

@@ -1,4 +1,5 @@
 #include "engine/backend/headless/FakePlatformServices.h"
+#include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlPlatformServices.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PixelImage.h"
@@ -179,15 +180,12 @@ TEST_F(SdlServicesTest, APhotoPickTakesTheDroppedPictureFittedToItsSize) {
     const std::filesystem::path file = folder / "photo.png";
     std::ofstream(file, std::ios::binary) << *png;
 
-    SDL_Event drop{};
-    drop.type = SDL_DROPFILE;
-    std::string path = file.string();
-    drop.drop.file = path.data();
-    EXPECT_FALSE(services.handleEvent(drop));  // no pick open: the drop is the game's
+    input::FileDropped drop{file.string()};
+    EXPECT_FALSE(services.handleInput(drop));  // no pick open: the drop is the game's
 
     std::vector<std::optional<PixelImage>> picks;
     services.pickPhoto(120, [&](std::optional<PixelImage> p) { picks.push_back(std::move(p)); });
-    EXPECT_TRUE(services.handleEvent(drop));
+    EXPECT_TRUE(services.handleInput(drop));
     EXPECT_TRUE(picks.empty());
     services.poll();
     ASSERT_EQ(picks.size(), 1U);
@@ -198,11 +196,10 @@ TEST_F(SdlServicesTest, APhotoPickTakesTheDroppedPictureFittedToItsSize) {
     // A file that is no picture, and a pick replaced by another, both answer "cancelled".
     const std::filesystem::path text = folder / "notes.txt";
     std::ofstream(text) << "hello";
-    std::string textPath = text.string();
-    drop.drop.file = textPath.data();
+    drop.path = text.string();
     services.pickPhoto(120, [&](std::optional<PixelImage> p) { picks.push_back(std::move(p)); });
     services.pickPhoto(120, [&](std::optional<PixelImage> p) { picks.push_back(std::move(p)); });
-    services.handleEvent(drop);
+    services.handleInput(drop);
     services.poll();
     ASSERT_EQ(picks.size(), 3U);
     EXPECT_FALSE(picks[1].has_value());
@@ -225,10 +222,16 @@ TEST_F(SdlServicesTest, TheTextFieldTakesFocusTextAndCompositionFromSdlEvents) {
     input.setOnFocusIn([&] { ++focusIns; });
     input.setOnSubmit([&](const std::string& text) { submitted = text; });
 
+    // Text and keys take the game's road: translated once, then handed to the field.
+    sdl::SdlInputTranslator translator;
+    const auto deliver = [&](const SDL_Event& event) {
+        const auto translated = translator.translate(event);
+        return translated.has_value() && field.handleInput(*translated);
+    };
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
     std::strcpy(typed.text.text, "a");
-    EXPECT_FALSE(field.handleEvent(typed));  // not focused yet: the game's key
+    EXPECT_FALSE(deliver(typed));  // not focused yet: the game's key
 
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
@@ -241,25 +244,37 @@ TEST_F(SdlServicesTest, TheTextFieldTakesFocusTextAndCompositionFromSdlEvents) {
     SDL_Event editing{};
     editing.type = SDL_TEXTEDITING;
     std::strcpy(editing.edit.text, "ㄲ");
-    EXPECT_TRUE(field.handleEvent(editing));
+    EXPECT_TRUE(deliver(editing));
     std::strcpy(editing.edit.text, "꽃");
-    field.handleEvent(editing);
+    deliver(editing);
     EXPECT_EQ(input.displayText(), "꽃");
     EXPECT_EQ(input.text(), "");
     std::strcpy(typed.text.text, "꽃집아가씨페탈리아");
-    EXPECT_TRUE(field.handleEvent(typed));
+    EXPECT_TRUE(deliver(typed));
     EXPECT_EQ(input.text(), "꽃집아가씨페탈리");
 
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_BACKSPACE;
-    EXPECT_TRUE(field.handleEvent(key));
+    EXPECT_TRUE(deliver(key));
     EXPECT_EQ(input.text(), "꽃집아가씨페탈");
+    key.key.keysym.sym = SDLK_LEFT;
+    EXPECT_TRUE(deliver(key));
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    EXPECT_TRUE(deliver(key));
+    EXPECT_EQ(input.text(), "꽃집아가씨탈");
     key.key.keysym.sym = SDLK_ESCAPE;
-    EXPECT_FALSE(field.handleEvent(key));  // the back key still reaches the game
+    EXPECT_FALSE(deliver(key));  // the back key still reaches the game
+    // The paste shortcut types the clipboard's text at the cursor.
+    ASSERT_EQ(SDL_SetClipboardText("루미"), 0);
+    key.key.keysym.sym = SDLK_v;
+    key.key.keysym.mod = KMOD_LCTRL;
+    EXPECT_TRUE(deliver(key));
+    EXPECT_EQ(input.text(), "꽃집아가씨루미탈");
+    key.key.keysym.mod = KMOD_NONE;
     key.key.keysym.sym = SDLK_RETURN;
-    EXPECT_TRUE(field.handleEvent(key));
-    EXPECT_EQ(submitted, "꽃집아가씨페탈");
+    EXPECT_TRUE(deliver(key));
+    EXPECT_EQ(submitted, "꽃집아가씨루미탈");
     EXPECT_FALSE(input.hasFocus());
 
     press.button.x = 10;

@@ -32,8 +32,13 @@ TEST(TextInput, TakesInputOnlyWhileShownAndFocused) {
     input.hide();
     EXPECT_FALSE(input.hasFocus());
     EXPECT_FALSE(input.isShown());
-    input.setText("programmatic text is cut too");
-    EXPECT_EQ(input.text(), "prog");
+    // The program's own text (a hint) is shown whole, and takes no typing while over the limit.
+    input.setText("Input Nickname");
+    EXPECT_EQ(input.text(), "Input Nickname");
+    input.show(layout);
+    input.focus();
+    input.commitText("x");
+    EXPECT_EQ(input.text(), "Input Nickname");
 }
 
 }  // namespace

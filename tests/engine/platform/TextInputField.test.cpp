@@ -20,8 +20,10 @@ TEST(TextInputField, CountsTheLimitInCharactersNotBytes) {
         TextInputField field(8);
         field.commit(c.typed);
         EXPECT_EQ(field.text(), c.kept) << c.typed;
+        // A paste is typing too.
         field.clear();
-        field.setText(c.typed);
+        field.setText("");
+        field.commit(c.typed);
         EXPECT_EQ(field.text(), c.kept) << c.typed;
     }
 }
@@ -71,7 +73,42 @@ TEST(TextInputField, KeepsOneWellFormedLine) {
     field.commit("\xE2\x82");  // half a character
     EXPECT_EQ(field.text(), "abc\xEF\xBF\xBD\xEF\xBF\xBD");
     field.setMaxChars(2);
-    EXPECT_EQ(field.text(), "ab");
+    EXPECT_EQ(field.room(), 0U);
+    EXPECT_FALSE(field.commit("d"));
+}
+
+
+TEST(TextInputField, EditsAtTheCursorByWholeCharacters) {
+    TextInputField field(8);
+    field.commit("꽃집12");
+    EXPECT_EQ(field.cursorCharacters(), 4U);
+    EXPECT_TRUE(field.moveCursor(-2));
+    field.commit("a");
+    EXPECT_EQ(field.text(), "꽃집a12");
+    // A composition shows at the cursor and freezes it until it ends.
+    field.setComposition("ㄹ");
+    EXPECT_EQ(field.displayText(), "꽃집aㄹ12");
+    EXPECT_EQ(field.displayCaret(), std::string("꽃집aㄹ").size());
+    EXPECT_FALSE(field.moveCursor(1));
+    EXPECT_FALSE(field.deleteForward());
+    field.commit("루");
+    EXPECT_EQ(field.text(), "꽃집a루12");
+    EXPECT_TRUE(field.backspace());
+    EXPECT_TRUE(field.backspace());
+    EXPECT_EQ(field.text(), "꽃집12");
+    EXPECT_TRUE(field.deleteForward());
+    EXPECT_EQ(field.text(), "꽃집2");
+    EXPECT_TRUE(field.moveCursorHome());
+    EXPECT_FALSE(field.backspace());
+    EXPECT_FALSE(field.moveCursor(-1));
+    EXPECT_TRUE(field.moveCursor(10));
+    EXPECT_EQ(field.cursor(), field.text().size());
+    EXPECT_FALSE(field.moveCursorEnd());
+    // A paste in the middle keeps only what the limit leaves room for.
+    field.moveCursor(-1);
+    field.commit("abcdefgh");
+    EXPECT_EQ(field.text(), "꽃집abcde2");
+    EXPECT_EQ(field.cursorCharacters(), 7U);
 }
 
 }  // namespace

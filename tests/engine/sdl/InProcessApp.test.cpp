@@ -21,12 +21,7 @@ namespace {
 using testsupport::Picture;
 using testsupport::readPicture;
 
-std::filesystem::path scratch(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "petalia-inprocess-tests";
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / name);
-    return dir / name;
-}
+std::filesystem::path scratch(const std::string& name) { return testsupport::freshFile("petalia-inprocess-tests", name); }
 
 /// A stage with a green quad at (100, 100, 200 × 100) points and a white button at (500, 300).
 struct Scene {

@@ -7,8 +7,8 @@
 #include "engine/event/TouchEvent.h"
 #include "engine/sound/SilentAudio.h"
 #include "engine/texture/Texture.h"
+#include "tests/support/PngPicture.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,39 +25,10 @@
 namespace engine::sdl {
 namespace {
 
-std::filesystem::path scratchFile(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "petalia-sdl-tests";
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
+using testsupport::Picture;
+using testsupport::readPicture;
 
-/// The pixel (x, y) of a PNG file as 0xRRGGBB, with the picture's size.
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgb;
-    [[nodiscard]] std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Png readPng(const std::filesystem::path& path) {
-    Png png;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        return png;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    png.width = rgba->w;
-    png.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            png.rgb.push_back((std::uint32_t{row[x * 4]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) | row[x * 4 + 2]);
-        }
-    }
-    SDL_FreeSurface(rgba);
-    return png;
-}
+std::filesystem::path scratchFile(const std::string& name) { return testsupport::freshFile("petalia-sdl-tests", name); }
 
 SdlAppConfig headlessWindow(int width, int height) {
     SdlAppConfig config;
@@ -84,8 +55,6 @@ TEST(SdlApp, HeadlessRunSavesTheRequestedFramesAtTheWindowSize) {
 
     const auto first = scratchFile("frame0.png");
     const auto second = scratchFile("frame1.png");
-    std::filesystem::remove(first);
-    std::filesystem::remove(second);
     AppOptions options;
     options.headless = true;
     options.frames = 3;
@@ -93,8 +62,8 @@ TEST(SdlApp, HeadlessRunSavesTheRequestedFramesAtTheWindowSize) {
 
     EXPECT_EQ(app.run(loop, options), 0);
     EXPECT_EQ(loop.frameCount(), 3);
-    const Png shot0 = readPng(first);
-    const Png shot1 = readPng(second);
+    const Picture shot0 = readPicture(first);
+    const Picture shot1 = readPicture(second);
     ASSERT_EQ(shot0.width, 400);
     ASSERT_EQ(shot0.height, 240);
     ASSERT_EQ(shot1.width, 400);
@@ -296,14 +265,13 @@ TEST(SdlApp, AResizedWindowStretchesTheStageOverItsNewSize) {
     loop.stage().addChild(std::make_unique<Quad>(400.0f, 240.0f, 0xFF0000))->setPosition(400.0f, 240.0f);
     SDL_SetWindowSize(app.window(), 1600, 240);
     const auto shot = scratchFile("resized.png");
-    std::filesystem::remove(shot);
     app.pumpEvents(loop);
     app.painter().requestScreenshot(shot.string());
     app.runFrame(loop);
 
     EXPECT_EQ(loop.stage().fullScreenWidth(), 1600);
     EXPECT_EQ(loop.stage().fullScreenHeight(), 240);
-    const Png png = readPng(shot);
+    const Picture png = readPicture(shot);
     ASSERT_EQ(png.width, 1600);
     EXPECT_EQ(png.at(805, 125), 0xFF0000U);  // the stage's bottom-right quarter
     EXPECT_EQ(png.at(795, 125), 0x000000U);
@@ -331,12 +299,11 @@ TEST(SdlApp, TexturesAreDrawableAfterADeviceReset) {
     reset.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&reset);
     const auto shot = scratchFile("after-reset.png");
-    std::filesystem::remove(shot);
     app.pumpEvents(loop);
     app.painter().requestScreenshot(shot.string());
     app.runFrame(loop);
 
-    const Png png = readPng(shot);
+    const Picture png = readPicture(shot);
     ASSERT_EQ(png.width, 100);
     EXPECT_EQ(png.at(40, 30), 0x00FF00U);
 }

@@ -15,14 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/FakeAudio.h"
-#include "engine/backend/headless/FakeHttpClient.h"
-#include "engine/backend/headless/FakePlatformServices.h"
-#include "engine/backend/sdl/InProcessApp.h"
-#include "engine/platform/Random.h"
-#include "engine/platform/Storage.h"
-#include "game/Assets.h"
-#include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/objects/Counter.h"
@@ -31,6 +23,7 @@
 #include "game/objects/TableObj.h"
 #include "game/path/FloorGrid.h"
 #include "game/screens/InGame.h"
+#include "tests/game/day/PictureWorld.h"
 #include "tests/support/PngPicture.h"
 
 namespace petalia::test {
@@ -46,32 +39,10 @@ struct Box {
 
 /// Pixels that differ between two pictures inside a box around (x, y), in stage points.
 int changedAround(const Picture& a, const Picture& b, engine::Point at, Box box, int scale) {
-    const int x0 = std::max((static_cast<int>(at.x) - box.left) * scale, 0);
-    const int y0 = std::max((static_cast<int>(at.y) - box.up) * scale, 0);
-    const int x1 = std::min({(static_cast<int>(at.x) + box.right) * scale, a.width, b.width});
-    const int y1 = std::min({(static_cast<int>(at.y) + box.down) * scale, a.height, b.height});
-    int changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
-    }
-    return changed;
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    return testsupport::changedIn(a, b, x - box.left, y - box.up, x + box.right, y + box.down, scale);
 }
-
-std::filesystem::path picturesFolder() {
-    const char* chosen = std::getenv("PETALIA_DAY_PICTURES");
-    const std::filesystem::path folder =
-        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "petalia-day-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-/// The asset registry keeps its textures per graphics device: each app starts it afresh.
-struct FreshAssets {
-    FreshAssets() { Assets::dispose(); }
-    ~FreshAssets() { Assets::dispose(); }
-    FreshAssets(const FreshAssets&) = delete;
-    FreshAssets& operator=(const FreshAssets&) = delete;
-};
 
 // The whole floor's items at their highest levels: customers come in every 163 frames.
 std::string busyShop(const ItemMgr& items) {
@@ -86,22 +57,12 @@ std::string busyShop(const ItemMgr& items) {
 class CustomersPictures : public ::testing::TestWithParam<int> {};
 
 TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
-    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
-        GTEST_SKIP() << "this build generates no pictures";
-    }
+    if (!picturesGenerated()) GTEST_SKIP() << "this build generates no pictures";
     const int scale = GetParam();
-    engine::sdl::InProcessApp app(800 * scale, 480 * scale, "petalia-customer-pictures");
-    const FreshAssets freshAssets;
-    engine::FakeAudio audio;
-    engine::FakeHttpClient http;
     const auto folder = picturesFolder();
-    engine::FakePlatformServices platform(folder / "platform");
-    engine::FileStorage storage(folder / "data");
     // No looks at buckets or pots; every customer asks for paper-wrapped flowers of bucket 2.
-    engine::ScriptedRandom random({}, 0.5);
-    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
-                    PETALIA_ASSET_DIR};
-    RuntimeScope scope(runtime);
+    PictureWorld world(scale, "petalia-customer-pictures", folder, 0.5);
+    engine::sdl::InProcessApp& app = world.app;
     ItemMgr items;
     PlantMgr plants;
     items.setData(busyShop(items));

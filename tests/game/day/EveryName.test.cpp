@@ -13,16 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/FakeAudio.h"
-#include "engine/backend/headless/FakeHttpClient.h"
-#include "engine/backend/headless/FakePlatformServices.h"
-#include "engine/backend/sdl/InProcessApp.h"
 #include "engine/platform/MissingNames.h"
-#include "engine/platform/Random.h"
-#include "engine/platform/Storage.h"
-#include "game/Assets.h"
 #include "game/Game.h"
-#include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/objects/Counter.h"
@@ -35,6 +27,7 @@
 #include "game/objects/hud/MgrObj.h"
 #include "game/screens/InGame.h"
 #include "game/ui/PopResult.h"
+#include "tests/game/day/PictureWorld.h"
 
 namespace petalia::test {
 namespace {
@@ -63,21 +56,12 @@ std::string everyPlacePlanted(const PlantMgr& plants, int round) {
 }
 
 TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
-    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
-        GTEST_SKIP() << "this build generates no pictures";
-    }
-    engine::sdl::InProcessApp app(800, 480, "petalia-every-name");
-    Assets::dispose();
-    engine::FakeAudio audio;
-    engine::FakeHttpClient http;
+    if (!picturesGenerated()) GTEST_SKIP() << "this build generates no pictures";
     const auto folder = std::filesystem::temp_directory_path() / "petalia-every-name";
     std::filesystem::remove_all(folder);
-    engine::FakePlatformServices platform(folder / "platform");
-    engine::FileStorage storage(folder / "data");
-    engine::ScriptedRandom random({}, 0.001);
-    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
-                    PETALIA_ASSET_DIR};
-    RuntimeScope scope(runtime);
+    PictureWorld world(1, "petalia-every-name", folder, 0.001);
+    engine::sdl::InProcessApp& app = world.app;
+    engine::ScriptedRandom& random = world.random;
     engine::clearMissingNames();
 
     // The root makes the managers, as the program's does.
@@ -196,7 +180,6 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     ASSERT_TRUE(game->popResult()->levelUpBanner().visible());
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the pause and the result:" << listed(engine::missingNames());
     app.stage().removeChildren();
-    Assets::dispose();
 }
 
 }  // namespace

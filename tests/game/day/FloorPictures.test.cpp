@@ -13,14 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/FakeAudio.h"
-#include "engine/backend/headless/FakeHttpClient.h"
-#include "engine/backend/headless/FakePlatformServices.h"
-#include "engine/backend/sdl/InProcessApp.h"
-#include "engine/platform/Random.h"
-#include "engine/platform/Storage.h"
-#include "game/Assets.h"
-#include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/objects/Flowerbq.h"
@@ -29,62 +21,24 @@
 #include "game/objects/Table.h"
 #include "game/objects/TableObj.h"
 #include "game/screens/InGame.h"
+#include "tests/game/day/PictureWorld.h"
 #include "tests/support/PngPicture.h"
 
 namespace petalia::test {
 namespace {
 
+using testsupport::changedIn;
 using testsupport::Picture;
 using testsupport::readPicture;
-
-/// Pixels that differ between two pictures inside a box of stage points.
-int changedIn(const Picture& a, const Picture& b, int left, int top, int right, int bottom, int scale) {
-    // Boxes over the back row reach above the stage: count only what the pictures hold.
-    const int x0 = std::max(left * scale, 0);
-    const int y0 = std::max(top * scale, 0);
-    const int x1 = std::min({right * scale, a.width, b.width});
-    const int y1 = std::min({bottom * scale, a.height, b.height});
-    int changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
-    }
-    return changed;
-}
-
-std::filesystem::path picturesFolder() {
-    const char* chosen = std::getenv("PETALIA_DAY_PICTURES");
-    const std::filesystem::path folder =
-        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "petalia-day-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-/// The asset registry keeps its textures per graphics device: each app starts it afresh.
-struct FreshAssets {
-    FreshAssets() { Assets::dispose(); }
-    ~FreshAssets() { Assets::dispose(); }
-    FreshAssets(const FreshAssets&) = delete;
-    FreshAssets& operator=(const FreshAssets&) = delete;
-};
 
 class FloorPictures : public ::testing::TestWithParam<int> {};
 
 TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
-    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png")) {
-        GTEST_SKIP() << "this build generates no pictures";
-    }
+    if (!picturesGenerated()) GTEST_SKIP() << "this build generates no pictures";
     const int scale = GetParam();
-    engine::sdl::InProcessApp app(800 * scale, 480 * scale, "petalia-day-pictures");
-    const FreshAssets freshAssets;
-    engine::FakeAudio audio;
-    engine::FakeHttpClient http;
     const auto folder = picturesFolder();
-    engine::FakePlatformServices platform(folder / "platform");
-    engine::FileStorage storage(folder / "data");
-    engine::ScriptedRandom random({}, 0.001);
-    Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
-                    PETALIA_ASSET_DIR};
-    RuntimeScope scope(runtime);
+    PictureWorld world(scale, "petalia-day-pictures", folder, 0.001);
+    engine::sdl::InProcessApp& app = world.app;
     ItemMgr items;
     PlantMgr plants;
     items.setData(ItemMgr::START_ITEMS);

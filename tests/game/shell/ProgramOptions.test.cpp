@@ -9,7 +9,7 @@ using petalia::parseProgramOptions;
 TEST(ProgramOptions, ReadsEveryFlagOfTheGame) {
     const auto parsed = parseProgramOptions({"--data-dir", "/tmp/p", "--seed", "42", "--locale", "ko_KR.UTF-8",
                                              "--dump-state", "10:a.json", "--dump-state", "20:b/c.json", "--assets",
-                                             "/opt/assets", "--back-key", "7", "--autoplay", "3", "--portal",
+                                             "/opt/assets", "--back-key", "7", "--focus-loss", "40", "--focus-loss", "90:5", "--autoplay", "3", "--portal",
                                              "http://127.0.0.1:9/", "--data", "https://data.example"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "/tmp/p");
@@ -19,6 +19,8 @@ TEST(ProgramOptions, ReadsEveryFlagOfTheGame) {
     EXPECT_EQ(parsed.options->dumps,
               (std::vector<petalia::DumpRequest>{{10, "a.json"}, {20, "b/c.json"}}));
     EXPECT_EQ(parsed.options->backKeys, std::vector<int>{7});
+    EXPECT_EQ(parsed.options->focusLosses,
+              (std::vector<petalia::FocusLoss>{{40, petalia::FocusLoss::DEFAULT_FRAMES}, {90, 5}}));
     EXPECT_EQ(parsed.options->autoplayDays, 3);
     EXPECT_FALSE(parsed.options->server.portal.empty());
     EXPECT_FALSE(parsed.options->server.data.empty());
@@ -38,6 +40,9 @@ TEST(ProgramOptions, BadInputIsAnErrorThatNamesIt) {
         {{"--dump-state", "5:"}, "5:"},
         {{"--locale", "C"}, "C"},
         {{"--back-key", "soon"}, "soon"},
+        {{"--focus-loss", "5:0"}, "5:0"},
+        {{"--focus-loss", "5:"}, "5:"},
+        {{"--focus-loss", "-1"}, "-1"},
         {{"--autoplay", "0"}, "0"},
         {{"--autoplay", "-2"}, "-2"},
         {{"--autoplay"}, "--autoplay"},
@@ -56,7 +61,7 @@ TEST(ProgramOptions, BadInputIsAnErrorThatNamesIt) {
 TEST(ProgramOptions, TheHelpListsEveryFlag) {
     const std::string help = engine::helpText(petalia::programDescription());
     for (const char* flag : {"--headless", "--frames", "--screenshot", "--touch-script", "--window", "--data-dir",
-                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--autoplay", "--portal", "--data",
+                             "--seed", "--locale", "--dump-state", "--assets", "--back-key", "--focus-loss", "--autoplay", "--portal", "--data",
                              "--scenario"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }

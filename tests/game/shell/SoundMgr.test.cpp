@@ -122,6 +122,38 @@ TEST_F(SoundMgrTest, StopAllForgetsTheMusicAndPausingRemembersTheSwitch) {
     EXPECT_EQ(manager.volume(), 0) << "pausing with the sound off leaves it off";
 }
 
+// What the state dump reports: the sounds started in the last frames with their frames, and the
+// music heard.
+TEST_F(SoundMgrTest, RemembersTheSoundsOfTheLastFramesAndTheMusicHeard) {
+    using Started = SoundMgr::Started;
+    SoundMgr& manager = started(std::nullopt);
+    EXPECT_EQ(manager.musicPlaying(), "");
+    manager.playMSound(SoundMgr::INTRO_BGM);
+    EXPECT_EQ(manager.musicPlaying(), "INTRO_BGM");
+    const int first = world.app.loop().frameCount();
+    manager.playSound(26);
+    manager.playCSound(SoundMgr::C_CLICK);
+    world.app.step(SoundMgr::RECENT_FRAMES - 1);
+    manager.playSound(5);
+    manager.playSound(99);  // no such sound: nothing started
+    const int now = world.app.loop().frameCount();
+    EXPECT_EQ(manager.recentEffects(now), (std::vector<Started>{{26, first}, {5, now}}));
+    EXPECT_EQ(manager.recentCommon(now), (std::vector<Started>{{SoundMgr::C_CLICK, first}}));
+    EXPECT_EQ(manager.recentEffects(now + 1), (std::vector<Started>{{5, now}})) << "older than the last frames";
+
+    manager.stopAll();
+    EXPECT_EQ(manager.musicPlaying(), "");
+    manager.playMSound(SoundMgr::INTRO_BGM);
+    manager.playMusic(SoundMgr::BGM3);
+    EXPECT_EQ(manager.musicPlaying(), "BGM3") << "the newest music";
+    manager.pauseSound();
+    EXPECT_EQ(manager.musicPlaying(), "");
+    manager.playSound(7);
+    EXPECT_EQ(manager.recentEffects(now).size(), 2u) << "silence starts nothing";
+    manager.continueSound();
+    EXPECT_EQ(manager.musicPlaying(), "BGM3");
+}
+
 TEST_F(SoundMgrTest, ASecondManagerCannotBeBuilt) {
     started(std::nullopt);
     try {
