@@ -11,13 +11,16 @@
 #include "game/events/NavigationEvent.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
-#include "game/manager/AdMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/RankMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
+#include "game/manager/OfferwallMgr.h"
+#include "game/ui/PopCharge.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
 #include "game/ui/PopRank.h"
@@ -75,6 +78,7 @@ Game::Game() {
     _inGame->setGame(this);
     _loading = addChild(std::make_unique<PopLoading>());
     _loading->setPosition(400.0f, 240.0f);
+    _houseAds = addChild(std::make_unique<HouseAdMgr>());
     if (adMaskY > 0) {
         _adMask = addChild(std::make_unique<engine::Image>(Assets::getTexture("Bgmask")));
         _adMask->setY(static_cast<float>(480 - adMaskY));
@@ -105,9 +109,9 @@ void Game::showPopup(const std::string& type, const std::any& data) {
         case PopupRoute::Rank: makeRankPopup().init(); return;
         case PopupRoute::Howto:
         case PopupRoute::Setup:
-        case PopupRoute::Charge:
             engine::debugLog("popup \"" + type + "\" is not part of this build yet");
             return;
+        case PopupRoute::Charge: charge().init(type); return;
         case PopupRoute::ShopPopup: {
             // The item or place it was asked for, so that the request can be followed.
             const int* at = std::any_cast<int>(&data);
@@ -154,7 +158,7 @@ PopRank& Game::makeRankPopup() {
         actions.custno = [] { return ConnectMgr::getInstance().getCustno(); };
         actions.pictureUrl = [](std::string_view custno) { return ConnectMgr::getInstance().pictureUrl(custno); };
         actions.remainingTime = [] { return EvtMgr::getInstance().getRankLimitTime(); };
-        actions.showBanner = [this](bool shown) { showBanner(shown); };
+        actions.showBanner = [this](bool shown) { visibleAdMask(shown); };
         // Over the screens, under the message popup and the loading indicator.
         const engine::DisplayObject* above = _popMsg != nullptr ? static_cast<const engine::DisplayObject*>(_popMsg) : _loading;
         const auto at = static_cast<std::size_t>(getChildIndex(above));
@@ -163,19 +167,43 @@ PopRank& Game::makeRankPopup() {
     return *_popRank;
 }
 
-void Game::showBanner(bool shown) {
-    if (AdMgr::hasInstance()) {
-        AdMgr::getInstance().setIsBanner(shown);
-        AdMgr::getInstance().visibleAd(shown);
+PopCharge& Game::charge() {
+    if (_popCharge == nullptr) {
+        PopChargeActions actions;
+        actions.getRuby = [this] { return _inGame->getRuby(); };
+        actions.exchange = [](int box) { ConnectMgr::getInstance().connCharge("gold", box); };
+        actions.refreshRuby = [] { ConnectMgr::getInstance().startConn("rubyinfo"); };
+        actions.showMessage = [this](const std::string& key) { showPopup(key); };
+        actions.playSound = [this](int id) { _soundMgr->playSound(id); };
+        actions.openOfferwall = [](int k) {
+            if (!OfferwallMgr::hasInstance()) return;
+            OfferwallMgr& offerwalls = OfferwallMgr::getInstance();
+            switch (k) {
+                case 1: offerwalls.showTNK(); return;
+                case 2: offerwalls.showAdSync(); return;
+                case 3: offerwalls.showAdpop(); return;
+                default: offerwalls.openNas(); return;
+            }
+        };
+        // Under the message popup, which its refusals open over it.
+        const engine::DisplayObject* above = _popMsg != nullptr ? static_cast<engine::DisplayObject*>(_popMsg) : _loading;
+        _popCharge = addChildAt(std::make_unique<PopCharge>(std::move(actions)), static_cast<std::size_t>(getChildIndex(above)));
     }
-    visibleAdMask(shown);
+    return *_popCharge;
 }
+
+bool Game::adMaskShown() const { return _adMask != nullptr && _adMask->visible(); }
 
 void Game::showLoading() { _loading->init(); }
 void Game::hideLoading() { _loading->destroy(); }
 
 void Game::visibleAdMask(bool visible) {
     if (_adMask != nullptr) _adMask->setVisible(visible);
+    // Every screen that shows or hides the mask allows or forbids the banner beside it.
+    if (AdMgr::hasInstance()) {
+        AdMgr::getInstance().setIsBanner(visible);
+        AdMgr::getInstance().visibleAd(visible);
+    }
 }
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {
@@ -186,7 +214,7 @@ void Game::visitHome(const std::string& nick, int level, const std::string& item
 }
 
 void Game::backHome() {
-    showBanner(true);
+    visibleAdMask(true);
     // The own shop is rebuilt from the player's own strings, not the visited ones.
     if (_popRank != nullptr) {
         _popRank->restoreOwnShop();

@@ -21,6 +21,8 @@ class Intro;
 class ItemMgr;
 class Main;
 class PlantMgr;
+class HouseAdMgr;
+class PopCharge;
 class PopLoading;
 class PopMsg;
 class PopRank;
@@ -69,6 +71,7 @@ public:
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
+    /// Shows or hides the ad mask, and allows or forbids the banner beside it (AdMgr).
     void visibleAdMask(bool visible);
     void visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower);
     void backHome();
@@ -83,6 +86,10 @@ public:
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
     /// The rankings popup once it has first been opened; null before.
     [[nodiscard]] PopRank* rankPopup() const { return _popRank; }
+    /// The charge popup once it has been opened; null before.
+    [[nodiscard]] PopCharge* chargePopup() const { return _popCharge; }
+    [[nodiscard]] HouseAdMgr* houseAds() const { return _houseAds; }
+    [[nodiscard]] bool adMaskShown() const;
     [[nodiscard]] engine::Image* adMask() const { return _adMask; }
     /// "intro" or "game".
     [[nodiscard]] const std::string& nowScreen() const { return _nowScreen; }
@@ -94,8 +101,8 @@ private:
     PopMsg& messagePopup();
     /// The rankings popup, built when it first opens.
     PopRank& makeRankPopup();
-    /// The banner advertisement and the game root's mask over its strip.
-    void showBanner(bool shown);
+    /// The charge popup, built when first opened, for the same reason.
+    PopCharge& charge();
 
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;
@@ -109,6 +116,8 @@ private:
     InGame* _inGame = nullptr;
     PopMsg* _popMsg = nullptr;
     PopRank* _popRank = nullptr;
+    PopCharge* _popCharge = nullptr;
+    HouseAdMgr* _houseAds = nullptr;
     PopLoading* _loading = nullptr;
     engine::Image* _adMask = nullptr;
     std::string _nowScreen = "intro";

@@ -13,6 +13,9 @@
 #include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/extensions/ContactMgr.h"
+#include "game/extensions/TnkANE.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/OfferwallMgr.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopTerms.h"
 
@@ -46,7 +49,9 @@ Main::~Main() {
     // The game and the forms live on the stage; they must not call back into a Main that is gone.
     if (_game != nullptr) _game->setMain(nullptr);
     if (_exit != nullptr) _exit->setMain(nullptr);
+    _advertising.reset();
     ContactMgr::dispose();
+    TnkANE::dispose();
 }
 
 void Main::start() {
@@ -64,6 +69,8 @@ void Main::start() {
     _resizeListener = rt.loop.stage().addEventListener(engine::Event::RESIZE, [this](engine::Event&) { layoutNativeLayer(); });
 
     Assets::setContentScaleFactor(1);
+    _advertising = std::make_unique<Advertising>(*this, _deviceServices);
+    _advertising->start();
     // The back key must never fall through to the platform's "leave", not even during the logo.
     engine::EventDispatcher& application = rt.loop.application();
     _applicationListeners = {
@@ -151,13 +158,18 @@ void Main::onKeyDown(engine::Event& event) {
     if (key == nullptr || key->keyCode() != engine::KeyboardEvent::BACK) return;
     event.preventDefault();
     event.stopImmediatePropagation();
-    if (_exit != nullptr) _exit->init();
+    if (AdMgr::hasInstance()) {
+        AdMgr::getInstance().showExit();
+    } else if (_exit != nullptr) {
+        _exit->init();
+    }
 }
 
 void Main::onDeactivate() {
     Runtime& rt = runtime();
     rt.loop.stop();
     rt.loop.setKeepAwake(false);
+    if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawEnd();
     if (_game != nullptr) _game->pauseGame();
 }
 
@@ -165,6 +177,8 @@ void Main::onActivate() {
     Runtime& rt = runtime();
     rt.loop.start();
     rt.loop.setKeepAwake(true);
+    if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawStart();
+    if (AdMgr::hasInstance()) AdMgr::getInstance().activeAdKesto();
     if (_game != nullptr) _game->continueGame();
 }
 

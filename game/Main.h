@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/event/EventDispatcher.h"
+#include "game/manager/Advertising.h"
 
 namespace engine {
 class Event;
@@ -54,6 +55,9 @@ public:
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
 
+    /// The device's advertising, offerwall and push services; set before `start`.
+    void setDeviceServices(DeviceServices services) { _deviceServices = std::move(services); }
+
     /// Runs the start-up on the runtime's frame loop: version, device id, language, logo, the
     /// native-layer forms, then (0.1 s later) the game root.
     void start();
@@ -92,6 +96,8 @@ private:
     void onActivate();
 
     std::optional<std::string> _localeOverride;
+    DeviceServices _deviceServices;
+    std::unique_ptr<Advertising> _advertising;
     std::string _portalBase;
     engine::Image* _logo = nullptr;
     Game* _game = nullptr;

@@ -21,7 +21,11 @@
 #include "game/app/Automation.h"
 #include "game/app/ProgramOptions.h"
 #include "game/app/Runtime.h"
+#include "game/desktop/DesktopAds.h"
 #include "game/desktop/DesktopExtensions.h"
+#include "game/desktop/DesktopOfferwalls.h"
+#include "game/desktop/DesktopPush.h"
+#include "engine/backend/sdl/LibnotifyNotifier.h"
 #include "game/embedded/EmbeddedServer.h"
 #include "game/net/ServerSettings.h"
 
@@ -92,8 +96,14 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     if (!online.error.empty()) return fail(online.exitCode, online.error);
     int code = 0;
     {
+        petalia::DesktopAds desktopAds;
+        engine::sdl::LibnotifyNotifier notifier("Petalia");
+        petalia::DesktopPush desktopPush(&notifier, [&app] { app->raiseWindow(); });
+        app->addBetweenFramesTask([&notifier] { notifier.poll(); });
+        desktopAds.registerTnk(engine::ExtensionRegistry::global());
         Main main(options.locale);
         main.setPortalBase(petalia::runAddresses().portal);
+        main.setDeviceServices({&desktopAds.network(), &desktopPush, petalia::desktopOfferwalls()});
         main.start();
         app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
                                                             : "The invitation was copied to the clipboard.");

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libnotify-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql python3
   libssl-dev libjpeg62-turbo-dev

@@ -1,3 +1,4 @@
+#include "game/manager/AdMgr.h"
 #include "game/app/AutoPlayer.h"
 
 #include <algorithm>
@@ -375,6 +376,7 @@ void AutoPlayer::afterFrame() {
     }
     Game* game = _main.game();
     if (game == nullptr) return;
+    if (closeAdvertising()) return;
     const PopMsg* message = game->message();
     if (message != nullptr && message->isShowing()) {
         if (_messageSince < 0) _messageSince = _frame;
@@ -456,6 +458,21 @@ bool AutoPlayer::answerMessage() {
     }
     _messageSince = -1;
     return tapControl("okBtn");
+}
+
+bool AutoPlayer::closeAdvertising() {
+    if (!AdMgr::hasInstance()) return false;
+    const AdMgr& ads = AdMgr::getInstance();
+    // A full-screen advertisement or a cross-promotion covers the game: closed as a player does.
+    const std::string network = ads.fullScreenShowing();
+    const char* close = !network.empty() ? "interstitialClose" : ads.openPopup() != nullptr ? "adKestoClose" : nullptr;
+    if (close == nullptr) return false;
+    _progressFrame = _frame;
+    if (tapControl(close)) {
+        std::fprintf(_out, "advertisement closed: %s\n", network.empty() ? "cross-promotion" : network.c_str());
+        std::fflush(_out);
+    }
+    return true;
 }
 
 bool AutoPlayer::tapControl(const std::string& name) {

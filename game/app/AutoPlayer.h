@@ -127,6 +127,8 @@ private:
     /// then leaves the result for the shop mode.
     void readResult(const InGame& game, const PopResult& result);
     /// Taps the named control when it can be touched now; false when it is not on screen.
+    /// Closes a full-screen advertisement or cross-promotion in the way; true while one is up.
+    bool closeAdvertising();
     bool tapControl(const std::string& name);
     void stop(std::string failure);
 

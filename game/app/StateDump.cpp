@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "game/app/ShellDump.h"
+#include "game/manager/Advertising.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
@@ -102,6 +103,11 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
         state["purse"] = nullptr;
         state["day"] = nullptr;
     }
+    state["ads"] = dumpAdvertising(main);
+    if (state["ads"]["crossPromotion"].is_object() && state["ads"]["crossPromotion"]["open"].get<bool>()) {
+        popups.push_back("crossPromotion");
+    }
+    if (state["ads"]["charge"].is_object()) popups.push_back("charge");
     state["popups"] = std::move(popups);
     state["touchables"] = touchableObjects(stage);
     return state;

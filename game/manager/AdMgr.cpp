@@ -197,7 +197,7 @@ void AdMgr::readyAdKestoPopup() {
         const std::string portal = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().addresses().portal : "";
         const engine::Point centre = layer->globalToLocal({400.0f, 240.0f});
         for (AdKestoImage** popup : {&_installPopup, &_runPopup}) {
-            auto made = std::make_unique<AdKestoImage>(Assets::getTexture("xBtnA0000"), portal);
+            auto made = std::make_unique<AdKestoImage>(Assets::picture(Assets::getAdfree(), "xBtnA0000"), portal);
             made->setPosition(centre.x, centre.y);
             *popup = layer->addChild(std::move(made));
         }

@@ -10,6 +10,7 @@
 #include "engine/platform/Random.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/manager/Advertising.h"
 #include "game/app/Runtime.h"
 #include "game/events/NavigationEvent.h"
 #include "game/extensions/TnkANE.h"
@@ -105,6 +106,7 @@ public:
     void playSound(int id) override {
         if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
     }
+    void versionChecked(const Json& result) override { configureAdvertising(result); }
 
 private:
     Game* _game;
@@ -434,6 +436,7 @@ void ConnectMgr::applyVersion(const Json& result) {
         return;
     }
     _versionResult = result;
+    host().versionChecked(result);
     if (auto url = textMember(result, "board_url")) _boardUrl = *url;
     if (auto open = textMember(result, "board_open")) {
         _boardOpen = *open;
@@ -640,6 +643,26 @@ bool ConnectMgr::applyCharge(const Json& result) {
 void ConnectMgr::substituteDeviceId() {
     if (!isMissingDeviceId(Main::DEVICE_ID)) return;
     Main::DEVICE_ID = "none" + randomFraction().substr(2, 16);
+}
+
+void ConnectMgr::connAdKesto(const std::string& flag, const std::string& pname, int reward_type, int reward_code) {
+    if (_services.http == nullptr) return;
+    const Json envelope = {{"info",
+                            {{"flag", flag},
+                             {"uid", Main::DEVICE_ID},
+                             {"appid", Main::APP_ID},
+                             {"adid", Main::AD_ID},
+                             {"gcode", Main::GAME_ID},
+                             {"reward_type", reward_type},
+                             {"reward_code", reward_code},
+                             {"reward_app", pname}}}};
+    // No time-out of the game's own: the report waits as long as the transport lets it.
+    constexpr double kTransportLimitSeconds = 120;
+    const std::string url = _services.addresses.portal + std::string(ADKESTO_PATH) + "?ran=" + randomFraction();
+    _services.http->postForm(url, {{"myObject", envelope.dump()}}, kTransportLimitSeconds,
+                             engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
+                                 if (response.error == engine::HttpError::ConnectionFailed) host().showPopup("conn_err", {});
+                             }));
 }
 
 std::string ConnectMgr::randomFraction() {

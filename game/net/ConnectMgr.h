@@ -78,6 +78,8 @@ public:
     virtual void completeConn(const std::string& type, const nlohmann::json& result) = 0;
     /// An effect sound of the sound manager.
     virtual void playSound(int id) = 0;
+    /// The version check's "result" for the house ads and the ad manager.
+    virtual void versionChecked(const nlohmann::json& /*result*/) {}
 };
 
 /// The extra argument of "addSlot": the plant category (1 to 3) and its ruby cost.
@@ -159,6 +161,11 @@ public:
     void startConn(const std::string& type, const std::any& etc = {}, bool reFlag = false);
     /// The gold exchange ("gold" with the box number 1 to 6).
     void connCharge(const std::string& type, int box);
+    /// A cross-promotion report to the portal: an envelope of its own on a connection of its
+    /// own, without the loading indicator; the answer is not used, a connection error shows
+    /// "conn_err".
+    void connAdKesto(const std::string& flag, const std::string& pname, int reward_type, int reward_code);
+    static constexpr std::string_view ADKESTO_PATH = "/minigame/adkesto_action.php";
 
     [[nodiscard]] const std::string& getCustno() const { return _custno; }
     [[nodiscard]] const std::string& getNick() const { return _nick; }

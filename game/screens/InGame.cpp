@@ -6,6 +6,8 @@
 #include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/objects/AssetsFloorArt.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
@@ -136,7 +138,15 @@ void InGame::buildPopups() {
     };
     result.updateGame = [this] { updateGame(); };
     result.startShop = [this] { startShop(); };
-    // The house and full-screen advertisements come with the advertising piece.
+    result.showHouseAd = [] {
+        if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().show();
+    };
+    result.hideHouseAd = [] {
+        if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().hide();
+    };
+    result.showFullBanner = [] {
+        if (AdMgr::hasInstance()) (void)AdMgr::getInstance().showFullBanner();
+    };
     _popResult = addChild(std::make_unique<PopResult>(std::move(result)));
 
     PopPauseActions pause;
@@ -169,6 +179,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
         PlantMgr::getInstance().setData(friFlower);
     } else if (getLevel() > 1) {
         showStartMessages();
+        if (AdMgr::hasInstance()) AdMgr::getInstance().showAdKestoPopup();
     }
     initGame();
     if (!_tickAttached) {

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
+#include "game/manager/HouseAdMgr.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
@@ -84,12 +85,15 @@ void Intro::initialize() {
         if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().chkVersion();
     } else {
         initEvent();
+        // The first showing gets its house ad from the version check.
+        if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().show();
     }
     if (_game != nullptr) _game->visibleAdMask(false);
 }
 
 void Intro::disposeTemporarily() {
     setVisible(false);
+    if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().hide();
     removeTouchHandlers();
     _touchable = false;
     _touchStart->setVisible(false);

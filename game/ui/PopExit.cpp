@@ -7,7 +7,16 @@
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/event/TouchEvent.h"
+#include "engine/anim/Juggler.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/texture/Texture.h"
 #include "game/Assets.h"
+#include "game/app/Runtime.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/HouseAdMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/util/KestoUtil.h"
 #include "game/Main.h"
 #include "game/manager/SoundMgr.h"
 #include "game/ui/FormClip.h"
@@ -41,9 +50,6 @@ PopExit::PopExit() {
     dim->setAlpha(DIM_ALPHA);
     addChild(std::move(dim));
     _board = addChild(std::make_unique<engine::Image>(Assets::getTexture("exitBg0006")));
-    _text = addChild(std::make_unique<engine::TextField>(440.0f, 120.0f, "", "Nanum", 20.0f, 0x5A3E36, true));
-    _text->setTouchable(false);
-    _text->setPivot(220.0f, 60.0f);
     _ok = addChild(button("exitOk0001", "exitOk0002", "exitOk"));
     _cancel = addChild(button("exitCancel0001", "exitCancel0002", "exitCancel"));
     setVisible(false);
@@ -73,23 +79,22 @@ void PopExit::open() {
     _board->alignPivotToCenter();
     float scale = 1.0f;
     if (_portrait) {
-        // The buttons' pictures are wider than the portrait board leaves room for at ±150.
         _ok->setPosition(-150.0f, 280.0f);
         _cancel->setPosition(150.0f, 280.0f);
         _ok->setScale(PORTRAIT_BUTTON_SCALE);
         _cancel->setScale(PORTRAIT_BUTTON_SCALE);
-        _text->setPosition(0.0f, 0.0f);
         scale = screenWidth / 480.0f;
+        if (AdMgr::hasInstance()) AdMgr::getInstance().showMediumAd(true, engine::AdPosition::MiddleCenter, 0);
     } else {
-        // Without the advertising rectangle between them, the buttons sit under the message.
-        _ok->setPosition(-150.0f, 110.0f);
-        _cancel->setPosition(150.0f, 110.0f);
+        _ok->setPosition(-320.0f, 0.0f);
+        _cancel->setPosition(320.0f, 0.0f);
         _ok->setScale(1.0f);
         _cancel->setScale(1.0f);
-        _text->setPosition(0.0f, -30.0f);
         scale = screenHeight / 480.0f;
+        if (AdMgr::hasInstance()) AdMgr::getInstance().showMediumAd(true, engine::AdPosition::TopCenter, 5);
     }
-    _text->setText(Main::isKorean() ? "오늘도 꽃집에 와 주셔서 고마워요!\n다음에 또 만나요." : "Thank you for minding the shop today!\nSee you soon.");
+    KestoUtil::shuffle(_order, runtime().random);
+    layoutIcons();
     setScale(scale);
     const int captions = Main::isKorean() ? 1 : 2;
     _ok->gotoAndStop(captions);
@@ -108,12 +113,100 @@ void PopExit::open() {
 }
 
 void PopExit::close() {
+    if (AdMgr::hasInstance()) AdMgr::getInstance().showMediumAd(false);
+    for (std::size_t i = 0; i < _iconListeners.size(); ++i) {
+        if (_iconListeners[i] != 0 && _icons[i].image != nullptr) _icons[i].image->removeEventListener(_iconListeners[i]);
+        _iconListeners[i] = 0;
+    }
     if (_okListener != 0) _ok->removeEventListener(_okListener);
     if (_cancelListener != 0) _cancel->removeEventListener(_cancelListener);
     _okListener = _cancelListener = 0;
     if (_main != nullptr) _main->touchableGame(true);
     _open = false;
     setVisible(false);
+}
+
+void PopExit::loadIcon(const nlohmann::json& arr) {
+    if (!arr.is_array() || !_icons.empty()) return;
+    for (const nlohmann::json& element : arr) {
+        if (_icons.size() >= MOST_ICONS) break;
+        IconSlot slot;
+        const auto text = [&](const char* name) {
+            return element.is_object() && element.contains(name) && element[name].is_string() ? element[name].get<std::string>()
+                                                                                               : std::string();
+        };
+        slot.thumbnail = text("thumbnail");
+        slot.code = text("code");
+        slot.url = text("url");
+        _icons.push_back(std::move(slot));
+    }
+    _iconListeners.assign(_icons.size(), 0);
+    _order.clear();
+    for (std::size_t i = 0; i < _icons.size(); ++i) {
+        _order.push_back(i);
+        loadSlot(i);
+    }
+}
+
+void PopExit::loadSlot(std::size_t index) {
+    const std::string portal = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().addresses().portal : "";
+    const std::weak_ptr<char> alive = _alive;
+    _icons[index].loading = runtime().http.get(portal + _icons[index].thumbnail, 30.0, [this, alive, index](const engine::HttpResponse& response) {
+        if (alive.expired()) return;
+        IconSlot& slot = _icons[index];
+        slot.loading = 0;
+        auto picture = response.ok() ? runtime().platform.imageCodec().decode(response.body) : std::nullopt;
+        auto source = picture ? runtime().graphics.createTexture(picture->width, picture->height, picture->rgba, "exitIcon")
+                              : nullptr;
+        if (source == nullptr) {
+            if (slot.retry >= MOST_RETRIES) return;
+            ++slot.retry;
+            runtime().juggler().delayedCall([this, index] { loadSlot(index); }, 3.0, alive);
+            return;
+        }
+        auto texture = engine::Texture::fromSource(std::move(source), "exitIcon");
+        if (slot.image == nullptr) {
+            auto image = std::make_unique<engine::Image>(std::move(texture));
+            image->setName("exitIcon" + std::to_string(index));
+            image->setScale(0.9f);
+            image->setVisible(false);
+            slot.image = addChild(std::move(image));
+        } else {
+            slot.image->setTexture(std::move(texture));
+            slot.image->readjustSize();
+        }
+        slot.image->setSmoothing(true);
+        if (_open) layoutIcons();
+    });
+}
+
+void PopExit::layoutIcons() {
+    const float startX = _portrait ? -204.0f : -203.0f;
+    const float rowY = _portrait ? -313.0f : 143.0f;
+    for (std::size_t place = 0; place < _order.size(); ++place) {
+        const std::size_t index = _order[place];
+        IconSlot& slot = _icons[index];
+        if (slot.image == nullptr) continue;  // its picture has not arrived
+        const bool shown = place < SHOWN_ICONS;
+        slot.image->setVisible(shown);
+        if (!shown) continue;
+        slot.image->setPosition(startX + ICON_STEP * static_cast<float>(place), rowY);
+        if (_iconListeners[index] == 0) {
+            _iconListeners[index] = onTouchEnded(slot.image, [this, index] {
+                HouseAdMgr::logClick(_icons[index].code, "icon");
+                runtime().platform.openUrl(_icons[index].url);
+            });
+        }
+    }
+}
+
+std::vector<std::string> PopExit::shownIcons() const {
+    std::vector<std::string> codes;
+    if (!_open) return codes;
+    for (std::size_t place = 0; place < _order.size() && place < SHOWN_ICONS; ++place) {
+        codes.push_back(_icons[_order[place]].code);
+    }
+    return codes;
 }
 
 }  // namespace petalia

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/net/HttpClient.h"
 #include "engine/event/EventDispatcher.h"
 #include "game/util/SingleInstance.h"
 
@@ -15,8 +22,9 @@ class FormClip;
 class Main;
 
 /// The exit confirmation on the native layer, laid out for the window's real size and
-/// orientation. The back key opens it and closes it again; OK quits, cancel goes back to the
-/// game. Its owner places it at the window's centre.
+/// orientation, with the advertising rectangle and four icons of the maker's games picked at
+/// random. The back key opens it and closes it again; OK quits, cancel goes back to the game.
+/// Its owner places it at the window's centre.
 class PopExit : public engine::Sprite, public SingleInstance<PopExit> {
 public:
     using SingleInstance<PopExit>::getInstance;
@@ -30,7 +38,15 @@ public:
     PopExit();
     ~PopExit() override;
 
+    static constexpr int MOST_ICONS = 8;
+    static constexpr int SHOWN_ICONS = 4;
+    static constexpr int MOST_RETRIES = 5;
+    static constexpr float ICON_STEP = 106;
+
     void setMain(Main* main) { _main = main; }
+    /// The icon list of the version check: up to eight slots, their pictures loaded from the
+    /// portal (a failed load is tried again 3 s later, five times at most).
+    void loadIcon(const nlohmann::json& arr);
     /// Opens the popup, or closes it when it is open.
     void init();
     /// Quits the application at once.
@@ -41,17 +57,35 @@ public:
     [[nodiscard]] FormClip* okButton() const { return _ok; }
     [[nodiscard]] FormClip* cancelButton() const { return _cancel; }
 
+    /// One icon slot: its picture, its game's code and link, and its load attempts.
+    struct IconSlot {
+        engine::Image* image = nullptr;
+        std::string thumbnail;
+        std::string code;
+        std::string url;
+        int retry = 0;
+        engine::HttpRequestId loading = 0;
+    };
+    [[nodiscard]] const std::vector<IconSlot>& icons() const { return _icons; }
+    /// The codes of the icons shown now, left to right.
+    [[nodiscard]] std::vector<std::string> shownIcons() const;
+
 private:
     void open();
     void close();
+    void loadSlot(std::size_t index);
+    void layoutIcons();
 
     Main* _main = nullptr;
     engine::Image* _board = nullptr;
-    engine::TextField* _text = nullptr;
     FormClip* _ok = nullptr;
     FormClip* _cancel = nullptr;
     engine::EventDispatcher::ListenerId _okListener = 0;
     engine::EventDispatcher::ListenerId _cancelListener = 0;
+    std::vector<IconSlot> _icons;
+    std::vector<std::size_t> _order;  // slot indices in the order of the last shuffle
+    std::vector<engine::EventDispatcher::ListenerId> _iconListeners;
+    std::shared_ptr<char> _alive = std::make_shared<char>(0);
     bool _open = false;
     bool _portrait = false;
 };

@@ -298,4 +298,10 @@ int SdlApp::run(FrameLoop& loop, const AppOptions& options) {
     return exitCode;
 }
 
+void SdlApp::raiseWindow() {
+    if (_window == nullptr) return;
+    SDL_RestoreWindow(_window);
+    SDL_RaiseWindow(_window);
+}
+
 }  // namespace engine::sdl

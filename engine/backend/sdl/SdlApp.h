@@ -58,6 +58,8 @@ public:
     SdlApp& operator=(const SdlApp&) = delete;
 
     [[nodiscard]] SDL_Window* window() const { return _window; }
+    /// Brings the window to the front (a notification of the game was opened).
+    void raiseWindow();
     [[nodiscard]] SDL_Renderer* renderer() const { return _renderer; }
     [[nodiscard]] SdlPainter& painter() { return *_painter; }
     [[nodiscard]] SdlGraphicsDevice& graphics() { return *_graphics; }

@@ -1,0 +1,280 @@
+#include "game/desktop/DesktopAds.h"
+
+#include "engine/anim/Juggler.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlatformServices.h"
+#include "game/Main.h"
+#include "game/app/Runtime.h"
+#include "game/extensions/TnkANE.h"
+#include "game/net/ServerSettings.h"
+#include "game/util/Touches.h"
+
+namespace petalia {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double kFetchSeconds = 10.0;
+constexpr float kCloseSide = 56;
+
+engine::Color colourOf(const Json& ad) {
+    const std::string text = ad.is_object() ? ad.value("color", "#f6c1cc") : "#f6c1cc";
+    if (text.size() != 7 || text[0] != '#') return 0xF6C1CC;
+    try {
+        return static_cast<engine::Color>(std::stoul(text.substr(1), nullptr, 16));
+    } catch (const std::exception&) {
+        return 0xF6C1CC;
+    }
+}
+
+}  // namespace
+
+class DesktopAds::Network final : public engine::AdNetwork {
+public:
+    explicit Network(DesktopAds& ads) : _ads(ads) {}
+    void setBannerUnit(std::string_view) override {}
+    void setInterstitialUnit(std::string_view) override {}
+    void showBanner(engine::AdSize size, engine::AdPosition position, float offsetY, std::string_view) override {
+        _ads.showBanner(size == engine::AdSize::MediumRectangle, position, offsetY);
+    }
+    void hideBanner(std::string_view name) override { _ads.hideBanner(!name.empty()); }
+    void loadInterstitial() override {
+        _ads.load("admob", [this](bool ready, const std::string&) {
+            if (ready && listener.interstitialReceived) listener.interstitialReceived();
+            if (!ready && listener.interstitialFailed) listener.interstitialFailed();
+        });
+    }
+    bool isInterstitialReady() override { return _ads._admob.ready; }
+    void showInterstitial() override {
+        if (_ads._admob.ready) _ads.showInterstitial("admob");
+    }
+    void setListener(engine::AdNetworkListener l) override { listener = std::move(l); }
+
+    engine::AdNetworkListener listener;
+
+private:
+    DesktopAds& _ads;
+};
+
+class DesktopAds::Tnk final : public engine::ExtensionContext {
+public:
+    Tnk(const std::string& id, DesktopAds& ads) : engine::ExtensionContext(id), _ads(ads) {
+        // AdSync's offerwall is opened through the same stand-in; only TNK's raises events.
+        if (id == TnkANE::EXTENSION_ID) _ads._tnkContext = this;
+    }
+    ~Tnk() override {
+        if (_ads._tnkContext == this) _ads._tnkContext = nullptr;
+    }
+    engine::ExtensionValue call(std::string_view name, const std::vector<engine::ExtensionValue>& arguments) override {
+        const std::string argument = arguments.empty() ? std::string() : engine::extensionText(arguments[0]);
+        if (name == "tnk_incentiveAd") {
+            if (argument == TnkANE::TNK_PREPARE) prepare();
+            if (argument == TnkANE::TNK_HAS_AD) return std::string(_ads._tnk.ready ? "true" : "false");
+            if (argument == TnkANE::TNK_SHOW && _ads._tnk.ready) _ads.showInterstitial("tnk");
+            return std::string();
+        }
+        if (name == "tnk_setCustno") _custno = argument;
+        if (name == "tnk_showAdList") runtime().platform.openUrl(offerwallUrl("tnk", _custno));
+        if (name == "adsynclist") runtime().platform.openUrl(offerwallUrl("adsync", argument));
+        if (name == "is_wifi") return std::string("wifi");
+        return std::string();
+    }
+
+private:
+    void prepare() {
+        std::weak_ptr<char> alive = _ads._alive;
+        _ads.load("tnk", [this, alive](bool ready, const std::string& failure) {
+            if (alive.expired() || ready) return;
+            postStatus(failure == "timeout" ? "tnkFailTimeout" : "tnkFailNoAd", "0");
+        });
+    }
+
+    DesktopAds& _ads;
+    std::string _custno;
+};
+
+DesktopAds::DesktopAds() : _network(std::make_unique<Network>(*this)) {}
+
+DesktopAds::~DesktopAds() {
+    if (_layer != nullptr && hasRuntime()) runtime().loop.stage().nativeLayer().removeChild(_layer);
+}
+
+engine::AdNetwork& DesktopAds::network() { return *_network; }
+
+void DesktopAds::registerTnk(engine::ExtensionRegistry& registry) {
+    for (const char* id : {TnkANE::EXTENSION_ID, AdSyncANE::EXTENSION_ID}) {
+        registry.registerFactory(id, [this](const std::string& name) { return std::make_unique<Tnk>(name, *this); });
+    }
+}
+
+void DesktopAds::unregisterTnk(engine::ExtensionRegistry& registry) {
+    registry.unregisterFactory(TnkANE::EXTENSION_ID);
+    registry.unregisterFactory(AdSyncANE::EXTENSION_ID);
+}
+
+std::string DesktopAds::offerwallUrl(const std::string& network, const std::string& custno) {
+    return runAddresses().data + "/offerwall/index.php?network=" + network + "&ucode=" + engine::percentEncode(custno) +
+           "&LANG=" + Main::LANG;
+}
+
+void DesktopAds::fetch(std::function<void(const Json&)> then) {
+    const std::weak_ptr<char> alive = _alive;
+    runtime().http.get(runAddresses().portal + ADS_PATH, kFetchSeconds,
+                       [this, alive, then = std::move(then)](const engine::HttpResponse& response) {
+                           if (alive.expired()) return;
+                           Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
+                           if (!answer.is_object() || !answer.contains("ads") || !answer["ads"].is_array()) {
+                               then(Json());
+                               return;
+                           }
+                           _ads = answer;
+                           then(answer);
+                       });
+}
+
+Json DesktopAds::pick(const Json& ads, const std::string& network, const std::string& kind) {
+    if (!ads.is_object() || !ads.contains("ads")) return Json();
+    for (const Json& ad : ads["ads"]) {
+        if (ad.is_object() && ad.value("network", "") == network && ad.value("kind", "") == kind) return ad;
+    }
+    return Json();
+}
+
+void DesktopAds::load(const std::string& network, std::function<void(bool, const std::string&)> done) {
+    const std::weak_ptr<char> alive = _alive;
+    fetch([this, alive, network, done = std::move(done)](const Json& ads) {
+        Loaded& loaded = network == "tnk" ? _tnk : _admob;
+        const std::string failure = ads.is_object() ? ads.value(network + "_failure", "none") : "no_ad";
+        loaded.ad = pick(ads, network, "interstitial");
+        if (failure == "timeout") {
+            runtime().juggler().delayedCall([done] { done(false, "timeout"); }, TIMEOUT_SECONDS, alive);
+            return;
+        }
+        loaded.ready = failure == "none" && !loaded.ad.is_null();
+        done(loaded.ready, loaded.ready ? "" : "no_ad");
+    });
+}
+
+std::string DesktopAds::textOf(const Json& ad) {
+    if (!ad.is_object()) return {};
+    const std::string english = ad.value("text_e", "");
+    return Main::isKorean() || english.empty() ? ad.value("text", "") : english;
+}
+
+engine::Sprite& DesktopAds::layer() {
+    engine::NativeLayer& native = runtime().loop.stage().nativeLayer();
+    if (_layer == nullptr) {
+        auto made = std::make_unique<engine::Sprite>();
+        made->setName("desktopAds");
+        _layer = native.addChild(std::move(made));
+    }
+    // Over every native view, as an SDK's own view is.
+    native.setChildIndex(_layer, native.numChildren() - 1);
+    return *_layer;
+}
+
+void DesktopAds::board(engine::Sprite& into, float width, float height, const Json& ad) {
+    into.addChild(std::make_unique<engine::Quad>(width, height, colourOf(ad)));
+    auto label = std::make_unique<engine::TextField>(width, height, textOf(ad), "Nanum", std::clamp(height / 3, 12.0f, 40.0f),
+                                                     0x5A3E36, true);
+    label->setHAlign(engine::HAlign::CENTER);
+    label->setVAlign(engine::VAlign::CENTER);
+    label->setTouchable(false);
+    into.addChild(std::move(label));
+    auto tag = std::make_unique<engine::TextField>(40, 18, "AD", "Nanum", 12, 0xFFFFFF, true);
+    tag->setTouchable(false);
+    into.addChild(std::move(tag));
+}
+
+void DesktopAds::showBanner(bool rectangle, engine::AdPosition position, float offsetY) {
+    engine::Stage& stage = runtime().loop.stage();
+    const float screenWidth = static_cast<float>(stage.fullScreenWidth());
+    const float screenHeight = static_cast<float>(stage.fullScreenHeight());
+    const char* kind = rectangle ? "rectangle" : "banner";
+    const Json ad = pick(_ads, "admob", kind);
+    const bool failing = _ads.is_object() && _ads.value("admob_failure", "none") != "none";
+    hideBanner(rectangle);
+    if (ad.is_null() || failing) {
+        // No advertisement: nothing is drawn, and the next showing asks the server again.
+        fetch([](const Json&) {});
+        return;
+    }
+    auto made = std::make_unique<engine::Sprite>();
+    made->setName(rectangle ? "standInRectangle" : "standInBanner");
+    float width = screenWidth;
+    float height = BANNER_HEIGHT * stage.scaleFactorY();
+    float scale = 1;
+    if (rectangle) {
+        scale = screenHeight / 480.0f;
+        width = 300;
+        height = 250;
+    }
+    board(*made, width, height, ad);
+    made->setScale(scale);
+    const float x = (screenWidth - width * scale) / 2;
+    float y = position == engine::AdPosition::TopCenter      ? 0
+              : position == engine::AdPosition::BottomCenter ? screenHeight - height * scale
+                                                             : (screenHeight - height * scale) / 2;
+    y += offsetY * scale;
+    made->setPosition(x, y);
+    (rectangle ? _rectangle : _banner) = layer().addChild(std::move(made));
+}
+
+void DesktopAds::hideBanner(bool rectangle) {
+    engine::Sprite*& shown = rectangle ? _rectangle : _banner;
+    if (shown != nullptr && _layer != nullptr) _layer->removeChild(shown);
+    shown = nullptr;
+}
+
+bool DesktopAds::bannerShown() const { return _banner != nullptr; }
+bool DesktopAds::rectangleShown() const { return _rectangle != nullptr; }
+
+void DesktopAds::showInterstitial(const std::string& network) {
+    Loaded& loaded = network == "tnk" ? _tnk : _admob;
+    loaded.ready = false;
+    closeInterstitial();
+    engine::Stage& stage = runtime().loop.stage();
+    const float width = static_cast<float>(stage.fullScreenWidth());
+    const float height = static_cast<float>(stage.fullScreenHeight());
+    auto made = std::make_unique<engine::Sprite>();
+    made->setName(network == "tnk" ? "standInTnkAd" : "standInInterstitial");
+    board(*made, width, height, loaded.ad);
+    const float side = kCloseSide * stage.scaleFactorY();
+    auto close = std::make_unique<engine::Sprite>();
+    close->setName("interstitialClose");
+    close->addChild(std::make_unique<engine::Quad>(side, side, 0x5A3E36));
+    auto cross = std::make_unique<engine::TextField>(side, side, "X", "Nanum", side / 2, 0xFFFFFF, true);
+    cross->setHAlign(engine::HAlign::CENTER);
+    cross->setVAlign(engine::VAlign::CENTER);
+    cross->setTouchable(false);
+    close->addChild(std::move(cross));
+    close->setPosition(width - side - side / 4, side / 4);
+    engine::Sprite* button = made->addChild(std::move(close));
+    _interstitial = layer().addChild(std::move(made));
+    _interstitialOf = network;
+    onTouchEnded(button, [this] { closeInterstitial(); });
+}
+
+void DesktopAds::closeInterstitial() {
+    if (_interstitial == nullptr) return;
+    const std::string network = _interstitialOf;
+    engine::Sprite* closing = _interstitial;
+    _interstitial = nullptr;
+    _interstitialOf.clear();
+    // Removed after the touch that closed it has been dispatched.
+    const std::weak_ptr<char> alive = _alive;
+    runtime().juggler().delayedCall([this, closing] { _layer->removeChild(closing); }, 0, alive);
+    if (network == "tnk") {
+        if (_tnkContext != nullptr) _tnkContext->postStatus(std::string(TNKANEEvent::TNK_FULL_ONCLOSE), "0");
+    } else if (network == "admob" && _network->listener.interstitialDismissed) {
+        _network->listener.interstitialDismissed();
+    }
+}
+
+}  // namespace petalia

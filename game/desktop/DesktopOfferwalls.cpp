@@ -1,0 +1,22 @@
+#include "game/desktop/DesktopOfferwalls.h"
+
+#include <memory>
+
+#include "engine/platform/PlatformServices.h"
+#include "game/app/Runtime.h"
+#include "game/desktop/DesktopAds.h"
+
+namespace petalia {
+
+OfferwallSdks desktopOfferwalls() {
+    auto adpopcornUser = std::make_shared<std::string>();
+    OfferwallSdks sdks;
+    sdks.adpopcornSetUserId = [adpopcornUser](const std::string& id) { *adpopcornUser = id; };
+    sdks.adpopcornOpen = [adpopcornUser] {
+        runtime().platform.openUrl(DesktopAds::offerwallUrl("adpopcorn", *adpopcornUser));
+    };
+    sdks.nasOpen = [](const std::string& id) { runtime().platform.openUrl(DesktopAds::offerwallUrl("nas", id)); };
+    return sdks;
+}
+
+}  // namespace petalia

@@ -1,0 +1,112 @@
+#include "game/desktop/DesktopPush.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Notifier.h"
+#include "engine/platform/Storage.h"
+#include "game/app/Runtime.h"
+#include "game/net/ServerSettings.h"
+
+namespace petalia {
+
+namespace {
+using Json = nlohmann::json;
+constexpr double kRequestSeconds = 30.0;
+constexpr std::size_t kMostIdBytes = 64;
+
+bool plainId(const std::string& id) {
+    return !id.empty() && id.size() <= kMostIdBytes && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+}  // namespace
+
+DesktopPush::DesktopPush(engine::Notifier* notifier, std::function<void()> bringToFront)
+    : _notifier(notifier), _bringToFront(std::move(bringToFront)) {}
+
+DesktopPush::~DesktopPush() { stopPolling(); }
+
+std::string DesktopPush::registerSender(std::string_view /*senderId*/) {
+    const engine::RecordRead kept = runtime().storage.readRecord(ID_FILE);
+    if (kept.status == engine::RecordStatus::Ok && plainId(kept.text)) {
+        _id = kept.text;
+        startPolling(_pollSeconds);
+        return "registrationID:" + _id;
+    }
+    requestId();
+    return "pending";
+}
+
+void DesktopPush::requestId() {
+    if (_asking) return;
+    _asking = true;
+    const std::weak_ptr<char> alive = _alive;
+    runtime().http.postForm(runAddresses().data + REGISTER_PATH, {}, kRequestSeconds,
+                            [this, alive](const engine::HttpResponse& response) {
+                                if (alive.expired()) return;
+                                _asking = false;
+                                const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
+                                const std::string id = answer.is_object() ? answer.value("registration_id", "") : "";
+                                if (!plainId(id)) {
+                                    engine::debugLog("push: the server gave no registration id");
+                                    return;
+                                }
+                                _id = id;
+                                if (!runtime().storage.writeRecord(ID_FILE, _id)) engine::debugLog("파일저장오류!!");
+                                startPolling(answer.value("poll_seconds", 60));
+                                if (_listener.registered) _listener.registered(_id);
+                            });
+}
+
+void DesktopPush::unregister() {
+    stopPolling();
+    const std::weak_ptr<char> alive = _alive;
+    // The service confirms later, as a phone's does.
+    runtime().juggler().delayedCall(
+        [this] {
+            if (_listener.unregistered) _listener.unregistered(_id);
+        },
+        0, alive);
+}
+
+void DesktopPush::startPolling(int seconds) {
+    _pollSeconds = std::clamp(seconds, 1, 3600);
+    stopPolling();
+    _polling = runtime().juggler().repeatCall([this] { poll(); }, _pollSeconds, 0, _alive);
+}
+
+void DesktopPush::stopPolling() {
+    if (_polling != 0 && hasRuntime()) runtime().juggler().removeByID(_polling);
+    _polling = 0;
+}
+
+void DesktopPush::poll() {
+    const std::weak_ptr<char> alive = _alive;
+    const std::string url = runAddresses().data + POLL_PATH + "?regId=" + engine::percentEncode(_id) +
+                            "&after=" + std::to_string(_lastSeq);
+    runtime().http.get(url, kRequestSeconds, [this, alive](const engine::HttpResponse& response) {
+        if (alive.expired() || _polling == 0) return;
+        if (response.error == engine::HttpError::None && response.status == 404) {
+            // The server forgot this id: register again.
+            stopPolling();
+            (void)runtime().storage.writeRecord(ID_FILE, "");
+            requestId();
+            return;
+        }
+        const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
+        if (!answer.is_object() || !answer.contains("notices") || !answer["notices"].is_array()) return;
+        for (const Json& notice : answer["notices"]) {
+            if (!notice.is_object() || !notice.contains("seq") || !notice["seq"].is_number_integer()) continue;
+            _lastSeq = std::max(_lastSeq, notice["seq"].get<std::int64_t>());
+            const std::string title = notice.value("title", "");
+            const std::string text = notice.value("text", "");
+            ++_shown;
+            if (_notifier != nullptr) _notifier->notify(title, text, _bringToFront);
+            if (_listener.message) _listener.message(Json{{"title", title}, {"text", text}}.dump());
+        }
+    });
+}
+
+}  // namespace petalia

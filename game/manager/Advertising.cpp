@@ -1,0 +1,136 @@
+#include "game/manager/Advertising.h"
+
+#include "game/Game.h"
+#include "game/Main.h"
+#include "game/manager/AdMgr.h"
+#include "game/manager/GCMMgr.h"
+#include "game/manager/HouseAdMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/ui/AdKestoImage.h"
+#include "game/ui/PopCharge.h"
+#include "game/ui/PopExit.h"
+
+namespace petalia {
+
+namespace {
+using Json = nlohmann::json;
+
+int integerOf(const Json& result, const char* name, int fallback) {
+    const auto it = result.find(name);
+    if (it == result.end()) return fallback;
+    if (it->is_number()) return static_cast<int>(it->get<double>());
+    if (it->is_string()) {
+        try {
+            return std::stoi(it->get<std::string>());
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    }
+    return fallback;
+}
+
+double numberOf(const Json& result, const char* name) {
+    const auto it = result.find(name);
+    if (it != result.end() && it->is_number()) return it->get<double>();
+    if (it != result.end() && it->is_string()) {
+        try {
+            return std::stod(it->get<std::string>());
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
+class Advertising::Host final : public AdHost {
+public:
+    explicit Host(Main& main) : _main(main) {}
+    void setVisibleGame(bool visible) override { _main.setVisibleGame(visible); }
+    void toggleExit() override {
+        if (_main.exitPopup() != nullptr) _main.exitPopup()->init();
+    }
+    void loadExitIcons(const Json& list) override {
+        if (_main.exitPopup() != nullptr) _main.exitPopup()->loadIcon(list);
+    }
+    void reportAdKesto(const std::string& flag, const std::string& package, int type, int code) override {
+        if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().connAdKesto(flag, package, type, code);
+    }
+    void refreshRuby() override {
+        if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().startConn("rubyinfo");
+    }
+    engine::DisplayObjectContainer* popupLayer() override { return _main.game(); }
+
+private:
+    Main& _main;
+};
+
+Advertising::Advertising(Main& main, const DeviceServices& services)
+    : _host(std::make_unique<Host>(main)),
+      _adMgr(std::make_unique<AdMgr>()),
+      _offerwallMgr(std::make_unique<OfferwallMgr>(services.offerwalls)),
+      _gcmMgr(std::make_unique<GCMMgr>()),
+      _services(services) {
+    _adMgr->setHost(_host.get());
+    _adMgr->setNetwork(services.ads);
+}
+
+Advertising::~Advertising() = default;
+
+void Advertising::start() {
+    if (!Main::adFlag) return;
+    _adMgr->preLoad();
+    _offerwallMgr->init(Main::debug);
+    if (!Main::debug) _gcmMgr->init(_services.push);
+}
+
+void configureAdvertising(const Json& result) {
+    if (!result.is_object()) return;
+    if (HouseAdMgr::hasInstance()) {
+        const auto path = result.find("housead_path");
+        HouseAdMgr::getInstance().init(result.value("housead_list", Json::array()),
+                                       path != result.end() && path->is_string() ? path->get<std::string>() : "",
+                                       integerOf(result, "housead_time", 10), numberOf(result, "housealert_prob"));
+    }
+    if (AdMgr::hasInstance()) AdMgr::getInstance().init(result);
+}
+
+Json dumpAdvertising(const Main& main) {
+    Json ads;
+    const Game* game = main.game();
+    if (AdMgr::hasInstance()) {
+        const AdMgr& ad = AdMgr::getInstance();
+        ads["banner"] = {{"allowed", ad.isBanner()}, {"shown", ad.bannerShown()}, {"position", ad.bannerPos()}};
+        ads["fullScreen"] = ad.fullScreenShowing().empty() ? Json(nullptr) : Json(ad.fullScreenShowing());
+        const AdKestoImage* popup = ad.openPopup();
+        ads["crossPromotion"] = {{"rewardType", ad.installRewardType()},
+                                 {"package", ad.selectedPackage()},
+                                 {"open", popup != nullptr},
+                                 {"picture", popup != nullptr && popup->hasPicture()}};
+    } else {
+        ads["banner"] = nullptr;
+        ads["fullScreen"] = nullptr;
+        ads["crossPromotion"] = nullptr;
+    }
+    ads["adMask"] = game != nullptr && game->adMaskShown();
+    const HouseAdMgr* house = HouseAdMgr::hasInstance() ? &HouseAdMgr::getInstance() : nullptr;
+    const HouseAdEntry* shown = house != nullptr ? house->shown() : nullptr;
+    ads["houseAd"] = shown != nullptr ? Json{{"code", shown->code}, {"index", house->index()}} : Json(nullptr);
+    const PopCharge* charge = game != nullptr ? game->chargePopup() : nullptr;
+    if (charge != nullptr && charge->isOpen()) {
+        Json rows = Json::array();
+        if (charge->tab() == "gold") {
+            for (const auto& rate : PopCharge::RATES) rows.push_back({{"ruby", rate.rubies}, {"gold", rate.gold}});
+        }
+        ads["charge"] = {{"tab", charge->tab()}, {"selectedRow", charge->selectedRow()}, {"rows", rows}};
+    } else {
+        ads["charge"] = nullptr;
+    }
+    ads["push"] = GCMMgr::hasInstance()
+                      ? Json{{"active", GCMMgr::getInstance().getActive()},
+                             {"registered", !GCMMgr::getInstance().deviceId().empty()}}
+                      : Json(nullptr);
+    return ads;
+}
+
+}  // namespace petalia

@@ -1,0 +1,71 @@
+// Advertising as a player meets it: a day's result followed by a full-screen advertisement of
+// the network the operator's shares choose, falling back to the other one when it fails, on
+// the game's own server with the operator's settings.
+
+#include <gtest/gtest.h>
+
+#include "Petalia.h"
+
+namespace {
+
+using petalia::e2e::Script;
+using Json = nlohmann::json;
+
+/// The operator settings of the game's own server, in the data folder.
+void writeServerSettings(const std::filesystem::path& dataDir, const Json& settings) {
+    std::filesystem::create_directories(dataDir / "server");
+    std::ofstream(dataDir / "server" / "settings.json") << settings.dump();
+}
+
+Json standInAds(const char* admobFailure, const char* tnkFailure) {
+    return {{"admob_failure", admobFailure},
+            {"tnk_failure", tnkFailure},
+            {"ads", Json::array({{{"network", "admob"}, {"kind", "banner"}, {"text", "배너"}, {"text_e", "Banner"}},
+                                 {{"network", "admob"}, {"kind", "interstitial"}, {"text", "전면"}, {"text_e", "Full"}},
+                                 {{"network", "tnk"}, {"kind", "interstitial"}, {"text", "TNK"}, {"text_e", "TNK"}}})}};
+}
+
+struct FullScreenCase {
+    const char* name;
+    double admobScore;
+    double tnkScore;
+    const char* admobFailure;
+    const char* tnkFailure;
+    const char* shown;  // the network whose advertisement the player closes
+};
+
+class FullScreenAfterResult : public ::testing::TestWithParam<FullScreenCase> {};
+
+TEST_P(FullScreenAfterResult, ShowsTheChosenNetworkAndGoesOnWhenClosed) {
+    const FullScreenCase& c = GetParam();
+    const auto folder = petalia::e2e::scratch(std::string("fullscreen-") + c.name);
+    Script run;
+    run.folder = folder;
+    run.dataDir = folder / "data";
+    run.frames = 20000;
+    writeServerSettings(run.dataDir, {{"ads", {{"full_banner_prob", 1}, {"admob_full_score", c.admobScore},
+                                               {"tnk_full_score", c.tnkScore}}},
+                                      {"stand_in_ads", standInAds(c.admobFailure, c.tnkFailure)},
+                                      {"rewards", {{"min_day_seconds", 0}}}});
+    run.extra = {"--window", "160x96", "--locale", "en-US", "--autoplay", "2"};
+    const petalia::e2e::Run played = petalia::e2e::play(run);
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    const std::string out = petalia::e2e::readText(folder / "stdout.txt");
+    const auto day1 = out.find("day 1:");
+    const auto closed = out.find(std::string("advertisement closed: ") + c.shown + "\n");
+    const auto day2 = out.find("day 2:");
+    ASSERT_NE(closed, std::string::npos) << out;
+    EXPECT_LT(day1, closed) << "after the first day's result";
+    EXPECT_LT(closed, day2) << "and the second day is played after it: " << out;
+    EXPECT_EQ(out.find("advertisement closed: ", closed + 1), std::string::npos) << "one per result: " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, FullScreenAfterResult,
+    ::testing::Values(FullScreenCase{"admob", 1, 0, "none", "none", "admob"},
+                      // TNK has the whole share, but has no advertisement: AdMob's shows instead.
+                      FullScreenCase{"tnk_fails_to_admob", 0, 1, "none", "no_ad", "admob"},
+                      FullScreenCase{"admob_fails_to_tnk", 1, 1, "no_ad", "none", "tnk"}),
+    [](const ::testing::TestParamInfo<FullScreenCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
