@@ -207,8 +207,10 @@ void Game::visibleAdMask(bool visible) {
 }
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {
-    // The rankings wait, hidden, with the banner still on, for the visit's end.
+    // The rankings wait, hidden, for the visit's end. The banner and its mask go meanwhile:
+    // they would cover the bar's back button, the one way out of the visit.
     if (_popRank != nullptr) _popRank->hideForVisit();
+    visibleAdMask(false);
     _inGame->disposeTemporarily();
     _inGame->initialize(true, level, item, flower, nick);
 }

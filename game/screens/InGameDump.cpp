@@ -2,6 +2,7 @@
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
+#include "game/objects/hud/Alert.h"
 #include "game/objects/Phone.h"
 #include "game/objects/PlantObj.h"
 #include "game/objects/PopOrder.h"
@@ -154,7 +155,11 @@ nlohmann::json InGame::dumpDay() const {
     day.update(dumpCustomers());
     day["workers"] = dumpWorkers();
     day["tutorial"] = dumpTutorial();
-    day["visit"] = _friFlag ? nlohmann::json{{"nick", _friNick}, {"level", _friLevel}} : nlohmann::json(nullptr);
+    day["visit"] = nullptr;
+    if (_friFlag) {
+        const bool welcome = _alert != nullptr && _alert->visible();
+        day["visit"] = {{"nick", _friNick}, {"level", _friLevel}, {"welcome", welcome ? nlohmann::json(_alert->message()) : nlohmann::json(nullptr)}};
+    }
     day.update(dumpShop());
     return day;
 }

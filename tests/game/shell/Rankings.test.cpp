@@ -150,7 +150,8 @@ TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) 
     EXPECT_EQ(ItemMgr::getInstance().getSaveData(), kFriendItems);
     EXPECT_EQ(PlantMgr::getInstance().getSaveData(), kFriendPlants);
     EXPECT_EQ(screen.interLow()->currentMode(), "friend");
-    EXPECT_EQ(screen.dumpDay()["visit"], (Json{{"nick", "Jun"}, {"level", 9}}));
+    EXPECT_EQ(screen.dumpDay()["visit"]["nick"], "Jun");
+    EXPECT_EQ(screen.dumpDay()["visit"]["level"], 9);
     EXPECT_TRUE(screen.buyObjs().empty() || std::none_of(screen.buyObjs().begin(), screen.buyObjs().end(),
                                                           [](const BuyObj* marker) { return marker->visible(); }));
 
