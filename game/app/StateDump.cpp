@@ -4,17 +4,21 @@
 #include "engine/display/Stage.h"
 #include "game/Game.h"
 #include "game/Main.h"
+#include "game/app/HudDump.h"
 #include "game/app/ShellDump.h"
 #include "game/manager/Advertising.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/app/DayDump.h"
+#include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopPause.h"
 #include "game/ui/PopRank.h"
 #include "game/ui/PopTerms.h"
 
@@ -42,7 +46,7 @@ void collect(engine::DisplayObject& object, const engine::DisplayObject* space, 
     }
 }
 
-nlohmann::json purseOf(const InGame& game) {
+nlohmann::json purseOf(const ShopDay& game) {
     return {{"level", game.getLevel()},     {"exp", game.getExp()},         {"gold", game.getGold()},
             {"ruby", game.getRuby()},       {"best", game.getBest()},       {"volume1", game.getVolume1()},
             {"volume2", game.getVolume2()}, {"volume3", game.getVolume3()}, {"dayGold", game.getDayGold()},
@@ -96,8 +100,11 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     if (game != nullptr) {
         const Intro& intro = *game->intro();
         state["title"] = titleState(intro);
-        state["purse"] = purseOf(*game->inGame());
-        state["day"] = game->inGame()->dumpDay();
+        state["purse"] = purseOf(game->inGame()->day());
+        state["day"] = dumpDay(*game->inGame());
+        if (const InterLow* bar = game->inGame()->interLow(); bar != nullptr) state["day"]["hud"].update(barDetails(*bar));
+        const PopPause* pause = game->inGame()->popPause();
+        state["day"]["pauseTips"] = pause != nullptr ? pauseTips(*pause) : nlohmann::json(nullptr);
     } else {
         state["title"] = nullptr;
         state["purse"] = nullptr;

@@ -150,6 +150,16 @@ void InterLow::growWhilePressed(engine::Button* button) {
     });
 }
 
+std::vector<std::pair<const char*, const NumObj*>> InterLow::numbers() const {
+    return {{"level", _levelNum}, {"ruby", _rubyNum}, {"gold", _goldNum}, {"min", _minNum}, {"sec", _secNum}};
+}
+
+std::vector<std::pair<const char*, const engine::MovieClip*>> InterLow::icons() const {
+    return {{"iconRuby", _rubyIcon},   {"iconGold", _goldIcon},     {"iconClock", _clockIcon},
+            {"rankIcon", _rankIcon},   {"inviteIcon", _inviteIcon}, {"freeIcon", _freeIcon},
+            {"bbsIcon", _bbsIcon},     {"plantBtn", _plantIcon}};
+}
+
 engine::MovieClip* InterLow::addIcon(engine::DisplayObjectContainer& parent, const std::string& name,
                                      const std::string& frames, std::function<void()> action) {
     engine::MovieClip* icon = parent.addChild(stillClip(frames));

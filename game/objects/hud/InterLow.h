@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
 
@@ -88,6 +90,13 @@ public:
     [[nodiscard]] const NumObj& goldNum() const { return *_goldNum; }
     [[nodiscard]] const NumObj& minNum() const { return *_minNum; }
     [[nodiscard]] const NumObj& secNum() const { return *_secNum; }
+    [[nodiscard]] const BigBar& expBar() const { return *_expBar; }
+    [[nodiscard]] const BigBar& popBar() const { return *_popBar; }
+    /// The bar's number displays by what they count: level, ruby, gold, min, sec.
+    [[nodiscard]] std::vector<std::pair<const char*, const NumObj*>> numbers() const;
+    /// The icon clips by their frames' names: iconRuby, iconGold, iconClock, then the board's
+    /// rankIcon, inviteIcon, freeIcon, bbsIcon and plantBtn.
+    [[nodiscard]] std::vector<std::pair<const char*, const engine::MovieClip*>> icons() const;
     [[nodiscard]] const engine::Sprite& iconBoard() const { return *_board; }
     [[nodiscard]] const MgrObj& viewSelector() const { return *_mgrObj; }
     /// Whether the pause button shows (for the state dump).

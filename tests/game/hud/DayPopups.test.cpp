@@ -13,6 +13,7 @@
 #include "game/manager/ExpMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/SoundMgr.h"
+#include "game/app/HudDump.h"
 #include "game/objects/hud/NumObj.h"
 #include "game/shell/ShellWorld.h"
 #include "game/ui/PopPause.h"
@@ -230,7 +231,9 @@ TEST(PopPause, ShowsThreeConsecutiveTipsFromEveryStart) {
 
 TEST(PopPause, HomeLeavesThePopupToTheScreenAndBackGoesOn) {
     PauseWorld w("pause-buttons");
+    EXPECT_EQ(pauseTips(*w.popup), nullptr) << "the dump shows no tips while the popup is closed";
     w.popup->init();
+    EXPECT_EQ(pauseTips(*w.popup), w.popup->tipText());
     w.world.app.tap(688 + 26, 334 + 26);
     w.world.app.step();
     EXPECT_EQ(w.calls, std::vector<std::string>{"homeGame"});
@@ -239,6 +242,7 @@ TEST(PopPause, HomeLeavesThePopupToTheScreenAndBackGoesOn) {
     w.world.app.step();
     EXPECT_EQ(w.calls.back(), "continueGame");
     EXPECT_FALSE(w.popup->visible());
+    EXPECT_EQ(pauseTips(*w.popup), nullptr);
 
     w.popup->setVisible(true);  // closed: the buttons no longer react even if seen
     w.world.app.tap(688 + 26, 334 + 26);

@@ -12,6 +12,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/MovieClip.h"
 #include "game/Main.h"
+#include "game/app/HudDump.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/objects/hud/NumObj.h"
 #include "game/shell/ShellWorld.h"
@@ -283,6 +284,32 @@ TEST(InterLow, BoardSlidesInAndOut) {
     EXPECT_FALSE(w.bar->iconBoard().visible());
     w.bar->mode("game");
     EXPECT_FALSE(w.bar->iconBoard().visible());
+}
+
+// The state dump's view of the bar: the bars' fill, the numbers shown and the icons' frames, the
+// board's only while it shows.
+TEST(InterLow, TheDumpDescribesTheBarAsShown) {
+    BarWorld w("interlow-dump");
+    w.bar->getExpBar().setBar(0.25);
+    w.bar->getPopBar().setBar(1.7);
+    w.bar->mode("shop");
+    w.bar->init();
+    w.world.app.step(kHalfSecond + 1);
+    const nlohmann::json shop = barDetails(*w.bar);
+    EXPECT_DOUBLE_EQ(shop["expBar"].get<double>(), 0.25);
+    EXPECT_DOUBLE_EQ(shop["popBar"].get<double>(), 1.0);
+    EXPECT_EQ(shop["numbers"], (nlohmann::json{{"level", true}, {"ruby", true}, {"gold", true}, {"min", false}, {"sec", false}}));
+    EXPECT_EQ(shop["icons"], (nlohmann::json{{"iconRuby", 0}, {"iconGold", 0}, {"iconClock", nullptr}, {"rankIcon", 1},
+                                             {"inviteIcon", 3}, {"freeIcon", 1}, {"bbsIcon", 3}, {"plantBtn", 1}}));
+
+    w.bar->hideIconBoard();
+    w.world.app.step(kHalfSecond + 1);
+    w.bar->mode("game");
+    const nlohmann::json day = barDetails(*w.bar);
+    EXPECT_EQ(day["numbers"], (nlohmann::json{{"level", true}, {"ruby", false}, {"gold", true}, {"min", true}, {"sec", true}}));
+    EXPECT_EQ(day["icons"], (nlohmann::json{{"iconRuby", nullptr}, {"iconGold", 1}, {"iconClock", 0}, {"rankIcon", nullptr},
+                                            {"inviteIcon", nullptr}, {"freeIcon", nullptr}, {"bbsIcon", nullptr},
+                                            {"plantBtn", nullptr}}));
 }
 
 TEST(InterLow, ChangingTheViewTellsTheOwnerOnlyOfANewOne) {

@@ -2,6 +2,8 @@
 
 
 #include "game/Game.h"
+#include "game/app/DayDump.h"
+#include "game/day/ShopDay.h"
 #include "game/events/NavigationEvent.h"
 #include "game/manager/ItemMgr.h"
 #include "game/net/ConnectMgr.h"
@@ -63,7 +65,7 @@ protected:
         ConnectMgr::getInstance().setServices(services);
         ItemMgr::getInstance().setData(ItemMgr::START_ITEMS);
         PlantMgr::getInstance().setData(PlantMgr::STARTER_PLANTS);
-        game->inGame()->setLevel(3);
+        game->inGame()->day().setLevel(3);
         petalia::NavigationEvent event({"introToGame"});
         game->intro()->dispatchEvent(event);
         world.app.step(3);
@@ -117,12 +119,12 @@ TEST_F(Rankings, ACachedListIsShownAgainUnlessTheLastDayBeatsIt) {
     game->rankPopup()->restoreOwnShop();
     game->hidePopup("rank");
     // The last day earned nothing: the cache is shown without asking.
-    game->inGame()->setDayGoldBack(0);
+    game->inGame()->day().setDayGoldBack(0);
     openRankings();
     EXPECT_EQ(rankRequests, 1);
     game->hidePopup("rank");
     // Not listed, and the last day beat the last listed score: asked again.
-    game->inGame()->setDayGoldBack(701);
+    game->inGame()->day().setDayGoldBack(701);
     openRankings();
     EXPECT_EQ(rankRequests, 2);
 }
@@ -132,7 +134,7 @@ TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) 
     const std::string ownPlants = PlantMgr::getInstance().getSaveData();
     openRankings();
     InGame& screen = *game->inGame();
-    ASSERT_EQ(screen.gameState(), InGame::GAME_SHOP);
+    ASSERT_EQ(screen.day().gameState(), ShopDay::GAME_SHOP);
 
     // A drag that ends on a row visits nobody; a tap does.
     const engine::Point from = game->rankPopup()->row(1).localToGlobal({150, 35});
@@ -146,12 +148,12 @@ TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) 
     tapRow(1);
     ASSERT_TRUE(screen.friFlag());
     EXPECT_FALSE(game->rankPopup()->visible());
-    EXPECT_EQ(screen.gameState(), InGame::GAME_READY);
+    EXPECT_EQ(screen.day().gameState(), ShopDay::GAME_READY);
     EXPECT_EQ(ItemMgr::getInstance().getSaveData(), kFriendItems);
     EXPECT_EQ(PlantMgr::getInstance().getSaveData(), kFriendPlants);
     EXPECT_EQ(screen.interLow()->currentMode(), "friend");
-    EXPECT_EQ(screen.dumpDay()["visit"]["nick"], "Jun");
-    EXPECT_EQ(screen.dumpDay()["visit"]["level"], 9);
+    EXPECT_EQ(dumpDay(screen)["visit"]["nick"], "Jun");
+    EXPECT_EQ(dumpDay(screen)["visit"]["level"], 9);
     EXPECT_TRUE(screen.buyObjs().empty() || std::none_of(screen.buyObjs().begin(), screen.buyObjs().end(),
                                                           [](const BuyObj* marker) { return marker->visible(); }));
 
@@ -166,7 +168,7 @@ TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) 
     world.app.tap(back.x, back.y);
     world.app.step(2);
     EXPECT_FALSE(game->rankPopup()->isOpen());
-    EXPECT_EQ(screen.gameState(), InGame::GAME_SHOP);
+    EXPECT_EQ(screen.day().gameState(), ShopDay::GAME_SHOP);
     EXPECT_EQ(ItemMgr::getInstance().getSaveData(), ownItems);
     EXPECT_EQ(PlantMgr::getInstance().getSaveData(), ownPlants);
 }
