@@ -1,6 +1,10 @@
 #include "game/util/ImageLoader.h"
 
+#include <utility>
+
 #include "engine/display/Image.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/PixelImage.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GraphicsDevice.h"
@@ -8,33 +12,49 @@
 #include "game/app/Runtime.h"
 
 namespace petalia {
-
 namespace {
 constexpr double kTimeoutSeconds = 10;
+// Profile and promotion pictures are small; anything far larger is not one of them.
+constexpr std::size_t kMostBytes = 2U * 1024U * 1024U;
+constexpr int kMostSide = 2048;
+}  // namespace
+
+void loadImage(const std::string& url, std::function<void(std::optional<engine::PixelImage>)> done,
+               std::weak_ptr<const void> owner) {
+    if (!hasRuntime()) {
+        if (done) done(std::nullopt);
+        return;
+    }
+    runtime().http.get(url, kTimeoutSeconds,
+                       [done = std::move(done), owner = std::move(owner)](const engine::HttpResponse& response) {
+                           if (owner.expired() || !done) return;
+                           if (!response.ok() || response.body.empty() || response.body.size() > kMostBytes ||
+                               !hasRuntime()) {
+                               done(std::nullopt);
+                               return;
+                           }
+                           auto picture = runtime().platform.imageCodec().decode(response.body);
+                           if (picture && (picture->width > kMostSide || picture->height > kMostSide)) picture.reset();
+                           done(std::move(picture));
+                       });
 }
 
 ImageLoader::ImageLoader(const std::string& url, engine::Image& thumb) : _thumb(thumb), _name(url) {
-    const std::weak_ptr<char> alive = _alive;
-    _request = runtime().http.get(url, kTimeoutSeconds, [this, alive](const engine::HttpResponse& response) {
-        if (alive.expired()) return;
-        _request = 0;
-        onArrived(response);
-    });
+    loadImage(
+        url,
+        [this](std::optional<engine::PixelImage> picture) {
+            if (!picture || picture->empty()) {
+                _state = State::FAILED;
+                engine::debugLog("이미지 로딩 오류.. " + _name);
+                return;
+            }
+            show(*picture);
+        },
+        _alive);
 }
 
-ImageLoader::~ImageLoader() {
-    if (_request != 0 && hasRuntime()) runtime().http.cancel(_request);
-}
-
-void ImageLoader::onArrived(const engine::HttpResponse& response) {
-    Runtime& rt = runtime();
-    auto picture = response.ok() ? rt.platform.imageCodec().decode(response.body) : std::nullopt;
-    if (!picture || picture->empty()) {
-        _state = State::FAILED;
-        engine::debugLog("이미지 로딩 오류.. " + _name);
-        return;
-    }
-    auto source = rt.graphics.createTexture(picture->width, picture->height, picture->rgba, "picture:" + _name);
+void ImageLoader::show(const engine::PixelImage& picture) {
+    auto source = runtime().graphics.createTexture(picture.width, picture.height, picture.rgba, "picture:" + _name);
     if (source == nullptr) {
         _state = State::FAILED;
         return;
