@@ -48,6 +48,9 @@ public:
         return true;
     }
 
+    /// Whether a flag without a value was given.
+    [[nodiscard]] bool has(std::string_view flag) const { return _line.options->has(flag); }
+
     /// Sets `target` from a flag taking any text (a path), when given.
     bool text(std::string_view flag, std::string& target) const {
         if (const auto value = _line.options->value(flag)) target = *value;

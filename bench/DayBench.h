@@ -124,8 +124,8 @@ bool openTheDay(petalia::InGame& game, Frame&& frame, int most = 600) {
     game.updateGame();
     game.startShop();
     game.endShop();
-    for (int i = 0; i < most && game.gameState() != petalia::InGame::GAME_PLAY; ++i) frame();
-    return game.gameState() == petalia::InGame::GAME_PLAY;
+    for (int i = 0; i < most && game.day().gameState() != petalia::ShopDay::GAME_PLAY; ++i) frame();
+    return game.day().gameState() == petalia::ShopDay::GAME_PLAY;
 }
 
 /// Keeps the shopkeeper busy without looking at the floor: whenever fewer than two errands
@@ -133,7 +133,7 @@ bool openTheDay(petalia::InGame& game, Frame&& frame, int most = 600) {
 /// of them. After closing time it sends her nowhere, as a player lets the phone ring out.
 class ErrandQueue {
 public:
-    explicit ErrandQueue(petalia::InGame& game) : _game(game) {}
+    explicit ErrandQueue(petalia::InGame& game) : _game(game.day()) {}
 
     void feed() {
         const auto& errands = _game.checkObjects();
@@ -145,7 +145,7 @@ public:
     [[nodiscard]] int given() const { return _given; }
 
 private:
-    petalia::InGame& _game;
+    petalia::ShopDay& _game;
     std::size_t _next = 0;
     int _given = 0;
 };

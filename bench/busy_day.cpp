@@ -39,9 +39,10 @@ using daybench::Art;
 using daybench::cpuSeconds;
 
 using petalia::InGame;
+using petalia::ShopDay;
 
 constexpr double kGoalMillisecondsPerDay = 12.0;
-constexpr double kDaySeconds = InGame::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
+constexpr double kDaySeconds = ShopDay::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
 
 struct DayFigures {
     double cpu = 0;
@@ -100,7 +101,7 @@ std::optional<Totals> playDays(int days, const Art& art, const engine::skeleton:
     engine::DefaultRandom random(7);
     auto* game = loop.stage().addChild(std::make_unique<InGame>());
     game->setServices({&loop.juggler(), &random, &floorArt});
-    game->setLevel(20);
+    game->day().setLevel(20);
     game->initialize();
 
     petalia::TapQueue taps(loop);
@@ -127,15 +128,15 @@ std::optional<Totals> playDays(int days, const Art& art, const engine::skeleton:
         }
         DayFigures figures;
         const double start = cpuSeconds();
-        while (game->gameState() == InGame::GAME_PLAY) {
+        while (game->day().gameState() == ShopDay::GAME_PLAY) {
             frame();
             ++figures.frames;
         }
         figures.cpu = cpuSeconds() - start;
-        figures.dayExp = game->getDayExp();
-        figures.dayGold = game->getDayGold();
-        figures.served = game->cusServed();
-        figures.lost = game->cusLost();
+        figures.dayExp = game->day().getDayExp();
+        figures.dayGold = game->day().getDayGold();
+        figures.served = game->day().cusServed();
+        figures.lost = game->day().cusLost();
         results.push_back(figures);
         for (int i = 0; i < 100; ++i) frame();  // the end of the day's delayed calls
     }

@@ -42,6 +42,7 @@
 namespace {
 
 using petalia::InGame;
+using petalia::ShopDay;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kGoalRatio = 1.1;
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     (void)daybench::BusyShop::stock(items, plants);
 
     auto* game = app.stage().addChild(std::make_unique<InGame>());
-    game->setLevel(20);
+    game->day().setLevel(20);
     game->initialize();
     if (!daybench::openTheDay(*game, [&] { app.step(); }, 120)) {
         std::printf("the day did not start\n");
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
     const SDL_Color clear{engine::redOf(stageColor), engine::greenOf(stageColor), engine::blueOf(stageColor), 255};
     const std::size_t callsBefore = app.sdl().painter().batcher().drawCalls();
     Totals totals;
-    while (totals.frames < framesWanted && game->gameState() == InGame::GAME_PLAY) {
+    while (totals.frames < framesWanted && game->day().gameState() == ShopDay::GAME_PLAY) {
         errands.feed();
         // The two frames alternate, so that the machine's drift falls on both alike.
         const auto engineStart = Clock::now();

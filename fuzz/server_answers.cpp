@@ -9,7 +9,8 @@
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/net/ConnectMgr.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
+#include "engine/display/DisplayObjectContainer.h"
 
 #include <array>
 #include <cstddef>
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     petalia::ItemMgr items;
     petalia::PlantMgr plants;
     petalia::EvtMgr events([] { return std::int64_t{0}; }, [](std::int64_t) { return std::int64_t{0}; });
-    petalia::InGame inGame;
+    engine::Sprite floorLayer;
+    petalia::ShopDay day{floorLayer};
     ScriptedHttp http;
     engine::Juggler juggler;
     engine::ScriptedRandom random({}, 0.5);
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.random = &random;
     services.addresses = {"http://portal.test", "http://data.test", "http://store.test"};
     connect.setServices(services);
-    connect.setGame(nullptr, nullptr, &inGame, nullptr);
+    connect.setGame(&day);
     connect.setHost(&host);
 
     if (type == "verchk") {

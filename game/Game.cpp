@@ -9,6 +9,7 @@
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
+#include "game/manager/Advertising.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
@@ -57,6 +58,38 @@ HideRoute Game::hideRoute(std::string_view type) {
     return HideRoute::Nothing;
 }
 
+namespace {
+
+// The game's own host of the online client: the loading indicator, the popups and the screens.
+class GameConnectHost final : public ConnectHost {
+public:
+    GameConnectHost(Game& game, Intro& intro, InGame& inGame) : _game(game), _intro(intro), _inGame(inGame) {}
+
+    void showLoading() override { _game.showLoading(); }
+    void hideLoading() override { _game.hideLoading(); }
+    void showPopup(const std::string& type, const std::any& data) override { _game.showPopup(type, data); }
+    void titleReady() override { _intro.initEvent(); }
+    void openShop() override {
+        NavigationEvent event(NavigationEvent::Params{"introToGame"});
+        _game.dispatchEvent(event);
+    }
+    void shopSaved() override { _inGame.endShop(); }
+    void completeConn(const std::string& type, const nlohmann::json& result) override {
+        _inGame.completeConn(type, result);
+    }
+    void playSound(int id) override {
+        if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
+    }
+    void versionChecked(const nlohmann::json& result) override { configureAdvertising(result); }
+
+private:
+    Game& _game;
+    Intro& _intro;
+    InGame& _inGame;
+};
+
+}  // namespace
+
 Game::Game() {
     _connectMgr = std::make_unique<ConnectMgr>();
     _evtMgr = std::make_unique<EvtMgr>();
@@ -89,7 +122,9 @@ void Game::setMain(Main* main) {
     _main = main;
     _intro->setMain(main);
     _inGame->setMain(main);
-    _connectMgr->setGame(main, this, _inGame, _intro);
+    _connectHost = std::make_unique<GameConnectHost>(*this, *_intro, *_inGame);
+    _connectMgr->setHost(_connectHost.get());
+    _connectMgr->setGame(&_inGame->day());
 }
 
 void Game::init() {
@@ -135,7 +170,7 @@ void Game::hidePopup(const std::string& type) {
 PopMsg& Game::messagePopup() {
     if (_popMsg == nullptr) {
         // Drawn where it always belongs: over the screens, under the loading indicator.
-        _popMsg = addChildAt(std::make_unique<PopMsg>(this, _inGame), static_cast<std::size_t>(getChildIndex(_loading)));
+        _popMsg = addChildAt(std::make_unique<PopMsg>(this, &_inGame->day()), static_cast<std::size_t>(getChildIndex(_loading)));
         _popMsg->setPosition(400.0f, 240.0f);
     }
     return *_popMsg;
@@ -144,7 +179,7 @@ PopMsg& Game::messagePopup() {
 PopCharge& Game::charge() {
     if (_popCharge == nullptr) {
         PopChargeActions actions;
-        actions.getRuby = [this] { return _inGame->getRuby(); };
+        actions.getRuby = [this] { return _inGame->day().getRuby(); };
         actions.exchange = [](int box) { ConnectMgr::getInstance().connCharge("gold", box); };
         actions.refreshRuby = [] { ConnectMgr::getInstance().startConn("rubyinfo"); };
         actions.showMessage = [this](const std::string& key) { showPopup(key); };

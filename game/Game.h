@@ -17,6 +17,7 @@ namespace petalia {
 class ConnectMgr;
 class EvtMgr;
 class InGame;
+class ConnectHost;
 class Intro;
 class ItemMgr;
 class Main;
@@ -100,6 +101,7 @@ private:
 
     // The managers go last, after the screens that use them.
     std::unique_ptr<SoundMgr> _soundMgr;
+    std::unique_ptr<ConnectHost> _connectHost;
     std::unique_ptr<ConnectMgr> _connectMgr;
     std::unique_ptr<EvtMgr> _evtMgr;
     std::unique_ptr<ItemMgr> _itemMgr;

@@ -301,6 +301,7 @@ std::string Server::address() const {
 }
 
 std::size_t Server::openConnections() const { return running_ ? running_->http.openConnections() : 0; }
+std::size_t Server::waitingConnections() const { return running_ ? running_->http.waitingConnections() : 0; }
 
 int Server::extraPort(std::size_t index) const {
   return running_ && index < running_->extraPorts.size() ? running_->extraPorts[index] : 0;

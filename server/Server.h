@@ -89,6 +89,8 @@ class Server {
   [[nodiscard]] std::string address() const;
   /// Connections open now on every address.
   [[nodiscard]] std::size_t openConnections() const;
+  /// Of those, the connections waiting for a request (see http::HttpServer).
+  [[nodiscard]] std::size_t waitingConnections() const;
   /// The bound port of `ServerOptions::extraListeners[index]`; 0 when not running.
   [[nodiscard]] int extraPort(std::size_t index) const;
   /// Reads the settings file again; on failure keeps the settings in force and returns false

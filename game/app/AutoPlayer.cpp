@@ -22,6 +22,7 @@
 #include "game/objects/TableObj.h"
 #include "game/objects/Trash.h"
 #include "game/objects/Wreath.h"
+#include "game/day/ShopDay.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/FormClip.h"
@@ -50,7 +51,7 @@ constexpr int kResultStillFrames = 15;
 /// How often a failed save may be sent again before the run gives up.
 constexpr int kMaxResends = 3;
 /// With no day finished in this many frames (three days' worth) the run is stuck.
-constexpr int kStallFrames = 3 * InGame::DAY_FRAMES + 3000;
+constexpr int kStallFrames = 3 * ShopDay::DAY_FRAMES + 3000;
 
 bool isHandTool(int item) {
     return item == ItemMgr::WATERING || item == ItemMgr::TONIC || item == ItemMgr::SPRAYER ||
@@ -105,8 +106,10 @@ void TapQueue::afterFrame() {
 
 // --- the day ------------------------------------------------------------------------------------
 
+DayPlayer::DayPlayer(InGame& screen, TapQueue& taps) : _screen(screen), _game(screen.day()), _taps(taps) {}
+
 void DayPlayer::afterFrame() {
-    if (_game.gameState() != InGame::GAME_PLAY || _game.paused()) return;
+    if (_game.gameState() != ShopDay::GAME_PLAY || _game.paused()) return;
     if (++_frames % DECIDE_EVERY != 0) return;
     if (!_taps.idle()) return;
     if (_game.tutoFlag()) {
@@ -118,11 +121,11 @@ void DayPlayer::afterFrame() {
 }
 
 void DayPlayer::followArrow() {
-    FloorObject* target = _game.tutoTarget();
+    FloorObject* target = _screen.tutoTarget();
     // A tutorial started again from its first step is followed again.
-    if (_game.tutoStep() < _tutoTapped) _tutoTapped = -1;
-    if (target == nullptr || _tutoTapped == _game.tutoStep()) return;
-    _tutoTapped = _game.tutoStep();
+    if (_screen.tutoStep() < _tutoTapped) _tutoTapped = -1;
+    if (target == nullptr || _tutoTapped == _screen.tutoStep()) return;
+    _tutoTapped = _screen.tutoStep();
     tapAll({target});
 }
 
@@ -395,7 +398,7 @@ void AutoPlayer::afterFrame() {
     playScreen(*game->inGame());
 }
 
-void AutoPlayer::readResult(const InGame& game, const PopResult& result) {
+void AutoPlayer::readResult(const ShopDay& game, const PopResult& result) {
     if (_resultSince < 0) {
         _resultSince = _frame;
         _resultRead = false;
@@ -482,7 +485,8 @@ bool AutoPlayer::tapControl(const std::string& name) {
     return true;
 }
 
-void AutoPlayer::playScreen(InGame& game) {
+void AutoPlayer::playScreen(InGame& screen) {
+    ShopDay& game = screen.day();
     // A pause is the watcher's: it lasts as long as they like and is no stall.
     if (game.paused()) {
         ++_progressFrame;
@@ -496,18 +500,18 @@ void AutoPlayer::playScreen(InGame& game) {
         }
         return;
     }
-    const PopResult* result = game.popResult();
+    const PopResult* result = screen.popResult();
     if (result != nullptr && result->visible()) {
         readResult(game, *result);
         return;
     }
     _resultSince = -1;
     switch (game.gameState()) {
-        case InGame::GAME_PLAY:
-            if (!_dayPlayer) _dayPlayer.emplace(game, _taps);
+        case ShopDay::GAME_PLAY:
+            if (!_dayPlayer) _dayPlayer.emplace(screen, _taps);
             _dayPlayer->afterFrame();
             return;
-        case InGame::GAME_SHOP:
+        case ShopDay::GAME_SHOP:
             if (_frame >= _waitUntil) {
                 tapControl("playBtn");
                 _waitUntil = _frame + kMenuRetryFrames;

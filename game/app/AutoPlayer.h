@@ -18,6 +18,7 @@ class Cus;
 class Destination;
 class FloorObject;
 class InGame;
+class ShopDay;
 class Lumi;
 class Main;
 class PopResult;
@@ -55,7 +56,7 @@ public:
     /// How many frames pass between two looks at the floor.
     static constexpr int DECIDE_EVERY = 5;
 
-    DayPlayer(InGame& game, TapQueue& taps) : _game(game), _taps(taps) {}
+    DayPlayer(InGame& screen, TapQueue& taps);
 
     /// Called after every frame while the day plays.
     void afterFrame();
@@ -91,7 +92,8 @@ private:
     [[nodiscard]] bool lumiIdle() const;
     void tapAll(const std::vector<FloorObject*>& objects);
 
-    InGame& _game;
+    InGame& _screen;
+    ShopDay& _game;
     TapQueue& _taps;
     int _frames = 0;
     /// Where the last errand with full hands went, so that a useless one is not repeated.
@@ -125,7 +127,7 @@ private:
     void playScreen(InGame& game);
     /// Reads the day's figures once the result has counted them up, prints the day's line, and
     /// then leaves the result for the shop mode.
-    void readResult(const InGame& game, const PopResult& result);
+    void readResult(const ShopDay& game, const PopResult& result);
     /// Taps the named control when it can be touched now; false when it is not on screen.
     /// Closes a full-screen advertisement or cross-promotion in the way; true while one is up.
     bool closeAdvertising();

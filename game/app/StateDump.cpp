@@ -11,6 +11,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/app/DayDump.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
@@ -44,7 +45,7 @@ void collect(engine::DisplayObject& object, const engine::DisplayObject* space, 
     }
 }
 
-nlohmann::json purseOf(const InGame& game) {
+nlohmann::json purseOf(const ShopDay& game) {
     return {{"level", game.getLevel()},     {"exp", game.getExp()},         {"gold", game.getGold()},
             {"ruby", game.getRuby()},       {"best", game.getBest()},       {"volume1", game.getVolume1()},
             {"volume2", game.getVolume2()}, {"volume3", game.getVolume3()}, {"dayGold", game.getDayGold()},
@@ -95,8 +96,8 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     if (game != nullptr) {
         const Intro& intro = *game->intro();
         state["title"] = titleState(intro);
-        state["purse"] = purseOf(*game->inGame());
-        state["day"] = game->inGame()->dumpDay();
+        state["purse"] = purseOf(game->inGame()->day());
+        state["day"] = dumpDay(*game->inGame());
         if (const InterLow* bar = game->inGame()->interLow(); bar != nullptr) state["day"]["hud"].update(barDetails(*bar));
         const PopPause* pause = game->inGame()->popPause();
         state["day"]["pauseTips"] = pause != nullptr ? pauseTips(*pause) : nlohmann::json(nullptr);

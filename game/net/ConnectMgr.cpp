@@ -8,21 +8,16 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Random.h"
-#include "game/Game.h"
 #include "game/Main.h"
-#include "game/manager/Advertising.h"
 #include "game/app/Runtime.h"
-#include "game/events/NavigationEvent.h"
 #include "game/extensions/TnkANE.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
-#include "game/manager/SoundMgr.h"
 #include "game/net/IdentityFiles.h"
 #include "game/net/ServerSettings.h"
 #include "game/net/ServerAnswer.h"
-#include "game/screens/InGame.h"
-#include "game/screens/Intro.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 namespace {
@@ -75,45 +70,6 @@ bool isMissingDeviceId(const std::string& id) {
 
 }  // namespace
 
-// The game's own host: the screens and the router as setGame handed them over.
-class ConnectMgr::GameHost final : public ConnectHost {
-public:
-    GameHost(Game* game, Intro* intro, InGame* inGame) : _game(game), _intro(intro), _inGame(inGame) {}
-
-    void showLoading() override {
-        if (_game != nullptr) _game->showLoading();
-    }
-    void hideLoading() override {
-        if (_game != nullptr) _game->hideLoading();
-    }
-    void showPopup(const std::string& type, const std::any& data) override {
-        if (_game != nullptr) _game->showPopup(type, data);
-    }
-    void titleReady() override {
-        if (_intro != nullptr) _intro->initEvent();
-    }
-    void openShop() override {
-        if (_game == nullptr) return;
-        NavigationEvent event(NavigationEvent::Params{"introToGame"});
-        _game->dispatchEvent(event);
-    }
-    void shopSaved() override {
-        if (_inGame != nullptr) _inGame->endShop();
-    }
-    void completeConn(const std::string& type, const Json& result) override {
-        if (_inGame != nullptr) _inGame->completeConn(type, result);
-    }
-    void playSound(int id) override {
-        if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
-    }
-    void versionChecked(const Json& result) override { configureAdvertising(result); }
-
-private:
-    Game* _game;
-    Intro* _intro;
-    InGame* _inGame;
-};
-
 ConnectMgr::ConnectMgr() {
     _timer.onTick([this](int /*count*/) { onTimeout(); });
 }
@@ -147,13 +103,8 @@ ConnectServices servicesOfRuntime() {
 
 }  // namespace
 
-void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
-    _main = main;
-    _game = game;
-    _inGame = ingame;
-    _intro = intro;
-    _gameHost = std::make_unique<GameHost>(game, intro, ingame);
-    if (_host == nullptr) _host = _gameHost.get();
+void ConnectMgr::setGame(ShopDay* day) {
+    _day = day;
     if (!_servicesGiven && hasRuntime()) setServices(servicesOfRuntime());
     if (!EvtMgr::hasInstance()) _ownEvtMgr = std::make_unique<EvtMgr>();
     _connObj = {{"info", Json::object()}, {"value", Json::object()}};
@@ -168,14 +119,11 @@ void ConnectMgr::setGame(Main* main, Game* game, InGame* ingame, Intro* intro) {
     _ukey = stored.key;
 }
 
-void ConnectMgr::setHost(ConnectHost* host) { _host = host != nullptr ? host : _gameHost.get(); }
+void ConnectMgr::setHost(ConnectHost* host) { _host = host; }
 
 ConnectHost& ConnectMgr::host() {
-    if (_host == nullptr) {
-        _gameHost = std::make_unique<GameHost>(_game, _intro, _inGame);
-        _host = _gameHost.get();
-    }
-    return *_host;
+    static ConnectHost nobody;
+    return _host != nullptr ? *_host : nobody;
 }
 
 // --- requests --------------------------------------------------------------------------------
@@ -270,10 +218,10 @@ void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
         if (ItemMgr::hasInstance()) ItemMgr::getInstance().reset();
         value["id"] = Main::DEVICE_ID;
     } else if (type == "save" || type == "ssave") {
-        if (_inGame != nullptr) {
-            value["level"] = _inGame->getLevel();
-            value["exp"] = _inGame->getExp();
-            value["gold"] = _inGame->getGold();
+        if (_day != nullptr) {
+            value["level"] = _day->getLevel();
+            value["exp"] = _day->getExp();
+            value["gold"] = _day->getGold();
         }
         value["daygold"] = anyOr<int>(etc, 0);
         value[kSaveSequenceMember] = _saveRecord.nextSequence();
@@ -296,7 +244,7 @@ void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
     } else if (type == "strongPlant") {
         const auto attempt = anyOr<Strengthening>(etc, {});
         PlantMgr::PlantRef plant = PlantMgr::hasInstance() ? PlantMgr::getInstance().getItem(attempt.index) : nullptr;
-        value["gold"] = _inGame != nullptr ? _inGame->getGold() : 0;
+        value["gold"] = _day != nullptr ? _day->getGold() : 0;
         value["flower"] = plantString();
         value["index"] = attempt.index;
         value["code"] = plant != nullptr ? plant->code() : std::string();
@@ -448,7 +396,7 @@ void ConnectMgr::applyVersion(const Json& result) {
 }
 
 bool ConnectMgr::applyAction(const std::string& type, const Json& info, const Json& result) {
-    InGame* purse = _inGame;
+    ShopDay* purse = _day;
     if (type == "evt") {
         const auto serverTime = int64Member(info, "svrtime");
         if (!serverTime || !result.is_array()) return false;
@@ -573,15 +521,15 @@ bool ConnectMgr::applyLoad(const Json& result) {
     const auto volume2 = intMember(result, "volume2");
     const auto volume3 = intMember(result, "volume3");
     if (!level || !exp || !gold || !ruby || !best || !volume1 || !volume2 || !volume3) return false;
-    if (_inGame != nullptr) {
-        _inGame->setLevel(*level);
-        _inGame->setExp(*exp);
-        _inGame->setGold(*gold);
-        _inGame->setRuby(*ruby);
-        _inGame->setBest(*best);
-        _inGame->setVolume1(*volume1);
-        _inGame->setVolume2(*volume2);
-        _inGame->setVolume3(*volume3);
+    if (_day != nullptr) {
+        _day->setLevel(*level);
+        _day->setExp(*exp);
+        _day->setGold(*gold);
+        _day->setRuby(*ruby);
+        _day->setBest(*best);
+        _day->setVolume1(*volume1);
+        _day->setVolume2(*volume2);
+        _day->setVolume3(*volume3);
     }
     // A missing item or plant string gives the starting set, as a new shop has.
     if (ItemMgr::hasInstance()) ItemMgr::getInstance().setData(textMember(result, "item").value_or(""));
@@ -618,9 +566,9 @@ bool ConnectMgr::applyPlantOutcome(const std::string& type, const Json& info, co
             record["index"] = *index;
         }
     }
-    if (_inGame != nullptr) {
-        _inGame->setRuby(*ruby);
-        _inGame->setGold(*gold);
+    if (_day != nullptr) {
+        _day->setRuby(*ruby);
+        _day->setGold(*gold);
     }
     if (PlantMgr::hasInstance()) PlantMgr::getInstance().setData(*flower);
     host().completeConn(type, record);
@@ -631,9 +579,9 @@ bool ConnectMgr::applyCharge(const Json& result) {
     const auto ruby = intMember(result, "ruby");
     const auto gold = intMember(result, "gold");
     if (!ruby || !gold) return false;
-    if (_inGame != nullptr) {
-        _inGame->setRuby(*ruby);
-        _inGame->setGold(*gold);
+    if (_day != nullptr) {
+        _day->setRuby(*ruby);
+        _day->setGold(*gold);
     }
     return true;
 }

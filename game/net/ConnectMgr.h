@@ -25,10 +25,7 @@ class Random;
 namespace petalia {
 
 class EvtMgr;
-class Game;
-class InGame;
-class Intro;
-class Main;
+class ShopDay;
 
 /// The base addresses the game talks to (scheme and host, no trailing slash) and the store page.
 struct ServerAddresses {
@@ -57,27 +54,27 @@ struct ConnectServices {
     std::function<void()> adsoo;
 };
 
-/// What the online client asks of the screens. `setGame` installs the game's own, which
-/// forwards to Game, Intro and InGame; tests install one that records.
+/// What the online client asks of the screens. The game root installs its own (game/Game.cpp),
+/// which forwards to Game, Intro and InGame; tests install one that records. Without one,
+/// nothing is shown.
 class ConnectHost {
 public:
     virtual ~ConnectHost() = default;
-    virtual void showLoading() = 0;
-    virtual void hideLoading() = 0;
+    virtual void showLoading() {}
+    virtual void hideLoading() {}
     /// A message key (or popup key) and its data, routed by Game::showPopup.
-    virtual void showPopup(const std::string& type, const std::any& data) = 0;
+    virtual void showPopup(const std::string& /*type*/, const std::any& /*data*/) {}
     /// The start-up requests are through: the title screen becomes touchable.
-    virtual void titleReady() = 0;
+    virtual void titleReady() {}
     /// The player's data is loaded: the navigation event "introToGame" goes up through Game.
-    virtual void openShop() = 0;
+    virtual void openShop() {}
     /// The save at the end of shop mode was taken: shop mode ends (InGame::endShop).
-    virtual void shopSaved() = 0;
+    virtual void shopSaved() {}
     /// An answer of "addSlot", "randPlant" or "strongPlant" whose data is already applied,
-    /// for the popups that show it (see ConnectMgr::startConn for the record). The game's host
-    /// calls InGame::completeConn with the record as a nlohmann::json in the std::any.
-    virtual void completeConn(const std::string& type, const nlohmann::json& result) = 0;
+    /// for the popups that show it (see ConnectMgr::startConn for the record).
+    virtual void completeConn(const std::string& /*type*/, const nlohmann::json& /*result*/) {}
     /// An effect sound of the sound manager.
-    virtual void playSound(int id) = 0;
+    virtual void playSound(int /*id*/) {}
     /// The version check's "result" for the house ads and the ad manager.
     virtual void versionChecked(const nlohmann::json& /*result*/) {}
 };
@@ -138,11 +135,11 @@ public:
 
     /// Hands over the outside services; called before setGame (and again to replace them).
     void setServices(const ConnectServices& services);
-    /// Stores the references, makes the envelope and the timer and reads the identity and key
-    /// files; called once by Game::setMain. Installs the game's own host unless one was set, and
-    /// makes the event manager when none exists yet (it then lives as long as this manager).
-    void setGame(Main* main, Game* game, InGame* ingame, Intro* intro);
-    /// Replaces the host (tests); null restores the game's own.
+    /// Stores the day's model (whose purse the answers fill; may be null), makes the envelope
+    /// and the timer and reads the identity and key files; called once by Game::setMain. Makes
+    /// the event manager when none exists yet (it then lives as long as this manager).
+    void setGame(ShopDay* day);
+    /// What the answers are shown through (must outlive the manager; null for nothing).
     void setHost(ConnectHost* host);
 
     /// The version check that opens every run.
@@ -204,7 +201,6 @@ public:
     void setRankHandler(RankHandler handler) { _rankHandler = std::move(handler); }
 
 private:
-    class GameHost;
     enum class Request { None, Version, Action, KeptSave };
 
     using Json = nlohmann::json;
@@ -236,13 +232,9 @@ private:
     [[nodiscard]] std::string randomFraction();
     ConnectHost& host();
 
-    Main* _main = nullptr;
-    Game* _game = nullptr;
-    InGame* _inGame = nullptr;
-    Intro* _intro = nullptr;
+    ShopDay* _day = nullptr;
     ConnectServices _services;
     bool _servicesGiven = false;
-    std::unique_ptr<ConnectHost> _gameHost;
     std::unique_ptr<EvtMgr> _ownEvtMgr;
     ConnectHost* _host = nullptr;
 

@@ -10,7 +10,7 @@
 #include "game/objects/Phone.h"
 #include "game/path/FloorGrid.h"
 #include "game/path/JPoint.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 #include "game/util/KestoUtil.h"
 
 namespace petalia {
@@ -31,15 +31,15 @@ constexpr int kPickupColumn = 8;
 constexpr const char* kCostumeBones[] = {"head", "body", "arm1", "arm2", "leg1", "leg2", "wing", "hose"};
 }  // namespace
 
-Alba::Alba(InGame& game, std::string kind, GridCell defaultCell)
-    : _game(game), _kind(std::move(kind)), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
+Alba::Alba(ShopDay& day, std::string kind, GridCell defaultCell)
+    : _day(day), _kind(std::move(kind)), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
     setTouchable(false);
     setVisible(false);
-    if (auto armature = game.art().armature(_kind)) {
+    if (auto armature = day.art().armature(_kind)) {
         armature->setY(-kSkeletonRise);
         armature->setTouchable(false);
         _armature = addChild(std::move(armature));
-        game.worldClock().add(_armature);
+        day.worldClock().add(_armature);
         _armature->addEventListener(engine::skeleton::Armature::COMPLETE, [this](engine::Event&) { onAnimationEnd(); });
     }
 }
@@ -96,7 +96,7 @@ void Alba::update() {
         ++_time;
         if (_time == _workTime) {
             _time = 0;
-            const int k = 1 + _game.random().below(kWorkAnimations);
+            const int k = 1 + _day.random().below(kWorkAnimations);
             // Its work animations end in its resting pose, which they then hold.
             setStyle("work" + std::to_string(k), "w");
         }
@@ -106,7 +106,7 @@ void Alba::update() {
 bool Alba::isClear() const { return !isCarrier() || !visible(); }
 
 Destination* Alba::wayPoint(std::size_t index) const {
-    const auto& points = _game.getVPoint();
+    const auto& points = _day.getVPoint();
     return index < points.size() ? points[index] : nullptr;
 }
 
@@ -129,9 +129,9 @@ PlantPlace* Alba::bestPlace() const {
         }
     };
     if (isBucketWorker()) {
-        for (Flowerbq* bucket : _game.getVFlowerObj()) consider(bucket);
+        for (Flowerbq* bucket : _day.getVFlowerObj()) consider(bucket);
     } else {
-        for (Flowerpot* pot : _game.getVFPotObj()) consider(pot);
+        for (Flowerpot* pot : _day.getVFPotObj()) consider(pot);
     }
     return best;
 }
@@ -175,7 +175,7 @@ void Alba::setDest(Destination* dest) {
         setStyle("d");
         return;
     }
-    _walker.start(_game.findPath(GridCell{_dx, _dy}, *dest), {x(), y()}, _speed);
+    _walker.start(_day.findPath(GridCell{_dx, _dy}, *dest), {x(), y()}, _speed);
     setStyle("walk");
 }
 
@@ -193,7 +193,7 @@ void Alba::arrive() {
     _dy = _dest->dy();
     const bool atWayPoint = dynamic_cast<JPoint*>(_dest) != nullptr;
     if (atWayPoint && isCarrier() && _dx == kPickupColumn) {
-        if (const auto goods = _game.getPhone()->albaAct()) {
+        if (const auto goods = _day.getPhone()->albaAct()) {
             setPlant(*goods);
             return;
         }
@@ -209,7 +209,7 @@ void Alba::arrive() {
 
 void Alba::setPlant(const Order& order) {
     _order = order;
-    _game.calcPlantCost(order, ItemMgr::PHONE);
+    _day.calcPlantCost(order, ItemMgr::PHONE);
     playThen("good", "g", &Alba::walkOn);
 }
 

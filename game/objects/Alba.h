@@ -15,7 +15,7 @@ class Armature;
 namespace petalia {
 
 class Destination;
-class InGame;
+class ShopDay;
 class PlantPlace;
 
 /// A part-time worker. Told apart by its kind, which also names its skeleton: "alba1" sprays
@@ -29,7 +29,7 @@ public:
     static constexpr int WORK_TIME = 300;
     static constexpr float BASE_SPEED = 2;
 
-    Alba(InGame& game, std::string kind, GridCell defaultCell);
+    Alba(ShopDay& day, std::string kind, GridCell defaultCell);
 
     /// Stands still on its own cell with its level, speed, costume and tools of today.
     void init();
@@ -89,7 +89,7 @@ private:
     void setStyle(const std::string& style, const std::string& face = "d");
     void playBone(engine::skeleton::Armature& armature, const char* bone, const std::string& animation);
 
-    InGame& _game;
+    ShopDay& _day;
     std::string _kind;
     GridCell _defaultCell;
     int _dx;

@@ -10,7 +10,7 @@
 #include "engine/display/Quad.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorArt.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -48,9 +48,9 @@ void appear(engine::Juggler& juggler, engine::Sprite& marker) {
 
 }  // namespace
 
-BuyObj::BuyObj(InGame& game, int type) : _game(game), _type(type) {
+BuyObj::BuyObj(ShopDay& day, int type) : _day(day), _type(type) {
     setVisible(false);
-    _clip = addChild(stillClip(game.art(), "buy_mc"));
+    _clip = addChild(stillClip(day.art(), "buy_mc"));
     addTouchArea(*this, "buyObj" + std::to_string(type), AREA_WIDTH, AREA_HEIGHT, 0);
 }
 
@@ -62,7 +62,7 @@ void BuyObj::init() {
     update();
     _direction = 0;
     _clip->setRotation(0);
-    appear(_game.juggler(), *this);
+    appear(_day.juggler(), *this);
     if (_frameListener == 0) {
         _frameListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { rock(); });
     }
@@ -85,15 +85,15 @@ void BuyObj::rock() {
 
 void BuyObj::destroy() {
     if (!visible()) return;
-    _game.juggler().removeTweens(this);
+    _day.juggler().removeTweens(this);
     setVisible(false);
     if (_frameListener != 0) removeEventListener(_frameListener);
     _frameListener = 0;
 }
 
-PlantBuyObj::PlantBuyObj(InGame& game, int pos) : _game(game), _pos(pos) {
+PlantBuyObj::PlantBuyObj(ShopDay& day, int pos) : _day(day), _pos(pos) {
     setVisible(false);
-    _arrow = addChild(stillClip(game.art(), "arrow"));
+    _arrow = addChild(stillClip(day.art(), "arrow"));
     addTouchArea(*this, "plantBuyObj" + std::to_string(pos), AREA_WIDTH, AREA_HEIGHT, AREA_DROP);
 }
 
@@ -102,7 +102,7 @@ PlantBuyObj::~PlantBuyObj() = default;
 float PlantBuyObj::bob() const { return _arrow->y(); }
 
 void PlantBuyObj::init() {
-    appear(_game.juggler(), *this);
+    appear(_day.juggler(), *this);
     if (_frameListener == 0) {
         _frameListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { step(); });
     }
@@ -115,7 +115,7 @@ void PlantBuyObj::step() {
 
 void PlantBuyObj::destroy() {
     if (!visible()) return;
-    _game.juggler().removeTweens(this);
+    _day.juggler().removeTweens(this);
     setVisible(false);
     if (_frameListener != 0) removeEventListener(_frameListener);
     _frameListener = 0;

@@ -11,7 +11,7 @@ class Quad;
 
 namespace petalia {
 
-class InGame;
+class ShopDay;
 
 /// The upgrade marker of one item in shop mode, over the object it upgrades: a rocking coin
 /// (frame 0, the item is not owned yet) or arrow (frame 1, owned). Hidden until `init`.
@@ -23,7 +23,7 @@ public:
     static constexpr float ROCK_STEP = 0.05F;
     static constexpr float ROCK_LIMIT = 0.15F;
 
-    BuyObj(InGame& game, int type);
+    BuyObj(ShopDay& day, int type);
     ~BuyObj() override;
 
     /// Appears (grows in and fades in) and starts rocking.
@@ -42,7 +42,7 @@ public:
 private:
     void rock();
 
-    InGame& _game;
+    ShopDay& _day;
     int _type;
     engine::MovieClip* _clip = nullptr;
     int _frame = 0;
@@ -60,7 +60,7 @@ public:
     static constexpr float AREA_DROP = 10;
     static constexpr float BOB_STEP = 0.5F;
 
-    PlantBuyObj(InGame& game, int pos);
+    PlantBuyObj(ShopDay& day, int pos);
     ~PlantBuyObj() override;
 
     /// Appears (grows in and fades in) and starts bobbing.
@@ -76,7 +76,7 @@ public:
 private:
     void step();
 
-    InGame& _game;
+    ShopDay& _day;
     int _pos;
     engine::MovieClip* _arrow = nullptr;
     float _phase = 0;

@@ -1,7 +1,7 @@
 #include "game/objects/Counter.h"
 
 #include "game/objects/FloorClip.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -12,8 +12,8 @@ constexpr float kHeight = 80;
 constexpr float kLeft = 40;
 }  // namespace
 
-Counter::Counter(InGame& game, int item, const std::string& texture, int dx, int dy)
-    : FloorObject(game, dx, dy), _item(item) {
+Counter::Counter(ShopDay& day, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(day, dx, dy), _item(item) {
     _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
     buildMarker(0, -90);
     buildTouchArea("Counter", kWidth, kHeight, kWidth / 2 - kLeft, 2 - kHeight / 2);
@@ -25,7 +25,7 @@ void Counter::init() {
 }
 
 bool Counter::act(Lumi& /*lumi*/) {
-    _game.calcCounter();
+    _day.calcCounter();
     return false;
 }
 

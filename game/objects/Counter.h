@@ -7,7 +7,7 @@ namespace petalia {
 /// The counter: the first customer in line is offered what the shopkeeper holds.
 class Counter : public FloorObject {
 public:
-    Counter(InGame& game, int item, const std::string& texture, int dx, int dy);
+    Counter(ShopDay& day, int item, const std::string& texture, int dx, int dy);
 
     void init() override;
     bool act(Lumi& lumi) override;

@@ -15,7 +15,7 @@
 #include "game/objects/Wreath.h"
 #include "game/path/FloorGrid.h"
 #include "game/path/JPoint.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -67,18 +67,18 @@ constexpr int SOUND_COINS = 25;
 constexpr const char* kOutfitBones[] = {"body", "arm1", "arm2", "leg1", "leg2"};
 }  // namespace
 
-Cus::Cus(InGame& game, int index, GridCell defaultCell)
-    : _game(game), _index(index), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
+Cus::Cus(ShopDay& day, int index, GridCell defaultCell)
+    : _day(day), _index(index), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
     setTouchable(false);
     _stops.reserve(kMostStops);
-    if (auto armature = game.art().armature("cus")) {
+    if (auto armature = day.art().armature("cus")) {
         armature->setPosition(kSkeletonX, -kSkeletonRise);
         armature->setTouchable(false);
         _armature = addChild(std::move(armature));
     }
-    _heart = addChild(std::make_unique<FloorClip>(game.juggler(), game.art().frames("goodAni"), kHeartFps));
+    _heart = addChild(std::make_unique<FloorClip>(day.juggler(), day.art().frames("goodAni"), kHeartFps));
     _heart->setPosition(kSkeletonX, kHeartY);
-    _bubble = addChild(std::make_unique<PopCusOrder>(game.juggler(), game.art()));
+    _bubble = addChild(std::make_unique<PopCusOrder>(day.juggler(), day.art()));
     _bubble->setPosition(kBubbleX, kBubbleY);
     _bubble->setShownScale(kBubbleScale);
     setVisible(false);
@@ -103,7 +103,7 @@ void Cus::init() {
 
 void Cus::destroy() {
     cancelCalls();
-    _game.juggler().removeTweens(this);
+    _day.juggler().removeTweens(this);
     setAlpha(1);
     _bubble->init();
     _heart->hideClip();
@@ -112,8 +112,8 @@ void Cus::destroy() {
 }
 
 void Cus::cancelCalls() {
-    if (_vanishCall != 0) _game.juggler().removeByID(_vanishCall);
-    if (_outCall != 0) _game.juggler().removeByID(_outCall);
+    if (_vanishCall != 0) _day.juggler().removeByID(_vanishCall);
+    if (_outCall != 0) _day.juggler().removeByID(_outCall);
     _vanishCall = 0;
     _outCall = 0;
 }
@@ -122,15 +122,15 @@ void Cus::showArmature(bool shown) {
     // Customers in the pool stay out of the skeleton clock: they cost nothing while hidden.
     if (_armature == nullptr) return;
     if (shown) {
-        _game.worldClock().add(_armature);
+        _day.worldClock().add(_armature);
     } else {
-        _game.worldClock().remove(_armature);
+        _day.worldClock().remove(_armature);
     }
 }
 
 void Cus::come() {
     cancelCalls();
-    _game.juggler().removeTweens(this);
+    _day.juggler().removeTweens(this);
     setVisible(true);
     setAlpha(1);
     showArmature(true);
@@ -146,7 +146,7 @@ void Cus::come() {
     _dy = _defaultCell.gy;
     const engine::Point door = FloorGrid::cellPoint(_defaultCell);
     setPosition(door.x, door.y);
-    engine::Random& random = _game.random();
+    engine::Random& random = _day.random();
     _hair = 1 + random.below(4);
     _body = 1 + random.below(4);
     buildRoute();
@@ -155,18 +155,18 @@ void Cus::come() {
 }
 
 void Cus::buildRoute() {
-    engine::Random& random = _game.random();
-    for (Wreath* stand : _game.getVWreathObj()) {
+    engine::Random& random = _day.random();
+    for (Wreath* stand : _day.getVWreathObj()) {
         if (stand->isSell() && random.next() >= kSkipWreath) {
             queueGoods({.dest = stand, .kind = StopKind::WREATH, .stand = stand});
         }
     }
-    const auto& buckets = _game.getVFlowerObj();
+    const auto& buckets = _day.getVFlowerObj();
     for (auto bucket = buckets.rbegin(); bucket != buckets.rend(); ++bucket) {
         if ((*bucket)->isSell()) queueGoods({.dest = *bucket, .kind = StopKind::BUCKET, .plantPlace = *bucket});
     }
     bool endedAtPotB = false;
-    for (Flowerpot* pot : _game.getVFPotObj()) {
+    for (Flowerpot* pot : _day.getVFPotObj()) {
         const bool always = pot->pos() == kAlwaysPotA || pot->pos() == kAlwaysPotB;
         if (!pot->isSell() && !always) continue;
         queueGoods({.dest = pot, .kind = StopKind::POT, .plantPlace = pot});
@@ -179,13 +179,13 @@ void Cus::buildRoute() {
 void Cus::queueGoods(const Stop& stop) { _stops.push_back(stop); }
 
 void Cus::queuePoint(int point) {
-    _stops.push_back({.dest = _game.getVPoint()[static_cast<std::size_t>(point)], .point = point});
+    _stops.push_back({.dest = _day.getVPoint()[static_cast<std::size_t>(point)], .point = point});
 }
 
 void Cus::moveNext() {
     if (_nextStop >= _stops.size()) return;
     const Destination& dest = *_stops[_nextStop].dest;
-    _walker.start(_game.findPath(GridCell{_dx, _dy}, dest), {x(), y()}, SPEED);
+    _walker.start(_day.findPath(GridCell{_dx, _dy}, dest), {x(), y()}, SPEED);
 }
 
 void Cus::update() {
@@ -201,7 +201,7 @@ void Cus::update() {
             }
             break;
         case BUBBLE:
-            if (_game.tutoFlag()) break;
+            if (_day.tutoFlag()) break;
             if (++_count != _pTime) break;
             _count = 0;
             ++_proc;
@@ -213,13 +213,13 @@ void Cus::update() {
                 _order.reset();
                 _state = ACT;
                 setStyle("bad", "b");
-                _game.playSound(SOUND_ANGRY);
-                _game.bookCusOutcome(false);
+                _day.playSound(SOUND_ANGRY);
+                _day.bookCusOutcome(false);
                 vanishLater();
             }
             break;
         case WAIT:
-            if (_game.checkShift()) {
+            if (_day.checkShift()) {
                 _state = WALK;
                 setStyle("walk", "d");
                 moveNext();
@@ -253,7 +253,7 @@ void Cus::arrive(const Stop& stop) {
 }
 
 void Cus::arriveAtGoods(bool selling, double chance) {
-    if (selling && _game.random().next() < chance) {
+    if (selling && _day.random().next() < chance) {
         _state = LOOK;
         _count = 0;
         setStyle("d");
@@ -266,11 +266,11 @@ void Cus::arriveAtGoods(bool selling, double chance) {
 void Cus::arriveAtPoint(int point) {
     switch (point) {
         case POINT_DOOR:
-            _game.outCus(this);
+            _day.outCus(this);
             return;
         case POINT_STROLL_END_A:
         case POINT_STROLL_END_B:
-            queuePoint(_game.checkCusOrder() ? POINT_PLACE3 : POINT_DOOR);
+            queuePoint(_day.checkCusOrder() ? POINT_PLACE3 : POINT_DOOR);
             _state = WALK;
             moveNext();
             return;
@@ -297,7 +297,7 @@ void Cus::arriveAtPoint(int point) {
 }
 
 void Cus::orderAtCounter() {
-    Order order = _game.getOrder("cus");
+    Order order = _day.getOrder("cus");
     if (order.type == Order::NOTHING) {
         _state = WALK;
         moveNext();
@@ -316,18 +316,18 @@ void Cus::openPop() {
     _bubble->setBg(0);
     _bubble->setObj(*_order);
     _bubble->open();
-    _game.playSound(SOUND_BUBBLE);
+    _day.playSound(SOUND_BUBBLE);
 }
 
 void Cus::takePlace(int place) {
     _calcPos = place;
-    _game.setWaitCus(place, this);
+    _day.setWaitCus(place, this);
 }
 
 void Cus::leavePlace() {
     // Only the place it still holds: another customer may have stepped onto it meanwhile.
-    if (_calcPos >= 1 && _calcPos <= 3 && _game.getWaitCus()[static_cast<std::size_t>(_calcPos - 1)] == this) {
-        _game.setWaitCus(_calcPos, nullptr);
+    if (_calcPos >= 1 && _calcPos <= 3 && _day.getWaitCus()[static_cast<std::size_t>(_calcPos - 1)] == this) {
+        _day.setWaitCus(_calcPos, nullptr);
     }
     _calcPos = 0;
 }
@@ -338,16 +338,16 @@ bool Cus::success(Lumi& lumi) {
     _state = ACT;
     setStyle("good", "g");
     _heart->playLoop();
-    _game.calcPlantCost(*_order, ItemMgr::COUNTER);
-    _game.playSound(SOUND_SOLD);
-    _game.playSound(SOUND_COINS);
-    _game.bookCusOutcome(true);
+    _day.calcPlantCost(*_order, ItemMgr::COUNTER);
+    _day.playSound(SOUND_SOLD);
+    _day.playSound(SOUND_COINS);
+    _day.bookCusOutcome(true);
     vanishLater();
     return true;
 }
 
 void Cus::vanishLater() {
-    _vanishCall = _game.juggler().delayedCall(
+    _vanishCall = _day.juggler().delayedCall(
         [this] {
             _vanishCall = 0;
             vanish();
@@ -357,14 +357,14 @@ void Cus::vanishLater() {
 
 void Cus::vanish() {
     _heart->hideClip();
-    _game.juggler().tween(this, kFadeTime, {{"alpha", kFadeAlpha}});
-    _outCall = _game.juggler().delayedCall(
+    _day.juggler().tween(this, kFadeTime, {{"alpha", kFadeAlpha}});
+    _outCall = _day.juggler().delayedCall(
         [this] {
             _outCall = 0;
             leavePlace();
             _order.reset();
             setAlpha(1);
-            _game.outCus(this);
+            _day.outCus(this);
         },
         kOutDelay, lifeWatch());
 }

@@ -18,7 +18,7 @@ namespace petalia {
 
 class Destination;
 class FloorClip;
-class InGame;
+class ShopDay;
 class Lumi;
 class PlantPlace;
 class PopCusOrder;
@@ -43,7 +43,7 @@ public:
     static constexpr float SPEED = 3;
 
     /// `index` is its place in the order of creation (0 to 14).
-    Cus(InGame& game, int index, GridCell defaultCell);
+    Cus(ShopDay& day, int index, GridCell defaultCell);
 
     /// Hidden on its default cell, out of the line, with the patience of today's counter.
     void init();
@@ -112,7 +112,7 @@ private:
     void playItemBone(const char* bone, const std::string& animation);
     void showArmature(bool shown);
 
-    InGame& _game;
+    ShopDay& _day;
     int _index;
     GridCell _defaultCell;
     int _dx;

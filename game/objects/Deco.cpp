@@ -3,15 +3,15 @@
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
 // The candle's picture carries its foot as its pivot, so it stands on its point like the trash
 // can; the other decorations hang from their top-left corner.
-Deco::Deco(InGame& game, int item, const std::string& texture) : _item(item) {
+Deco::Deco(ShopDay& day, int item, const std::string& texture) : _item(item) {
     setTouchable(false);
-    _picture = addChild(std::make_unique<FloorClip>(game.juggler(), game.art().frames(texture),
+    _picture = addChild(std::make_unique<FloorClip>(day.juggler(), day.art().frames(texture),
                                                     engine::MovieClip::DEFAULT_FPS));
 }
 

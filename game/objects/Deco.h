@@ -5,12 +5,12 @@
 namespace petalia {
 
 class FloorClip;
-class InGame;
+class ShopDay;
 
 /// Furniture that is only decoration; its picture follows its item's level.
 class Deco : public engine::Sprite {
 public:
-    Deco(InGame& game, int item, const std::string& texture);
+    Deco(ShopDay& day, int item, const std::string& texture);
 
     /// Hidden at level 0, else shown at the item's picture.
     void init();

@@ -3,11 +3,11 @@
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
-FloorObject::FloorObject(InGame& game, int dx, int dy) : Destination(dx, dy), _game(game) {}
+FloorObject::FloorObject(ShopDay& day, int dx, int dy) : Destination(dx, dy), _day(day) {}
 
 void FloorObject::buildTouchArea(const std::string& name, float width, float height, float cx, float cy) {
     auto area = std::make_unique<engine::Quad>(width, height);
@@ -23,7 +23,7 @@ void FloorObject::buildMarker(float x, float y) {
 }
 
 FloorClip* FloorObject::addClip(const std::string& prefix, float fps) {
-    return addPicture(std::make_unique<FloorClip>(_game.juggler(), _game.art().frames(prefix), fps));
+    return addPicture(std::make_unique<FloorClip>(_day.juggler(), _day.art().frames(prefix), fps));
 }
 
 void FloorObject::raiseOverlays() {

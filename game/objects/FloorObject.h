@@ -9,13 +9,13 @@
 namespace petalia {
 
 class FloorClip;
-class InGame;
+class ShopDay;
 
 /// A touchable destination on the shop floor: an invisible touch area that names it, a check
 /// marker showing whether the shopkeeper is headed for it, and its look rebuilt by `init`.
 class FloorObject : public engine::Sprite, public Destination {
 public:
-    FloorObject(InGame& game, int dx, int dy);
+    FloorObject(ShopDay& day, int dx, int dy);
 
     /// Recomputes the look and the timings from the current item levels and plants.
     virtual void init() = 0;
@@ -47,7 +47,7 @@ protected:
     /// whether it is owned.
     bool showAtItemLevel(FloorClip& picture, int item);
 
-    InGame& _game;
+    ShopDay& _day;
 
 private:
     engine::Quad* _touchArea = nullptr;

@@ -5,7 +5,7 @@
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
 #include "game/objects/PopOrder.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -23,7 +23,7 @@ constexpr int SOUND_FLOWERS_TAKEN = 13;
 constexpr int SOUND_WILT = 15;
 }  // namespace
 
-Flowerbq::Flowerbq(InGame& game, int item, int pos, int dx, int dy) : PlantPlace(game, pos, dx, dy), _item(item) {
+Flowerbq::Flowerbq(ShopDay& day, int item, int pos, int dx, int dy) : PlantPlace(day, pos, dx, dy), _item(item) {
     _bucket = addClip("bouquet", engine::MovieClip::DEFAULT_FPS);
     _flowers = addClip("flower", engine::MovieClip::DEFAULT_FPS);
     _front = addClip("bouquet_cover", engine::MovieClip::DEFAULT_FPS);
@@ -32,7 +32,7 @@ Flowerbq::Flowerbq(InGame& game, int item, int pos, int dx, int dy) : PlantPlace
     _albaSpray = addClip("sAni_alba", 20);
     _albaSpray->setY(kEffectY);
     rebuildToolClips();
-    _bubble = addPicture(std::make_unique<PopOrder>(game.juggler(), game.art()));
+    _bubble = addPicture(std::make_unique<PopOrder>(day.juggler(), day.art()));
     _bubble->setY(kBubbleY);
     buildMarker(0, -34);
     buildTouchArea("Flowerbq" + std::to_string(pos), kArea, kArea, 0, kAreaBelow);
@@ -52,10 +52,10 @@ void Flowerbq::init() {
     const ItemMgr& items = ItemMgr::getInstance();
     const int level = items.getItem(_item);
     _flowerPlantNum = static_cast<int>(PlantMgr::getInstance().getPlantByCate("A", true).size());
-    const int patience = InGame::WAIT_TIME +
+    const int patience = ShopDay::WAIT_TIME +
                          20 * (ItemData::valueAt(items.getItemEff(ItemMgr::SPRAYER).time, items.getItem(ItemMgr::SPRAYER)) +
                                ItemData::valueAt(items.getItemEff(_item).time, level));
-    initTimers(patience, 900 + 450 * _flowerPlantNum - 2 * _game.getLevel(), 1050, 2400);
+    initTimers(patience, 900 + 450 * _flowerPlantNum - 2 * _day.getLevel(), 1050, 2400);
 
     setVisible(level > 0);
     if (level > 0) {
@@ -77,7 +77,7 @@ void Flowerbq::init() {
 }
 
 int Flowerbq::nextPestDelay() {
-    return static_cast<int>(1350 + 2400 * _game.random().next() + 10 * _addBugTime);
+    return static_cast<int>(1350 + 2400 * _day.random().next() + 10 * _addBugTime);
 }
 
 int Flowerbq::flowerFrame() const { return _flowers->visible() ? _flowers->wantedFrame() : -1; }
@@ -85,7 +85,7 @@ int Flowerbq::flowerFrame() const { return _flowers->visible() ? _flowers->wante
 void Flowerbq::order(int forced) {
     if (_plant == nullptr) return;
     _plant->time = 0;
-    _orderTime = static_cast<int>(600 + 150 * _flowerPlantNum * _game.random().next() - 2 * _game.getLevel());
+    _orderTime = static_cast<int>(600 + 150 * _flowerPlantNum * _day.random().next() - 2 * _day.getLevel());
     _plant->state = Plant::BUBBLE;
     _plant->order = forced != 0 ? forced : ItemMgr::SPRAYER;
     openBubble(SOUND_BUBBLE);
@@ -98,19 +98,19 @@ void Flowerbq::wilt() {
     record.bloom = 0;
     _plant.reset();
     hidePests();
-    _game.playSound(SOUND_WILT);
+    _day.playSound(SOUND_WILT);
 }
 
 bool Flowerbq::act(Lumi& lumi) {
     if (_plant == nullptr) return false;
     if (lumi.takeHand(0, _plant)) {
-        _game.playSound(SOUND_FLOWERS_TAKEN);
+        _day.playSound(SOUND_FLOWERS_TAKEN);
     } else if (lumi.chkSendHand(_plant->order)) {
         _bubble->setVisible(false);
         if (_plant->order == ItemMgr::SPRAYER) {
-            _game.incDayExp(1);
+            _day.incDayExp(1);
             _spray->playOnce();
-            _game.playSound(SOUND_SPRAY);
+            _day.playSound(SOUND_SPRAY);
         } else if (_plant->order == ItemMgr::PESTICIDE) {
             killPests(false);
         }
@@ -124,7 +124,7 @@ int Flowerbq::workerCareItem() const { return ItemMgr::SPRAYER; }
 
 void Flowerbq::playWorkerCare() {
     _albaSpray->playOnce();
-    _game.playSound(SOUND_SPRAY);
+    _day.playSound(SOUND_SPRAY);
 }
 
 }  // namespace petalia

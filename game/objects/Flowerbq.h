@@ -8,7 +8,7 @@ namespace petalia {
 /// then and wilts, out of stock for the day, when left waiting.
 class Flowerbq : public PlantPlace {
 public:
-    Flowerbq(InGame& game, int item, int pos, int dx, int dy);
+    Flowerbq(ShopDay& day, int item, int pos, int dx, int dy);
 
     void init() override;
     bool act(Lumi& lumi) override;

@@ -5,7 +5,7 @@
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
 #include "game/objects/PopOrder.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -35,7 +35,7 @@ int emptyPotFrame() {
 }
 }  // namespace
 
-Flowerpot::Flowerpot(InGame& game, int pos, int dx, int dy) : PlantPlace(game, pos, dx, dy) {
+Flowerpot::Flowerpot(ShopDay& day, int pos, int dx, int dy) : PlantPlace(day, pos, dx, dy) {
     _picture = addClip("fpot", engine::MovieClip::DEFAULT_FPS);
     _bugClip = addClip("bug", 12);
     _bugClip->setY(-8);
@@ -48,7 +48,7 @@ Flowerpot::Flowerpot(InGame& game, int pos, int dx, int dy) : PlantPlace(game, p
     _albaWater = addClip("wAni_alba", 24);
     _albaWater->setY(kEffectY);
     rebuildToolClips();
-    _bubble = addPicture(std::make_unique<PopOrder>(game.juggler(), game.art()));
+    _bubble = addPicture(std::make_unique<PopOrder>(day.juggler(), day.art()));
     _bubble->setY(pos >= FIRST_LARGE ? kLargeBubbleY : kBubbleY);
     buildMarker(0, pos >= FIRST_LARGE ? -40 : -30);
     buildTouchArea("Flowerpot" + std::to_string(pos), kAreaWidth, kAreaHeight, 0, 0);
@@ -67,10 +67,10 @@ void Flowerpot::rebuildToolClips() {
 void Flowerpot::init() {
     const ItemMgr& items = ItemMgr::getInstance();
     const PlantMgr& plants = PlantMgr::getInstance();
-    const int level = _game.getLevel();
+    const int level = _day.getLevel();
     _potPlantNum = static_cast<int>(plants.getPlantByCate(kPotKinds, true).size());
     const int patience =
-        InGame::WAIT_TIME + 20 * ItemData::valueAt(items.getItemEff(ItemMgr::WATERING).time, items.getItem(ItemMgr::WATERING));
+        ShopDay::WAIT_TIME + 20 * ItemData::valueAt(items.getItemEff(ItemMgr::WATERING).time, items.getItem(ItemMgr::WATERING));
     _addBloom = ItemData::valueAt(items.getItemEff(ItemMgr::TONIC).etc, items.getItem(ItemMgr::TONIC)) + 15;
     initTimers(patience, 1200 + 450 * _potPlantNum - 2 * level, 1350, 2550);
 
@@ -89,7 +89,7 @@ void Flowerpot::init() {
 }
 
 int Flowerpot::nextPestDelay() {
-    return static_cast<int>(1350 + 1950 * _game.random().next() + 10 * _addBugTime);
+    return static_cast<int>(1350 + 1950 * _day.random().next() + 10 * _addBugTime);
 }
 
 int Flowerpot::pictureFrame() const { return _picture->visible() ? _picture->wantedFrame() : -1; }
@@ -101,9 +101,9 @@ void Flowerpot::showPlant() {
 
 void Flowerpot::order(int forced) {
     if (_plant == nullptr) return;
-    engine::Random& random = _game.random();
+    engine::Random& random = _day.random();
     _plant->time = 0;
-    _orderTime = static_cast<int>(600 + 180 * _potPlantNum * random.next() - 2 * _game.getLevel());
+    _orderTime = static_cast<int>(600 + 180 * _potPlantNum * random.next() - 2 * _day.getLevel());
     _plant->state = Plant::BUBBLE;
     if (forced != 0) {
         _plant->order = forced;
@@ -122,7 +122,7 @@ void Flowerpot::wilt() {
     _plant.reset();
     hidePests();
     _fly->hideClip();
-    _game.playSound(SOUND_WILT);
+    _day.playSound(SOUND_WILT);
 }
 
 void Flowerpot::grow() {
@@ -135,7 +135,7 @@ void Flowerpot::grow() {
     _plant->bug = false;
     hidePests();
     _bloom->playOnce();
-    _game.playSound(SOUND_BLOOM);
+    _day.playSound(SOUND_BLOOM);
     _fly->playLoop();
     _picture->standOn(PlantMgr::getInstance().getDecoImgFrm(record));
 }
@@ -154,20 +154,20 @@ bool Flowerpot::act(Lumi& lumi) {
             _bubble->setVisible(false);
             hidePests();
             for (FloorClip* clip : {_fly, _bloom, _tonic, _albaWater, _water, _pesticideClip}) clip->hideClip();
-            _game.playSound(SOUND_PLANT_MOVED);
+            _day.playSound(SOUND_PLANT_MOVED);
             return false;
         }
         if (lumi.chkSendHand(_plant->order)) {
             _bubble->setVisible(false);
             if (_plant->order == ItemMgr::WATERING) {
-                _game.incDayExp(1);
+                _day.incDayExp(1);
                 _water->playOnce();
-                _game.playSound(SOUND_WATERING);
+                _day.playSound(SOUND_WATERING);
                 grow();
             } else if (_plant->order == ItemMgr::TONIC) {
-                _game.incDayExp(1);
+                _day.incDayExp(1);
                 _tonic->playOnce();
-                _game.playSound(SOUND_TONIC);
+                _day.playSound(SOUND_TONIC);
                 grow();
             } else if (_plant->order == ItemMgr::PESTICIDE) {
                 killPests(false);
@@ -189,7 +189,7 @@ bool Flowerpot::act(Lumi& lumi) {
     showPlant();
     if (_plant->bug) _bugClip->playLoop();
     lumi.plantBack();
-    _game.playSound(SOUND_PLANT_MOVED);
+    _day.playSound(SOUND_PLANT_MOVED);
     return false;
 }
 
@@ -202,7 +202,7 @@ int Flowerpot::workerCareItem() const { return ItemMgr::WATERING; }
 
 void Flowerpot::playWorkerCare() {
     _albaWater->playOnce();
-    _game.playSound(SOUND_WATERING);
+    _day.playSound(SOUND_WATERING);
 }
 
 }  // namespace petalia

@@ -10,7 +10,7 @@ class Flowerpot : public PlantPlace {
 public:
     static constexpr int FIRST_LARGE = 28;
 
-    Flowerpot(InGame& game, int pos, int dx, int dy);
+    Flowerpot(ShopDay& day, int pos, int dx, int dy);
 
     void init() override;
     bool act(Lumi& lumi) override;

@@ -8,7 +8,7 @@
 #include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
 #include "game/path/FloorGrid.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -31,16 +31,16 @@ bool isHeldTool(int id) {
 }
 }  // namespace
 
-Lumi::Lumi(InGame& game, GridCell defaultCell)
-    : _game(game), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
+Lumi::Lumi(ShopDay& day, GridCell defaultCell)
+    : _day(day), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
     setTouchable(false);
-    if (auto armature = game.art().armature("lumi")) {
+    if (auto armature = day.art().armature("lumi")) {
         armature->setY(-kSkeletonRise);
         armature->setTouchable(false);
         _armature = addChild(std::move(armature));
-        game.worldClock().add(_armature);
+        day.worldClock().add(_armature);
     }
-    _fog = addChild(std::make_unique<FloorClip>(game.juggler(), game.art().frames("fog"), kFogFps));
+    _fog = addChild(std::make_unique<FloorClip>(day.juggler(), day.art().frames("fog"), kFogFps));
     _fog->setPosition(kFogOffset, kFogOffset);
 }
 
@@ -100,19 +100,19 @@ void Lumi::arrive() {
     if (dest != nullptr) {
         _dx = dest->dx();
         _dy = dest->dy();
-        if (!dest->act(*this)) _game.moveLumi();
+        if (!dest->act(*this)) _day.moveLumi();
     }
-    _game.completeTuto();
+    _day.completeTuto();
 }
 
 void Lumi::workStep() {
     ++_workCount;
-    if (_workCount % kPackSoundEvery == 1) _game.playSound(SOUND_PACKING);
+    if (_workCount % kPackSoundEvery == 1) _day.playSound(SOUND_PACKING);
     if (_workCount == _workTime) {
         _working = false;
         _fog->hideClip();
         setStyle("df");
-        _game.moveLumi();
+        _day.moveLumi();
     }
 }
 
@@ -126,7 +126,7 @@ void Lumi::startWork(const std::string& kind) {
     } else if (kind == WORK_GOOD) {
         setStyle("good", "g1");
         _fog->hideClip();
-        _game.playCSound(SoundMgr::C_LUMI_LAUGH);
+        _day.playCSound(SoundMgr::C_LUMI_LAUGH);
     }
 }
 
@@ -162,7 +162,7 @@ bool Lumi::chkSendHand(int id) {
     } else {
         return false;
     }
-    _game.playSound(SOUND_HAND_OVER);
+    _day.playSound(SOUND_HAND_OVER);
     return true;
 }
 
@@ -172,7 +172,7 @@ bool Lumi::chkSendHandforCus(const Order& order) {
             _handL != order.wrap) {
             return false;
         }
-        if (_plantData->pos != 0) _game.soldOut(_plantData->pos);
+        if (_plantData->pos != 0) _day.soldOut(_plantData->pos);
         _plantData.reset();
         _handL = EMPTY;
         return true;
@@ -182,12 +182,12 @@ bool Lumi::chkSendHandforCus(const Order& order) {
 }
 
 void Lumi::returnHandAll() {
-    _game.playSound(SOUND_TRASH);
+    _day.playSound(SOUND_TRASH);
     _handL = EMPTY;
     _handR = EMPTY;
     if (_plantData != nullptr && _plantData->pos != 0) {
         _plantData->data->bloom = 0;
-        _game.soldOut(_plantData->pos);
+        _day.soldOut(_plantData->pos);
     }
     _plantData.reset();
 }
@@ -241,7 +241,7 @@ void Lumi::setStyle(const std::string& style, const std::string& face) {
     playHandBone("item2", "bug", "empty");
     playHandBone("item2", "basket1", "empty");
     playHandBone("item2", "basket2", "empty");
-    _game.advanceClock();
+    _day.advanceClock();
 }
 
 }  // namespace petalia

@@ -17,7 +17,7 @@ namespace petalia {
 
 class Destination;
 class FloorClip;
-class InGame;
+class ShopDay;
 
 /// The shopkeeper: she walks where the player's touches send her, takes and hands over what
 /// the floor objects offer and ask for, and packs bouquets.
@@ -29,7 +29,7 @@ public:
     static constexpr const char* WORK_PACK = "pack";
     static constexpr const char* WORK_GOOD = "good";
 
-    Lumi(InGame& game, GridCell defaultCell);
+    Lumi(ShopDay& day, GridCell defaultCell);
 
     /// Stops any walk and work, puts her on her own cell with empty hands, and reads her level.
     void init();
@@ -79,7 +79,7 @@ private:
     void playBone(const char* bone, const std::string& animation);
     void playHandBone(const char* hand, const char* bone, const std::string& animation);
 
-    InGame& _game;
+    ShopDay& _day;
     GridCell _defaultCell;
     int _dx;
     int _dy;

@@ -8,7 +8,7 @@
 #include "game/objects/Lumi.h"
 #include "game/objects/PlantObj.h"
 #include "game/objects/PopCusOrder.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -23,13 +23,13 @@ constexpr int SOUND_FIRST_RING = 17;
 constexpr int SOUND_ANSWER = 24;
 }  // namespace
 
-Phone::Phone(InGame& game, int item, const std::string& texture, int dx, int dy)
-    : FloorObject(game, dx, dy), _item(item) {
+Phone::Phone(ShopDay& day, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(day, dx, dy), _item(item) {
     _ringing = addClip("phoneAni", 24);
     _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
-    _goods = addPicture(std::make_unique<PlantObj>(game.art()));
+    _goods = addPicture(std::make_unique<PlantObj>(day.art()));
     _goods->setPosition(-38, 0);
-    _bubble = addPicture(std::make_unique<PopCusOrder>(game.juggler(), game.art()));
+    _bubble = addPicture(std::make_unique<PopCusOrder>(day.juggler(), day.art()));
     _bubble->setY(-48);
     buildMarker(0, -56);
     buildTouchArea("Phone", kAreaWidth, kAreaHeight, 0, 2 - kAreaHeight / 2);
@@ -38,7 +38,7 @@ Phone::Phone(InGame& game, int item, const std::string& texture, int dx, int dy)
 void Phone::init() {
     const ItemMgr& items = ItemMgr::getInstance();
     _level = items.getItem(_item);
-    _game.juggler().removeByID(_albaCall);
+    _day.juggler().removeByID(_albaCall);
     _ringing->hideClip();
     _bubble->init();
     _goods->init();
@@ -49,7 +49,7 @@ void Phone::init() {
     _time = 0;
     // Without a phone nothing rings all day.
     if (!showAtItemLevel(*_picture, _item)) return;
-    _bTime = static_cast<int>(600 + 900 * _game.random().next());
+    _bTime = static_cast<int>(600 + 900 * _day.random().next());
     _cTime = RING_TIME;
     _wTime = 900 + 10 * ItemData::valueAt(items.getItemEff(_item).time, _level);
     _pTime = std::max(1, _wTime / STAGES);
@@ -61,7 +61,7 @@ void Phone::update() {
     switch (_state) {
         case WAIT:
             if (_time == _bTime) {
-                if (_game.checkPhoneOrder()) {
+                if (_day.checkPhoneOrder()) {
                     ring();
                 } else {
                     goIdle();
@@ -78,7 +78,7 @@ void Phone::update() {
                 _bubble->setBg(_proc);
                 if (_proc == STAGES) {
                     goIdle();
-                    _game.initPhoneOrder();
+                    _day.initPhoneOrder();
                 }
             }
             break;
@@ -91,12 +91,12 @@ void Phone::ring() {
     _time = 0;
     _state = BELL;
     _ringing->playLoop();
-    _game.playSound(SOUND_FIRST_RING + ItemMgr::getInstance().getCurrentFrm(_item));
+    _day.playSound(SOUND_FIRST_RING + ItemMgr::getInstance().getCurrentFrm(_item));
 }
 
 void Phone::goIdle() {
     _time = 0;
-    _bTime = static_cast<int>(750 + 900 * _game.random().next());
+    _bTime = static_cast<int>(750 + 900 * _day.random().next());
     _proc = 0;
     _state = WAIT;
     _order.reset();
@@ -110,28 +110,28 @@ void Phone::openPop() {
     _bubble->setBg(0);
     _bubble->setObj(*_order);
     _bubble->open();
-    _game.playSound(SOUND_BUBBLE);
+    _day.playSound(SOUND_BUBBLE);
 }
 
 bool Phone::act(Lumi& lumi) {
     if (_level == 0) return false;
     if (_state == BELL) {
         _ringing->hideClip();
-        _game.playSound(SOUND_ANSWER);
+        _day.playSound(SOUND_ANSWER);
         _time = 0;
         _state = BUBBLE;
-        _order = _game.getOrder("phone");
+        _order = _day.getOrder("phone");
         openPop();
     } else if (_state == BUBBLE && _order && lumi.chkSendHandforCus(*_order)) {
         _state = ACT;
         _bubble->setVisible(false);
         _goods->setObj(*_order);
         _goods->setVisible(true);
-        _game.playSound(SOUND_GOODS_SET_DOWN);
+        _day.playSound(SOUND_GOODS_SET_DOWN);
         const auto life = lifeWatch();
-        _albaCall = _game.juggler().delayedCall(
+        _albaCall = _day.juggler().delayedCall(
             [this, life] {
-                if (!life.expired()) _game.callAlba();
+                if (!life.expired()) _day.callAlba();
             },
             kAlbaDelay);
     }
@@ -141,7 +141,7 @@ bool Phone::act(Lumi& lumi) {
 std::optional<Order> Phone::albaAct() {
     if (_state != ACT || !_order) return std::nullopt;
     Order goods = *_order;
-    _game.initPhoneOrder();
+    _day.initPhoneOrder();
     goIdle();
     return goods;
 }

@@ -21,7 +21,7 @@ public:
     static constexpr int RING_TIME = 900;
     static constexpr int STAGES = 8;
 
-    Phone(InGame& game, int item, const std::string& texture, int dx, int dy);
+    Phone(ShopDay& day, int item, const std::string& texture, int dx, int dy);
 
     void init() override;
     void update();

@@ -7,7 +7,7 @@
 #include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/PopOrder.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -18,7 +18,7 @@ constexpr int SOUND_PESTICIDE = 9;
 constexpr int SOUND_PESTS_GONE = 14;
 }  // namespace
 
-PlantPlace::PlantPlace(InGame& game, int pos, int dx, int dy) : FloorObject(game, dx, dy), _pos(pos) {}
+PlantPlace::PlantPlace(ShopDay& day, int pos, int dx, int dy) : FloorObject(day, dx, dy), _pos(pos) {}
 
 void PlantPlace::initTimers(int patience, int requestDelay, int pestBase, double pestSpread) {
     const ItemMgr& items = ItemMgr::getInstance();
@@ -26,14 +26,14 @@ void PlantPlace::initTimers(int patience, int requestDelay, int pestBase, double
     _pTime = std::max(1, patience / 8);
     _orderTime = requestDelay;
     _addBugTime = ItemData::valueAt(items.getItemEff(ItemMgr::PESTICIDE).etc, items.getItem(ItemMgr::PESTICIDE));
-    _bugTime = static_cast<int>(pestBase + pestSpread * _game.random().next() + 10 * _addBugTime);
+    _bugTime = static_cast<int>(pestBase + pestSpread * _day.random().next() + 10 * _addBugTime);
 }
 
 void PlantPlace::takeOwnedPlant(int plantPos) {
     _plant.reset();
     if (auto record = PlantMgr::getInstance().getDataByPos(_pos)) {
         _plant = std::make_shared<Plant>(std::move(record), plantPos);
-        _plant->time = static_cast<int>(_orderTime - _game.random().next() * _orderTime);
+        _plant->time = static_cast<int>(_orderTime - _day.random().next() * _orderTime);
     }
 }
 
@@ -61,8 +61,8 @@ void PlantPlace::setBug() {
     _bugTime = nextPestDelay();
     _plant->bug = true;
     // A fade still running from the last pesticide must not hide the new pests.
-    _game.juggler().removeByID(_fadeCall);
-    _game.juggler().removeTweens(_bugClip);
+    _day.juggler().removeByID(_fadeCall);
+    _day.juggler().removeTweens(_bugClip);
     _bugClip->setAlpha(1);
     _bugClip->playLoop();
 }
@@ -83,7 +83,7 @@ bool PlantPlace::actAlba(const Alba& alba) {
     if (_plant->order != 0 && alba.chkSendHand(_plant->order)) {
         _bubble->setVisible(false);
         if (_plant->order == workerCareItem()) {
-            _game.incDayExp(1);
+            _day.incDayExp(1);
             playWorkerCare();
             cared = true;
         } else if (_plant->order == ItemMgr::PESTICIDE) {
@@ -99,7 +99,7 @@ void PlantPlace::openBubble(int sound) {
     _bubble->setBg(_plant->time / _pTime);
     _bubble->setObj(_plant->order);
     _bubble->open();
-    _game.playSound(sound);
+    _day.playSound(sound);
 }
 
 void PlantPlace::requestMet() {
@@ -109,18 +109,18 @@ void PlantPlace::requestMet() {
 }
 
 void PlantPlace::killPests(bool withExp) {
-    if (withExp) _game.incDayExp(1);
+    if (withExp) _day.incDayExp(1);
     _pesticideClip->playOnce();
-    _game.playSound(SOUND_PESTICIDE);
+    _day.playSound(SOUND_PESTICIDE);
     _plant->bug = false;
     _plant->bugTime = 0;
     const auto life = lifeWatch();
-    _game.juggler().removeByID(_fadeCall);
-    _fadeCall = _game.juggler().delayedCall(
+    _day.juggler().removeByID(_fadeCall);
+    _fadeCall = _day.juggler().delayedCall(
         [this, life] {
             if (life.expired()) return;
-            _game.playSound(SOUND_PESTS_GONE);
-            _game.juggler().tween(_bugClip, kFadeTime, {{"alpha", 0.0f}},
+            _day.playSound(SOUND_PESTS_GONE);
+            _day.juggler().tween(_bugClip, kFadeTime, {{"alpha", 0.0f}},
                                   engine::TweenOptions().withOnComplete([this, life] {
                                       if (life.expired()) return;
                                       _bugClip->hideClip();
@@ -131,8 +131,8 @@ void PlantPlace::killPests(bool withExp) {
 }
 
 void PlantPlace::hidePests() {
-    _game.juggler().removeByID(_fadeCall);
-    _game.juggler().removeTweens(_bugClip);
+    _day.juggler().removeByID(_fadeCall);
+    _day.juggler().removeTweens(_bugClip);
     _bugClip->setAlpha(1);
     _bugClip->hideClip();
 }

@@ -15,7 +15,7 @@ class PopOrder;
 /// and flower buckets are such places.
 class PlantPlace : public FloorObject {
 public:
-    PlantPlace(InGame& game, int pos, int dx, int dy);
+    PlantPlace(ShopDay& day, int pos, int dx, int dy);
 
     /// One frame of the plant's day (while the place holds a plant).
     void update();

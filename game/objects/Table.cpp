@@ -4,7 +4,7 @@
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -20,8 +20,8 @@ constexpr int SOUND_SUN_START = 22;
 constexpr int SOUND_SUN_SHINE = 23;
 }  // namespace
 
-Table::Table(InGame& game, int item, const std::string& texture, int dx, int dy)
-    : FloorObject(game, dx, dy), _item(item) {
+Table::Table(ShopDay& day, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(day, dx, dy), _item(item) {
     _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
     _plantPicture = addClip("fpot", engine::MovieClip::DEFAULT_FPS);
     _plantPicture->setPosition(kPlantX, kPlantY);
@@ -43,8 +43,8 @@ void Table::init() {
     _plant.reset();
     setChk(CHK_NONE);
     _plantPicture->hideClip();
-    _game.juggler().removeByID(_sunCall);
-    _game.juggler().removeTweens(_sunshine);
+    _day.juggler().removeByID(_sunCall);
+    _day.juggler().removeTweens(_sunshine);
     _sunshine->hideClip();
     _sunning = false;
     _bug->hideClip();
@@ -58,13 +58,13 @@ bool Table::act(Lumi& lumi) {
             _plant.reset();
             _bug->hideClip();
             _fly->hideClip();
-            _game.playSound(SOUND_PLANT_MOVED);
+            _day.playSound(SOUND_PLANT_MOVED);
         }
         return false;
     }
     const PlantPtr carried = lumi.getPlantData();
     if (carried == nullptr || carried->order != ItemMgr::STABLE) return false;
-    _game.incDayExp(1);
+    _day.incDayExp(1);
     _plant = carried;
     _plant->time = 0;
     _plant->order = 0;
@@ -73,16 +73,16 @@ bool Table::act(Lumi& lumi) {
 
     _sunning = true;
     _sunshine->standOn(0);
-    _game.juggler().tween(_sunshine, kSunRise, {{"currentFrame", static_cast<float>(_sunshine->totalFrames() / 2)}});
-    _game.playSound(SOUND_PLANT_MOVED);
-    _game.playSound(SOUND_SUN_START);
+    _day.juggler().tween(_sunshine, kSunRise, {{"currentFrame", static_cast<float>(_sunshine->totalFrames() / 2)}});
+    _day.playSound(SOUND_PLANT_MOVED);
+    _day.playSound(SOUND_SUN_START);
     const auto life = lifeWatch();
-    _game.juggler().delayedCall(
+    _day.juggler().delayedCall(
         [this, life] {
-            if (!life.expired() && _sunning) _game.playSound(SOUND_SUN_SHINE);
+            if (!life.expired() && _sunning) _day.playSound(SOUND_SUN_SHINE);
         },
         kSunRise);
-    _sunCall = _game.juggler().delayedCall(
+    _sunCall = _day.juggler().delayedCall(
         [this, life] {
             if (!life.expired()) endSunshine();
         },
@@ -99,7 +99,7 @@ bool Table::act(Lumi& lumi) {
 
 void Table::endSunshine() {
     const auto life = lifeWatch();
-    _game.juggler().tween(_sunshine, kSunRise,
+    _day.juggler().tween(_sunshine, kSunRise,
                           {{"currentFrame", static_cast<float>(std::max(0, _sunshine->totalFrames() - 1))}},
                           engine::TweenOptions().withOnComplete([this, life] {
                               if (life.expired()) return;

@@ -9,7 +9,7 @@ namespace petalia {
 /// lifted again once the sunshine is over.
 class Table : public FloorObject {
 public:
-    Table(InGame& game, int item, const std::string& texture, int dx, int dy);
+    Table(ShopDay& day, int item, const std::string& texture, int dx, int dy);
 
     void init() override;
     bool act(Lumi& lumi) override;

@@ -3,7 +3,7 @@
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -11,8 +11,8 @@ namespace {
 constexpr float kArea = 50;
 }
 
-TableObj::TableObj(InGame& game, int item, const std::string& texture, int dx, int dy)
-    : FloorObject(game, dx, dy), _item(item) {
+TableObj::TableObj(ShopDay& day, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(day, dx, dy), _item(item) {
     _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
     const bool wrapping = item == ItemMgr::BASKET || item == ItemMgr::WRAPPER;
     buildMarker(0, wrapping ? -55 : -40);

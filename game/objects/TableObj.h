@@ -10,7 +10,7 @@ namespace petalia {
 /// wrappers that never run out.
 class TableObj : public FloorObject {
 public:
-    TableObj(InGame& game, int item, const std::string& texture, int dx, int dy);
+    TableObj(ShopDay& day, int item, const std::string& texture, int dx, int dy);
 
     void init() override;
     /// She takes one; a basket or a wrapper sets her packing at once.

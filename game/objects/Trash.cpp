@@ -2,7 +2,7 @@
 
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -12,8 +12,8 @@ constexpr float kWidth = 48;
 constexpr float kHeight = 66;
 }  // namespace
 
-Trash::Trash(InGame& game, int item, const std::string& texture, int dx, int dy)
-    : FloorObject(game, dx, dy), _item(item) {
+Trash::Trash(ShopDay& day, int item, const std::string& texture, int dx, int dy)
+    : FloorObject(day, dx, dy), _item(item) {
     _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
     buildMarker(0, -76);
     buildTouchArea("Trash", kWidth, kHeight, 0, 2 - kHeight / 2);

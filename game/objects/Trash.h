@@ -7,7 +7,7 @@ namespace petalia {
 /// The trash can: the shopkeeper drops everything she holds.
 class Trash : public FloorObject {
 public:
-    Trash(InGame& game, int item, const std::string& texture, int dx, int dy);
+    Trash(ShopDay& day, int item, const std::string& texture, int dx, int dy);
 
     void init() override;
     bool act(Lumi& lumi) override;

@@ -2,7 +2,7 @@
 
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -12,8 +12,8 @@ constexpr float kAreaAbove = 35;
 constexpr int SOUND_PLANT_MOVED = 7;
 }  // namespace
 
-Wreath::Wreath(InGame& game, int index, int dx, int dy)
-    : FloorObject(game, dx, dy), _pos(FIRST_PLACE + index) {
+Wreath::Wreath(ShopDay& day, int index, int dx, int dy)
+    : FloorObject(day, dx, dy), _pos(FIRST_PLACE + index) {
     _picture = addClip("wreath", engine::MovieClip::DEFAULT_FPS);
     buildMarker(0, -100);
     buildTouchArea("Wreath" + std::to_string(_pos), kArea, kArea, 0, -kAreaAbove);
@@ -35,7 +35,7 @@ bool Wreath::act(Lumi& lumi) {
         if (lumi.takeHand(0, _plant)) {
             _plant.reset();
             _picture->hideClip();
-            _game.playSound(SOUND_PLANT_MOVED);
+            _day.playSound(SOUND_PLANT_MOVED);
         }
         return false;
     }
@@ -45,7 +45,7 @@ bool Wreath::act(Lumi& lumi) {
     _plant->pos = _pos;
     _picture->standOn(PlantMgr::getInstance().getDecoImgFrm(*_plant->data));
     lumi.plantBack();
-    _game.playSound(SOUND_PLANT_MOVED);
+    _day.playSound(SOUND_PLANT_MOVED);
     return false;
 }
 

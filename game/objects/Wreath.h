@@ -10,7 +10,7 @@ class Wreath : public FloorObject {
 public:
     static constexpr int FIRST_PLACE = 31;
 
-    Wreath(InGame& game, int index, int dx, int dy);
+    Wreath(ShopDay& day, int index, int dx, int dy);
 
     void init() override;
     bool act(Lumi& lumi) override;

@@ -1,5 +1,7 @@
 #include "game/screens/InGame.h"
 
+#include "engine/display/Image.h"
+
 #include "engine/anim/Juggler.h"
 #include "engine/event/Event.h"
 #include "engine/platform/Random.h"
@@ -12,8 +14,8 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
-#include "game/objects/Alba.h"
 #include "game/objects/Deco.h"
+#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/FloorObject.h"
 #include "game/objects/Flowerpot.h"
@@ -38,10 +40,9 @@ constexpr double kReadyHold = 1.0;
 constexpr double kReadyShrink = 0.3;
 constexpr double kEndGameDelay = 3.0;
 constexpr double kFirstTutorialStep = 0.5;
-constexpr int kFramesPerMinute = 1800;
-constexpr int kFramesPerSecond = 30;
-constexpr int SOUND_SHOP_CLOSES = 1;
-constexpr int kDayMusicCount = 4;
+constexpr float kArrowFps = 24;
+constexpr double kGoldRunSeconds = 0.4;
+constexpr double kPopBarScale = 0.01;
 constexpr float kBarY = 440;
 constexpr float kAlertX = 400;
 constexpr float kWarningX = 400, kWarningY = 240;
@@ -61,7 +62,55 @@ private:
 ConnectMgr* connection() { return ConnectMgr::hasInstance() ? &ConnectMgr::getInstance() : nullptr; }
 }  // namespace
 
-InGame::InGame() { setVisible(false); }
+// What the day reports, shown on this screen: the clock and the pest alarm through the hud,
+// the purse on the bar, and the day's end.
+class InGame::ScreenView final : public DayView {
+public:
+    explicit ScreenView(InGame& screen) : _screen(screen) {}
+    void setTimer(int minutes, int seconds) override {
+        if (_screen._hud != nullptr) _screen._hud->setTimer(minutes, seconds);
+    }
+    void showBugWarning() override {
+        if (_screen._hud != nullptr) _screen._hud->showBugWarning();
+    }
+    void goldSet(int gold) override {
+        InterLow* bar = _screen._interLow;
+        if (bar == nullptr) return;
+        _screen.juggler().removeTweens(&bar->getGoldNum());
+        bar->setGold(gold);
+    }
+    void goldAdded(int gold, bool ease) override {
+        if (_screen._interLow == nullptr) return;
+        NumObj& shown = _screen._interLow->getGoldNum();
+        engine::Juggler& juggler = _screen.juggler();
+        juggler.removeTweens(&shown);
+        if (!ease) {
+            shown.setNum(gold);
+            return;
+        }
+        // The tween runs on a float; the last step lands on the exact amount.
+        juggler.tween(&shown, kGoldRunSeconds, {{"num", static_cast<float>(gold)}},
+                      engine::TweenOptions()
+                          .withEase(&engine::Ease::backOut)
+                          .withOnComplete([&shown, gold] { shown.setNum(gold); }));
+    }
+    void rubySet(int ruby) override {
+        if (_screen._interLow != nullptr) _screen._interLow->setRuby(ruby);
+    }
+    void dayCleared() override { _screen.onDayCleared(); }
+    void completeTuto() override { _screen.completeTuto(); }
+
+private:
+    InGame& _screen;
+};
+
+InGame::InGame()
+    : _floorLayer(addChild(std::make_unique<engine::Sprite>())),
+      _day(std::make_unique<ShopDay>(*_floorLayer)),
+      _view(std::make_unique<ScreenView>(*this)) {
+    _day->setView(_view.get());
+    setVisible(false);
+}
 
 InGame::~InGame() = default;
 
@@ -76,8 +125,15 @@ void InGame::setUp() {
         _ownArt = std::make_unique<AssetsFloorArt>();
         _services.art = _ownArt.get();
     }
-    _aStar.setMap(FloorGrid::mapArr());
-    drawGame();
+    _day->setUp(_services);
+    _arrow = addChild(std::make_unique<FloorClip>(*_services.juggler, _services.art->frames("arrow"), kArrowFps));
+    _arrow->setTouchable(false);
+    _arrow->hideClip();
+    auto ready = std::make_unique<engine::Image>(_services.art->picture("ready0000"));
+    if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
+    ready->setTouchable(false);
+    ready->setVisible(false);
+    _readyImg = addChild(std::move(ready));
     // The bar and the popups draw from the asset registry; the floor alone needs none. The
     // markers stand over the bar's icon board, which covers some of the objects they upgrade,
     // and under the popups, which may open over the shop mode.
@@ -126,13 +182,14 @@ void InGame::buildBar() {
 
 void InGame::buildPopups() {
     PopResultActions result;
-    result.getDayExp = [this] { return getDayExp(); };
-    result.incDayExp = [this](int n) { incDayExp(n); };
-    result.incExp = [this](int n) { return incExp(n); };
-    result.getDayGold = [this] { return getDayGold(); };
-    result.getLevel = [this] { return getLevel(); };
-    result.incGold = [this](int n) { incGold(n); };
-    result.setDayGoldBack = [this](int n) { setDayGoldBack(n); };
+    ShopDay& day = *_day;
+    result.getDayExp = [&day] { return day.getDayExp(); };
+    result.incDayExp = [&day](int n) { day.incDayExp(n); };
+    result.incExp = [&day](int n) { return day.incExp(n); };
+    result.getDayGold = [&day] { return day.getDayGold(); };
+    result.getLevel = [&day] { return day.getLevel(); };
+    result.incGold = [&day](int n) { day.incGold(n); };
+    result.setDayGoldBack = [&day](int n) { day.setDayGoldBack(n); };
     result.save = [](int dayGold) {
         if (connection() != nullptr) connection()->startConn("save", dayGold);
     };
@@ -160,7 +217,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
     setUp();
     cancelDayCalls();
     setVisible(true);
-    _gameState = GAME_READY;
+    _day->enterReady();
     _friFlag = friFlag;
     if (_alert != nullptr) _alert->destroy();
     // A screen started afresh has no day result or pause left over.
@@ -176,7 +233,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
         _friNick = nick;
         ItemMgr::getInstance().setData(friItem);
         PlantMgr::getInstance().setData(friFlower);
-    } else if (getLevel() > 1) {
+    } else if (_day->getLevel() > 1) {
         showStartMessages();
         if (AdMgr::hasInstance()) AdMgr::getInstance().showAdKestoPopup();
     }
@@ -203,7 +260,7 @@ void InGame::showStartMessages() {
 }
 
 void InGame::initGame() {
-    _pauseFlag = false;
+    _day->setPaused(false);
     if (_interLow != nullptr) _interLow->init();
     destroyPlantObj();
     updateGame();
@@ -211,7 +268,7 @@ void InGame::initGame() {
         if (_interLow != nullptr) _interLow->mode("friend");
         if (_alert != nullptr) _alert->init("welcome", _friNick);
         destroyBuyObj();
-    } else if (getLevel() <= 1) {
+    } else if (_day->getLevel() <= 1) {
         // The first day starts at once, named or not: the settings popup, where a nickname
         // would be chosen first, is not part of the game yet (the bar's settings button still
         // asks for it).
@@ -220,7 +277,7 @@ void InGame::initGame() {
         startShop();
     }
     chkTutorial();
-    setDepOrder();
+    _day->setDepOrder();
 }
 
 void InGame::disposeTemporarily() {
@@ -236,13 +293,7 @@ void InGame::disposeTemporarily() {
 }
 
 void InGame::updateGame() {
-    initTime();
-    for (Deco* deco : _decos) deco->init();
-    for (FloorObject* object : _allObj) object->init();
-    initFloor();
-    _lumi->init();
-    for (Alba* alba : _vAlba) alba->init();
-    initCus();
+    _day->updateGame();
     if (!_friFlag) showPurse();
     const ItemMgr& items = ItemMgr::getInstance();
     for (BuyObj* marker : _buyObjs) {
@@ -254,19 +305,12 @@ void InGame::updateGame() {
     }
 }
 
-void InGame::initTime() {
-    _gTime = 0;
-    _gMaxTime = DAY_FRAMES;
-    setTimer();
-}
-
 void InGame::showPopup(const std::string& type, const std::any& data) {
     if (_game != nullptr) _game->showPopup(type, data);
 }
 
 void InGame::startShop() {
-    _gameState = GAME_SHOP;
-    _tutoFlag = false;
+    _day->enterShop();
     if (SoundMgr::hasInstance()) {
         SoundMgr::getInstance().stopAll();
         SoundMgr::getInstance().playMusic(SoundMgr::BGM0);
@@ -277,18 +321,18 @@ void InGame::startShop() {
         _interLow->mode("shop");
     }
     showBuyObj();
-    setDepOrder();
+    _day->setDepOrder();
 }
 
 void InGame::saveEndShop() {
-    if (_gameState != GAME_SHOP) return;
+    if (_day->gameState() != ShopDay::GAME_SHOP) return;
     if (ConnectMgr* conn = connection()) conn->startConn("ssave", 0);
 }
 
 void InGame::endShop() {
     // A shop save answered late finds the day already under way.
-    if (_gameState != GAME_READY && _gameState != GAME_SHOP) return;
-    _gameState = GAME_READY;
+    if (_day->gameState() != ShopDay::GAME_READY && _day->gameState() != ShopDay::GAME_SHOP) return;
+    _day->enterReady();
     if (_interLow != nullptr) {
         _interLow->hideIconBoard();
         _interLow->mode("game");
@@ -298,10 +342,10 @@ void InGame::endShop() {
 }
 
 void InGame::removeShop() {
-    _curBgm = SoundMgr::BGM1 + random().below(kDayMusicCount);
+    const int music = _day->drawDayMusic();
     if (SoundMgr::hasInstance()) {
         SoundMgr::getInstance().stopAll();
-        SoundMgr::getInstance().playMusic(_curBgm);
+        SoundMgr::getInstance().playMusic(music);
     }
     if (_alert != nullptr) _alert->destroy();
     destroyBuyObj();
@@ -309,15 +353,13 @@ void InGame::removeShop() {
 }
 
 void InGame::homeGame() {
-    if (_gameState != GAME_PLAY) return;
+    if (_day->gameState() != ShopDay::GAME_PLAY) return;
     continueGame();
     // The floor stops answering and her errands go with the day.
     destroyEvent();
-    _nowDest = nullptr;
-    _lumiPath.clear();
-    setPathChk();
+    _day->dropErrands();
     updateGame();
-    setGold(_backupGold.get());
+    _day->setGold(_day->getBackupGold());
     destroyBuyObj();
     startShop();
 }
@@ -355,20 +397,9 @@ void InGame::readyGameNext() {
 void InGame::startGame() {
     if (_game != nullptr) _game->visibleAdMask(false);
     _dayCalls.clear();  // the ready sign's calls are done
-    _gameState = GAME_PLAY;
     _readyImg->setVisible(false);
-    _clearFlag = false;
-    _isBug = false;
-    _nowDest = nullptr;
-    _lumiPath.clear();
-    setPathChk();
-    _dayExp.set(0);
-    _dayGold.set(0);
-    _backupGold.set(_gold.get());
-    _dcnt = 0;
-    initMoveCus();
-    _orderList = {};
-    if (_tutoFlag) {
+    _day->startGame();
+    if (_day->tutoFlag()) {
         setTutorialLater(kFirstTutorialStep);
     } else {
         initEvent();
@@ -377,66 +408,16 @@ void InGame::startGame() {
 
 void InGame::onGameTick(double passedTime) {
     _seconds += passedTime;
-    _clockPending += passedTime;
-    switch (_gameState) {
-        case GAME_READY:
-        case GAME_OVER_READY:
-            advanceClock();
-            return;
-        case GAME_SHOP:
-            stepParticles();
-            advanceClock();
-            return;
-        default:
-            break;
+    if (_day->gameState() == ShopDay::GAME_SHOP) {
+        stepParticles();
+    } else if (_day->gameState() == ShopDay::GAME_PLAY && !_day->paused()) {
+        checkLongPress();
     }
-    if (_pauseFlag) return;
-    checkLongPress();
-    ++_dcnt;
-    if (_dcnt % FRAME_SKIP == 0) setDepOrder();
-    if (_dcnt % CLOCK_SKIP == 0) advanceClock();
-    if (_dcnt % BUG_SKIP == 0) checkBugWarning();
-    chkInCus();
-    updateCustomers();
-    updateWorkers();
-    if (!_tutoFlag) {
-        for (Flowerbq* bucket : _vFlower) bucket->update();
-        for (Flowerpot* pot : _vFPot) pot->update();
-    }
-    _phone->update();
-    _lumi->update();
-    if (_clearFlag && _gameState == GAME_PLAY) {
-        if (!workersClear() || !_phone->isClear()) return;
-        if (_cusCnt == _cusOutCnt) gotoClear();
-    }
+    _day->update(passedTime);
 }
 
-void InGame::chkInCus() {
-    ++_gTime;
-    if (_gTime == _gMaxTime) {
-        _clearFlag = true;
-        playSound(SOUND_SHOP_CLOSES);
-    }
-    if (_gTime <= _gMaxTime) advanceSpawner();
-    setTimer();
-}
-
-std::pair<int, int> InGame::timeLeft() const {
-    const int remaining = std::max(0, _gMaxTime - _gTime);
-    return {remaining / kFramesPerMinute, (remaining / kFramesPerSecond) % 60};
-}
-
-void InGame::setTimer() {
-    const auto [minutes, seconds] = timeLeft();
-    if (_hud != nullptr) _hud->setTimer(minutes, seconds);
-}
-
-void InGame::gotoClear() {
-    _gameState = GAME_OVER_READY;
+void InGame::onDayCleared() {
     destroyEvent();
-    _lumi->startWork(Lumi::WORK_GOOD);
-    for (Alba* alba : _vAlba) alba->startWork("good");
-    _phone->init();
     const auto life = lifeWatch();
     _dayCalls.push_back(juggler().delayedCall(
         [this, life] {
@@ -447,7 +428,7 @@ void InGame::gotoClear() {
 }
 
 void InGame::cancelDayCalls() {
-    if (_services.juggler != nullptr) {
+    if (_day->hasServices()) {
         for (const auto id : _dayCalls) juggler().removeByID(id);
         juggler().removeTweens(_readyImg);
     }
@@ -462,31 +443,33 @@ void InGame::endGame() {
 }
 
 void InGame::pauseGame() {
-    if (_pauseFlag) return;
-    _pauseFlag = true;
+    if (_day->paused()) return;
+    _day->setPaused(true);
     if (_popPause != nullptr) _popPause->init();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().pauseSound();
     if (_game != nullptr) _game->visibleAdMask(true);
 }
 
 void InGame::continueGame() {
-    _pauseFlag = false;
+    _day->setPaused(false);
     if (_popPause != nullptr) _popPause->destroy();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().continueSound();
-    if ((_gameState == GAME_PLAY || _gameState == GAME_SHOP) && _game != nullptr) _game->visibleAdMask(false);
+    const int state = _day->gameState();
+    if ((state == ShopDay::GAME_PLAY || state == ShopDay::GAME_SHOP) && _game != nullptr) _game->visibleAdMask(false);
 }
 
-void InGame::advanceClock() {
-    _worldClock.advanceTime(_clockPending);
-    _clockPending = 0;
+void InGame::showPurse() {
+    if (_interLow == nullptr) return;
+    _interLow->setLevel(_day->getLevel());
+    _interLow->setRuby(_day->getRuby());
+    _day->setGold(_day->getGold());
+    _interLow->getExpBar().setBar(_day->expMgr().getExpBar(_day->getExp()));
+    _interLow->getPopBar().setBar(_day->popNum() * kPopBarScale);
 }
 
-void InGame::playSound(int id) const {
-    if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
-}
-
-void InGame::playCSound(int id) const {
-    if (SoundMgr::hasInstance()) SoundMgr::getInstance().playCSound(id);
+void InGame::completeConn(const std::string& /*type*/, const std::any& /*data*/) {
+    // The answers of the plant popups ("addSlot", "randPlant", "strongPlant") are applied to
+    // the purse by the connection manager; the popups that show them come later.
 }
 
 }  // namespace petalia

@@ -49,14 +49,14 @@ constexpr float kDegrees = 3.14159265358979323846F / 180;
 
 void InGame::drawShop() {
     for (int item = 0; item < ItemMgr::MAX_ITEM; ++item) {
-        BuyObj* marker = addChild(std::make_unique<BuyObj>(*this, item));
+        BuyObj* marker = addChild(std::make_unique<BuyObj>(*_day, item));
         const Placed at = kBuyObjs[item];
         marker->setPosition(at.x, at.y);
         _buyObjs.push_back(marker);
     }
     _buyListeners.assign(_buyObjs.size(), 0);
     for (int pos = 1; pos <= static_cast<int>(std::size(kPlantBuyObjs)); ++pos) {
-        PlantBuyObj* marker = addChild(std::make_unique<PlantBuyObj>(*this, pos));
+        PlantBuyObj* marker = addChild(std::make_unique<PlantBuyObj>(*_day, pos));
         const Placed at = kPlantBuyObjs[pos - 1];
         marker->setPosition(at.x, at.y);
         _plantBuyObjs.push_back(marker);
@@ -126,7 +126,7 @@ void InGame::makeParticlePool() {
     _pool = std::make_unique<PoolParticle>(
         [this] {
             Particle* particle = addChild(std::make_unique<Particle>());
-            particle->createParticle(art());
+            particle->createParticle(_day->art());
             particle->setTouchable(false);
             particle->setPosition(-particle->width(), -particle->height());
             return particle;
@@ -138,13 +138,13 @@ void InGame::createParticle(float px, float py, int count) {
     for (int c = count - 1; c >= 0; --c) {
         Particle* particle = _pool->checkOut();
         if (particle == nullptr) continue;
-        particle->createParticle(art());
+        particle->createParticle(_day->art());
         particle->setPosition(px + kBurstDx, py + kBurstDy);
         const double angle = kBurstAngle * c;
-        particle->speedY = static_cast<float>(std::cos(angle) * kBurstSpeed + random().next());
-        particle->speedX = static_cast<float>(std::sin(angle) * kBurstSpeed + random().next());
-        particle->spin = static_cast<float>(kSpinLow + random().next() * kSpinSpan);
-        particle->setScale(static_cast<float>(kScaleLow + random().next() * kScaleSpan));
+        particle->speedY = static_cast<float>(std::cos(angle) * kBurstSpeed + _day->random().next());
+        particle->speedX = static_cast<float>(std::sin(angle) * kBurstSpeed + _day->random().next());
+        particle->spin = static_cast<float>(kSpinLow + _day->random().next() * kSpinSpan);
+        particle->setScale(static_cast<float>(kScaleLow + _day->random().next() * kScaleSpan));
         particle->setRotation(0);
         _particles.push_back(particle);
     }

@@ -6,7 +6,6 @@
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Table.h"
 #include "game/objects/TableObj.h"
-#include "game/screens/DayDumpJson.h"
 #include "game/screens/InGame.h"
 
 namespace petalia {
@@ -72,15 +71,13 @@ const char* targetKind(Target target) {
 void InGame::chkTutorial() {
     if (_arrow->visible()) _arrow->hideClip();
     _tutoTarget = nullptr;
-    if (getLevel() != 1 || _friFlag) {
-        _tutoFlag = false;
+    if (_day->getLevel() != 1 || _friFlag) {
+        _day->setTutoFlag(false);
         return;
     }
-    _tutoFlag = true;
+    _day->setTutoFlag(true);
     _tutoStep = 0;
-    // One frame past the day's end: the clock shows 0:00 and the spawner never brings anyone.
-    _gTime = _gMaxTime + 1;
-    setTimer();
+    _day->runOutClock();
     destroyEvent();
 }
 
@@ -88,25 +85,25 @@ void InGame::setTutorial() {
     destroyEvent();
     _tutoTarget = nullptr;
     const TutorialStep& step = kSteps[static_cast<std::size_t>(_tutoStep)];
-    Flowerbq* bucket = _vFlower.front();
-    Flowerpot* pot = _vFPot[kTutorialPot];
+    Flowerbq* bucket = _day->getVFlowerObj().front();
+    Flowerpot* pot = _day->getVFPotObj()[kTutorialPot];
     switch (_tutoStep) {
         case 0: bucket->order(ItemMgr::SPRAYER); break;
         case 2: bucket->setBug(); break;
         case 4: pot->order(ItemMgr::WATERING); break;
         case 10: pot->order(ItemMgr::TONIC); break;
-        case 12: makeOneCus(); break;
-        case kLastStep: _clearFlag = true; break;
+        case 12: _day->makeOneCus(); break;
+        case kLastStep: _day->closeShop(); break;
         default:
             if (step.forced != 0) pot->order(step.forced);
             break;
     }
     switch (step.target) {
-        case Target::TOOL: _tutoTarget = tool(step.tool); break;
+        case Target::TOOL: _tutoTarget = _day->tool(step.tool); break;
         case Target::BUCKET: _tutoTarget = bucket; break;
         case Target::POT: _tutoTarget = pot; break;
-        case Target::SUN_TABLE: _tutoTarget = _table; break;
-        case Target::COUNTER: _tutoTarget = _counter; break;
+        case Target::SUN_TABLE: _tutoTarget = _day->table(); break;
+        case Target::COUNTER: _tutoTarget = _day->counter(); break;
         case Target::NONE: break;
     }
     if (_tutoTarget == nullptr) {
@@ -125,14 +122,14 @@ void InGame::setTutorialLater(double seconds) {
     const auto life = lifeWatch();
     _dayCalls.push_back(juggler().delayedCall(
         [this, life] {
-            if (!life.expired() && _tutoFlag && _gameState == GAME_PLAY) setTutorial();
+            if (!life.expired() && _day->tutoFlag() && _day->gameState() == ShopDay::GAME_PLAY) setTutorial();
         },
         seconds));
 }
 
 void InGame::completeTuto() {
     // Between steps no object answers a touch, so an arrival there moves nothing on.
-    if (!_tutoFlag || _tutoStep >= kLastStep) return;
+    if (!_day->tutoFlag() || _tutoStep >= kLastStep) return;
     if (_tutoStep != 12 && _tutoTarget == nullptr) return;
     const int done = _tutoStep++;
     if (done == 7) {
@@ -146,20 +143,11 @@ void InGame::completeTuto() {
     }
 }
 
-nlohmann::json InGame::dumpTutorial() const {
-    if (!_tutoFlag) return nullptr;
+const char* InGame::tutoTargetKind() const { return targetKind(kSteps[static_cast<std::size_t>(_tutoStep)].target); }
+
+int InGame::tutoTool() const {
     const TutorialStep& step = kSteps[static_cast<std::size_t>(_tutoStep)];
-    nlohmann::json out{{"step", _tutoStep}};
-    if (_arrow->visible() && _tutoTarget != nullptr) {
-        out["arrow"] = {{"x", _arrow->x()}, {"y", _arrow->y()}};
-        nlohmann::json target{{"kind", targetKind(step.target)}, {"name", daydump::destinationName(_tutoTarget)}};
-        if (step.target == Target::TOOL) target["item"] = daydump::itemName(step.tool);
-        out["target"] = target;
-    } else {
-        out["arrow"] = nullptr;
-        out["target"] = nullptr;
-    }
-    return out;
+    return step.target == Target::TOOL ? step.tool : 0;
 }
 
 }  // namespace petalia

@@ -16,7 +16,7 @@
 #include "game/events/NavigationEvent.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 #include "game/ui/PopExit.h"
 
 namespace petalia {
@@ -42,11 +42,11 @@ std::shared_ptr<engine::Texture> picture(const engine::TextureAtlas* atlas, cons
 
 }  // namespace
 
-PopMsg::PopMsg(Game* game, InGame* inGame)
-    : PopMsg(game, inGame, hasRuntime() ? &Assets::getPopup() : nullptr, hasRuntime() ? &runtime().juggler() : nullptr) {}
+PopMsg::PopMsg(Game* game, ShopDay* day)
+    : PopMsg(game, day, hasRuntime() ? &Assets::getPopup() : nullptr, hasRuntime() ? &runtime().juggler() : nullptr) {}
 
-PopMsg::PopMsg(Game* game, InGame* inGame, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler)
-    : _game(game), _inGame(inGame), _juggler(juggler) {
+PopMsg::PopMsg(Game* game, ShopDay* day, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler)
+    : _game(game), _day(day), _juggler(juggler) {
     setName("PopMsg");
     build(popupAtlas);
     setVisible(false);
@@ -147,7 +147,7 @@ void PopMsg::showNickField() const {
     if (const auto* show = std::any_cast<ShowNickField>(&_data); show != nullptr && *show) (*show)();
 }
 
-int PopMsg::playerRubies() const { return _inGame != nullptr ? _inGame->getRuby() : 0; }
+int PopMsg::playerRubies() const { return _day != nullptr ? _day->getRuby() : 0; }
 
 void PopMsg::pressOk() {
     if (!isShowing()) return;

@@ -21,7 +21,7 @@ class TextureAtlas;
 namespace petalia {
 
 class Game;
-class InGame;
+class ShopDay;
 
 /// The game's one modal message box: a text chosen by a message key (PopMsgCatalogue.h lists
 /// them with their data), an OK button and for some keys a cancel button, and what each
@@ -34,9 +34,9 @@ public:
 
     /// Takes its pictures from the popup atlas and animates on the runtime's juggler, when a
     /// runtime is installed (without one: no pictures and no animation, as in unit tests).
-    explicit PopMsg(Game* game = nullptr, InGame* inGame = nullptr);
+    explicit PopMsg(Game* game = nullptr, ShopDay* day = nullptr);
     /// The same with the pictures and the juggler given; either may be null.
-    PopMsg(Game* game, InGame* inGame, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler);
+    PopMsg(Game* game, ShopDay* day, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler);
     ~PopMsg() override;
 
     /// Shows the message of `type` at once, replacing any message that is showing. A key the
@@ -63,7 +63,7 @@ private:
     [[nodiscard]] int playerRubies() const;
 
     Game* _game;
-    InGame* _inGame;
+    ShopDay* _day;
     engine::Juggler* _juggler;
 
     std::string _type;

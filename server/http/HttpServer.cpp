@@ -23,6 +23,7 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <list>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -220,45 +221,67 @@ Response runHandler(const Router::Route& route, const Request& request) {
   return Response::text(500, "Internal Server Error\n");
 }
 
+class Connection;
+
 /// What every connection of one HttpServer shares.
+///
+/// Under pressure, near the cap of all connections or of one address, the connections that
+/// wait for a request (idle keep-alive ones, and those whose head or body is still coming) give
+/// way, the longest waiting first, so that a new connection is taken even when the server is
+/// full; those that are being answered are never closed for another. The time a connection
+/// may wait for its next request shrinks as the pressure grows.
 struct Shared {
   explicit Shared(Limits chosen)
       : limits(chosen), workers(chosen.workerThreads), sideWorkers(chosen.sideThreads, kSideNiceness) {}
 
   /// How much lower the side pool's threads run.
   static constexpr int kSideNiceness = 10;
+  /// Above this share of a cap, the time to wait for a request shrinks towards kLeastHeadTime.
+  static constexpr double kPressureFrom = 0.5;
+  static constexpr std::chrono::milliseconds kLeastHeadTime{1000};
 
-  /// Takes a place for a connection from `address`; false when a cap is reached.
-  bool admit(const std::string& address) {
-    const std::lock_guard lock(addressMutex);
-    if (open >= limits.mostConnections) return false;
-    std::size_t& fromAddress = perAddress[address];
-    if (fromAddress >= limits.mostConnectionsPerAddress) {
-      if (fromAddress == 0) perAddress.erase(address);
-      return false;
-    }
-    ++fromAddress;
-    ++open;
-    return true;
-  }
-  void release(const std::string& address) {
-    const std::lock_guard lock(addressMutex);
-    const auto found = perAddress.find(address);
-    if (found != perAddress.end() && --found->second == 0) perAddress.erase(found);
-    --open;
-  }
+  using Waiting = std::list<std::weak_ptr<Connection>>;
+  struct Seat {
+    Waiting::iterator inAll;
+    Waiting::iterator inAddress;
+    bool waiting = false;
+    bool released = false;  ///< its place was given to another connection
+  };
+  struct Address {
+    std::size_t open = 0;
+    Waiting waiting;  ///< longest waiting first
+  };
+
+  /// Takes a place for a connection from `address`. At a cap, the longest waiting connection
+  /// of that address (for its cap) or of all (for the total) gives its place and is returned
+  /// in `closing`; false when every connection at the cap is being answered.
+  bool admit(const std::string& address, std::vector<std::weak_ptr<Connection>>& closing);
+  /// Gives back the place of `connection` (unless it gave it away already).
+  void release(const std::string& address, Seat& seat);
+  /// The connection waits for a request from now on, and may give its place to a newer one.
+  void waiting(const std::string& address, Seat& seat, const std::shared_ptr<Connection>& connection);
+  /// The connection's request is complete; it keeps its place until it is answered.
+  void working(const std::string& address, Seat& seat);
+  /// How long a connection from `address` may take for its next request head now.
+  std::chrono::milliseconds headTime(const std::string& address);
 
   [[nodiscard]] bool trusted(const std::string& address) const {
     return std::find(limits.trustedProxies.begin(), limits.trustedProxies.end(), address) != limits.trustedProxies.end();
   }
 
   Limits limits;
-  std::mutex addressMutex;
-  std::unordered_map<std::string, std::size_t> perAddress;
+  mutable std::mutex addressMutex;
+  std::unordered_map<std::string, Address> perAddress;
+  Waiting allWaiting;  ///< longest waiting first
   std::size_t open = 0;
   std::atomic<std::size_t> inFlight{0};
   WorkerPool workers;
   WorkerPool sideWorkers;
+
+ private:
+  // Takes the longest waiting connection of `from` out of both lists; false when there is none.
+  bool giveWay(Waiting& from, std::vector<std::weak_ptr<Connection>>& closing);
+  void unlink(const std::string& address, Seat& seat);
 };
 
 /// One accepted connection, on one event thread: reads a request, answers it, and waits for
@@ -272,11 +295,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
         address_(std::move(address)),
         trustedPeer_(server.trusted(address_)),
         reader_(listener.routes, server.limits.mostHeadBytes) {}
-  ~Connection() { server_.release(address_); }
+  ~Connection() { server_.release(address_, seat_); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   void start() { waitForRequest(); }
+
+  /// Closes the connection from its own event thread, for a newer one that took its place.
+  void giveWay() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
+  }
+
+  Shared::Seat& seat() { return seat_; }
+  [[nodiscard]] const std::string& address() const { return address_; }
 
  private:
   /// Reads are small while a head comes (most heads fit; an idle connection keeps little)
@@ -295,7 +326,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (buffer_.size() == 0 && buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
     reader_.reset();
     bodyTimed_ = false;
-    stream_.expires_after(server_.limits.headDeadline);
+    server_.waiting(address_, seat_, shared_from_this());
+    stream_.expires_after(server_.headTime(address_));
     process();
   }
 
@@ -319,6 +351,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         return;
       case RequestReader::State::answer:
         headReadAt_ = SteadyClock::now();
+        server_.working(address_, seat_);
         send(reader_.answer());
         return;
     }
@@ -361,6 +394,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void dispatch() {
     headReadAt_ = SteadyClock::now();
+    server_.working(address_, seat_);
     const Router::Route& route = *reader_.route();
     stream_.expires_never();
     if (route.options.runs == Runs::onEventLoop) {
@@ -444,6 +478,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
   std::string address_;
+  Shared::Seat seat_;
   bool trustedPeer_;
   RequestReader reader_;
   std::string out_;
@@ -452,6 +487,88 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool bodyTimed_ = false;
   bool keepOpen_ = false;
 };
+
+bool Shared::giveWay(Waiting& from, std::vector<std::weak_ptr<Connection>>& closing) {
+  for (const std::weak_ptr<Connection>& candidate : from) {
+    // One that is being destroyed unlinks itself once it gets the lock.
+    std::shared_ptr<Connection> oldest = candidate.lock();
+    if (!oldest) continue;
+    Seat& seat = oldest->seat();
+    const std::string& address = oldest->address();
+    unlink(address, seat);
+    seat.released = true;
+    Address& entry = perAddress[address];
+    if (--entry.open == 0) perAddress.erase(address);
+    --open;
+    closing.push_back(oldest);
+    return true;
+  }
+  return false;
+}
+
+void Shared::unlink(const std::string& address, Seat& seat) {
+  if (!seat.waiting) return;
+  seat.waiting = false;
+  allWaiting.erase(seat.inAll);
+  const auto found = perAddress.find(address);
+  if (found != perAddress.end()) found->second.waiting.erase(seat.inAddress);
+}
+
+bool Shared::admit(const std::string& address, std::vector<std::weak_ptr<Connection>>& closing) {
+  const std::lock_guard lock(addressMutex);
+  const auto known = perAddress.find(address);
+  if (known != perAddress.end() && known->second.open >= limits.mostConnectionsPerAddress &&
+      !giveWay(known->second.waiting, closing)) {
+    return false;
+  }
+  if (open >= limits.mostConnections && !giveWay(allWaiting, closing)) return false;
+  ++perAddress[address].open;
+  ++open;
+  return true;
+}
+
+void Shared::release(const std::string& address, Seat& seat) {
+  const std::lock_guard lock(addressMutex);
+  if (seat.released) return;
+  unlink(address, seat);
+  const auto found = perAddress.find(address);
+  if (found != perAddress.end() && --found->second.open == 0) perAddress.erase(found);
+  --open;
+}
+
+void Shared::waiting(const std::string& address, Seat& seat, const std::shared_ptr<Connection>& connection) {
+  const std::lock_guard lock(addressMutex);
+  if (seat.released || seat.waiting) return;
+  const auto found = perAddress.find(address);
+  if (found == perAddress.end()) return;
+  seat.inAll = allWaiting.insert(allWaiting.end(), connection);
+  seat.inAddress = found->second.waiting.insert(found->second.waiting.end(), connection);
+  seat.waiting = true;
+}
+
+void Shared::working(const std::string& address, Seat& seat) {
+  const std::lock_guard lock(addressMutex);
+  unlink(address, seat);
+}
+
+std::chrono::milliseconds Shared::headTime(const std::string& address) {
+  double pressure = 0;
+  {
+    const std::lock_guard lock(addressMutex);
+    pressure = static_cast<double>(open) / static_cast<double>(std::max<std::size_t>(1, limits.mostConnections));
+    const auto found = perAddress.find(address);
+    if (found != perAddress.end()) {
+      pressure = std::max(pressure, static_cast<double>(found->second.open) /
+                                        static_cast<double>(std::max<std::size_t>(1, limits.mostConnectionsPerAddress)));
+    }
+  }
+  if (pressure <= kPressureFrom) return limits.headDeadline;
+  // From the whole time at half a cap down to the least at the cap, in a straight line.
+  const double share = std::clamp((1.0 - pressure) / (1.0 - kPressureFrom), 0.0, 1.0);
+  const auto full = static_cast<double>(limits.headDeadline.count());
+  const auto least = static_cast<double>(std::min(kLeastHeadTime, limits.headDeadline).count());
+  return std::chrono::milliseconds(static_cast<std::int64_t>(least + (full - least) * share));
+}
 
 }  // namespace
 
@@ -500,7 +617,12 @@ void HttpServer::Impl::accepted(Listener& listener, tcp::socket socket) {
   const auto peer = socket.remote_endpoint(failure);
   if (failure) return;
   std::string address = peer.address().to_string();
-  if (!shared.admit(address)) {
+  std::vector<std::weak_ptr<Connection>> closing;
+  const bool admitted = shared.admit(address, closing);
+  for (const auto& gone : closing) {
+    if (const auto connection = gone.lock()) connection->giveWay();
+  }
+  if (!admitted) {
     socket.close(failure);
     return;
   }
@@ -600,6 +722,11 @@ Figures HttpServer::lastMinute(int port) const {
 std::size_t HttpServer::openConnections() const {
   const std::lock_guard lock(impl_->shared.addressMutex);
   return impl_->shared.open;
+}
+
+std::size_t HttpServer::waitingConnections() const {
+  const std::lock_guard lock(impl_->shared.addressMutex);
+  return impl_->shared.allWaiting.size();
 }
 
 }  // namespace petalia::server::http

@@ -138,15 +138,17 @@ struct Limits {
   /// Request line and headers together, in bytes; beyond it: 431 and the connection closed.
   std::size_t mostHeadBytes = 16 * 1024;
   /// The whole head must arrive within this, counted from when the connection waits for a
-  /// request (also the keep-alive idle time).
+  /// request (also the keep-alive idle time). Above half of a cap it shrinks in a straight line
+  /// to 1 s at the cap.
   std::chrono::milliseconds headDeadline{std::chrono::seconds(10)};
   /// The whole body must arrive within this once the head is read.
   std::chrono::milliseconds bodyDeadline{std::chrono::seconds(20)};
   /// An answer must be taken by the client within this.
   std::chrono::milliseconds writeDeadline{std::chrono::seconds(20)};
-  /// Open connections in all; one more is accepted and closed at once.
+  /// Open connections in all. At the cap a new one takes the place of the connection that has
+  /// waited longest for a request; when every one is being answered, it is closed at once.
   std::size_t mostConnections = 10000;
-  /// Open connections from one IP address; one more is accepted and closed at once.
+  /// Open connections from one IP address, with the same rule among that address's.
   std::size_t mostConnectionsPerAddress = 256;
   /// Peers (IP addresses as text) whose X-Forwarded-For names the client: a reverse proxy in
   /// front of the server. Connection caps still count the peer.
@@ -189,6 +191,9 @@ class HttpServer {
   /// The figures of the listening address that listen() returned `port` for.
   [[nodiscard]] Figures lastMinute(int port) const;
   [[nodiscard]] std::size_t openConnections() const;
+  /// Open connections that wait for a request (idle, or their request still coming): those
+  /// that give way to new ones at a cap.
+  [[nodiscard]] std::size_t waitingConnections() const;
 
  private:
   struct Impl;

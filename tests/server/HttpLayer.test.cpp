@@ -133,6 +133,48 @@ TEST(HttpLayerTest, SlowWorkOnTheSidePoolNeverHoldsTheWorkers) {
   server.stop();
 }
 
+TEST(HttpLayerTest, AConnectionBeingAnsweredNeverGivesWay) {
+  http::Limits limits;
+  limits.mostConnectionsPerAddress = 2;
+  http::HttpServer server(limits);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  bool released = false;
+  http::Router routes;
+  routes.get("/busy", [&](const Request&) {
+    std::unique_lock lock(mutex);
+    ++running;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+    return Response::text(200, "done");
+  });
+  const int port = server.listen("127.0.0.1", 0, std::move(routes));
+  server.start();
+  std::vector<std::unique_ptr<RawConnection>> busy;
+  for (int i = 0; i < 2; ++i) {
+    busy.push_back(std::make_unique<RawConnection>(port, "127.0.0.2"));
+    busy.back()->send("GET /busy HTTP/1.1\r\n\r\n");
+  }
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return running == 2; }));
+  }
+  RawConnection third(port, "127.0.0.2");
+  EXPECT_TRUE(third.closedWithin(2s)) << "no waiting connection to give way: refused";
+  {
+    const std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  for (auto& connection : busy) {
+    const auto answer = connection->readAnswer(5s);
+    ASSERT_TRUE(answer) << "both answered in full";
+    EXPECT_EQ(answer->body, "done");
+  }
+  server.stop();
+}
+
 TEST(HttpLayerTest, DecodesFormFields) {
   EXPECT_EQ(http::formValue("a=1&myObject=%7B%22x%22%3A1%7D+y&myObject=2", "myObject"), "{\"x\":1} y");
   EXPECT_EQ(http::formValue("myObject", "myObject"), "");

@@ -176,33 +176,60 @@ TEST_F(TransportTest, HeadsOverTheLimitAre431AndClosedWhatever) {
   EXPECT_EQ(answer->status, 200);
 }
 
-TEST_F(TransportTest, ConnectionsBeyondTheCapsAreClosedAndOthersStillServed) {
+TEST_F(TransportTest, AtTheCapsTheLongestWaitingConnectionGivesWayToANewOne) {
   start([](ServerOptions& options) {
     options.http.mostConnectionsPerAddress = 3;
     options.http.mostConnections = 6;
-    options.http.headDeadline = 10s;
+    options.http.headDeadline = 30s;
   });
-  std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
-  // Accepted connections are counted on the event thread; give it the moment it needs.
-  for (int i = 0; i < 100 && server_.openConnections() < 3; ++i) std::this_thread::sleep_for(10ms);
-  RawConnection fourth(port_, "127.0.0.2");
-  EXPECT_TRUE(fourth.closedWithin(2s)) << "a fourth connection from one address";
-  const auto other = get("/hello", "127.0.0.3");
-  ASSERT_TRUE(other);
-  EXPECT_EQ(other->status, 200);
-  for (int i = 0; i < 100 && server_.openConnections() > 3; ++i) std::this_thread::sleep_for(10ms);
+  const auto waitingReach = [&](std::size_t count) {
+    for (int i = 0; i < 200 && server_.waitingConnections() != count; ++i) std::this_thread::sleep_for(10ms);
+    return server_.waitingConnections() == count;
+  };
+  // One address at its cap: phones behind one public address. A fourth takes the place of the
+  // one that has waited longest, and is served.
+  std::vector<std::unique_ptr<RawConnection>> behindOne;
+  for (int i = 0; i < 3; ++i) {
+    behindOne.push_back(std::make_unique<RawConnection>(port_, "127.0.0.2"));
+    ASSERT_TRUE(waitingReach(static_cast<std::size_t>(i + 1)));
+  }
+  const auto fourth = get("/hello", "127.0.0.2");
+  ASSERT_TRUE(fourth) << "a fourth connection from one address is served";
+  EXPECT_EQ(fourth->status, 200);
+  EXPECT_TRUE(behindOne[0]->closedWithin(2s)) << "the longest waiting gave way";
+  for (std::size_t i = 1; i < 3; ++i) {
+    ASSERT_TRUE(behindOne[i]->send(getRequest("/hello")));
+    const auto kept = behindOne[i]->readAnswer(2s);
+    ASSERT_TRUE(kept) << "connection " << i << " was kept";
+    EXPECT_EQ(kept->status, 200);
+  }
 
-  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(port_, "127.0.0." + std::to_string(4 + i)));
-  for (int i = 0; i < 100 && server_.openConnections() < 6; ++i) std::this_thread::sleep_for(10ms);
-  RawConnection seventh(port_, "127.0.0.9");
-  EXPECT_TRUE(seventh.closedWithin(2s)) << "a seventh connection in all";
-  // Room again once one closes.
-  held.pop_back();
-  for (int i = 0; i < 100 && server_.openConnections() >= 6; ++i) std::this_thread::sleep_for(10ms);
-  const auto again = get("/hello", "127.0.0.9");
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->status, 200);
+  // A full server: six in all from several addresses; a new player still gets in.
+  behindOne.clear();
+  ASSERT_TRUE(waitingReach(0));
+  std::vector<std::unique_ptr<RawConnection>> full;
+  for (int i = 0; i < 6; ++i) {
+    full.push_back(std::make_unique<RawConnection>(port_, "127.0.0." + std::to_string(3 + i / 2)));
+    ASSERT_TRUE(waitingReach(static_cast<std::size_t>(i + 1)));
+  }
+  const auto newPlayer = get("/hello", "127.0.0.9");
+  ASSERT_TRUE(newPlayer) << "a full server takes a new player";
+  EXPECT_EQ(newPlayer->status, 200);
+  EXPECT_TRUE(full[0]->closedWithin(2s));
+}
+
+TEST_F(TransportTest, IdleTimeShrinksAsAnAddressNearsItsCap) {
+  start([](ServerOptions& options) {
+    options.http.mostConnectionsPerAddress = 4;
+    options.http.headDeadline = 30s;
+  });
+  // Alone, a connection may wait the whole head time.
+  RawConnection alone(port_, "127.0.0.2");
+  EXPECT_FALSE(alone.closedWithin(1500ms));
+  // The fourth of four from one address waits at most the least time, 1 s.
+  std::vector<std::unique_ptr<RawConnection>> more;
+  for (int i = 0; i < 4; ++i) more.push_back(std::make_unique<RawConnection>(port_, "127.0.0.3"));
+  EXPECT_TRUE(more.back()->closedWithin(5s));
 }
 
 TEST_F(TransportTest, SpeaksKeepAlivePipeliningChunksAndContinue) {

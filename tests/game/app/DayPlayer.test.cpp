@@ -42,15 +42,15 @@ protected:
             withered.bloom = PlantMyData::WITHERED;
             return plants.getDecoImgFrm(withered);
         };
-        for (const Flowerbq* b : game->getVFlowerObj()) bucketWilted.push_back(wiltedLook(b->plantData()));
-        for (const Flowerpot* p : game->getVFPotObj()) potWilted.push_back(wiltedLook(p->plantData()));
+        for (const Flowerbq* b : game->day().getVFlowerObj()) bucketWilted.push_back(wiltedLook(b->plantData()));
+        for (const Flowerpot* p : game->day().getVFPotObj()) potWilted.push_back(wiltedLook(p->plantData()));
     }
 
     /// Places that show a wilted plant (a sold pot shows an empty one).
     [[nodiscard]] int placesWilted() const {
         int n = 0;
-        for (std::size_t i = 0; i < bucketWilted.size(); ++i) n += game->getVFlowerObj()[i]->flowerFrame() == bucketWilted[i];
-        for (std::size_t i = 0; i < potWilted.size(); ++i) n += game->getVFPotObj()[i]->pictureFrame() == potWilted[i];
+        for (std::size_t i = 0; i < bucketWilted.size(); ++i) n += game->day().getVFlowerObj()[i]->flowerFrame() == bucketWilted[i];
+        for (std::size_t i = 0; i < potWilted.size(); ++i) n += game->day().getVFPotObj()[i]->pictureFrame() == potWilted[i];
         return n;
     }
 
@@ -67,12 +67,12 @@ TEST_F(DayPlayerTest, KeepsThePlantsOfTheStarterShopAliveAndServesEveryCustomer)
     play(std::string(ItemMgr::START_ITEMS));
     rememberWiltedLooks();
     const int planted = 7;
-    ASSERT_TRUE(playUntil([&] { return game->gameState() != InGame::GAME_PLAY; }, InGame::DAY_FRAMES + 1800));
+    ASSERT_TRUE(playUntil([&] { return game->day().gameState() != ShopDay::GAME_PLAY; }, ShopDay::DAY_FRAMES + 1800));
     EXPECT_EQ(placesWilted(), 0);
-    EXPECT_GT(game->cusServed(), 0);
-    EXPECT_EQ(game->cusLost(), 0) << "a customer left angry";
+    EXPECT_GT(game->day().cusServed(), 0);
+    EXPECT_EQ(game->day().cusLost(), 0) << "a customer left angry";
     // Each met request is one experience, and every plant asks within its first 100 seconds.
-    EXPECT_GE(game->getDayExp(), planted);
+    EXPECT_GE(game->day().getDayExp(), planted);
 }
 
 // The fixture's draws: every plant asks at once; the pot at place 16 for sunlight, the others
@@ -85,14 +85,14 @@ TEST_F(DayPlayerTest, SunsAPlantOnTheTableAndDeliversAPhoneOrder) {
     for (double r : {0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.95}) random.push(r);
     watch();
     ASSERT_TRUE(playUntil([&] { return pot(16)->getPlantData()->order == ItemMgr::STABLE; }, 10));
-    ASSERT_TRUE(playUntil([&] { return game->table()->sunning(); }, 900)) << "the plant goes to the table";
+    ASSERT_TRUE(playUntil([&] { return game->day().table()->sunning(); }, 900)) << "the plant goes to the table";
     ASSERT_TRUE(playUntil([&] { return pot(16)->isSell(); }, 900)) << "and back into its pot";
     EXPECT_EQ(pot(16)->getPlantData()->order, 0) << "its request is met";
-    EXPECT_EQ(game->table()->plant(), nullptr);
+    EXPECT_EQ(game->day().table()->plant(), nullptr);
 
-    ASSERT_TRUE(playUntil([&] { return game->getPhone()->state() == Phone::BUBBLE; }, 1200)) << "she answers";
-    ASSERT_TRUE(playUntil([&] { return game->getPhone()->state() != Phone::BUBBLE; }, game->getPhone()->patience()));
-    EXPECT_EQ(game->getPhone()->state(), Phone::ACT) << "the goods were set down, the order did not lapse";
+    ASSERT_TRUE(playUntil([&] { return game->day().getPhone()->state() == Phone::BUBBLE; }, 1200)) << "she answers";
+    ASSERT_TRUE(playUntil([&] { return game->day().getPhone()->state() != Phone::BUBBLE; }, game->day().getPhone()->patience()));
+    EXPECT_EQ(game->day().getPhone()->state(), Phone::ACT) << "the goods were set down, the order did not lapse";
 }
 
 // The phone rings at frame 600 and rings out at 1500; from its first ring on every draw is 0.85,
@@ -104,17 +104,17 @@ TEST_F(DayPlayerTest, LeavesARingAfterClosingTimeAlone) {
     items.setItem(ItemMgr::PHONE, 1);
     items.setItem(ItemMgr::ETC, 1);
     startDay(items.getSaveData());
-    Phone& phone = *game->getPhone();
+    Phone& phone = *game->day().getPhone();
     ASSERT_TRUE(stepUntil([&] { return phone.state() == Phone::BELL; }, 700));
     random = engine::ScriptedRandom({}, 0.85);
-    ASSERT_TRUE(stepUntil([&] { return game->clearFlag(); }, InGame::DAY_FRAMES));
+    ASSERT_TRUE(stepUntil([&] { return game->day().clearFlag(); }, ShopDay::DAY_FRAMES));
     ASSERT_EQ(phone.state(), Phone::BELL) << "the phone rings at closing time";
     watch();
     bool sent = false;
     ASSERT_TRUE(playUntil(
         [&] {
-            const auto& queue = game->lumiPath();
-            sent |= game->nowDest() == &phone || std::find(queue.begin(), queue.end(), &phone) != queue.end();
+            const auto& queue = game->day().lumiPath();
+            sent |= game->day().nowDest() == &phone || std::find(queue.begin(), queue.end(), &phone) != queue.end();
             return phone.state() != Phone::BELL;
         },
         Phone::RING_TIME));

@@ -35,38 +35,38 @@ TEST_F(Customers, ComeInAtTheWordOfMouthsPaceWhileThePoolLasts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         startDay(c.items, c.plants);
-        EXPECT_EQ(game->cusMaxTime(), c.interval);
+        EXPECT_EQ(game->day().cusMaxTime(), c.interval);
         std::vector<int> entered;
         std::size_t mostOnFloor = 0;
         int lost = 0;
-        while (game->gTime() < InGame::DAY_FRAMES) {
-            const int before = game->cusCount();
-            const std::size_t onFloor = game->getVCus().size();
+        while (game->day().gTime() < ShopDay::DAY_FRAMES) {
+            const int before = game->day().cusCount();
+            const std::size_t onFloor = game->day().getVCus().size();
             app.step();
-            if (game->cusCount() > before) entered.push_back(game->gTime());
-            const bool slot = game->gTime() >= 60 && (game->gTime() - 60) % c.interval == 0;
-            if (slot && game->cusCount() == before) {
-                EXPECT_EQ(onFloor, static_cast<std::size_t>(InGame::CUS_COUNT)) << game->gTime();
+            if (game->day().cusCount() > before) entered.push_back(game->day().gTime());
+            const bool slot = game->day().gTime() >= 60 && (game->day().gTime() - 60) % c.interval == 0;
+            if (slot && game->day().cusCount() == before) {
+                EXPECT_EQ(onFloor, static_cast<std::size_t>(ShopDay::CUS_COUNT)) << game->day().gTime();
                 ++lost;
             }
             if (!slot) {
-                EXPECT_EQ(game->cusCount(), before) << game->gTime();
+                EXPECT_EQ(game->day().cusCount(), before) << game->day().gTime();
             }
-            mostOnFloor = std::max(mostOnFloor, game->getVCus().size());
+            mostOnFloor = std::max(mostOnFloor, game->day().getVCus().size());
         }
         ASSERT_FALSE(entered.empty());
         EXPECT_EQ(entered.front(), 60);
-        EXPECT_LE(entered.back(), InGame::DAY_FRAMES);
+        EXPECT_LE(entered.back(), ShopDay::DAY_FRAMES);
         EXPECT_EQ(static_cast<int>(entered.size()) + lost, c.slots);
         EXPECT_EQ(played(SOUND_CUSTOMER_IN), static_cast<int>(entered.size()));
-        EXPECT_LE(mostOnFloor, static_cast<std::size_t>(InGame::CUS_COUNT));
+        EXPECT_LE(mostOnFloor, static_cast<std::size_t>(ShopDay::CUS_COUNT));
         if (c.slots == 7) {
             EXPECT_EQ(entered, (std::vector<int>{60, 600, 1140, 1680, 2220, 2760, 3300}));
         }
         // The day ends only once everyone who came in has left.
-        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_OVER_READY; }, 3000));
-        EXPECT_EQ(game->cusOutCount(), game->cusCount());
-        EXPECT_EQ(game->cusServed() + game->cusLost() <= game->cusCount(), true);
+        ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_OVER_READY; }, 3000));
+        EXPECT_EQ(game->day().cusOutCount(), game->day().cusCount());
+        EXPECT_EQ(game->day().cusServed() + game->day().cusLost() <= game->day().cusCount(), true);
         app.stage().removeChildren();
         audio.clearCalls();
     }
@@ -100,23 +100,23 @@ TEST_F(Customers, AdmissionToTheLineAndItsLock) {
         startDay(std::string(ItemMgr::START_ITEMS), c.plants);
         random.push(c.rate);
         if (c.k >= 0) random.push(drawFor(c.k, 18));
-        EXPECT_EQ(game->checkCusOrder(), c.admitted);
+        EXPECT_EQ(game->day().checkCusOrder(), c.admitted);
         EXPECT_EQ(random.remaining(), 0u);
-        EXPECT_EQ(game->waitLock(), c.admitted);
+        EXPECT_EQ(game->day().waitLock(), c.admitted);
         if (c.admitted) {
             // Locked: the next one leaves without a draw.
             random.push(0.001);
-            EXPECT_FALSE(game->checkCusOrder());
+            EXPECT_FALSE(game->day().checkCusOrder());
             EXPECT_EQ(random.remaining(), 1u);
             // The admitted one stands in place 3: unlocked, but place 3 is taken.
-            Cus* standIn = game->getVCusTest()[0];
-            game->setWaitCus(3, standIn);
-            EXPECT_FALSE(game->waitLock());
-            EXPECT_FALSE(game->checkCusOrder());
+            Cus* standIn = game->day().getVCusTest()[0];
+            game->day().setWaitCus(3, standIn);
+            EXPECT_FALSE(game->day().waitLock());
+            EXPECT_FALSE(game->day().checkCusOrder());
             EXPECT_EQ(random.remaining(), 1u);
-            game->setWaitCus(3, nullptr);
+            game->day().setWaitCus(3, nullptr);
             random.push(drawFor(16, 18));
-            EXPECT_TRUE(game->checkCusOrder());
+            EXPECT_TRUE(game->day().checkCusOrder());
         }
         app.stage().removeChildren();
         random = engine::ScriptedRandom({}, FALLBACK_DRAW);
@@ -129,9 +129,9 @@ TEST_F(Customers, AnEmptyShopSellsSeedsAtTheCounter) {
     startDay(std::string(ItemMgr::START_ITEMS), kNothingPlaced);
     // Hair, outfit, the stroll ending at the 18th pot, admission, the goods order, not sundries.
     for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18), drawFor(17, 19), 0.001}) random.push(r);
-    ASSERT_TRUE(stepUntil([&] { return game->cusCount() == 1; }, 70));
-    Cus* cus = game->getVCus().front();
-    EXPECT_EQ(cus->index(), InGame::CUS_COUNT - 1);  // the last of the pool
+    ASSERT_TRUE(stepUntil([&] { return game->day().cusCount() == 1; }, 70));
+    Cus* cus = game->day().getVCus().front();
+    EXPECT_EQ(cus->index(), ShopDay::CUS_COUNT - 1);  // the last of the pool
     EXPECT_EQ(cus->state(), Cus::WALK);
     EXPECT_EQ(cus->hair(), 1);
 
@@ -157,7 +157,7 @@ TEST_F(Customers, AnEmptyShopSellsSeedsAtTheCounter) {
     EXPECT_EQ(firstInLine(), cus);
     EXPECT_TRUE(cus->bubble().visible());
 
-    const auto day = game->dumpDay();
+    const auto day = dumpDay(*game);
     ASSERT_EQ(day["customers"].size(), 1u);
     const auto& shown = day["customers"][0];
     EXPECT_EQ(shown["state"], "bubble");
@@ -165,16 +165,16 @@ TEST_F(Customers, AnEmptyShopSellsSeedsAtTheCounter) {
     EXPECT_EQ(shown["cell"], nlohmann::json::array({12, 5}));
     EXPECT_EQ(shown["order"], nlohmann::json({{"type", "SEED"}}));
     EXPECT_EQ(shown["patienceLeft"], 8 * (Cus::WAIT_TIME / 8));
-    EXPECT_EQ(day["waitLine"], nlohmann::json::array({InGame::CUS_COUNT - 1, nullptr, nullptr}));
+    EXPECT_EQ(day["waitLine"], nlohmann::json::array({ShopDay::CUS_COUNT - 1, nullptr, nullptr}));
     EXPECT_EQ(day["totals"]["in"], 1);
 
-    const int gold = game->getGold();
-    tap(game->tool(ItemMgr::SEED));
-    tap(game->counter());
+    const int gold = game->day().getGold();
+    tap(game->day().tool(ItemMgr::SEED));
+    tap(game->day().counter());
     ASSERT_TRUE(stepUntil([&] { return cus->state() == Cus::ACT; }, 600));
-    EXPECT_EQ(game->getGold() - gold, 100);
-    EXPECT_EQ(game->getDayExp(), 1);
-    EXPECT_EQ(game->cusServed(), 1);
+    EXPECT_EQ(game->day().getGold() - gold, 100);
+    EXPECT_EQ(game->day().getDayExp(), 1);
+    EXPECT_EQ(game->day().cusServed(), 1);
     EXPECT_EQ(cus->style(), "good");
     EXPECT_EQ(cus->face(), "g");
     EXPECT_TRUE(cus->heart().visible());
@@ -188,12 +188,12 @@ TEST_F(Customers, AnEmptyShopSellsSeedsAtTheCounter) {
     EXPECT_FALSE(cus->heart().visible());
     EXPECT_LT(cus->alpha(), 1.0f);
     EXPECT_EQ(firstInLine(), cus);
-    ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 30));
+    ASSERT_TRUE(stepUntil([&] { return game->day().cusOutCount() == 1; }, 30));
     EXPECT_EQ(firstInLine(), nullptr);
     EXPECT_FALSE(cus->visible());
     EXPECT_FLOAT_EQ(cus->alpha(), 1.0f);
-    EXPECT_TRUE(game->getVCus().empty());
-    const auto totals = game->dumpDay()["totals"];
+    EXPECT_TRUE(game->day().getVCus().empty());
+    const auto totals = dumpDay(*game)["totals"];
     EXPECT_EQ(totals, nlohmann::json({{"in", 1}, {"out", 1}, {"served", 1}, {"lost", 0}, {"dayGold", 100}, {"dayExp", 1}}));
 }
 
@@ -228,19 +228,19 @@ TEST_F(Customers, PatienceRunsOutAndTheLineMovesUp) {
     EXPECT_FALSE(first->order());
     EXPECT_FALSE(first->bubble().visible());
     EXPECT_EQ(played(SOUND_ANGRY), 1);
-    EXPECT_EQ(game->cusLost(), 1);
+    EXPECT_EQ(game->day().cusLost(), 1);
 
     // While it vanishes, even the right goods sell nothing.
     const PlantMgr::PlantRef bunch = bucket(1)->plantData();
     ASSERT_TRUE(lumi().takeHand(0, std::make_shared<Plant>(bunch, 0)));
-    const int gold = game->getGold();
-    game->calcCounter();
-    EXPECT_EQ(game->getGold(), gold);
+    const int gold = game->day().getGold();
+    game->day().calcCounter();
+    EXPECT_EQ(game->day().getGold(), gold);
     EXPECT_NE(lumi().getPlantData(), nullptr);
 
-    ASSERT_TRUE(stepUntil([&] { return game->getWaitCus()[0] == nullptr; }, 60));
-    Cus* second = game->getWaitCus()[1];
-    Cus* third = game->getWaitCus()[2];
+    ASSERT_TRUE(stepUntil([&] { return game->day().getWaitCus()[0] == nullptr; }, 60));
+    Cus* second = game->day().getWaitCus()[1];
+    Cus* third = game->day().getWaitCus()[2];
     ASSERT_NE(second, nullptr);
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(second->state(), Cus::WAIT);
@@ -248,10 +248,10 @@ TEST_F(Customers, PatienceRunsOutAndTheLineMovesUp) {
     app.step();
     EXPECT_EQ(second->state(), Cus::WALK);
     EXPECT_EQ(third->state(), Cus::WALK);
-    EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{}));
+    EXPECT_EQ(game->day().getWaitCus(), (std::array<Cus*, 3>{}));
     ASSERT_TRUE(stepUntil([&] { return second->state() == Cus::BUBBLE; }, 120));
     ASSERT_TRUE(stepUntil([&] { return third->calcPos() == 2; }, 120));
-    EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{second, third, nullptr}));
+    EXPECT_EQ(game->day().getWaitCus(), (std::array<Cus*, 3>{second, third, nullptr}));
     EXPECT_EQ(third->state(), Cus::WAIT);
 }
 
@@ -287,13 +287,13 @@ TEST_F(Customers, TheStrollPastTheGoods) {
         EXPECT_EQ((GridCell{pot(21)->dx(), pot(21)->dy()}), potA);
         EXPECT_EQ((GridCell{pot(27)->dx(), pot(27)->dy()}), potB);
         // A planted pot draws for its first request in the first frames of the day.
-        ASSERT_TRUE(stepUntil([&] { return game->gTime() == 59; }, 60));
+        ASSERT_TRUE(stepUntil([&] { return game->day().gTime() == 59; }, 60));
         for (const double r : c.draws) random.push(r);
         // Turned away at the decision point, so that the stroll is all there is.
         random.push(0.999);
         app.step();
-        ASSERT_EQ(game->cusCount(), 1);
-        Cus* cus = game->getVCus().front();
+        ASSERT_EQ(game->day().cusCount(), 1);
+        Cus* cus = game->day().getVCus().front();
         std::vector<GridCell> cells;
         bool looked = false;
         ASSERT_TRUE(stepUntil(
@@ -308,9 +308,9 @@ TEST_F(Customers, TheStrollPastTheGoods) {
         EXPECT_EQ(looked, c.looks);
         EXPECT_EQ(random.remaining(), 0u);
         app.step();
-        EXPECT_FALSE(game->waitLock());
-        EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{}));
-        ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 300));
+        EXPECT_FALSE(game->day().waitLock());
+        EXPECT_EQ(game->day().getWaitCus(), (std::array<Cus*, 3>{}));
+        ASSERT_TRUE(stepUntil([&] { return game->day().cusOutCount() == 1; }, 300));
         app.stage().removeChildren();
     }
 }
@@ -321,7 +321,7 @@ TEST_F(Customers, OrdersKeepClearOfThePhonesPlant) {
     startDay(itemsWith({{ItemMgr::ETC, 1}}), "B1,1,1,7,0,10");
     const auto order = [&](const std::string& who, std::initializer_list<double> draws) {
         for (const double r : draws) random.push(r);
-        const Order got = game->getOrder(who);
+        const Order got = game->day().getOrder(who);
         EXPECT_EQ(random.remaining(), 0u) << who;
         return got;
     };
@@ -336,13 +336,13 @@ TEST_F(Customers, OrdersKeepClearOfThePhonesPlant) {
     EXPECT_EQ(counter.type, ItemMgr::SEED);
     EXPECT_EQ(counter.plant, nullptr);
 
-    game->initPhoneOrder();
+    game->day().initPhoneOrder();
     const Order potAtCounter = order("cus", {drawFor(14, 19), 0.1});
     ASSERT_EQ(potAtCounter.type, Order::PLANT);
     EXPECT_EQ(potAtCounter.wrap, Order::NO_WRAP);
     // Now the phone cannot have it; with nothing else to draw it gives up after 1000 draws.
     random = engine::ScriptedRandom({}, drawFor(12, 19));
-    EXPECT_EQ(game->getOrder("phone").type, Order::NOTHING);
+    EXPECT_EQ(game->day().getOrder("phone").type, Order::NOTHING);
 }
 
 // At the end of its quiet time the phone rings only when the shop has something to order by
@@ -368,7 +368,7 @@ TEST_F(Customers, ThePhoneRingsOnlyWithSomethingToOrder) {
         SCOPED_TRACE(c.what);
         drawsOtherwise(c.draws);
         startDay(c.items, c.plants);
-        const Phone& phone = *game->getPhone();
+        const Phone& phone = *game->day().getPhone();
         const int quiet = phone.ringDelay();
         ASSERT_EQ(quiet, 600 + static_cast<int>(900 * c.draws));
         ASSERT_TRUE(stepUntil([&] { return phone.state() == Phone::BELL || phone.ringDelay() != quiet; }, quiet + 30));
@@ -388,19 +388,19 @@ TEST_F(Customers, NothingToOrderSendsTheCustomerOut) {
     startDay(std::string(ItemMgr::START_ITEMS), kNothingPlaced);
     // Admitted for goods; then every order draw is a bouquet, and no bucket is planted.
     for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18)}) random.push(r);
-    ASSERT_TRUE(stepUntil([&] { return game->cusCount() == 1; }, 70));
-    Cus* cus = game->getVCus().front();
+    ASSERT_TRUE(stepUntil([&] { return game->day().cusCount() == 1; }, 70));
+    Cus* cus = game->day().getVCus().front();
     ASSERT_TRUE(stepUntil([&] { return cus->dx() == 12 && cus->dy() == 5; }, 1500));
     EXPECT_EQ(cus->state(), Cus::WALK);
     EXPECT_FALSE(cus->order());
     EXPECT_EQ(firstInLine(), nullptr);
     EXPECT_FALSE(cus->bubble().visible());
     EXPECT_EQ(played(2), 0);
-    ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return game->day().cusOutCount() == 1; }, 300));
     EXPECT_EQ(cus->dx(), 7);
     EXPECT_EQ(cus->dy(), 8);
-    EXPECT_EQ(game->cusLost(), 0);
-    EXPECT_EQ(game->cusServed(), 0);
+    EXPECT_EQ(game->day().cusLost(), 0);
+    EXPECT_EQ(game->day().cusServed(), 0);
 }
 
 // A customer leaving frees only the place it still holds; and a day given up takes everyone
@@ -411,34 +411,34 @@ TEST_F(Customers, LeavingFreesOnlyItsOwnPlaceAndAGivenUpDayEmptiesTheFloor) {
     ASSERT_TRUE(stepUntil([&] { return firstInLine() != nullptr && firstInLine()->state() == Cus::BUBBLE; }, 1500));
     Cus* waiting = firstInLine();
     // Another one has stepped onto place 1 meanwhile.
-    Cus* other = game->getVCusTest()[0];
-    game->setWaitCus(1, other);
+    Cus* other = game->day().getVCusTest()[0];
+    game->day().setWaitCus(1, other);
     ASSERT_TRUE(stepUntil([&] { return waiting->state() == Cus::ACT; }, waiting->patienceLeft() + 1));
-    ASSERT_TRUE(stepUntil([&] { return game->cusOutCount() == 1; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return game->day().cusOutCount() == 1; }, 60));
     EXPECT_EQ(firstInLine(), other);
-    game->setWaitCus(1, nullptr);
+    game->day().setWaitCus(1, nullptr);
 
     // The next one comes in at frame 600; it is angry and vanishing when the day is given up.
     for (double r : {0.001, 0.001, 0.001, 0.001, drawFor(16, 18), drawFor(17, 19), 0.001}) random.push(r);
     ASSERT_TRUE(stepUntil([&] { return firstInLine() != nullptr && firstInLine()->state() == Cus::ACT; }, 2500));
     Cus* leaving = firstInLine();
-    const int out = game->cusOutCount();
+    const int out = game->day().cusOutCount();
     game->homeGame();
-    EXPECT_EQ(game->gameState(), InGame::GAME_SHOP);
-    EXPECT_TRUE(game->getVCus().empty());
-    EXPECT_EQ(game->getWaitCus(), (std::array<Cus*, 3>{}));
+    EXPECT_EQ(game->day().gameState(), ShopDay::GAME_SHOP);
+    EXPECT_TRUE(game->day().getVCus().empty());
+    EXPECT_EQ(game->day().getWaitCus(), (std::array<Cus*, 3>{}));
     EXPECT_FALSE(leaving->visible());
     app.step(90);
-    EXPECT_EQ(game->cusOutCount(), out);
-    EXPECT_EQ(game->dumpDay()["customers"], nlohmann::json::array());
+    EXPECT_EQ(game->day().cusOutCount(), out);
+    EXPECT_EQ(dumpDay(*game)["customers"], nlohmann::json::array());
 
     // The next day starts with the whole pool and fresh totals.
     game->endShop();
-    ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 60));
-    EXPECT_EQ(game->cusCount(), 0);
-    EXPECT_EQ(game->cusOutCount(), 0);
-    ASSERT_TRUE(stepUntil([&] { return game->cusCount() == 1; }, 70));
-    EXPECT_EQ(game->getVCus().front()->state(), Cus::WALK);
+    ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_PLAY; }, 60));
+    EXPECT_EQ(game->day().cusCount(), 0);
+    EXPECT_EQ(game->day().cusOutCount(), 0);
+    ASSERT_TRUE(stepUntil([&] { return game->day().cusCount() == 1; }, 70));
+    EXPECT_EQ(game->day().getVCus().front()->state(), Cus::WALK);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
     /// A draw that makes `below(range)` answer `k`.
     [[nodiscard]] static double drawFor(int k, int range) { return (k + 0.5) / range; }
 
-    [[nodiscard]] Cus* firstInLine() const { return game->getWaitCus()[0]; }
+    [[nodiscard]] Cus* firstInLine() const { return game->day().getWaitCus()[0]; }
 
     std::filesystem::path folder;
     engine::FakeAudio audio;

@@ -69,11 +69,11 @@ TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
     plants.setData(PlantMgr::STARTER_PLANTS);
 
     InGame* game = app.stage().addChild(std::make_unique<InGame>());
-    game->setLevel(2);
+    game->day().setLevel(2);
     game->initialize();
     game->endShop();
-    for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
-    ASSERT_EQ(game->gameState(), InGame::GAME_PLAY);
+    for (int i = 0; i < 60 && game->day().gameState() != ShopDay::GAME_PLAY; ++i) app.step();
+    ASSERT_EQ(game->day().gameState(), ShopDay::GAME_PLAY);
 
     const std::string size = std::to_string(800 * scale) + "x" + std::to_string(480 * scale);
     const auto shoot = [&](const std::string& name) {
@@ -93,7 +93,7 @@ TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
         return reached;
     };
     const Picture empty = shoot("empty");
-    const auto& line = game->getWaitCus();
+    const auto& line = game->day().getWaitCus();
     ASSERT_TRUE(runUntil([&] { return line[0] != nullptr && line[1] != nullptr && line[2] != nullptr && line[0]->state() == Cus::BUBBLE; }, 1500));
     const Picture queued = shoot("line");
     const engine::Point places[] = {line[0]->localToGlobal({0, 0}), line[1]->localToGlobal({0, 0})};
@@ -122,9 +122,9 @@ TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
     Cus* next = line[0];
     const Order wanted = *next->order();
     ASSERT_EQ(wanted.type, Order::PLANT);
-    for (const FloorObject* object : {static_cast<const FloorObject*>(game->getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]),
-                                      static_cast<const FloorObject*>(game->tool(wanted.wrap)),
-                                      static_cast<const FloorObject*>(game->counter())}) {
+    for (const FloorObject* object : {static_cast<const FloorObject*>(game->day().getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]),
+                                      static_cast<const FloorObject*>(game->day().tool(wanted.wrap)),
+                                      static_cast<const FloorObject*>(game->day().counter())}) {
         const engine::Point at = object->touchPoint();
         app.tap(at.x, at.y);
     }

@@ -8,46 +8,46 @@ using DayClock = DayFixture;
 TEST_F(DayClock, ReadySignLastsAboutASecondAndAHalfThenTheDayPlays) {
     openShop();
     game->endShop();
-    EXPECT_EQ(game->gameState(), InGame::GAME_READY);
+    EXPECT_EQ(game->day().gameState(), ShopDay::GAME_READY);
     app.step(37);  // 1.3 s is 39 frames
-    EXPECT_EQ(game->gameState(), InGame::GAME_READY);
-    EXPECT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 4));
-    EXPECT_EQ(game->gTime(), 0);
-    EXPECT_EQ(game->timeLeft(), (std::pair{2, 0}));
+    EXPECT_EQ(game->day().gameState(), ShopDay::GAME_READY);
+    EXPECT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_PLAY; }, 4));
+    EXPECT_EQ(game->day().gTime(), 0);
+    EXPECT_EQ(game->day().timeLeft(), (std::pair{2, 0}));
     EXPECT_EQ(hud.times.back(), (std::pair{2, 0}));
 }
 
 TEST_F(DayClock, RunsTwoMinutesThenClosesAndEndsOnAnEmptyFloor) {
     startDay();
     hud.times.clear();
-    app.step(InGame::DAY_FRAMES - 1);
-    EXPECT_EQ(game->gameState(), InGame::GAME_PLAY);
-    EXPECT_EQ(game->gTime(), InGame::DAY_FRAMES - 1);
-    EXPECT_FALSE(game->clearFlag());
-    EXPECT_EQ(game->timeLeft(), (std::pair{0, 0}));  // the last 29 frames already show 0:00
+    app.step(ShopDay::DAY_FRAMES - 1);
+    EXPECT_EQ(game->day().gameState(), ShopDay::GAME_PLAY);
+    EXPECT_EQ(game->day().gTime(), ShopDay::DAY_FRAMES - 1);
+    EXPECT_FALSE(game->day().clearFlag());
+    EXPECT_EQ(game->day().timeLeft(), (std::pair{0, 0}));  // the last 29 frames already show 0:00
 
     app.step();
-    EXPECT_TRUE(game->clearFlag());
+    EXPECT_TRUE(game->day().clearFlag());
     ASSERT_FALSE(hud.times.empty());
     EXPECT_EQ(hud.times.front(), (std::pair{1, 59}));
     EXPECT_EQ(hud.times.back(), (std::pair{0, 0}));
     // The phone is idle: the day ends in the frame the last customer leaves.
-    ASSERT_GT(game->cusCount(), 0);
-    while (game->cusOutCount() < game->cusCount()) {
-        EXPECT_EQ(game->gameState(), InGame::GAME_PLAY) << game->gTime();
-        ASSERT_LT(game->gTime(), 2 * InGame::DAY_FRAMES);
+    ASSERT_GT(game->day().cusCount(), 0);
+    while (game->day().cusOutCount() < game->day().cusCount()) {
+        EXPECT_EQ(game->day().gameState(), ShopDay::GAME_PLAY) << game->day().gTime();
+        ASSERT_LT(game->day().gTime(), 2 * ShopDay::DAY_FRAMES);
         app.step();
     }
-    EXPECT_EQ(game->gameState(), InGame::GAME_OVER_READY);
+    EXPECT_EQ(game->day().gameState(), ShopDay::GAME_OVER_READY);
     EXPECT_EQ(lumi().style(), "good");
-    EXPECT_EQ(game->dumpDay()["state"], "over");
+    EXPECT_EQ(dumpDay(*game)["state"], "over");
 
     // After the day nothing on the floor counts or takes touches.
-    const int frame = game->gTime();
-    tap(game->trash());
+    const int frame = game->day().gTime();
+    tap(game->day().trash());
     app.step(30);
-    EXPECT_EQ(game->gTime(), frame);
-    EXPECT_EQ(game->nowDest(), nullptr);
+    EXPECT_EQ(game->day().gTime(), frame);
+    EXPECT_EQ(game->day().nowDest(), nullptr);
 }
 
 TEST_F(DayClock, ClockShowsMinutesAndSecondsLeft) {
@@ -62,27 +62,27 @@ TEST_F(DayClock, ClockShowsMinutesAndSecondsLeft) {
     for (const Case& c : cases) {
         app.step(c.frames - done);
         done = c.frames;
-        EXPECT_EQ(game->timeLeft(), c.shown) << c.frames << " frames";
+        EXPECT_EQ(game->day().timeLeft(), c.shown) << c.frames << " frames";
     }
 }
 
 TEST_F(DayClock, PauseFreezesTheClockAndTheFloorAndResumeGoesOn) {
     startDay();
-    tap(game->trash());
+    tap(game->day().trash());
     app.step(10);
-    const int frame = game->gTime();
+    const int frame = game->day().gTime();
     const float x = lumi().x();
     const int potTime = pot(10)->getPlantData()->time;
     game->pauseGame();
     game->pauseGame();  // a second pause changes nothing
     app.step(90);
-    EXPECT_EQ(game->gTime(), frame);
+    EXPECT_EQ(game->day().gTime(), frame);
     EXPECT_EQ(lumi().x(), x);
     EXPECT_EQ(pot(10)->getPlantData()->time, potTime);
-    EXPECT_TRUE(game->dumpDay()["paused"]);
+    EXPECT_TRUE(dumpDay(*game)["paused"]);
     game->continueGame();
     app.step(10);
-    EXPECT_EQ(game->gTime(), frame + 10);
+    EXPECT_EQ(game->day().gTime(), frame + 10);
     EXPECT_NE(lumi().x(), x);
 }
 
@@ -93,17 +93,17 @@ TEST_F(DayClock, LeavingTheScreenDuringTheReadySignStartsNoDay) {
     game->disposeTemporarily();
     game->initialize();
     app.step(60);
-    EXPECT_EQ(game->gameState(), InGame::GAME_SHOP);
+    EXPECT_EQ(game->day().gameState(), ShopDay::GAME_SHOP);
 }
 
 TEST_F(DayClock, TouchesBeforeTheDaySendNobody) {
     openShop();
-    tap(game->trash());  // shop mode
+    tap(game->day().trash());  // shop mode
     game->endShop();
-    tap(game->counter());  // the ready sign
-    ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 60));
-    EXPECT_EQ(game->nowDest(), nullptr);
-    EXPECT_TRUE(game->lumiPath().empty());
+    tap(game->day().counter());  // the ready sign
+    ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_PLAY; }, 60));
+    EXPECT_EQ(game->day().nowDest(), nullptr);
+    EXPECT_TRUE(game->day().lumiPath().empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/objects/TableObj.h"
 #include "game/objects/Trash.h"
 #include "game/objects/Wreath.h"
+#include "game/app/DayDump.h"
 #include "game/screens/InGame.h"
 
 namespace petalia::test {
@@ -56,7 +57,7 @@ protected:
         game = app.stage().addChild(std::make_unique<InGame>());
         game->setServices({&app.juggler(), &random, &art});
         game->setHud(&hud);
-        game->setLevel(LEVEL);
+        game->day().setLevel(LEVEL);
         game->initialize();
     }
 
@@ -64,9 +65,9 @@ protected:
     void startDay(const std::string& itemString = std::string(ItemMgr::START_ITEMS),
                   const std::string& plantString = std::string(PlantMgr::STARTER_PLANTS)) {
         openShop(itemString, plantString);
-        ASSERT_EQ(game->gameState(), InGame::GAME_SHOP);
+        ASSERT_EQ(game->day().gameState(), ShopDay::GAME_SHOP);
         game->endShop();
-        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, 60));
+        ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_PLAY; }, 60));
     }
 
     /// Steps frames until `done` holds (checked after each frame); false after `limit` frames.
@@ -86,13 +87,13 @@ protected:
 
     /// Until she has nothing to do (no destination, no walk, no work).
     bool stepUntilIdle(int limit = 1500) {
-        return stepUntil([&] { return game->nowDest() == nullptr && !lumi().walking() && !lumi().working(); },
+        return stepUntil([&] { return game->day().nowDest() == nullptr && !lumi().walking() && !lumi().working(); },
                          limit);
     }
 
-    [[nodiscard]] Lumi& lumi() const { return *game->lumi(); }
-    [[nodiscard]] Flowerpot* pot(int place) const { return game->getVFPotObj()[static_cast<std::size_t>(place - 10)]; }
-    [[nodiscard]] Flowerbq* bucket(int place) const { return game->getVFlowerObj()[static_cast<std::size_t>(place - 1)]; }
+    [[nodiscard]] Lumi& lumi() const { return *game->day().lumi(); }
+    [[nodiscard]] Flowerpot* pot(int place) const { return game->day().getVFPotObj()[static_cast<std::size_t>(place - 10)]; }
+    [[nodiscard]] Flowerbq* bucket(int place) const { return game->day().getVFlowerObj()[static_cast<std::size_t>(place - 1)]; }
 
     ItemMgr items;
     PlantMgr plants;

@@ -79,7 +79,7 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     };
     items.setData(ItemMgr::START_ITEMS);
     plants.setData(everyPlacePlanted(plants, 0));
-    game->setLevel(2);
+    game->day().setLevel(2);
     game->initialize();
     app.step(5);
     // Each look of every item, with the plants changing as the levels rise.
@@ -95,7 +95,7 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the floor:" << listed(engine::missingNames());
 
     // The shop mode's three views, the selector's menu open and a burst of sparkles.
-    ASSERT_EQ(game->gameState(), InGame::GAME_SHOP);
+    ASSERT_EQ(game->day().gameState(), ShopDay::GAME_SHOP);
     InterLow& bar = *game->interLow();
     app.step(15);
     const engine::Rectangle arrow = bar.viewSelector().getBounds(&app.stage());
@@ -112,8 +112,8 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
 
     // A day: every plant asks within a few frames, she walks to the counter and back.
     game->endShop();
-    for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
-    ASSERT_EQ(game->gameState(), InGame::GAME_PLAY);
+    for (int i = 0; i < 60 && game->day().gameState() != ShopDay::GAME_PLAY; ++i) app.step();
+    ASSERT_EQ(game->day().gameState(), ShopDay::GAME_PLAY);
     app.tap(600, 300);
     app.step(300);
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the day:" << listed(engine::missingNames());
@@ -131,35 +131,35 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
         return false;
     };
     const auto anyCustomer = [&](const std::function<bool(const Cus&)>& test) {
-        const auto& floor = game->getVCus();
+        const auto& floor = game->day().getVCus();
         return std::any_of(floor.begin(), floor.end(), [&](const Cus* cus) { return test(*cus); });
     };
     for (int costume = 0; costume < 4; ++costume) {
-        const int before = game->cusCount();
-        ASSERT_TRUE(stepUntil([&] { return (game->gTime() + 1 - 60) % game->cusMaxTime() == 0; }, 200));
+        const int before = game->day().cusCount();
+        ASSERT_TRUE(stepUntil([&] { return (game->day().gTime() + 1 - 60) % game->day().cusMaxTime() == 0; }, 200));
         random.push((costume + 0.5) / 4);
         random.push((3 - costume + 0.5) / 4);
         app.step();
-        ASSERT_EQ(game->cusCount(), before + 1);
-        EXPECT_EQ(game->getVCus().back()->hair(), costume + 1);
+        ASSERT_EQ(game->day().cusCount(), before + 1);
+        EXPECT_EQ(game->day().getVCus().back()->hair(), costume + 1);
     }
     ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.state() == Cus::LOOK; }); }, 1000));
     ASSERT_TRUE(stepUntil([&] { return anyCustomer([](const Cus& c) { return c.state() == Cus::WAIT; }); }, 1000));
-    ASSERT_TRUE(stepUntil([&] { return game->getWaitCus()[0] != nullptr && game->getWaitCus()[0]->order(); }, 1000));
-    Cus* served = game->getWaitCus()[0];
+    ASSERT_TRUE(stepUntil([&] { return game->day().getWaitCus()[0] != nullptr && game->day().getWaitCus()[0]->order(); }, 1000));
+    Cus* served = game->day().getWaitCus()[0];
     const Order wanted = *served->order();
     root->setVisible(true);
     if (wanted.type == Order::PLANT && wanted.plant->pos <= 9) {
-        tapObject(game->getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]);
-        tapObject(game->tool(wanted.wrap));
+        tapObject(game->day().getVFlowerObj()[static_cast<std::size_t>(wanted.plant->pos - 1)]);
+        tapObject(game->day().tool(wanted.wrap));
     } else if (wanted.type == Order::PLANT && wanted.plant->pos < Wreath::FIRST_PLACE) {
-        tapObject(game->getVFPotObj()[static_cast<std::size_t>(wanted.plant->pos - 10)]);
+        tapObject(game->day().getVFPotObj()[static_cast<std::size_t>(wanted.plant->pos - 10)]);
     } else if (wanted.type == Order::PLANT) {
-        tapObject(game->getVWreathObj()[static_cast<std::size_t>(wanted.plant->pos - Wreath::FIRST_PLACE)]);
+        tapObject(game->day().getVWreathObj()[static_cast<std::size_t>(wanted.plant->pos - Wreath::FIRST_PLACE)]);
     } else {
-        tapObject(game->tool(wanted.type));
+        tapObject(game->day().tool(wanted.type));
     }
-    tapObject(game->counter());
+    tapObject(game->day().counter());
     root->setVisible(false);
     ASSERT_TRUE(stepUntil([&] { return served->state() == Cus::ACT; }, 700));
     EXPECT_EQ(served->style(), "good");
@@ -173,9 +173,9 @@ TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     game->pauseGame();
     app.step(3);
     game->continueGame();
-    game->setExp(20);
-    game->incDayExp(10);
-    game->gotoClear();
+    game->day().setExp(20);
+    game->day().incDayExp(10);
+    game->day().gotoClear();
     app.step(90 + 75);
     ASSERT_TRUE(game->popResult()->levelUpBanner().visible());
     EXPECT_EQ(engine::missingNameCount(), 0U) << "the pause and the result:" << listed(engine::missingNames());

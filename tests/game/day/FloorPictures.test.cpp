@@ -59,11 +59,11 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
     plants.setData(planted);
 
     InGame* game = app.stage().addChild(std::make_unique<InGame>());
-    game->setLevel(2);
+    game->day().setLevel(2);
     game->initialize();
     game->endShop();
-    for (int i = 0; i < 60 && game->gameState() != InGame::GAME_PLAY; ++i) app.step();
-    ASSERT_EQ(game->gameState(), InGame::GAME_PLAY);
+    for (int i = 0; i < 60 && game->day().gameState() != ShopDay::GAME_PLAY; ++i) app.step();
+    ASSERT_EQ(game->day().gameState(), ShopDay::GAME_PLAY);
 
     const std::string size = std::to_string(800 * scale) + "x" + std::to_string(480 * scale);
     const auto start = folder / ("day-start-" + size + ".png");
@@ -72,18 +72,18 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
     // Every plant asks within a few frames; pests break out on the buckets (they would after
     // about 36 s of the day).
     app.step(15);
-    for (Flowerbq* bucket : game->getVFlowerObj()) bucket->setBug();
-    ASSERT_TRUE(game->getVFlowerObj()[0]->isbug());
+    for (Flowerbq* bucket : game->day().getVFlowerObj()) bucket->setBug();
+    ASSERT_TRUE(game->day().getVFlowerObj()[0]->isbug());
     const auto bubbles = folder / ("day-bubbles-" + size + ".png");
     ASSERT_TRUE(app.stepAndScreenshot(bubbles.string()));
 
     // She lifts the plant of place 12 and walks off with it towards the sunlight table.
-    Flowerpot* pot = game->getVFPotObj()[2];
+    Flowerpot* pot = game->day().getVFPotObj()[2];
     const auto lift = pot->touchPoint();
     app.tap(lift.x, lift.y);
-    for (int i = 0; i < 300 && game->lumi()->getPlantData() == nullptr; ++i) app.step();
-    ASSERT_NE(game->lumi()->getPlantData(), nullptr);
-    const auto table = game->table()->touchPoint();
+    for (int i = 0; i < 300 && game->day().lumi()->getPlantData() == nullptr; ++i) app.step();
+    ASSERT_NE(game->day().lumi()->getPlantData(), nullptr);
+    const auto table = game->day().table()->touchPoint();
     app.tap(table.x, table.y);
     app.step(30);
     const auto carrying = folder / ("day-carrying-" + size + ".png");
@@ -102,11 +102,11 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
     EXPECT_GT(differentFromCorner, first.width * first.height / 49 / 4);
     // A request bubble opened over the first pot, a back-row one, on its own touch area and so
     // on the stage; pests sit on the first bucket.
-    const auto potPoint = game->getVFPotObj()[0]->touchPoint();
+    const auto potPoint = game->day().getVFPotObj()[0]->touchPoint();
     EXPECT_GT(changedIn(first, second, static_cast<int>(potPoint.x) - 15, static_cast<int>(potPoint.y) - 20,
                         static_cast<int>(potPoint.x) + 15, static_cast<int>(potPoint.y) + 10, scale),
               100 * scale * scale);
-    const auto bucketPoint = game->getVFlowerObj()[0]->localToGlobal({0, 0});
+    const auto bucketPoint = game->day().getVFlowerObj()[0]->localToGlobal({0, 0});
     EXPECT_GT(changedIn(first, second, static_cast<int>(bucketPoint.x) - 14, static_cast<int>(bucketPoint.y) - 22,
                         static_cast<int>(bucketPoint.x) + 14, static_cast<int>(bucketPoint.y) - 6, scale),
               100 * scale * scale);

@@ -13,14 +13,14 @@ TEST_F(PlantDay, OneWateringBringsAPlantAtNinetyToFullBloomAndClearsItsPests) {
     ASSERT_TRUE(stepUntil([&] { return pot(10)->getPlantData()->state == Plant::BUBBLE; }, 10));
     pot(10)->setBug();
     ASSERT_TRUE(pot(10)->isbug());
-    tap(game->tool(ItemMgr::WATERING));
+    tap(game->day().tool(ItemMgr::WATERING));
     tap(pot(10));
     ASSERT_TRUE(stepUntilIdle());
     EXPECT_EQ(pot(10)->plantData()->bloom, PlantMyData::FULL_BLOOM);
     EXPECT_FALSE(pot(10)->isbug());
     EXPECT_EQ(pot(10)->pictureFrame(), plants.getDecoImgFrm(*pot(10)->plantData()));
     EXPECT_EQ(pot(10)->pictureFrame() % 2, 1);  // the bloomed picture
-    EXPECT_EQ(game->getDayExp(), 1);
+    EXPECT_EQ(game->day().getDayExp(), 1);
 
     // In full bloom no pests come: the pest count stands still (for longer than a pest delay,
     // and less than its next request's patience).
@@ -34,14 +34,14 @@ TEST_F(PlantDay, OneWateringBringsAPlantAtNinetyToFullBloomAndClearsItsPests) {
 TEST_F(PlantDay, AnUnmetRequestWiltsThePlantForTheRestOfTheDay) {
     startDay(std::string(ItemMgr::START_ITEMS), kNinetyInBloom);
     ASSERT_TRUE(stepUntil([&] { return pot(11)->getPlantData()->state == Plant::BUBBLE; }, 10));
-    const int asked = game->gTime();
+    const int asked = game->day().gTime();
     const int patience = pot(11)->patience();
-    EXPECT_EQ(patience, InGame::WAIT_TIME);
+    EXPECT_EQ(patience, ShopDay::WAIT_TIME);
     const PlantMgr::PlantRef record = pot(11)->plantData();
     app.step(patience / 8);
     EXPECT_EQ(pot(11)->bubble().stage(), 1);
     ASSERT_TRUE(stepUntil([&] { return !pot(11)->isSell(); }, patience));
-    EXPECT_EQ(game->gTime(), asked + patience);
+    EXPECT_EQ(game->day().gTime(), asked + patience);
     EXPECT_FALSE(pot(11)->bubble().visible());
     EXPECT_EQ(record->bloom, 0);
     EXPECT_EQ(plants.getDataByPos(11), record);  // still owned, back on its place tomorrow
@@ -60,7 +60,7 @@ TEST_F(PlantDay, APotTakesOnlyItsKindsOfPlant) {
     ASSERT_TRUE(stepUntilIdle());
     EXPECT_FALSE(pot(12)->isSell());
     EXPECT_NE(lumi().getPlantData(), nullptr);
-    tap(game->trash());
+    tap(game->day().trash());
     tap(pot(10));
     tap(pot(29));
     ASSERT_TRUE(stepUntilIdle());
@@ -153,11 +153,11 @@ TEST_F(PlantDay, SpeedAndPackingTimeFollowHerLevel) {
 
 TEST_F(PlantDay, AShopWithoutAPhoneNeverRings) {
     startDay();
-    ASSERT_EQ(game->getPhone()->level(), 0);
-    EXPECT_FALSE(game->getPhone()->visible());
+    ASSERT_EQ(game->day().getPhone()->level(), 0);
+    EXPECT_FALSE(game->day().getPhone()->visible());
     app.step(2000);
-    EXPECT_EQ(game->getPhone()->state(), Phone::WAIT);
-    EXPECT_EQ(game->dumpDay()["phone"]["state"], "wait");
+    EXPECT_EQ(game->day().getPhone()->state(), Phone::WAIT);
+    EXPECT_EQ(dumpDay(*game)["phone"]["state"], "wait");
 }
 
 }  // namespace

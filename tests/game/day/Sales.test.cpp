@@ -58,11 +58,11 @@ TEST_F(Sales, PriceRules) {
             ASSERT_NE(order.plant, nullptr);
             if (c.price != kNoPriceChange) order.plant->tPrice = c.price;
         }
-        const int gold = game->getGold();
-        EXPECT_EQ(game->calcPlantCost(order, c.calcType), c.gold);
-        EXPECT_EQ(game->getGold() - gold, c.gold);
-        EXPECT_EQ(game->getDayGold(), c.gold);
-        EXPECT_EQ(game->getDayExp(), c.exp);
+        const int gold = game->day().getGold();
+        EXPECT_EQ(game->day().calcPlantCost(order, c.calcType), c.gold);
+        EXPECT_EQ(game->day().getGold() - gold, c.gold);
+        EXPECT_EQ(game->day().getDayGold(), c.gold);
+        EXPECT_EQ(game->day().getDayExp(), c.exp);
         if (c.type == PLANT) {
             EXPECT_EQ(order.plant->bloom, c.bloom == 100 ? 0 : c.bloom);
         }
@@ -76,28 +76,28 @@ TEST_F(Sales, TheBloomIsUsedUpByTheFirstSale) {
     order.type = Order::PLANT;
     order.plant = plants.getDataByPos(1);
     order.wrap = ItemMgr::BASKET;
-    EXPECT_EQ(game->calcPlantCost(order, ItemMgr::COUNTER), 430);
-    EXPECT_EQ(game->calcPlantCost(order, ItemMgr::COUNTER), 225);
-    EXPECT_EQ(game->getDayGold(), 655);
-    EXPECT_EQ(game->getDayExp(), 3);
+    EXPECT_EQ(game->day().calcPlantCost(order, ItemMgr::COUNTER), 430);
+    EXPECT_EQ(game->day().calcPlantCost(order, ItemMgr::COUNTER), 225);
+    EXPECT_EQ(game->day().getDayGold(), 655);
+    EXPECT_EQ(game->day().getDayExp(), 3);
 }
 
 TEST_F(Sales, ExperienceOverSeveralLevelsRaisesTheLevelOnce) {
     openShop();
-    const ExpMgr& levels = game->expMgr();
+    const ExpMgr& levels = game->day().expMgr();
     const auto expOfLevel = [&](int wanted) {
         int total = 0;
         while (levels.getExpLevel(total) < wanted) ++total;
         return total;
     };
-    game->setLevel(2);
-    game->setExp(expOfLevel(2));
-    EXPECT_FALSE(game->incExp(expOfLevel(3) - expOfLevel(2) - 1));
-    EXPECT_EQ(game->getLevel(), 2);
-    EXPECT_TRUE(game->incExp(expOfLevel(6) + 1 - game->getExp()));
-    EXPECT_EQ(game->getLevel(), 6);
-    EXPECT_FALSE(game->incExp(0));
-    EXPECT_EQ(game->getLevel(), 6);
+    game->day().setLevel(2);
+    game->day().setExp(expOfLevel(2));
+    EXPECT_FALSE(game->day().incExp(expOfLevel(3) - expOfLevel(2) - 1));
+    EXPECT_EQ(game->day().getLevel(), 2);
+    EXPECT_TRUE(game->day().incExp(expOfLevel(6) + 1 - game->day().getExp()));
+    EXPECT_EQ(game->day().getLevel(), 6);
+    EXPECT_FALSE(game->day().incExp(0));
+    EXPECT_EQ(game->day().getLevel(), 6);
 }
 
 // A customer at the counter asks for a bunch of the first bucket in a basket: paper will not
@@ -109,45 +109,45 @@ TEST_F(Sales, ABouquetServedAtTheCounterIsBooked) {
     ASSERT_EQ(cus->order()->type, Order::PLANT);
     ASSERT_EQ(cus->order()->plant, bucket(1)->plantData());
     ASSERT_EQ(cus->order()->wrap, ItemMgr::BASKET);
-    EXPECT_EQ(game->dumpDay()["customers"][0]["order"],
+    EXPECT_EQ(dumpDay(*game)["customers"][0]["order"],
               nlohmann::json({{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}, {"pos", 1}}));
 
     ASSERT_TRUE(lumi().takeHand(0, std::make_shared<Plant>(bucket(1)->plantData(), 0)));
     ASSERT_TRUE(lumi().takeHand(ItemMgr::WRAPPER));
-    game->calcCounter();
+    game->day().calcCounter();
     EXPECT_EQ(cus->state(), Cus::BUBBLE);
     EXPECT_EQ(lumi().handL(), ItemMgr::WRAPPER);
-    EXPECT_EQ(game->getDayGold(), 0);
+    EXPECT_EQ(game->day().getDayGold(), 0);
     lumi().returnHandAll();
 
-    const int exp = game->getDayExp();
+    const int exp = game->day().getDayExp();
     tap(bucket(1));
-    tap(game->tool(ItemMgr::BASKET));
-    tap(game->counter());
+    tap(game->day().tool(ItemMgr::BASKET));
+    tap(game->day().counter());
     ASSERT_TRUE(stepUntil([&] { return cus->state() == Cus::ACT; }, cus->patienceLeft()));
-    EXPECT_EQ(game->getDayGold(), 200 + 20);
-    EXPECT_EQ(game->getDayExp() - exp, 1);
+    EXPECT_EQ(game->day().getDayGold(), 200 + 20);
+    EXPECT_EQ(game->day().getDayExp() - exp, 1);
     EXPECT_EQ(lumi().getPlantData(), nullptr);
     EXPECT_EQ(lumi().handL(), Lumi::EMPTY);
-    EXPECT_EQ(game->cusServed(), 1);
+    EXPECT_EQ(game->day().cusServed(), 1);
 }
 
 // A phone order handed over is paid at the phone's value when the delivery worker fetches it.
 TEST_F(Sales, APhoneOrderIsBookedWhenItsGoodsAreFetched) {
     startDay(itemsWith({{ItemMgr::PHONE, 1}}));
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BELL; }, 700));
-    tap(game->getPhone());
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BUBBLE; }, 300));
-    const Order call = *game->getPhone()->order();
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::BELL; }, 700));
+    tap(game->day().getPhone());
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::BUBBLE; }, 300));
+    const Order call = *game->day().getPhone()->order();
     ASSERT_EQ(call.plant, bucket(1)->plantData());
     ASSERT_EQ(call.wrap, ItemMgr::BASKET);
     tap(bucket(1));
-    tap(game->tool(ItemMgr::BASKET));
-    tap(game->getPhone());
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::ACT; }, 600));
-    const int gold = game->getDayGold();
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::WAIT; }, 300));
-    EXPECT_EQ(game->getDayGold() - gold, 200 + 20 + 10);
+    tap(game->day().tool(ItemMgr::BASKET));
+    tap(game->day().getPhone());
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::ACT; }, 600));
+    const int gold = game->day().getDayGold();
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::WAIT; }, 300));
+    EXPECT_EQ(game->day().getDayGold() - gold, 200 + 20 + 10);
 }
 
 }  // namespace

@@ -22,38 +22,38 @@ TEST_F(ScriptedDay, EveryKindOfErrandInOneDay) {
     for (double r : {0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.95}) random.push(r);
     ASSERT_TRUE(stepUntil([&] { return pot(16)->getPlantData()->state == Plant::BUBBLE; }, 10));
 
-    tap(game->tool(ItemMgr::WATERING));
+    tap(game->day().tool(ItemMgr::WATERING));
     tap(pot(10));
-    tap(game->tool(ItemMgr::SPRAYER));
+    tap(game->day().tool(ItemMgr::SPRAYER));
     tap(bucket(2));
     tap(pot(16));
-    tap(game->table());
+    tap(game->day().table());
     ASSERT_TRUE(stepUntilIdle());
-    EXPECT_EQ(game->getDayExp(), 3);
+    EXPECT_EQ(game->day().getDayExp(), 3);
     EXPECT_EQ(pot(10)->getPlantData()->order, 0);
     EXPECT_EQ(bucket(2)->getPlantData()->order, 0);
-    ASSERT_NE(game->table()->plant(), nullptr);
+    ASSERT_NE(game->day().table()->plant(), nullptr);
 
-    ASSERT_TRUE(stepUntil([&] { return !game->table()->sunning(); }, 300));
-    tap(game->table());
+    ASSERT_TRUE(stepUntil([&] { return !game->day().table()->sunning(); }, 300));
+    tap(game->day().table());
     tap(pot(16));
     ASSERT_TRUE(stepUntilIdle());
     EXPECT_TRUE(pot(16)->isSell());
 
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BELL; }, 700));
-    tap(game->getPhone());
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BUBBLE; }, 300));
-    const Order call = *game->getPhone()->order();
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::BELL; }, 700));
+    tap(game->day().getPhone());
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::BUBBLE; }, 300));
+    const Order call = *game->day().getPhone()->order();
     ASSERT_EQ(call.type, Order::PLANT);
     tap(bucket(call.plant->pos));
-    tap(game->tool(call.wrap));
-    tap(game->getPhone());
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::ACT; }, 600));
+    tap(game->day().tool(call.wrap));
+    tap(game->day().getPhone());
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::ACT; }, 600));
 
-    ASSERT_TRUE(stepUntil([&] { return game->gameState() != InGame::GAME_PLAY; }, InGame::DAY_FRAMES));
-    EXPECT_GE(game->gTime(), InGame::DAY_FRAMES);
-    EXPECT_EQ(game->cusOutCount(), game->cusCount());
-    const auto day = game->dumpDay();
+    ASSERT_TRUE(stepUntil([&] { return game->day().gameState() != ShopDay::GAME_PLAY; }, ShopDay::DAY_FRAMES));
+    EXPECT_GE(game->day().gTime(), ShopDay::DAY_FRAMES);
+    EXPECT_EQ(game->day().cusOutCount(), game->day().cusCount());
+    const auto day = dumpDay(*game);
     EXPECT_EQ(day["state"], "over");
     EXPECT_EQ(day["clock"], "0:00");
     EXPECT_EQ(day["phone"]["state"], "wait");

@@ -6,7 +6,7 @@ namespace {
 
 class Workers : public CustomersFixture {
 protected:
-    [[nodiscard]] Alba& worker(std::size_t index) const { return *game->getVAlba()[index]; }
+    [[nodiscard]] Alba& worker(std::size_t index) const { return *game->day().getVAlba()[index]; }
     [[nodiscard]] Alba& bucketWorker() const { return worker(0); }
     [[nodiscard]] Alba& potWorker() const { return worker(1); }
     [[nodiscard]] Alba& carrier() const { return worker(3); }
@@ -74,9 +74,9 @@ TEST_F(Workers, TheBucketWorkerSpraysTheNearestFirstAndRestsAfterTheLast) {
     ASSERT_TRUE(stepUntilResting(bucketWorker()));
     EXPECT_EQ(cellOf(bucketWorker()), (GridCell{4, 2}));
     for (int place = 1; place <= 3; ++place) EXPECT_EQ(bucket(place)->getPlantData()->order, 0) << place;
-    EXPECT_EQ(game->getDayExp(), 3);
-    EXPECT_EQ(game->dumpDay()["workers"][0]["job"], "idle");
-    EXPECT_EQ(game->dumpDay()["workers"][0]["target"], nullptr);
+    EXPECT_EQ(game->day().getDayExp(), 3);
+    EXPECT_EQ(dumpDay(*game)["workers"][0]["job"], "idle");
+    EXPECT_EQ(dumpDay(*game)["workers"][0]["target"], nullptr);
 }
 
 TEST_F(Workers, OnEqualDistanceTheLowerPlaceWins) {
@@ -92,11 +92,11 @@ TEST_F(Workers, ThePotWorkerWatersWithoutRaisingBloom) {
     const int bloom = pot(16)->plantData()->bloom;
     ASSERT_TRUE(stepUntil([&] { return pot(16)->getPlantData()->order == 0; }, 2000));
     EXPECT_EQ(pot(16)->plantData()->bloom, bloom);
-    EXPECT_GE(game->getDayExp(), 1);
+    EXPECT_GE(game->day().getDayExp(), 1);
     ASSERT_TRUE(stepUntilResting(potWorker()));
     EXPECT_EQ(cellOf(potWorker()), (GridCell{11, 2}));
     for (int place : {10, 16, 22, 23}) EXPECT_EQ(pot(place)->getPlantData()->order, 0) << place;
-    EXPECT_EQ(game->getDayExp(), 4);
+    EXPECT_EQ(game->day().getDayExp(), 4);
 }
 
 TEST_F(Workers, PestsAreKilledOnlyFromPictureTwoOn) {
@@ -107,13 +107,13 @@ TEST_F(Workers, PestsAreKilledOnlyFromPictureTwoOn) {
         ASSERT_TRUE(stepUntil([&] { return bucket(1)->getPlantData()->order == ItemMgr::SPRAYER; }, 10));
         ASSERT_TRUE(stepUntil([&] { return bucket(1)->getPlantData()->order == 0; }, 2000));
         ASSERT_TRUE(stepUntilResting(bucketWorker()));
-        const int exp = game->getDayExp();
+        const int exp = game->day().getDayExp();
         // Pests with no request: only a worker holding a pesticide walks there.
         bucket(2)->setBug();
         ASSERT_FALSE(bucket(2)->getPlantData()->order);
         app.step(400);
         EXPECT_EQ(bucket(2)->isbug(), level < 4);
-        EXPECT_EQ(game->getDayExp(), level < 4 ? exp : exp + 1);
+        EXPECT_EQ(game->day().getDayExp(), level < 4 ? exp : exp + 1);
         EXPECT_EQ(cellOf(bucketWorker()), (GridCell{4, 2}));
     }
 }
@@ -126,7 +126,7 @@ TEST_F(Workers, ThePestAlarmIsMetOnlyWithAPesticide) {
         ASSERT_TRUE(stepUntil([&] { return pot(16)->getPlantData()->order == ItemMgr::WATERING; }, 10));
         ASSERT_TRUE(stepUntil([&] { return pot(16)->getPlantData()->order == 0; }, 2000));
         ASSERT_TRUE(stepUntilResting(potWorker()));
-        game->setBugBubble();
+        game->day().setBugBubble();
         app.step(600);
         EXPECT_EQ(pot(16)->getPlantData()->order, level < 4 ? ItemMgr::PESTICIDE : 0);
     }
@@ -148,31 +148,31 @@ TEST_F(Workers, TheWordOfMouthWorkerWorksOnTheFirstFrameAndEveryTenSeconds) {
     EXPECT_EQ(alba3.style(), "work4");
     EXPECT_EQ(cellOf(alba3), (GridCell{4, 7}));
     // Its word of mouth is the ALBA3 etc row: 20 at level 1 (Part 4.1).
-    EXPECT_EQ(game->popNum(), 20);
+    EXPECT_EQ(game->day().popNum(), 20);
 }
 
 TEST_F(Workers, ThePhoneSaleIsPaidWhenTheCarrierPicksTheGoodsUp) {
     startDay(itemsWith({{ItemMgr::PHONE, 1}}));
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BELL; }, 700));
-    tap(game->getPhone());
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::BUBBLE; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::BELL; }, 700));
+    tap(game->day().getPhone());
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::BUBBLE; }, 300));
     tap(bucket(1));
-    tap(game->tool(ItemMgr::BASKET));
-    tap(game->getPhone());
-    ASSERT_TRUE(stepUntil([&] { return game->getPhone()->state() == Phone::ACT; }, 600));
-    const int gold = game->getDayGold();
+    tap(game->day().tool(ItemMgr::BASKET));
+    tap(game->day().getPhone());
+    ASSERT_TRUE(stepUntil([&] { return game->day().getPhone()->state() == Phone::ACT; }, 600));
+    const int gold = game->day().getDayGold();
     EXPECT_FALSE(carrier().visible());
 
     // 3 s later he comes for the goods: nothing is paid while he walks to the pickup point.
     ASSERT_TRUE(stepUntil([&] { return carrier().visible(); }, 100));
     EXPECT_FALSE(carrier().isClear());
-    EXPECT_EQ(game->dumpDay()["workers"][3]["target"], "JPoint(8,7)");
-    EXPECT_EQ(game->getDayGold(), gold);
+    EXPECT_EQ(dumpDay(*game)["workers"][3]["target"], "JPoint(8,7)");
+    EXPECT_EQ(game->day().getDayGold(), gold);
     ASSERT_TRUE(stepUntil([&] { return carrier().goods().has_value(); }, 200));
     EXPECT_EQ(cellOf(carrier()), (GridCell{8, 7}));
-    EXPECT_EQ(game->getPhone()->state(), Phone::WAIT);
-    EXPECT_EQ(game->getDayGold() - gold, 200 + 20 + 10);
-    EXPECT_EQ(game->dumpDay()["workers"][3]["goods"], (nlohmann::json{{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}}));
+    EXPECT_EQ(game->day().getPhone()->state(), Phone::WAIT);
+    EXPECT_EQ(game->day().getDayGold() - gold, 200 + 20 + 10);
+    EXPECT_EQ(dumpDay(*game)["workers"][3]["goods"], (nlohmann::json{{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}}));
 
     // Without a skeleton his pose ends at once and he walks out through the door.
     ASSERT_TRUE(stepUntil([&] { return !carrier().visible(); }, 200));

@@ -28,7 +28,8 @@ void writeReturningPlayer(NetWorld& world) {
 TEST(ConnectMgr, MakesTheEventManagerWhenTheGameHasNone) {
     ItemMgr items;
     PlantMgr plants;
-    InGame inGame;
+    engine::Sprite floorLayer;
+    ShopDay day{floorLayer};
     RecordingHost host;
     engine::FakeHttpClient http;
     engine::Juggler juggler;
@@ -39,7 +40,7 @@ TEST(ConnectMgr, MakesTheEventManagerWhenTheGameHasNone) {
     connect.setServices(services);
     connect.setHost(&host);
     ASSERT_FALSE(EvtMgr::hasInstance());
-    connect.setGame(nullptr, nullptr, &inGame, nullptr);
+    connect.setGame(&day);
     ASSERT_TRUE(EvtMgr::hasInstance());
     connect.startConn("evt");
     http.respond(http.lastRequest().id, 200, serverAnswer("TRUE", Json::array({{{"type", "inviteEvt"}}}), {{"svrtime", 5}}).dump());
@@ -107,14 +108,14 @@ TEST(ConnectMgr, ANewPlayerGetsANumberAndAKeyThenInitAndLoadFillThePurse) {
     world.answer(serverAnswer("TRUE"));
     EXPECT_EQ(world.lastEnvelope()["info"]["flag"], "load");
     world.answer(serverAnswer("TRUE", loadResult()));
-    EXPECT_EQ(world.inGame.getLevel(), 7);
-    EXPECT_EQ(world.inGame.getExp(), 420);
-    EXPECT_EQ(world.inGame.getGold(), 3000);
-    EXPECT_EQ(world.inGame.getRuby(), 10);
-    EXPECT_EQ(world.inGame.getBest(), 900);
-    EXPECT_EQ(world.inGame.getVolume1(), 5);
-    EXPECT_EQ(world.inGame.getVolume2(), 6);
-    EXPECT_EQ(world.inGame.getVolume3(), 3);
+    EXPECT_EQ(world.day.getLevel(), 7);
+    EXPECT_EQ(world.day.getExp(), 420);
+    EXPECT_EQ(world.day.getGold(), 3000);
+    EXPECT_EQ(world.day.getRuby(), 10);
+    EXPECT_EQ(world.day.getBest(), 900);
+    EXPECT_EQ(world.day.getVolume1(), 5);
+    EXPECT_EQ(world.day.getVolume2(), 6);
+    EXPECT_EQ(world.day.getVolume3(), 3);
     EXPECT_EQ(world.items.getSaveData(), loadResult()["item"]);
     EXPECT_EQ(world.plants.getSaveData(), loadResult()["flower"]);
     EXPECT_EQ(world.connect.getNick(), "rose");
@@ -219,9 +220,9 @@ TEST(ConnectMgr, SaveAndShopSaveGoOutAlikeAndDifferOnlyInTheirAnswer) {
     NetWorld world;
     writeReturningPlayer(world);
     world.start();
-    world.inGame.setLevel(3);
-    world.inGame.setExp(77);
-    world.inGame.setGold(1234);
+    world.day.setLevel(3);
+    world.day.setExp(77);
+    world.day.setGold(1234);
     world.items.setData("");
     world.plants.setData(std::nullopt);
 
@@ -244,13 +245,13 @@ TEST(ConnectMgr, AResaveSendsTheFailedSaveUnchanged) {
     NetWorld world;
     writeReturningPlayer(world);
     world.start();
-    world.inGame.setGold(500);
+    world.day.setGold(500);
     world.connect.startConn("save", 40);
     const Json failed = world.lastEnvelope();
     world.failTransport();
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_resave"});
 
-    world.inGame.setGold(999);  // the purse moved on meanwhile; the resave still sends the old one
+    world.day.setGold(999);  // the purse moved on meanwhile; the resave still sends the old one
     world.connect.startConn("save", 0, true);
     EXPECT_EQ(world.lastEnvelope(), failed);
     EXPECT_EQ(world.connect.connType(), "save");
@@ -267,8 +268,8 @@ TEST(ConnectMgr, AGoldExchangeEmptiesTheEnvelopeOnceCarriedOut) {
     EXPECT_EQ(world.lastEnvelope()["value"]["value"], "G3");
     EXPECT_EQ(world.lastEnvelope()["value"]["daygold"], 10) << "kept from the save until the exchange is done";
     world.answer(serverAnswer("TRUE", {{"ruby", 4}, {"gold", 58000}}));
-    EXPECT_EQ(world.inGame.getRuby(), 4);
-    EXPECT_EQ(world.inGame.getGold(), 58000);
+    EXPECT_EQ(world.day.getRuby(), 4);
+    EXPECT_EQ(world.day.getGold(), 58000);
     EXPECT_TRUE(world.host.called("sound:28"));
     EXPECT_EQ(world.host.popups.back(), "end_charge");
     EXPECT_EQ(world.connect.envelope(), (Json{{"info", Json::object()}, {"value", Json::object()}}));
@@ -284,7 +285,7 @@ TEST(ConnectMgr, ARefusedGoldExchangeShowsTheTruthAndKeepsTheEnvelope) {
     world.start();
     world.connect.connCharge("gold", 6);
     world.answer(serverAnswer("SHORT_RUBY", {{"ruby", 2}, {"gold", 100}}));
-    EXPECT_EQ(world.inGame.getRuby(), 2);
+    EXPECT_EQ(world.day.getRuby(), 2);
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"link_rubycharge"});
     EXPECT_EQ(world.connect.envelope()["value"]["value"], "G6");
 }
@@ -310,7 +311,7 @@ TEST(ConnectMgr, EveryFailureShowsTheActionsMessageAndAppliesNothing) {
             NetWorld world;
             writeReturningPlayer(world);
             world.start();
-            world.inGame.setGold(77);
+            world.day.setGold(77);
             const std::string before = world.plants.getSaveData();
             world.connect.startConn(type);
             const std::size_t sent = world.requestCount();
@@ -331,7 +332,7 @@ TEST(ConnectMgr, EveryFailureShowsTheActionsMessageAndAppliesNothing) {
             const std::string shown = type == "save" && failure == Failure::BadKey ? "conn_err" : expected;
             EXPECT_EQ(world.host.popups, std::vector<std::string>{shown}) << label;
             EXPECT_EQ(world.requestCount(), sent) << label << ": nothing further was sent";
-            EXPECT_EQ(world.inGame.getGold(), 77) << label;
+            EXPECT_EQ(world.day.getGold(), 77) << label;
             EXPECT_EQ(world.plants.getSaveData(), before) << label;
             EXPECT_FALSE(world.host.called("openShop")) << label;
             EXPECT_FALSE(world.host.called("titleReady")) << label;
@@ -382,7 +383,7 @@ TEST(ConnectMgr, TheTimeOutFiresAfterTenSecondsAndALateAnswerIsIgnored) {
 
     http.deliver(0, serverAnswer("TRUE", loadResult()).dump());
     EXPECT_EQ(world.host.popups.size(), 1u);
-    EXPECT_NE(world.inGame.getGold(), 3000);
+    EXPECT_NE(world.day.getGold(), 3000);
     EXPECT_FALSE(world.host.called("openShop"));
 
     // The next request has its own full ten seconds, and its answer applies once.
@@ -406,14 +407,15 @@ TEST(ConnectMgr, ANewRequestAbandonsTheOneInFlight) {
     http.deliver(0, serverAnswer("TRUE", loadResult()).dump());
     EXPECT_FALSE(world.host.called("openShop"));
     http.deliver(1, serverAnswer("TRUE", {{"ruby", 42}}).dump());
-    EXPECT_EQ(world.inGame.getRuby(), 42);
+    EXPECT_EQ(world.day.getRuby(), 42);
 }
 
 TEST(ConnectMgr, QuittingAbandonsTheRequestInFlight) {
     LateAnswerClient http;
     ItemMgr items;
     PlantMgr plants;
-    InGame inGame;
+    engine::Sprite floorLayer;
+    ShopDay day{floorLayer};
     RecordingHost host;
     engine::Juggler juggler;
     {
@@ -422,7 +424,7 @@ TEST(ConnectMgr, QuittingAbandonsTheRequestInFlight) {
         services.http = &http;
         services.juggler = &juggler;
         connect.setServices(services);
-        connect.setGame(nullptr, nullptr, &inGame, nullptr);
+        connect.setGame(&day);
         connect.setHost(&host);
         connect.startConn("save", 10);
     }
@@ -479,8 +481,8 @@ TEST(ConnectMgr, TheServerDrawsTheAdoptionAndTheGameAppliesIt) {
     world.answer(serverAnswer("TRUE", {{"ruby", 9}, {"gold", 500}, {"code", "B3"}, {"grade", 2},
                                        {"flower", "A1,1,1,7,0,1@B3,2,1,7,0,0"}}));
     EXPECT_EQ(world.plants.getSaveData(), "A1,1,1,7,0,1@B3,2,1,7,0,0");
-    EXPECT_EQ(world.inGame.getGold(), 500);
-    EXPECT_EQ(world.inGame.getRuby(), 9);
+    EXPECT_EQ(world.day.getGold(), 500);
+    EXPECT_EQ(world.day.getRuby(), 9);
     ASSERT_EQ(world.host.completed.size(), 1u);
     EXPECT_EQ(world.host.completed[0], (Json{{"errcode", "TRUE"}, {"ruby", 9}, {"gold", 500}, {"code", "B3"},
                                              {"grade", 2}, {"flower", "A1,1,1,7,0,1@B3,2,1,7,0,0"}}));
@@ -496,14 +498,14 @@ TEST(ConnectMgr, TheServerDrawsTheAdoptionAndTheGameAppliesIt) {
     world.connect.startConn("randPlant", Adoption{"G", 5000});
     world.answer(serverAnswer("TRUE", {{"ruby", 1}, {"gold", 1}, {"flower", "A1,1,1,7,0,1"}}));
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_err2"});
-    EXPECT_EQ(world.inGame.getRuby(), 9);
+    EXPECT_EQ(world.day.getRuby(), 9);
 }
 
 TEST(ConnectMgr, TheServerDrawsTheStrengtheningAndTheGameAppliesIt) {
     NetWorld world;
     writeReturningPlayer(world);
     world.start();
-    world.inGame.setGold(8000);
+    world.day.setGold(8000);
     world.plants.setData(std::string("A1,1,1,7,0,1@C2,3,2,6,0,10"));
     world.connect.startConn("strongPlant", Strengthening{1, true});
     EXPECT_EQ(world.host.loadingDepth, 0);
@@ -512,7 +514,7 @@ TEST(ConnectMgr, TheServerDrawsTheStrengtheningAndTheGameAppliesIt) {
     world.answer(serverAnswer("TRUE", {{"success", 1}, {"ruby", 0}, {"gold", 7000}, {"index", 1},
                                        {"flower", "A1,1,1,7,0,1@C2,3,3,5,0,10"}}));
     EXPECT_EQ(world.plants.getSaveData(), "A1,1,1,7,0,1@C2,3,3,5,0,10");
-    EXPECT_EQ(world.inGame.getGold(), 7000);
+    EXPECT_EQ(world.day.getGold(), 7000);
     EXPECT_EQ(world.host.completed.back()["success"], true);
     EXPECT_EQ(world.host.completed.back()["index"], 1);
 
@@ -522,7 +524,7 @@ TEST(ConnectMgr, TheServerDrawsTheStrengtheningAndTheGameAppliesIt) {
     world.answer(serverAnswer("TRUE", {{"success", 3}, {"ruby", 0}, {"gold", 6000}, {"index", 0},
                                        {"flower", "A1,1,1,6,0,1@C2,3,3,5,0,10"}}));
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_err2"}) << "success is 1 or 0";
-    EXPECT_EQ(world.inGame.getGold(), 7000);
+    EXPECT_EQ(world.day.getGold(), 7000);
 }
 
 TEST(ConnectMgr, SlotsInvitationAndRankings) {
@@ -533,13 +535,13 @@ TEST(ConnectMgr, SlotsInvitationAndRankings) {
     EXPECT_EQ(world.lastEnvelope()["value"]["kind"], 2);
     EXPECT_EQ(world.lastEnvelope()["value"]["cost"], 20);
     world.answer(serverAnswer("TRUE", {{"ruby", 3}, {"volume1", 5}, {"volume2", 7}, {"volume3", 3}}));
-    EXPECT_EQ(world.inGame.getVolume2(), 7);
-    EXPECT_EQ(world.inGame.getRuby(), 3);
+    EXPECT_EQ(world.day.getVolume2(), 7);
+    EXPECT_EQ(world.day.getRuby(), 3);
     EXPECT_EQ(world.host.calls.back(), "completeConn:addSlot");
 
     world.connect.startConn("invite");
     world.answer(serverAnswer("TRUE", {{"ruby", 6}}));
-    EXPECT_EQ(world.inGame.getRuby(), 6);
+    EXPECT_EQ(world.day.getRuby(), 6);
 
     Json ranked;
     world.connect.setRankHandler([&](const std::string& type, const Json& answer) { ranked = {{type, answer}}; });

@@ -52,7 +52,7 @@ public:
         world.platform.device = "unused";
         storage = std::make_unique<engine::FileStorage>(folder);
         connectTo(address);
-        world.connect.setGame(nullptr, nullptr, &world.inGame, nullptr);
+        world.connect.setGame(&world.day);
         world.connect.setHost(&world.host);
         Main::DEVICE_ID = "embedded-test-device";
     }
@@ -97,8 +97,8 @@ public:
 
     /// Ends a day as the result popup does: the purse moves on and "save" goes with the day's gold.
     void saveDay(int dayGold, int dayExp) {
-        world.inGame.setExp(world.inGame.getExp() + dayExp);
-        world.inGame.setGold(world.inGame.getGold() + dayGold);
+        world.day.setExp(world.day.getExp() + dayExp);
+        world.day.setGold(world.day.getGold() + dayGold);
         world.connect.startConn("save", dayGold);
         ASSERT_TRUE(runUntil([&] { return !world.connect.inFlight(); }));
     }
@@ -124,7 +124,7 @@ TEST(EmbeddedServer, ANewPlayerThenAReturningOneThenTheServerDown) {
         EXPECT_EQ(custno.size(), 10u);
         EXPECT_EQ(first.storage->readRecord(kIdentityFileName).text, custno);
         EXPECT_TRUE(isPlayerKey(first.storage->readRecord(kPlayerKeyFileName).text)) << "the server issued a key";
-        InGame& purse = first.world.inGame;
+        ShopDay& purse = first.world.day;
         EXPECT_EQ(purse.getLevel(), kStart.level);
         EXPECT_EQ(purse.getGold(), kStart.gold);
         EXPECT_EQ(purse.getRuby(), kStart.ruby);
@@ -145,9 +145,9 @@ TEST(EmbeddedServer, ANewPlayerThenAReturningOneThenTheServerDown) {
         EXPECT_EQ(second.world.connect.getCustno(), custno);
         second.startToShop();
         EXPECT_EQ(second.world.connect.getCustno(), custno);
-        EXPECT_EQ(second.world.inGame.getGold(), kStart.gold + 250);
-        EXPECT_EQ(second.world.inGame.getExp(), 40);
-        EXPECT_EQ(second.world.inGame.getBest(), 250);
+        EXPECT_EQ(second.world.day.getGold(), kStart.gold + 250);
+        EXPECT_EQ(second.world.day.getExp(), 40);
+        EXPECT_EQ(second.world.day.getBest(), 250);
         EXPECT_TRUE(second.world.host.called("titleReady"));
     }
     {  // A damaged identity file: kept aside, and the device's "ustate" brings the number back.
@@ -156,7 +156,7 @@ TEST(EmbeddedServer, ANewPlayerThenAReturningOneThenTheServerDown) {
         EXPECT_EQ(third.world.connect.getCustno(), "");
         third.startToShop();
         EXPECT_EQ(third.world.connect.getCustno(), custno);
-        EXPECT_EQ(third.world.inGame.getGold(), kStart.gold + 250);
+        EXPECT_EQ(third.world.day.getGold(), kStart.gold + 250);
         EXPECT_TRUE(std::filesystem::exists(data.path() / (std::string(kIdentityFileName) + ".damaged")));
     }
 
@@ -214,9 +214,9 @@ TEST(EmbeddedServer, DaysSavedWhileTheServerIsDownReachItFirstWhenItIsBack) {
     ASSERT_TRUE(server.server) << server.error;
     GameRun next(data.path(), server.server->address());
     next.startToShop();
-    EXPECT_EQ(next.world.inGame.getGold(), kStart.gold + 250 + 300 + 200);
-    EXPECT_EQ(next.world.inGame.getExp(), 40 + 30 + 20);
-    EXPECT_EQ(next.world.inGame.getBest(), 300);
+    EXPECT_EQ(next.world.day.getGold(), kStart.gold + 250 + 300 + 200);
+    EXPECT_EQ(next.world.day.getExp(), 40 + 30 + 20);
+    EXPECT_EQ(next.world.day.getBest(), 300);
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
@@ -240,9 +240,9 @@ TEST(EmbeddedServer, ASaveWhoseAnswerWasLostIsCreditedOnce) {
     next.startToShop();
     EXPECT_TRUE(next.world.host.popups.empty()) << "the server answered the resent save as taken";
     EXPECT_FALSE(std::filesystem::exists(data.path() / kSaveRecordFileName));
-    EXPECT_EQ(next.world.inGame.getGold(), kStart.gold + 250);
-    EXPECT_EQ(next.world.inGame.getExp(), 40);
-    EXPECT_EQ(next.world.inGame.getBest(), 250);
+    EXPECT_EQ(next.world.day.getGold(), kStart.gold + 250);
+    EXPECT_EQ(next.world.day.getExp(), 40);
+    EXPECT_EQ(next.world.day.getBest(), 250);
 }
 
 void writeText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
@@ -261,11 +261,11 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         GameRun run(data.path(), started.server->address());
         run.startToShop();
         custno = run.world.connect.getCustno();
-        EXPECT_EQ(run.world.inGame.getLevel(), 12);
-        EXPECT_EQ(run.world.inGame.getExp(), 5000);
-        EXPECT_EQ(run.world.inGame.getGold(), 123456);
-        EXPECT_EQ(run.world.inGame.getRuby(), 77);
-        EXPECT_EQ(run.world.inGame.getVolume3(), 7);
+        EXPECT_EQ(run.world.day.getLevel(), 12);
+        EXPECT_EQ(run.world.day.getExp(), 5000);
+        EXPECT_EQ(run.world.day.getGold(), 123456);
+        EXPECT_EQ(run.world.day.getRuby(), 77);
+        EXPECT_EQ(run.world.day.getVolume3(), 7);
         EXPECT_EQ(run.world.plants.getSaveData(), flower);
         EXPECT_EQ(run.world.items.getSaveData(), std::string(ItemMgr::START_ITEMS));
 
@@ -274,7 +274,7 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         ASSERT_TRUE(run.called("completeConn:randPlant")) << ::testing::PrintToString(run.world.host.popups);
         const Json adopted = run.world.host.completed.back();
         EXPECT_EQ(adopted["errcode"], "TRUE");
-        EXPECT_EQ(run.world.inGame.getGold(), 123456 - 5000);
+        EXPECT_EQ(run.world.day.getGold(), 123456 - 5000);
         ASSERT_EQ(run.world.plants.getAllItem().size(), 3u);
         EXPECT_EQ(run.world.plants.getAllItem().back()->code(), adopted["code"].get<std::string>());
         EXPECT_EQ(run.world.plants.getAllItem().back()->grade, adopted["grade"].get<int>());
@@ -285,7 +285,7 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         const Json strengthened = run.world.host.completed.back();
         EXPECT_EQ(strengthened["errcode"], "TRUE");
         EXPECT_EQ(strengthened["success"], true) << "the tonic makes it sure";
-        EXPECT_EQ(run.world.inGame.getRuby(), 77 - 5);
+        EXPECT_EQ(run.world.day.getRuby(), 77 - 5);
         EXPECT_EQ(run.world.plants.getItem(strengthened["index"].get<int>())->level, levelBefore + 1);
     }
     {  // A returning player, named by the identity file: only the members given change.
@@ -295,8 +295,8 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         GameRun run(data.path(), started.server->address());
         run.startToShop();
         EXPECT_EQ(run.world.connect.getCustno(), custno);
-        EXPECT_EQ(run.world.inGame.getGold(), 10);
-        EXPECT_EQ(run.world.inGame.getRuby(), 77 - 5 + server::RewardAmounts{}.attendRuby) << "and the day's attendance";
+        EXPECT_EQ(run.world.day.getGold(), 10);
+        EXPECT_EQ(run.world.day.getRuby(), 77 - 5 + server::RewardAmounts{}.attendRuby) << "and the day's attendance";
     }
 }
 

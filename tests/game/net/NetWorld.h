@@ -21,7 +21,8 @@
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/net/ConnectMgr.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
+#include "engine/display/DisplayObjectContainer.h"
 
 namespace petalia::testing {
 
@@ -131,7 +132,7 @@ public:
         services.random = &random;
         services.addresses = kAddresses;
         connect.setServices(services);
-        connect.setGame(nullptr, nullptr, &inGame, nullptr);
+        connect.setGame(&day);
         connect.setHost(&host);
     }
 
@@ -166,7 +167,8 @@ public:
     ItemMgr items;
     PlantMgr plants;
     EvtMgr events;
-    InGame inGame;
+    engine::Sprite floorLayer;
+    ShopDay day{floorLayer};
     RecordingHost host;
     ConnectMgr connect;
 };

@@ -73,8 +73,8 @@ TEST(PopMsg, OnlyNoticesAndChecksQueueAndInitReplaces) {
 TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
     NetWorld world;
     world.start();
-    PopMsg pop(nullptr, &world.inGame);
-    world.inGame.setRuby(19);
+    PopMsg pop(nullptr, &world.day);
+    world.day.setRuby(19);
     pop.init("addSlot", SlotOffer{1, "꽃", 20});
     pop.pressOk();
     EXPECT_EQ(pop.type(), "link_rubycharge");
@@ -82,7 +82,7 @@ TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
     pop.pressCancel();
     EXPECT_FALSE(pop.isShowing());
 
-    world.inGame.setRuby(20);
+    world.day.setRuby(20);
     pop.init("addSlot", SlotOffer{3, "관엽/화환", 20});
     pop.pressOk();
     EXPECT_FALSE(pop.isShowing());
@@ -90,11 +90,11 @@ TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
     EXPECT_EQ(world.lastEnvelope()["value"]["kind"], 3);
 
     int strengthened = 0;
-    world.inGame.setRuby(4);
+    world.day.setRuby(4);
     pop.init("ruby_strongPlant", RubyStrengthen{[&] { ++strengthened; }, 5});
     pop.pressOk();
     EXPECT_EQ(pop.type(), "link_rubycharge");
-    world.inGame.setRuby(5);
+    world.day.setRuby(5);
     pop.init("ruby_strongPlant", RubyStrengthen{[&] { ++strengthened; }, 5});
     pop.pressOk();
     EXPECT_EQ(strengthened, 1);
@@ -104,7 +104,7 @@ TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
 TEST(PopMsg, ResetAsksTwiceAndCancelGivesTheNicknameFieldBack) {
     NetWorld world;
     world.start();
-    PopMsg pop(nullptr, &world.inGame);
+    PopMsg pop(nullptr, &world.day);
     int fieldShown = 0;
     const ShowNickField showField = [&] { ++fieldShown; };
 
@@ -136,7 +136,7 @@ TEST(PopMsg, ResetAsksTwiceAndCancelGivesTheNicknameFieldBack) {
 TEST(PopMsg, FollowUpsThatLeaveThePopup) {
     NetWorld world;
     world.start();
-    PopMsg pop(nullptr, &world.inGame);
+    PopMsg pop(nullptr, &world.day);
 
     world.connect.startConn("save", 30);
     const Json failed = world.lastEnvelope();

@@ -49,8 +49,8 @@ std::vector<Json> savesOnDisk(NetWorld& world) {
 
 // A day's save that fails the way `fail` makes it.
 Json failedDaySave(NetWorld& world, const std::function<void(NetWorld&)>& fail) {
-    world.inGame.setExp(40);
-    world.inGame.setGold(3250);
+    world.day.setExp(40);
+    world.day.setGold(3250);
     world.connect.startConn("save", 250);
     const Json sent = world.lastEnvelope();
     fail(world);
@@ -106,7 +106,7 @@ TEST(SaveRecord, KeptSavesGoFirstOldestFirstBeforeTheNextSaveOrShopSave) {
     world.start();
     const Json day1 = failedDaySave(world, [](NetWorld& w) { w.failTransport(); });
     // An upgrade bought meanwhile is saved too, and fails as well.
-    world.inGame.setGold(3000);
+    world.day.setGold(3000);
     world.connect.startConn("save", 0);
     const Json upgrade = world.connect.envelope();
     ASSERT_EQ(world.requestCount(), 2u);
@@ -245,7 +245,7 @@ TEST(SaveRecord, AtTheNextStartTheKeptSaveGoesOutBeforeLoadWithTheKeyBackIn) {
     EXPECT_FALSE(world.platform.storage().exists(kSaveRecordFileName));
     world.answer(serverAnswer("TRUE", loadResult()));
     EXPECT_EQ(world.host.calls.back(), "openShop");
-    EXPECT_EQ(world.inGame.getGold(), 3250);
+    EXPECT_EQ(world.day.getGold(), 3250);
 }
 
 TEST(SaveRecord, KeptSavesGoBeforeEveryActionOnTheShopAndNoOther) {

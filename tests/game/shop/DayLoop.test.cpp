@@ -41,7 +41,7 @@ TEST(DayLoop, TheDayLeadsToItsResultTheShopAndTheNextDay) {
     w.step(ShopWorld::frames(1));
     ASSERT_EQ(w.day()["result"]["backActive"], true);
     w.tapOn("resultBackBtn");
-    EXPECT_EQ(w.game->gameState(), InGame::GAME_OVER_READY);
+    EXPECT_EQ(w.game->day().gameState(), ShopDay::GAME_OVER_READY);
     w.step(ShopWorld::frames(1));
     day = w.day();
     EXPECT_EQ(day["state"], "shop");
@@ -95,7 +95,7 @@ TEST(DayLoop, TheFirstDayStartsAtOnceWithoutPauseEvenWithoutANickname) {
     ASSERT_TRUE(w.connect().getNick().empty());
     EXPECT_EQ(w.day()["state"], "ready");
     EXPECT_TRUE(w.world.http.requests().empty()) << "nothing is saved before the first day";
-    ASSERT_TRUE(w.stepUntil([&] { return w.game->gameState() == InGame::GAME_PLAY; }, ShopWorld::frames(2)));
+    ASSERT_TRUE(w.stepUntil([&] { return w.game->day().gameState() == ShopDay::GAME_PLAY; }, ShopWorld::frames(2)));
     EXPECT_EQ(w.day()["hud"]["mode"], "game");
     EXPECT_EQ(w.day()["hud"]["level"], 1);
     EXPECT_FALSE(w.canTouch("pauseBtn"));
@@ -106,27 +106,27 @@ TEST(DayLoop, PauseFreezesTheDayAndBackResumesIt) {
     w.playDay();
     w.step(10);
     w.tapOn("pauseBtn");
-    ASSERT_TRUE(w.game->paused());
+    ASSERT_TRUE(w.game->day().paused());
     ASSERT_TRUE(w.game->popPause()->visible());
-    const int frozen = w.game->gTime();
+    const int frozen = w.game->day().gTime();
     const auto clock = w.day()["hud"]["clock"];
     w.step(ShopWorld::frames(2));
-    EXPECT_EQ(w.game->gTime(), frozen);
+    EXPECT_EQ(w.game->day().gTime(), frozen);
     EXPECT_EQ(w.day()["hud"]["clock"], clock);
 
     w.tapOn("pauseBackBtn");
-    EXPECT_FALSE(w.game->paused());
+    EXPECT_FALSE(w.game->day().paused());
     EXPECT_FALSE(w.game->popPause()->visible());
     EXPECT_FALSE(w.canTouch("homeBtn"));
     w.step(5);
-    EXPECT_GT(w.game->gTime(), frozen);
+    EXPECT_GT(w.game->day().gTime(), frozen);
 }
 
 TEST(DayLoop, HomeGivesTheDayUpWithTheGoldOfItsStart) {
     ShopWorld w("shop-home");
-    w.game->setGold(2000);
+    w.game->day().setGold(2000);
     w.playDay();
-    w.game->incGold(500, true);
+    w.game->day().incGold(500, true);
     w.step(ShopWorld::frames(1));
     ASSERT_EQ(w.day()["hud"]["gold"], 2500);
     const auto sent = w.world.http.requests().size();
@@ -137,7 +137,7 @@ TEST(DayLoop, HomeGivesTheDayUpWithTheGoldOfItsStart) {
     EXPECT_EQ(day["state"], "shop");
     EXPECT_FALSE(day["paused"]);
     EXPECT_FALSE(w.game->popPause()->visible());
-    EXPECT_EQ(w.game->getGold(), 2000);
+    EXPECT_EQ(w.game->day().getGold(), 2000);
     EXPECT_EQ(day["hud"]["gold"], 2000);
     EXPECT_EQ(day["hud"]["mode"], "shop");
     EXPECT_FALSE(day["shop"]["markers"].empty());
@@ -146,15 +146,15 @@ TEST(DayLoop, HomeGivesTheDayUpWithTheGoldOfItsStart) {
 
 TEST(DayLoop, HomeInTheShopModeDoesNothing) {
     ShopWorld w("shop-home-in-shop");
-    w.game->setGold(700);
+    w.game->day().setGold(700);
     // The back key's pause reaches the shop mode too.
     w.root->pauseGame();
     ASSERT_TRUE(w.game->popPause()->visible());
     w.tapOn("homeBtn");
     EXPECT_EQ(w.day()["state"], "shop");
-    EXPECT_TRUE(w.game->paused());
+    EXPECT_TRUE(w.game->day().paused());
     EXPECT_TRUE(w.game->popPause()->visible());
-    EXPECT_EQ(w.game->getGold(), 700);
+    EXPECT_EQ(w.game->day().getGold(), 700);
     w.tapOn("pauseBackBtn");
     EXPECT_FALSE(w.game->popPause()->visible());
     EXPECT_EQ(w.day()["state"], "shop");

@@ -24,23 +24,23 @@ std::string itemsWithTrash(int level) {
 void closeDay(ShopWorld& w, int sales, int exp) {
     w.step(ShopWorld::frames(0.5));
     w.playDay();
-    w.game->incGold(sales, true);
-    w.game->incDayExp(exp);
-    w.game->gotoClear();
+    w.game->day().incGold(sales, true);
+    w.game->day().incDayExp(exp);
+    w.game->day().gotoClear();
     ASSERT_TRUE(w.stepUntil([&] { return !w.day()["result"].is_null(); }, ShopWorld::frames(3.5)));
 }
 
 TEST(DayResult, ADayOfAThousandGoldAtLevelTenSavesElevenHundred) {
     ShopWorld w("result-level-ten", 10);
-    w.game->setExp(420);  // level 10 begins here
-    w.game->setGold(5000);
+    w.game->day().setExp(420);  // level 10 begins here
+    w.game->day().setGold(5000);
     closeDay(w, 1000, 0);
     EXPECT_EQ(w.day()["result"]["gold"], 1000);
     EXPECT_EQ(w.day()["result"]["goldBonus"], 0);
     ASSERT_EQ(w.connect().connType(), "save");
     EXPECT_EQ(sentEnvelope(w.world.http.lastRequest().request)["value"]["daygold"], 1100);
-    EXPECT_EQ(w.game->getGold(), 6100);
-    EXPECT_EQ(w.game->getDayGoldBack(), 1100);
+    EXPECT_EQ(w.game->day().getGold(), 6100);
+    EXPECT_EQ(w.game->day().getDayGoldBack(), 1100);
     w.answer();
     w.step(ShopWorld::frames(1.3 + 0.5));
     EXPECT_EQ(w.day()["result"]["gold"], 1100);
@@ -50,9 +50,9 @@ TEST(DayResult, ADayOfAThousandGoldAtLevelTenSavesElevenHundred) {
 
 TEST(DayResult, ALevelUpTakesTheNewLevelsBonusAndHoldsBackUntilTheBannerHasGone) {
     ShopWorld w("result-level-up", 9, itemsWithTrash(15));
-    w.game->setExp(410);  // 10 short of level 10; the trash adds 14
+    w.game->day().setExp(410);  // 10 short of level 10; the trash adds 14
     closeDay(w, 1000, 0);
-    EXPECT_EQ(w.game->getLevel(), 10);
+    EXPECT_EQ(w.game->day().getLevel(), 10);
     EXPECT_EQ(w.day()["result"]["expBonus"], 14);
     EXPECT_EQ(sentEnvelope(w.world.http.lastRequest().request)["value"]["daygold"], 1100);
     w.answer();
@@ -83,27 +83,27 @@ TEST(DayResult, TheTrashGivesItsExperienceBonus) {
         closeDay(w, 0, 5);
         EXPECT_EQ(w.day()["result"]["expBonus"], c.bonus) << "trash level " << c.trashLevel;
         EXPECT_EQ(w.day()["result"]["exp"], 5 + c.bonus);
-        EXPECT_EQ(w.game->getExp(), 5 + c.bonus);
+        EXPECT_EQ(w.game->day().getExp(), 5 + c.bonus);
     }
 }
 
 TEST(DayResult, GoldShowsAtOnceAndASaleRunsToItsAmountInFourTenths) {
     ShopWorld w("result-gold-number");
-    w.game->setGold(100);
+    w.game->day().setGold(100);
     EXPECT_EQ(w.day()["hud"]["gold"], 100);
-    w.game->incGold(50, true);
+    w.game->day().incGold(50, true);
     EXPECT_EQ(w.day()["hud"]["gold"], 100);
     w.step(ShopWorld::frames(0.2));
     EXPECT_GT(w.day()["hud"]["gold"].get<int>(), 100);
     w.step(ShopWorld::frames(0.2));
     EXPECT_EQ(w.day()["hud"]["gold"], 150);
-    w.game->incGold(-30);
+    w.game->day().incGold(-30);
     EXPECT_EQ(w.day()["hud"]["gold"], 120);
 }
 
 TEST(DayResult, AVisitShowsTheOtherShopStillAndBackComesHome) {
     ShopWorld w("result-visit");
-    w.game->setGold(900);
+    w.game->day().setGold(900);
     w.root->visitHome("Mia", 7, std::string(ItemMgr::START_ITEMS), std::string(PlantMgr::STARTER_PLANTS));
     w.step(ShopWorld::frames(1));
     auto day = w.day();

@@ -23,6 +23,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/app/DayDump.h"
 #include "game/screens/InGame.h"
 #include "game/shell/ShellWorld.h"
 
@@ -42,9 +43,9 @@ public:
         PlantMgr::getInstance().init();
         ItemMgr::getInstance().setData(items);
         PlantMgr::getInstance().setData(PlantMgr::STARTER_PLANTS);
-        connect().setGame(nullptr, root, game, root->intro());
-        game->setLevel(level);
-        game->setExp(0);
+        root->setMain(nullptr);  // the online client, on the game's own host and this shop's purse
+        game->day().setLevel(level);
+        game->day().setExp(0);
         game->initialize();
     }
     ~ShopWorld() {
@@ -73,7 +74,7 @@ public:
         return false;
     }
 
-    [[nodiscard]] nlohmann::json day() const { return game->dumpDay(); }
+    [[nodiscard]] nlohmann::json day() const { return dumpDay(*game); }
 
     /// The control as the state dump lists it; throws when it cannot be touched now.
     [[nodiscard]] nlohmann::json touchable(const std::string& name) {
@@ -108,13 +109,13 @@ public:
         tapOn("playBtn");
         ASSERT_EQ(connect().connType(), "ssave");
         answer();
-        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_PLAY; }, frames(2)));
+        ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_PLAY; }, frames(2)));
     }
 
     /// Runs the day's clock out and on until the last customer has left (angry, when nobody
     /// serves them) and the day ends.
     void runDayOut() {
-        ASSERT_TRUE(stepUntil([&] { return game->gameState() == InGame::GAME_OVER_READY; }, 2 * InGame::DAY_FRAMES));
+        ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_OVER_READY; }, 2 * ShopDay::DAY_FRAMES));
     }
 
     ShellWorld world;

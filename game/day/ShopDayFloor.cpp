@@ -1,13 +1,15 @@
+#include "game/day/ShopDay.h"
+
 #include <algorithm>
 
-#include "engine/event/TouchEvent.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/Alba.h"
 #include "game/objects/Counter.h"
 #include "game/objects/Cus.h"
 #include "game/objects/Deco.h"
 #include "game/objects/FloorArt.h"
-#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
@@ -17,13 +19,11 @@
 #include "game/objects/Trash.h"
 #include "game/objects/Wreath.h"
 #include "game/path/JPoint.h"
-#include "game/screens/InGame.h"
 
 namespace petalia {
 
 namespace {
 constexpr int SOUND_QUEUED = 26;
-constexpr float kArrowFps = 24;
 
 struct Placed {
     float x;
@@ -73,27 +73,27 @@ constexpr WorkerPlace kWorkers[] = {{"alba1", {4, 2}}, {"alba2", {11, 2}}, {"alb
 }  // namespace
 
 template <class T>
-T* InGame::addFloorObject(std::unique_ptr<T> object, bool check, bool depth) {
-    T* raw = addChild(std::move(object));
+T* ShopDay::addFloorObject(std::unique_ptr<T> object, bool check, bool depth) {
+    T* raw = _container.addChild(std::move(object));
     _allObj.push_back(raw);
     if (check) _allChkObj.push_back(raw);
     if (depth) _allDepObj.push_back(raw);
     return raw;
 }
 
-void InGame::drawGame() {
-    _floor = addChild(std::make_unique<engine::Image>(art().background("game10000")));
+void ShopDay::drawGame() {
+    _floor = _container.addChild(std::make_unique<engine::Image>(art().background("game10000")));
     _floor->setTouchable(false);
 
     for (const GridCell cell : kWayPoints) {
         auto point = std::make_unique<JPoint>(art().picture("tPoint0000"), cell.gx, cell.gy);
         const engine::Point at = FloorGrid::cellPoint(cell);
         point->setPosition(at.x, at.y);
-        _vPoint.push_back(addChild(std::move(point)));
+        _vPoint.push_back(_container.addChild(std::move(point)));
     }
 
     const auto addDeco = [this](int item, const char* texture, Placed at) {
-        Deco* deco = addChild(std::make_unique<Deco>(*this, item, texture));
+        Deco* deco = _container.addChild(std::make_unique<Deco>(*this, item, texture));
         deco->setPosition(at.x, at.y);
         _decos.push_back(deco);
         return deco;
@@ -142,10 +142,10 @@ void InGame::drawGame() {
         stand->setPosition(kWreaths[index].x, kWreaths[index].y);
         _vWreath.push_back(stand);
     }
-    _lumi = addChild(std::make_unique<Lumi>(*this, kLumiCell));
+    _lumi = _container.addChild(std::make_unique<Lumi>(*this, kLumiCell));
     _allDepObj.push_back(_lumi);
     for (const WorkerPlace& worker : kWorkers) {
-        Alba* alba = addChild(std::make_unique<Alba>(*this, worker.kind, worker.cell));
+        Alba* alba = _container.addChild(std::make_unique<Alba>(*this, worker.kind, worker.cell));
         _vAlba.push_back(alba);
         addDepthObject(alba);
     }
@@ -153,34 +153,25 @@ void InGame::drawGame() {
     _vCusPool.reserve(CUS_COUNT);
     _vCus.reserve(CUS_COUNT);
     for (int i = 0; i < CUS_COUNT; ++i) {
-        Cus* cus = addChild(std::make_unique<Cus>(*this, i, kCusCell));
+        Cus* cus = _container.addChild(std::make_unique<Cus>(*this, i, kCusCell));
         _vCusTest.push_back(cus);
         _vCusPool.push_back(cus);
         addDepthObject(cus);
     }
 
-    _arrow = addChild(std::make_unique<FloorClip>(juggler(), art().frames("arrow"), kArrowFps));
-    _arrow->setTouchable(false);
-    _arrow->hideClip();
-
-    auto ready = std::make_unique<engine::Image>(art().picture("ready0000"));
-    if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
-    ready->setTouchable(false);
-    ready->setVisible(false);
-    _readyImg = addChild(std::move(ready));
 }
 
-void InGame::addDepthObject(engine::DisplayObject* object) {
+void ShopDay::addDepthObject(engine::DisplayObject* object) {
     if (object == nullptr || std::find(_allDepObj.begin(), _allDepObj.end(), object) != _allDepObj.end()) return;
     _allDepObj.push_back(object);
 }
 
-TableObj* InGame::tool(int item) const {
+TableObj* ShopDay::tool(int item) const {
     const auto found = std::find_if(_tools.begin(), _tools.end(), [item](const TableObj* t) { return t->item() == item; });
     return found != _tools.end() ? *found : nullptr;
 }
 
-void InGame::initFloor() {
+void ShopDay::initFloor() {
     const int level = ItemMgr::getInstance().getItem(ItemMgr::FLOOR);
     if (_floorLevel != 0 && _floorLevel == level) return;
     _floorLevel = level;
@@ -189,60 +180,17 @@ void InGame::initFloor() {
     _floor->readjustSize();
 }
 
-// --- touch routing ------------------------------------------------------------------------------
-
-void InGame::initEvent() {
-    for (FloorObject* object : _allObj) attachTouch(object);
-}
-
-void InGame::attachTouch(FloorObject* object) {
-    const auto has = [object](const auto& entry) { return entry.first == object; };
-    if (std::any_of(_touchListeners.begin(), _touchListeners.end(), has)) return;
-    _touchListeners.emplace_back(object, object->addEventListener(engine::TouchEvent::TOUCH, [this, object](engine::Event& event) {
-        onFloorTouch(object, event);
-    }));
-}
-
-void InGame::destroyEvent() {
-    for (const auto& [object, listener] : _touchListeners) object->removeEventListener(listener);
-    _touchListeners.clear();
-    _pressObj = nullptr;
-}
-
-void InGame::onFloorTouch(FloorObject* object, engine::Event& event) {
-    if (_gameState != GAME_PLAY) return;
-    const auto& touch = static_cast<engine::TouchEvent&>(event);
-    if (touch.getTouch(object, engine::TouchPhase::BEGAN) != nullptr) {
-        _pressObj = object;
-        _pressStart = _seconds;
-        _pressLong = false;
-        return;
-    }
-    if (touch.getTouch(object, engine::TouchPhase::ENDED) == nullptr) return;
-    // A press that took a queued errand out ends there; every other touch queues the object.
-    const bool cancelled = _pressObj == object && _pressLong;
-    _pressObj = nullptr;
-    if (!cancelled) orderMoveLumi(object);
-}
-
-void InGame::checkLongPress() {
-    if (_pressObj == nullptr || _pressLong) return;
-    constexpr double kTolerance = 1e-9;
-    if (_seconds - _pressStart + kTolerance < LONG_PRESS_SECONDS) return;
-    if (cancelLumiPath(_pressObj)) _pressLong = true;
-}
-
 // --- the shopkeeper's errands -------------------------------------------------------------------
 
-std::optional<GridPath> InGame::findPath(GridCell from, const Destination& to) {
+std::optional<GridPath> ShopDay::findPath(GridCell from, const Destination& to) {
     return _aStar.findPath(from.gx, from.gy, to.dx(), to.dy());
 }
 
-std::optional<GridPath> InGame::findPath(const Destination& from, const Destination& to) {
+std::optional<GridPath> ShopDay::findPath(const Destination& from, const Destination& to) {
     return findPath(GridCell{from.dx(), from.dy()}, to);
 }
 
-void InGame::orderMoveLumi(Destination* dest) {
+void ShopDay::orderMoveLumi(Destination* dest) {
     if (dest == nullptr || dest == _nowDest) return;
     if (std::find(_lumiPath.begin(), _lumiPath.end(), dest) != _lumiPath.end()) return;
     _lumiPath.push_back(dest);
@@ -251,7 +199,7 @@ void InGame::orderMoveLumi(Destination* dest) {
     setPathChk();
 }
 
-bool InGame::cancelLumiPath(Destination* dest) {
+bool ShopDay::cancelLumiPath(Destination* dest) {
     const auto found = std::find(_lumiPath.begin(), _lumiPath.end(), dest);
     if (dest == nullptr || dest == _nowDest || found == _lumiPath.end()) return false;
     _lumiPath.erase(found);
@@ -259,7 +207,7 @@ bool InGame::cancelLumiPath(Destination* dest) {
     return true;
 }
 
-void InGame::moveLumi() {
+void ShopDay::moveLumi() {
     _nowDest = nullptr;
     if (!_lumiPath.empty()) {
         _nowDest = _lumiPath.front();
@@ -273,7 +221,7 @@ void InGame::moveLumi() {
     setPathChk();
 }
 
-void InGame::setPathChk() {
+void ShopDay::setPathChk() {
     if (_nowDest != nullptr) _nowDest->setChk(Destination::CHK_CURRENT);
     for (FloorObject* object : _allChkObj) {
         const bool queued = std::find(_lumiPath.begin(), _lumiPath.end(), object) != _lumiPath.end();
@@ -287,7 +235,7 @@ void InGame::setPathChk() {
 
 // --- depth order --------------------------------------------------------------------------------
 
-void InGame::setDepOrder() {
+void ShopDay::setDepOrder() {
     // Higher on the floor is drawn first; at one height the one further right; objects on one
     // point (customers waiting in the pool at the door) keep their list order.
     _depthRanks.clear();
@@ -301,7 +249,7 @@ void InGame::setDepOrder() {
     // objects stand still and need no move at all.
     for (std::size_t rank = 0; rank < _depthRanks.size(); ++rank) {
         engine::DisplayObject* child = _depthRanks[rank].first;
-        if (getChildAt(DEPTH_BASE + rank) != child) setChildIndex(child, DEPTH_BASE + rank);
+        if (_container.getChildAt(DEPTH_BASE + rank) != child) _container.setChildIndex(child, DEPTH_BASE + rank);
     }
 }
 

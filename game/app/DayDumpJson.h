@@ -8,7 +8,9 @@
 
 namespace petalia {
 class Destination;
-}
+class InGame;
+class ShopDay;
+}  // namespace petalia
 
 namespace petalia::daydump {
 
@@ -18,5 +20,13 @@ namespace petalia::daydump {
 [[nodiscard]] nlohmann::json orderJson(const Order& order);
 /// A destination by its touch area's name, a way point as "JPoint(x,y)", empty for none.
 [[nodiscard]] std::string destinationName(const Destination* dest);
+/// The workers, as a member of the day's dump.
+[[nodiscard]] nlohmann::json workersJson(const ShopDay& day);
+/// The tutorial (null when none runs), as a member of the day's dump.
+[[nodiscard]] nlohmann::json tutorialJson(const InGame& screen);
+/// The customers, the waiting line and the day's totals, as members of the day's dump.
+[[nodiscard]] nlohmann::json customersJson(const ShopDay& day);
+/// The bar, the result and the shop mode as the day's dump shows them.
+[[nodiscard]] nlohmann::json shopJson(const InGame& screen);
 
 }  // namespace petalia::daydump

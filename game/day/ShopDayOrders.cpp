@@ -10,7 +10,7 @@
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Phone.h"
 #include "game/objects/Wreath.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -34,7 +34,7 @@ int itemEtc(int item) {
 
 // --- stock --------------------------------------------------------------------------------------
 
-int InGame::activePlantNum(int type) const {
+int ShopDay::activePlantNum(int type) const {
     const auto selling = [](const auto& objects) {
         return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const auto* o) { return o->isSell(); }));
     };
@@ -48,7 +48,7 @@ int InGame::activePlantNum(int type) const {
     }
 }
 
-std::vector<PlantMgr::PlantRef> InGame::randPlantCandidates(int type) const {
+std::vector<PlantMgr::PlantRef> ShopDay::randPlantCandidates(int type) const {
     std::vector<PlantMgr::PlantRef> plants;
     const auto collect = [&plants](const auto& objects) {
         for (const auto* object : objects) {
@@ -61,13 +61,13 @@ std::vector<PlantMgr::PlantRef> InGame::randPlantCandidates(int type) const {
     return plants;
 }
 
-PlantMgr::PlantRef InGame::randPlantOrder(int type) {
+PlantMgr::PlantRef ShopDay::randPlantOrder(int type) {
     const auto plants = randPlantCandidates(type);
     if (plants.empty()) return nullptr;
     return plants[static_cast<std::size_t>(random().below(static_cast<int>(plants.size())))];
 }
 
-int InGame::randWrapOrder() {
+int ShopDay::randWrapOrder() {
     const ItemMgr& items = ItemMgr::getInstance();
     // Neither wrapping owned never happens with the item strings the game writes; a basket is
     // then the answer rather than drawing for ever.
@@ -81,7 +81,7 @@ int InGame::randWrapOrder() {
 
 // --- orders -------------------------------------------------------------------------------------
 
-Order InGame::getOrder(const std::string& type) {
+Order ShopDay::getOrder(const std::string& type) {
     Order order;
     if (_tutoFlag) {
         // The tutorial's one customer asks for the first bucket's flowers in the wrapper.
@@ -128,17 +128,17 @@ Order InGame::getOrder(const std::string& type) {
     return Order{};
 }
 
-bool InGame::checkPhoneOrder() {
+bool ShopDay::checkPhoneOrder() {
     const int k = random().below(10);
     if (k < 8) return activePlantNum(0) + activePlantNum(1) + activePlantNum(2) > 1;
     return activePlantNum(ItemMgr::SEED) + activePlantNum(ItemMgr::ETC) > 1;
 }
 
-void InGame::initPhoneOrder() { _orderList[kPhoneChannel].clear(); }
+void ShopDay::initPhoneOrder() { _orderList[kPhoneChannel].clear(); }
 
-void InGame::callAlba() { _vAlba.back()->call(); }
+void ShopDay::callAlba() { _vAlba.back()->call(); }
 
-void InGame::soldOut(int pos) {
+void ShopDay::soldOut(int pos) {
     if (pos >= 10 && pos <= 30) _vFPot[static_cast<std::size_t>(pos - 10)]->soldOut();
     if (pos >= Wreath::FIRST_PLACE && pos <= Wreath::FIRST_PLACE + 1) {
         _vWreath[static_cast<std::size_t>(pos - Wreath::FIRST_PLACE)]->soldOut();
@@ -147,7 +147,7 @@ void InGame::soldOut(int pos) {
 
 // --- the pest alarm -----------------------------------------------------------------------------
 
-void InGame::checkBugWarning() {
+void ShopDay::checkBugWarning() {
     int planted = 0;
     int withPests = 0;
     const auto census = [&](const auto& objects) {
@@ -163,7 +163,7 @@ void InGame::checkBugWarning() {
         if (planted < kBugCensusMinimum) return;
         if (static_cast<double>(withPests) / planted < kBugAlarmShare) return;
         _isBug = true;
-        if (_hud != nullptr) _hud->showBugWarning();
+        if (_view != nullptr) _view->showBugWarning();
         setBugBubble();
         if (SoundMgr::hasInstance()) {
             SoundMgr::getInstance().stopAll();
@@ -179,14 +179,14 @@ void InGame::checkBugWarning() {
     }
 }
 
-void InGame::setBugBubble() {
+void ShopDay::setBugBubble() {
     for (Flowerbq* bucket : _vFlower) bucket->showBugBubble();
     for (Flowerpot* pot : _vFPot) pot->showBugBubble();
 }
 
 // --- customers and workers ----------------------------------------------------------------------
 
-void InGame::initCus() {
+void ShopDay::initCus() {
     int rep = itemEtc(ItemMgr::FLOOR) + itemEtc(ItemMgr::MAT);
     const ItemMgr& items = ItemMgr::getInstance();
     if (items.getItem(ItemMgr::CANDLE) > 0) rep += itemEtc(ItemMgr::CANDLE);
@@ -200,7 +200,7 @@ void InGame::initCus() {
     returnAllCus();
 }
 
-void InGame::initMoveCus() {
+void ShopDay::initMoveCus() {
     _cusCnt = 0;
     _cusOutCnt = 0;
     _cusServed = 0;
@@ -209,21 +209,21 @@ void InGame::initMoveCus() {
     returnAllCus();
 }
 
-void InGame::returnAllCus() {
+void ShopDay::returnAllCus() {
     _vCusPool.assign(_vCusTest.begin(), _vCusTest.end());
     _vCus.clear();
     _waitCus = {};
     _waitLock = false;
 }
 
-void InGame::advanceSpawner() {
+void ShopDay::advanceSpawner() {
     ++_cusTime;
     if (_cusTime < _cusMaxTime) return;
     _cusTime = 0;
     makeOneCus();
 }
 
-void InGame::makeOneCus() {
+void ShopDay::makeOneCus() {
     if (_vCusPool.empty()) return;
     ++_cusCnt;
     Cus* cus = _vCusPool.back();
@@ -233,7 +233,7 @@ void InGame::makeOneCus() {
     playSound(SOUND_CUSTOMER_IN);
 }
 
-void InGame::updateCustomers() {
+void ShopDay::updateCustomers() {
     // A customer reaching the door leaves the list while it is walked through.
     const std::size_t count = _vCus.size();
     std::copy(_vCus.begin(), _vCus.end(), _cusTurn.begin());
@@ -243,7 +243,7 @@ void InGame::updateCustomers() {
     }
 }
 
-bool InGame::checkCusOrder() {
+bool ShopDay::checkCusOrder() {
     if (_tutoFlag) return true;
     const double orderRate = kBaseOrderRate + kOrderRatePerBucket * activePlantNum(0);
     if (_waitLock || _waitCus[2] != nullptr || random().next() >= orderRate) return false;
@@ -257,15 +257,15 @@ bool InGame::checkCusOrder() {
     return false;
 }
 
-bool InGame::checkShift() const { return _waitCus[0] == nullptr || _waitCus[1] == nullptr; }
+bool ShopDay::checkShift() const { return _waitCus[0] == nullptr || _waitCus[1] == nullptr; }
 
-void InGame::setWaitCus(int idx, Cus* cus) {
+void ShopDay::setWaitCus(int idx, Cus* cus) {
     if (idx < 1 || idx > static_cast<int>(_waitCus.size())) return;
     _waitCus[static_cast<std::size_t>(idx - 1)] = cus;
     if (idx == 3 && cus != nullptr) _waitLock = false;
 }
 
-void InGame::outCus(Cus* cus) {
+void ShopDay::outCus(Cus* cus) {
     const auto found = std::find(_vCus.begin(), _vCus.end(), cus);
     // Only a customer on the floor counts as leaving: the day ends when as many left as came.
     if (found == _vCus.end()) return;
@@ -276,7 +276,7 @@ void InGame::outCus(Cus* cus) {
     _orderList[kCounterChannel].clear();
 }
 
-void InGame::bookCusOutcome(bool served) {
+void ShopDay::bookCusOutcome(bool served) {
     if (served) {
         ++_cusServed;
     } else {
@@ -284,11 +284,11 @@ void InGame::bookCusOutcome(bool served) {
     }
 }
 
-void InGame::updateWorkers() {
+void ShopDay::updateWorkers() {
     for (Alba* alba : _vAlba) alba->update();
 }
 
-bool InGame::workersClear() const {
+bool ShopDay::workersClear() const {
     return std::all_of(_vAlba.begin(), _vAlba.end(), [](const Alba* alba) { return alba->isClear(); });
 }
 

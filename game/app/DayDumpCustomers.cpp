@@ -1,6 +1,6 @@
+#include "game/app/DayDumpJson.h"
+#include "game/day/ShopDay.h"
 #include "game/objects/Cus.h"
-#include "game/screens/DayDumpJson.h"
-#include "game/screens/InGame.h"
 
 namespace petalia {
 
@@ -36,14 +36,14 @@ nlohmann::json cusJson(const Cus& cus) {
 
 }  // namespace
 
-nlohmann::json InGame::dumpCustomers() const {
+nlohmann::json daydump::customersJson(const ShopDay& day) {
     nlohmann::json out;
     out["customers"] = nlohmann::json::array();
-    for (const Cus* cus : _vCus) out["customers"].push_back(cusJson(*cus));
+    for (const Cus* cus : day.getVCus()) out["customers"].push_back(cusJson(*cus));
     out["waitLine"] = nlohmann::json::array();
-    for (const Cus* cus : _waitCus) out["waitLine"].push_back(cus != nullptr ? nlohmann::json(cus->index()) : nullptr);
-    out["totals"] = {{"in", _cusCnt},         {"out", _cusOutCnt},        {"served", _cusServed},
-                     {"lost", _cusLost},      {"dayGold", getDayGold()}, {"dayExp", getDayExp()}};
+    for (const Cus* cus : day.getWaitCus()) out["waitLine"].push_back(cus != nullptr ? nlohmann::json(cus->index()) : nullptr);
+    out["totals"] = {{"in", day.cusCount()},         {"out", day.cusOutCount()},        {"served", day.cusServed()},
+                     {"lost", day.cusLost()},      {"dayGold", day.getDayGold()}, {"dayExp", day.getDayExp()}};
     return out;
 }
 

@@ -2,7 +2,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/objects/Cus.h"
 #include "game/objects/Lumi.h"
-#include "game/screens/InGame.h"
+#include "game/day/ShopDay.h"
 
 namespace petalia {
 
@@ -15,11 +15,11 @@ int itemGold(int item) {
 }
 }  // namespace
 
-void InGame::calcCounter() {
+void ShopDay::calcCounter() {
     if (Cus* first = _waitCus[0]; first != nullptr) first->success(*_lumi);
 }
 
-int InGame::calcPlantCost(const Order& order, int calcType) {
+int ShopDay::calcPlantCost(const Order& order, int calcType) {
     const ItemMgr& items = ItemMgr::getInstance();
     int gold = 0;
     int exp = 1;

@@ -1,6 +1,6 @@
+#include "game/app/DayDumpJson.h"
+#include "game/day/ShopDay.h"
 #include "game/objects/Alba.h"
-#include "game/screens/DayDumpJson.h"
-#include "game/screens/InGame.h"
 
 namespace petalia {
 
@@ -17,9 +17,9 @@ const char* jobName(const Alba& alba) {
 
 }  // namespace
 
-nlohmann::json InGame::dumpWorkers() const {
+nlohmann::json daydump::workersJson(const ShopDay& day) {
     nlohmann::json workers = nlohmann::json::array();
-    for (const Alba* alba : _vAlba) {
+    for (const Alba* alba : day.getVAlba()) {
         const Destination* target = alba->destination();
         workers.push_back({{"kind", alba->kind()},
                            {"shown", alba->visible()},

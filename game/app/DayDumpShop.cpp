@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/app/DayDumpJson.h"
 #include "game/effect/Particle.h"
 #include "game/objects/BuyObj.h"
 #include "game/objects/hud/InterLow.h"
@@ -33,22 +34,22 @@ nlohmann::json resultJson(const PopResult& result) {
 
 }  // namespace
 
-nlohmann::json InGame::dumpShop() const {
+nlohmann::json daydump::shopJson(const InGame& screen) {
     nlohmann::json out;
-    out["hud"] = _interLow != nullptr ? hudJson(*_interLow) : nlohmann::json(nullptr);
-    out["result"] = _popResult != nullptr ? resultJson(*_popResult) : nlohmann::json(nullptr);
+    out["hud"] = screen.interLow() != nullptr ? hudJson(*screen.interLow()) : nlohmann::json(nullptr);
+    out["result"] = screen.popResult() != nullptr ? resultJson(*screen.popResult()) : nlohmann::json(nullptr);
     nlohmann::json shop;
-    shop["view"] = _interLow != nullptr ? nlohmann::json(_interLow->view()) : nlohmann::json(nullptr);
+    shop["view"] = screen.interLow() != nullptr ? nlohmann::json(screen.interLow()->view()) : nlohmann::json(nullptr);
     shop["markers"] = nlohmann::json::array();
-    for (const BuyObj* marker : _buyObjs) {
+    for (const BuyObj* marker : screen.buyObjs()) {
         if (!marker->visible()) continue;
         shop["markers"].push_back({{"item", marker->type()}, {"x", marker->x()}, {"y", marker->y()}, {"frame", marker->frame()}});
     }
     shop["plantMarkers"] = nlohmann::json::array();
-    for (const PlantBuyObj* marker : _plantBuyObjs) {
+    for (const PlantBuyObj* marker : screen.plantBuyObjs()) {
         if (marker->visible()) shop["plantMarkers"].push_back(marker->pos());
     }
-    shop["particles"] = _particles.size();
+    shop["particles"] = screen.particles().size();
     out["shop"] = shop;
     return out;
 }

@@ -1,4 +1,9 @@
+#include "game/app/DayDump.h"
+
+#include "game/app/DayDumpJson.h"
+#include "game/day/ShopDay.h"
 #include "game/manager/ItemMgr.h"
+#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
@@ -8,7 +13,6 @@
 #include "game/objects/Table.h"
 #include "game/objects/Wreath.h"
 #include "game/path/JPoint.h"
-#include "game/screens/DayDumpJson.h"
 #include "game/screens/InGame.h"
 
 namespace petalia {
@@ -42,20 +46,35 @@ std::string destinationName(const Destination* dest) {
     return "JPoint(" + std::to_string(dest->dx()) + "," + std::to_string(dest->dy()) + ")";
 }
 
+nlohmann::json tutorialJson(const InGame& screen) {
+    if (!screen.day().tutoFlag()) return nullptr;
+    nlohmann::json out{{"step", screen.tutoStep()}};
+    if (screen.tutoArrow()->visible() && screen.tutoTarget() != nullptr) {
+        out["arrow"] = {{"x", screen.tutoArrow()->x()}, {"y", screen.tutoArrow()->y()}};
+        nlohmann::json target{{"kind", screen.tutoTargetKind()}, {"name", destinationName(screen.tutoTarget())}};
+        if (screen.tutoTool() != 0) target["item"] = itemName(screen.tutoTool());
+        out["target"] = target;
+    } else {
+        out["arrow"] = nullptr;
+        out["target"] = nullptr;
+    }
+    return out;
+}
+
 }  // namespace daydump
 
 namespace {
 
-using daydump::itemName;
 using daydump::destinationName;
+using daydump::itemName;
 using daydump::orderJson;
 
 const char* stateName(int state) {
     switch (state) {
-        case InGame::GAME_READY: return "ready";
-        case InGame::GAME_PLAY: return "play";
-        case InGame::GAME_OVER_READY: return "over";
-        case InGame::GAME_SHOP: return "shop";
+        case ShopDay::GAME_READY: return "ready";
+        case ShopDay::GAME_PLAY: return "play";
+        case ShopDay::GAME_OVER_READY: return "over";
+        case ShopDay::GAME_SHOP: return "shop";
         default: return "unknown";
     }
 }
@@ -94,67 +113,69 @@ nlohmann::json placeJson(const PlantPlace& place, const std::string& name, int d
     return out;
 }
 
+
 }  // namespace
 
-nlohmann::json InGame::dumpDay() const {
+nlohmann::json dumpDay(const InGame& screen) {
+    const ShopDay& model = screen.day();
     nlohmann::json day;
-    day["state"] = stateName(_gameState);
-    day["paused"] = _pauseFlag;
-    day["frame"] = _gTime;
-    day["maxFrames"] = _gMaxTime;
-    const auto [minutes, seconds] = timeLeft();
+    day["state"] = stateName(model.gameState());
+    day["paused"] = model.paused();
+    day["frame"] = model.gTime();
+    day["maxFrames"] = model.gMaxTime();
+    const auto [minutes, seconds] = model.timeLeft();
     day["clock"] = std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-    day["closed"] = _clearFlag;
-    day["bugAlarm"] = _isBug;
-    if (!_built) return day;
+    day["closed"] = model.clearFlag();
+    day["bugAlarm"] = model.isBug();
+    if (!model.built()) return day;
 
     nlohmann::json lumi;
-    lumi["cell"] = {_lumi->dx(), _lumi->dy()};
-    lumi["x"] = _lumi->x();
-    lumi["y"] = _lumi->y();
-    lumi["walking"] = _lumi->walking();
-    lumi["working"] = _lumi->working() ? nlohmann::json(_lumi->workKind()) : nlohmann::json(nullptr);
-    lumi["style"] = _lumi->bodyAnimation();
-    lumi["destination"] = _nowDest != nullptr ? nlohmann::json(destinationName(_nowDest)) : nlohmann::json(nullptr);
+    lumi["cell"] = {model.lumi()->dx(), model.lumi()->dy()};
+    lumi["x"] = model.lumi()->x();
+    lumi["y"] = model.lumi()->y();
+    lumi["walking"] = model.lumi()->walking();
+    lumi["working"] = model.lumi()->working() ? nlohmann::json(model.lumi()->workKind()) : nlohmann::json(nullptr);
+    lumi["style"] = model.lumi()->bodyAnimation();
+    lumi["destination"] = model.nowDest() != nullptr ? nlohmann::json(destinationName(model.nowDest())) : nlohmann::json(nullptr);
     lumi["queue"] = nlohmann::json::array();
-    for (const Destination* dest : _lumiPath) lumi["queue"].push_back(destinationName(dest));
-    lumi["handL"] = itemName(_lumi->handL());
-    lumi["handR"] = itemName(_lumi->handR());
-    lumi["plant"] = plantJson(_lumi->getPlantData());
+    for (const Destination* dest : model.lumiPath()) lumi["queue"].push_back(destinationName(dest));
+    lumi["handL"] = itemName(model.lumi()->handL());
+    lumi["handR"] = itemName(model.lumi()->handR());
+    lumi["plant"] = plantJson(model.lumi()->getPlantData());
     day["lumi"] = lumi;
 
     day["pots"] = nlohmann::json::array();
-    for (const Flowerpot* pot : _vFPot) {
+    for (const Flowerpot* pot : model.getVFPotObj()) {
         day["pots"].push_back(placeJson(*pot, pot->touchArea()->name(), pot->requestDelay()));
     }
     day["buckets"] = nlohmann::json::array();
-    for (const Flowerbq* bucket : _vFlower) {
+    for (const Flowerbq* bucket : model.getVFlowerObj()) {
         auto out = placeJson(*bucket, bucket->touchArea()->name(), bucket->requestDelay());
         out["shown"] = bucket->visible();
         day["buckets"].push_back(out);
     }
     day["wreaths"] = nlohmann::json::array();
-    for (const Wreath* stand : _vWreath) {
+    for (const Wreath* stand : model.getVWreathObj()) {
         day["wreaths"].push_back({{"name", stand->touchArea()->name()},
                                   {"pos", stand->pos()},
                                   {"chk", stand->chk()},
                                   {"plant", plantJson(stand->getPlantData())}});
     }
-    day["table"] = {{"shown", _table->visible()},
-                    {"chk", _table->chk()},
-                    {"sunning", _table->sunning()},
-                    {"plant", plantJson(_table->plant())}};
-    nlohmann::json phone{{"level", _phone->level()},
-                         {"state", phoneStateName(_phone->state())},
-                         {"count", _phone->count()},
-                         {"stage", _phone->stage()},
-                         {"chk", _phone->chk()}};
-    phone["order"] = _phone->order() ? orderJson(*_phone->order()) : nlohmann::json(nullptr);
+    day["table"] = {{"shown", model.table()->visible()},
+                    {"chk", model.table()->chk()},
+                    {"sunning", model.table()->sunning()},
+                    {"plant", plantJson(model.table()->plant())}};
+    nlohmann::json phone{{"level", model.getPhone()->level()},
+                         {"state", phoneStateName(model.getPhone()->state())},
+                         {"count", model.getPhone()->count()},
+                         {"stage", model.getPhone()->stage()},
+                         {"chk", model.getPhone()->chk()}};
+    phone["order"] = model.getPhone()->order() ? orderJson(*model.getPhone()->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
-    day.update(dumpCustomers());
-    day["workers"] = dumpWorkers();
-    day["tutorial"] = dumpTutorial();
-    day.update(dumpShop());
+    day.update(daydump::customersJson(model));
+    day["workers"] = daydump::workersJson(model);
+    day["tutorial"] = daydump::tutorialJson(screen);
+    day.update(daydump::shopJson(screen));
     return day;
 }
 
