@@ -3,7 +3,12 @@
 // shows) and once more as the returning player. Prints the wall time from the program's start to the end of
 // the frame after which the title takes a touch, and the program's peak resident memory.
 //
-//   bench_cold_start [--runs N]
+// A first start of each kind, not counted, dumps the state after every frame to find the frame
+// at which the title takes a touch; the counted starts dump that frame alone, so that writing
+// dumps does not weigh on what is measured. Headless, the logo's frames run as fast as the
+// machine allows; on a real screen the logo adds its own 0.9 s.
+//
+//   bench_cold_start [--runs N] [--program PATH]   (--help lists the flags)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,11 +40,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFrames = 60;
-constexpr double kGoalSeconds = 0.5;
-constexpr double kGoalMegabytes = 120.0;
+constexpr int kFirstDumpedFrame = 20;
+constexpr double kGoalSecondsFirst = 0.3;
+constexpr double kGoalSecondsReturning = 0.2;
+constexpr double kGoalMegabytes = 90.0;
+constexpr double kLogoSeconds = 0.9;
 
 /// The program beside this benchmark.
-fs::path program() {
+fs::path programBeside() {
     std::error_code error;
     return fs::canonical("/proc/self/exe", error).parent_path() / "petalia";
 }
@@ -80,13 +88,14 @@ double residentMegabytes(pid_t pid) {
     return 0;
 }
 
-/// Runs the program once; the title counts as touchable from the first dump that says so.
-Measured coldStart(const fs::path& runFolder, bool answerConsent) {
+/// Runs the program once, dumping the frames from `firstDump` to `lastDump`; the title counts
+/// as touchable from the first dump that says so.
+Measured coldStart(const fs::path& program, const fs::path& runFolder, bool answerConsent, int firstDump, int lastDump) {
     // The data folder is the run's; the dumps are this start's alone.
     const fs::path folder = runFolder / (answerConsent ? "first" : "returning");
     fs::remove_all(folder);
     fs::create_directories(folder);
-    std::vector<std::string> args{program().string(), "--headless", "--frames", std::to_string(kFrames), "--data-dir",
+    std::vector<std::string> args{program.string(), "--headless", "--frames", std::to_string(kFrames), "--data-dir",
                                   (runFolder / "data").string(), "--locale", "en-US"};
     if (answerConsent) {
         // The form is up once the logo has gone (frame 28): both boxes, then OK.
@@ -95,7 +104,7 @@ Measured coldStart(const fs::path& runFolder, bool answerConsent) {
                                   "32 began 400 452\n33 ended 400 452\n";
         args.insert(args.end(), {"--touch-script", touches.string()});
     }
-    for (int frame = 20; frame < kFrames; ++frame) {
+    for (int frame = firstDump; frame <= lastDump; ++frame) {
         args.insert(args.end(), {"--dump-state", std::to_string(frame) + ":" + (folder / ("f" + std::to_string(frame) + ".json")).string()});
     }
     std::vector<char*> argv;
@@ -116,9 +125,9 @@ Measured coldStart(const fs::path& runFolder, bool answerConsent) {
     Measured measured;
     int status = 0;
     rusage usage{};
-    int nextFrame = 20;
+    int nextFrame = firstDump;
     while (wait4(child, &status, WNOHANG, &usage) == 0) {
-        if (!measured.reached && nextFrame < kFrames) {
+        if (!measured.reached && nextFrame <= lastDump) {
             const fs::path dump = folder / ("f" + std::to_string(nextFrame) + ".json");
             // A dump is complete once it exists (written by rename).
             if (fs::exists(dump)) {
@@ -148,7 +157,7 @@ Measured coldStart(const fs::path& runFolder, bool answerConsent) {
     return measured;
 }
 
-void report(const char* what, const std::vector<Measured>& runs) {
+void report(const char* what, const std::vector<Measured>& runs, double goalSeconds) {
     std::vector<double> seconds;
     std::vector<double> cpu;
     double megabytes = 0;
@@ -165,13 +174,22 @@ void report(const char* what, const std::vector<Measured>& runs) {
     }
     std::sort(seconds.begin(), seconds.end());
     std::sort(cpu.begin(), cpu.end());
+    const double wall = seconds[seconds.size() / 2];
+    const double processor = cpu[cpu.size() / 2];
     std::printf("%s touchable title at frame %d, %zu runs\n"
-                "  wall      median %.3f s (best %.3f, worst %.3f), goal %.1f s: %s\n"
+                "  wall      median %.3f s (best %.3f, worst %.3f), goal %.1f s headless: %s; on a real screen add "
+                "the logo's %.1f s\n"
                 "  processor median %.3f s (best %.3f, worst %.3f) of user and system time\n"
                 "  resident  %.1f MB at the title (the most of the runs), goal %.0f MB: %s; peak %.1f MB\n",
-                what, runs.front().frame, seconds.size(), seconds[seconds.size() / 2], seconds.front(), seconds.back(),
-                kGoalSeconds, seconds[seconds.size() / 2] <= kGoalSeconds ? "met" : "missed", cpu[cpu.size() / 2],
-                cpu.front(), cpu.back(), megabytes, kGoalMegabytes, megabytes <= kGoalMegabytes ? "met" : "missed", peak);
+                what, runs.front().frame, seconds.size(), wall, seconds.front(), seconds.back(), goalSeconds,
+                wall <= goalSeconds ? "met" : "missed", kLogoSeconds, processor, cpu.front(), cpu.back(), megabytes,
+                kGoalMegabytes, megabytes <= kGoalMegabytes ? "met" : "missed", peak);
+    if (wall > goalSeconds) {
+        // Processor time well below the wall time means waiting: for the disk, the server's
+        // answers or the machine's other work.
+        std::printf("  where it goes: %s (%.0f%% of the wall time on the processor)\n",
+                    processor >= 0.7 * wall ? "the program's own work" : "waiting, not working", 100 * processor / wall);
+    }
 }
 
 /// The machine's one-minute load average: wall times mean little when it is far above the processors.
@@ -187,13 +205,16 @@ int main(int argc, char** argv) {
     bench::Flags flags(argc, argv,
                        {"bench_cold_start",
                         "Wall time and memory of the petalia program from its start to a touchable title, headless.",
-                        {{"--runs", "N", "starts of each kind, from 1 to 100 (default 5)"}},
+                        {{"--runs", "N", "counted starts of each kind, from 1 to 100 (default 5)"},
+                         {"--program", "PATH", "the petalia program to start (default: the one beside this benchmark)"}},
                         false,
                         {}});
     int runs = 5;
-    if (!flags.ok() || !flags.whole("--runs", runs, 100)) return flags.exitCode();
-    if (!fs::exists(program())) {
-        std::fprintf(stderr, "bench_cold_start: %s is not built\n", program().c_str());
+    std::string programPath = programBeside().string();
+    if (!flags.ok() || !flags.whole("--runs", runs, 100) || !flags.text("--program", programPath)) return flags.exitCode();
+    const fs::path program = programPath;
+    if (!fs::exists(program)) {
+        std::fprintf(stderr, "bench_cold_start: %s is not built\n", program.c_str());
         return 1;
     }
     const fs::path root = fs::temp_directory_path() / ("petalia-bench-cold-start-" + std::to_string(getpid()));
@@ -202,18 +223,28 @@ int main(int argc, char** argv) {
     // The game's own server, not one a settings file of this machine's user names.
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
 
+    // Headless runs answer on the same frames every time: one start of each kind finds the frame.
+    const fs::path probe = root / "probe";
+    fs::create_directories(probe);
+    const Measured firstProbe = coldStart(program, probe, true, kFirstDumpedFrame, kFrames - 1);
+    const Measured returningProbe = coldStart(program, probe, false, kFirstDumpedFrame, kFrames - 1);
+    if (!firstProbe.reached || !returningProbe.reached) {
+        std::printf("the title never became touchable (see %s)\n", probe.c_str());
+        return 1;
+    }
+
     std::vector<Measured> first;
     std::vector<Measured> returning;
     for (int run = 0; run < runs; ++run) {
         const fs::path folder = root / ("run" + std::to_string(run));
         fs::create_directories(folder);
-        first.push_back(coldStart(folder, true));
-        returning.push_back(coldStart(folder, false));
+        first.push_back(coldStart(program, folder, true, firstProbe.frame, firstProbe.frame));
+        returning.push_back(coldStart(program, folder, false, returningProbe.frame, returningProbe.frame));
     }
-    std::printf("cold start of %s, headless, on its own server; %ld processors, load %.1f\n", program().c_str(),
+    std::printf("cold start of %s, headless, on its own server; %ld processors, load %.1f\n", program.c_str(),
                 sysconf(_SC_NPROCESSORS_ONLN), loadAverage());
-    report("empty data folder:", first);
-    report("returning player:", returning);
+    report("empty data folder:", first, kGoalSecondsFirst);
+    report("returning player:", returning, kGoalSecondsReturning);
     fs::remove_all(root);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "game/Main.h"
 
+#include "engine/render/GraphicsDevice.h"
+#include "engine/texture/Texture.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -91,8 +94,10 @@ void Main::getDevice() {
 void Main::setLocale() { LANG = languageOf(_localeOverride ? *_localeOverride : runtime().platform.localeName()); }
 
 void Main::setLogo() {
-    auto logo = std::make_unique<engine::Image>(Assets::getTexture("logo"));
+    const auto picture = Assets::getTexture("logo");
+    auto logo = std::make_unique<engine::Image>(picture);
     logo->setSmoothing(true);
+    if (picture != nullptr) _logoPicture = picture->source();
     _logo = runtime().loop.stage().nativeLayer().addChild(std::move(logo));
 }
 
@@ -101,6 +106,10 @@ void Main::layoutNativeLayer() {
     const int width = stage.fullScreenWidth();
     const int height = stage.fullScreenHeight();
     if (_logo != nullptr) {
+        // Stretched once to the screen's size: a tint over it then costs a plain copy each frame.
+        if (_logoPicture != nullptr) {
+            _logo->setTexture(engine::Texture::fromSource(runtime().graphics.resampled(_logoPicture, width, height), "logo"));
+        }
         _logo->setWidth(static_cast<float>(width));
         _logo->setHeight(static_cast<float>(height));
     }
@@ -131,6 +140,7 @@ void Main::removeLogo() {
         runtime().juggler().removeTweens(_logo);
         (void)runtime().loop.stage().nativeLayer().removeChild(_logo);
         _logo = nullptr;
+        _logoPicture.reset();
     }
     _terms->init();
 }

@@ -12,6 +12,7 @@
 namespace engine {
 class Event;
 class Image;
+class TextureSource;
 }  // namespace engine
 
 namespace petalia {
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<Advertising> _advertising;
     std::string _portalBase;
     engine::Image* _logo = nullptr;
+    std::shared_ptr<engine::TextureSource> _logoPicture;  // as loaded; the logo shows it stretched to the screen
     Game* _game = nullptr;
     PopTerms* _terms = nullptr;
     PopExit* _exit = nullptr;

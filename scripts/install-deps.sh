@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libnotify-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql python3
-  libssl-dev libjpeg62-turbo-dev
+  libssl-dev libjpeg62-turbo-dev libzstd-dev
   libboost-dev
   libcairo2-dev libpango1.0-dev fonts-nanum libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev

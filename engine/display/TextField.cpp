@@ -40,42 +40,94 @@ TextLayout scaledLayout(const TextLayout& layout, float scale) {
     return scaled;
 }
 
-/// Breaks one paragraph (no '\n') into lines no wider than `maxWidth`: at spaces, or between
-/// characters for a word that alone is too wide.
+/// Splits a word that alone is too wide between characters, while it is too wide; the pieces
+/// but the last are whole lines, the last starts the next line.
+std::string splitWord(std::string_view word, float maxWidth, const FontStyle& style, FontEngine& fonts,
+                      std::vector<std::string>& out) {
+    if (fonts.measureWidth(word, style) <= maxWidth) return std::string(word);
+    std::string piece;
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t len = utf8::sequenceLength(word, i);
+        const std::string next = piece + std::string(word.substr(i, len));
+        if (!piece.empty() && fonts.measureWidth(next, style) > maxWidth) {
+            out.push_back(piece);
+            piece = std::string(word.substr(i, len));
+        } else {
+            piece = next;
+        }
+        i += len;
+    }
+    return piece;
+}
+
+/// Breaks one paragraph (no '\n') into lines no wider than `maxWidth`: at spaces, as many words
+/// as fit on each line, or between characters for a word that alone is too wide. The font says
+/// in one measurement how much of the rest fits; the line settled on is checked, with the next
+/// word, by measuring both, and moved word by word where the guess was off.
 void wrapParagraph(std::string_view paragraph, float maxWidth, const FontStyle& style, FontEngine& fonts,
                    std::vector<std::string>& out) {
+    // The words between spaces (two spaces make an empty word; a space at the end makes none).
+    std::vector<std::string_view> words;
+    for (std::size_t pos = 0; pos < paragraph.size();) {
+        const std::size_t end = std::min(paragraph.find(' ', pos), paragraph.size());
+        words.push_back(paragraph.substr(pos, end - pos));
+        pos = end + 1;
+    }
     std::string line;
-    std::size_t pos = 0;
-    while (pos < paragraph.size()) {
-        std::size_t wordEnd = paragraph.find(' ', pos);
-        if (wordEnd == std::string_view::npos) {
-            wordEnd = paragraph.size();
+    std::size_t next = 0;
+    // `line` followed by words[next..last], joined by spaces.
+    const auto joined = [&](std::size_t last) {
+        std::string text = line;
+        for (std::size_t i = next; i <= last; ++i) {
+            if (i > next || !line.empty()) text += ' ';
+            text += words[i];
         }
-        const std::string_view word = paragraph.substr(pos, wordEnd - pos);
-        const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (fonts.measureWidth(candidate, style) <= maxWidth || (line.empty() && word.empty())) {
-            line = candidate;
-        } else {
+        return text;
+    };
+    const auto fits = [&](std::size_t last) { return fonts.measureWidth(joined(last), style) <= maxWidth; };
+    // How much of the rest fits, measured over a stretch a little longer than a line.
+    std::size_t stretch = 256;
+    const auto fittingOfRest = [&] {
+        const std::string rest = joined(words.size() - 1);
+        while (true) {
+            const std::size_t window = std::min(rest.size(), stretch);
+            const std::size_t fitting = fonts.fittingBytes(std::string_view(rest).substr(0, window), maxWidth, style);
+            if (fitting < window || window == rest.size()) return fitting;
+            stretch *= 2;
+        }
+    };
+    while (next < words.size()) {
+        if (line.empty() && words[next].empty()) {  // spaces at the start of a line are dropped
+            ++next;
+            continue;
+        }
+        // The guess: the last word that ends within what fits of the rest of the paragraph.
+        const std::size_t fitting = fittingOfRest();
+        std::size_t last = next;
+        std::size_t end = joined(next).size();
+        while (last + 1 < words.size() && end + 1 + words[last + 1].size() <= fitting) {
+            end += 1 + words[last + 1].size();
+            ++last;
+        }
+        bool lastFits = fits(last);
+        while (!lastFits && last > next) lastFits = fits(--last);
+        if (!lastFits) {  // not even the next word fits beside what the line holds
             if (!line.empty()) {
                 out.push_back(line);
                 line.clear();
             }
-            // The word alone: split it between characters while it is too wide.
-            std::string piece;
-            for (std::size_t i = 0; i < word.size();) {
-                const std::size_t len = utf8::sequenceLength(word, i);
-                const std::string next = piece + std::string(word.substr(i, len));
-                if (!piece.empty() && fonts.measureWidth(next, style) > maxWidth) {
-                    out.push_back(piece);
-                    piece = std::string(word.substr(i, len));
-                } else {
-                    piece = next;
-                }
-                i += len;
-            }
-            line = piece;
+            line = splitWord(words[next], maxWidth, style, fonts, out);
+            ++next;
+            continue;
         }
-        pos = wordEnd + 1;
+        while (last + 1 < words.size() && fits(last + 1)) ++last;
+        line = joined(last);
+        next = last + 1;
+        if (next < words.size()) {  // the next word does not fit beside them
+            out.push_back(line);
+            line = splitWord(words[next], maxWidth, style, fonts, out);
+            ++next;
+        }
     }
     out.push_back(line);
 }

@@ -51,6 +51,10 @@ public:
 
     /// Advance width in pixels of a single-line UTF-8 run.
     [[nodiscard]] virtual float measureWidth(std::string_view utf8, const FontStyle& style) = 0;
+    /// About how many bytes (whole characters) from the start of a single-line run fit in
+    /// `maxWidth` pixels, in one measurement where the backend can; the layout checks the
+    /// line it settles on with `measureWidth`. By default a search over `measureWidth`.
+    [[nodiscard]] virtual std::size_t fittingBytes(std::string_view utf8, float maxWidth, const FontStyle& style);
     /// Distance in pixels between the tops of two lines.
     [[nodiscard]] virtual float lineHeight(const FontStyle& style) = 0;
     /// Draws a laid-out block into a picture of layout.width × layout.height pixels.

@@ -25,6 +25,15 @@ public:
     [[nodiscard]] virtual std::shared_ptr<TextureSource> loadImage(const std::string& path) = 0;
     /// Rebuilds the GPU object of every live page after the GPU context was lost.
     virtual void restoreTextures() = 0;
+    /// A page of `page`'s picture stretched to `width` × `height` pixels as drawing it at that
+    /// size would stretch it, for a picture that is drawn at that size again and again (the
+    /// stretching is then done once). By default `page` itself, stretched as it is drawn.
+    [[nodiscard]] virtual std::shared_ptr<TextureSource> resampled(const std::shared_ptr<TextureSource>& page, int width,
+                                                                   int height) {
+        (void)width;
+        (void)height;
+        return page;
+    }
 };
 
 }  // namespace engine

@@ -9,16 +9,36 @@ TextureSource::TextureSource(int width, int height, std::vector<std::uint8_t> rg
     }
 }
 
+const std::vector<std::uint8_t>& TextureSource::pixels() const {
+    if (_released) {
+        std::vector<std::uint8_t> again;
+        if (reloadPixels(again) && again.size() == static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4) {
+            _pixels = std::move(again);
+        }
+        _released = false;
+    }
+    return _pixels;
+}
+
+void TextureSource::releasePixels() {
+    if (_pixels.empty()) return;
+    std::vector<std::uint8_t>().swap(_pixels);
+    _released = true;
+}
+
+bool TextureSource::reloadPixels(std::vector<std::uint8_t>& /*rgba*/) const { return false; }
+
 std::optional<std::uint8_t> TextureSource::alphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return std::nullopt;
     }
     const std::size_t index = (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
                                static_cast<std::size_t>(x)) * 4 + 3;
-    if (index >= _pixels.size()) {
+    const std::vector<std::uint8_t>& kept = pixels();
+    if (index >= kept.size()) {
         return std::nullopt;
     }
-    return _pixels[index];
+    return kept[index];
 }
 
 Texture::Texture(std::shared_ptr<TextureSource> source, Rectangle region, std::optional<Rectangle> frame, bool rotated,

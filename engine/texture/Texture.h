@@ -28,8 +28,9 @@ public:
     [[nodiscard]] int height() const { return _height; }
     /// A label for logs and recorded draws (the file name or the creator's name).
     [[nodiscard]] const std::string& name() const { return _name; }
-    /// The kept pixel copy (may be empty for pages loaded from a file).
-    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return _pixels; }
+    /// The kept pixel copy (may be empty for pages loaded from a file). A page that let go of
+    /// its copy (`releasePixels`) reads it again from its file and keeps it until let go again.
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const;
     /// The file the page came from, if any.
     [[nodiscard]] const std::string& path() const { return _path; }
     /// Linear filtering when true (the default), nearest-pixel otherwise.
@@ -38,10 +39,18 @@ public:
     /// Alpha (0..255) of the pixel at (x, y), or nullopt without a pixel copy or outside.
     [[nodiscard]] std::optional<std::uint8_t> alphaAt(int x, int y) const;
 
+protected:
+    /// Lets go of the pixel copy (once the GPU holds the picture); for pages whose
+    /// `reloadPixels` can read it again.
+    void releasePixels();
+    /// Reads the page's pixels again from where they came from; false when it cannot (the default).
+    [[nodiscard]] virtual bool reloadPixels(std::vector<std::uint8_t>& rgba) const;
+
 private:
     int _width;
     int _height;
-    std::vector<std::uint8_t> _pixels;
+    mutable std::vector<std::uint8_t> _pixels;
+    mutable bool _released = false;
     std::string _path;
     std::string _name;
     bool _smoothing = true;

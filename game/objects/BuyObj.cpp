@@ -18,6 +18,10 @@ namespace {
 
 constexpr double kAppearSeconds = 0.3;
 constexpr float kAppearScale = 0.5F;
+// A place's arrow is drawn small and see-through, so the 32 of the plant view still let the
+// plants under them show; its touch area keeps its full size.
+constexpr float kArrowScale = 0.6F;
+constexpr float kArrowAlpha = 0.75F;
 // Three steps of 0.05 reach 0.15 only up to rounding.
 constexpr float kRockSlack = 1e-4F;
 
@@ -94,6 +98,8 @@ void BuyObj::destroy() {
 PlantBuyObj::PlantBuyObj(ShopDay& day, int pos) : _day(day), _pos(pos) {
     setVisible(false);
     _arrow = addChild(stillClip(day.art(), "arrow"));
+    _arrow->setScale(kArrowScale);
+    _arrow->setAlpha(kArrowAlpha);
     addTouchArea(*this, "plantBuyObj" + std::to_string(pos), AREA_WIDTH, AREA_HEIGHT, AREA_DROP);
 }
 

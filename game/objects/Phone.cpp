@@ -29,8 +29,11 @@ Phone::Phone(ShopDay& day, int item, const std::string& texture, int dx, int dy)
     _picture = addClip(texture, engine::MovieClip::DEFAULT_FPS);
     _goods = addPicture(std::make_unique<PlantObj>(day.art()));
     _goods->setPosition(-38, 0);
+    // The order bubble stands over the phone, its tail leaning down to the handset, drawn at
+    // the size of a customer's so that it covers little of the counter beside it.
     _bubble = addPicture(std::make_unique<PopCusOrder>(day.juggler(), day.art()));
-    _bubble->setY(-48);
+    _bubble->setPosition(-8, -46);
+    _bubble->setShownScale(0.8f);
     buildMarker(0, -56);
     buildTouchArea("Phone", kAreaWidth, kAreaHeight, 0, 2 - kAreaHeight / 2);
 }

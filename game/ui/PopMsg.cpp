@@ -28,7 +28,11 @@ constexpr float kDimAlpha = 0.3f;
 constexpr float kButtonWidth = 120;
 constexpr float kButtonTop = 88;
 constexpr float kButtonGap = 20;
-constexpr float kTextTop = -94;
+constexpr float kTextTop = -80;
+// The title sits on the frame's tab across the box's top edge.
+constexpr float kTitleWidth = 200, kTitleHeight = 30, kTitleTop = -150;
+constexpr float kTitleSize = 17;
+constexpr engine::Color kTitleColor = 0xFFFFFF;
 constexpr double kOpenSeconds = 0.2;
 constexpr engine::Color kTextColor = 0x5a3a2a;
 
@@ -64,8 +68,16 @@ void PopMsg::build(const engine::TextureAtlas* popupAtlas) {
     addChild(std::make_unique<engine::Image>(picture(popupAtlas, "popImage0000")));
     addChild(std::make_unique<engine::Image>(picture(popupAtlas, "commonImg0000")));
 
+    _title = addChild(std::make_unique<engine::TextField>(kTitleWidth, kTitleHeight, "", "Nanum", kTitleSize, kTitleColor, true));
+    _title->setPosition(-kTitleWidth / 2, kTitleTop);
+    _title->setAutoScale(true);
+    _title->setTouchable(false);
+    // A message of a line or two stands in the middle of the box; a long notice shrinks to fit.
     _text = addChild(std::make_unique<engine::TextField>(TEXT_WIDTH, TEXT_HEIGHT, "", "Nanum", TEXT_SIZE, kTextColor, true));
     _text->setPosition(-TEXT_WIDTH / 2, kTextTop);
+    _text->setVAlign(engine::VAlign::CENTER);
+    _text->setAutoScale(true);
+    _text->setTouchable(false);
 
     _okBtn = addChild(std::make_unique<engine::Button>(picture(popupAtlas, "okBtn0000"), "", picture(popupAtlas, "okBtn0001")));
     _okBtn->setName("okBtn");
@@ -99,6 +111,7 @@ void PopMsg::init(const std::string& type, const std::any& data) {
 
     _type = type;
     _data = data;
+    _title->setText(msgTitle(type, Main::isKorean()));
     _text->setText(msgText(type, data, Main::isKorean()));
     const bool two = entry->buttons == MsgButtons::Two;
     _cancelBtn->setVisible(two);
@@ -217,7 +230,7 @@ nlohmann::json PopMsg::describe() const {
     if (!isShowing()) return nullptr;
     nlohmann::json buttons = nlohmann::json::array({"okBtn"});
     if (_cancelBtn->visible()) buttons.push_back("cancelBtn");
-    return {{"key", _type}, {"title", ""}, {"text", _text->text()}, {"buttons", buttons}};
+    return {{"key", _type}, {"title", _title->text()}, {"text", _text->text()}, {"buttons", buttons}};
 }
 
 }  // namespace petalia

@@ -28,9 +28,9 @@ class ShopDay;
 /// button does. Game creates it once, centred on the stage, and routes messages to it.
 class PopMsg : public engine::Sprite {
 public:
-    static constexpr float TEXT_WIDTH = 310;
-    static constexpr float TEXT_HEIGHT = 180;
-    static constexpr float TEXT_SIZE = 14;
+    static constexpr float TEXT_WIDTH = 340;
+    static constexpr float TEXT_HEIGHT = 150;
+    static constexpr float TEXT_SIZE = 18;
 
     /// Takes its pictures from the popup atlas and animates on the runtime's juggler, when a
     /// runtime is installed (without one: no pictures and no animation, as in unit tests).
@@ -71,6 +71,7 @@ private:
     std::deque<std::pair<std::string, std::any>> _nextPopData;
     std::uint64_t _shownSerial = 0;
 
+    engine::TextField* _title = nullptr;
     engine::TextField* _text = nullptr;
     engine::Button* _okBtn = nullptr;
     engine::Button* _cancelBtn = nullptr;

@@ -35,6 +35,36 @@ constexpr FixedText kFixedTexts[] = {
     {"noStrong", "더이상 강화가 불가능합니다.", "It can not more strengthen."},
 };
 
+struct TitleText {
+    std::string_view keys;  // the keys of one kind, separated by spaces
+    std::string_view korean;
+    std::string_view english;
+};
+
+// The tab over the message names its kind, so a short message reads at a glance.
+constexpr TitleText kTitles[] = {
+    {"conn_err conn_err2 conn_resave", "네트워크", "Network"},
+    {"ver_err", "업데이트", "Update"},
+    {"non_special inputNick", "닉네임", "Nickname"},
+    {"reset reset_confirm", "데이터 초기화", "Erase data"},
+    {"link_charge link_rubycharge end_charge", "충전", "Charge"},
+    {"attend", "출석 체크", "Attendance"},
+    {"addSlot", "슬롯 추가", "More slots"},
+    {"ruby_strongPlant noStrong", "강화", "Strengthen"},
+    {"notice", "공지", "Notice"},
+    {"check", "점검", "Maintenance"},
+};
+
+bool listsKey(std::string_view keys, std::string_view key) {
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        const std::size_t end = std::min(keys.find(' ', start), keys.size());
+        if (keys.substr(start, end - start) == key) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 template <typename T>
 T dataAs(const std::any& data, T fallback) {
     if (const T* held = std::any_cast<T>(&data)) return *held;
@@ -68,6 +98,13 @@ std::optional<MsgEntry> findMsg(std::string_view key) {
     const auto found = std::find_if(catalogue.begin(), catalogue.end(), [&](const MsgEntry& e) { return e.key == key; });
     if (found == catalogue.end()) return std::nullopt;
     return *found;
+}
+
+std::string msgTitle(std::string_view key, bool korean) {
+    for (const TitleText& title : kTitles) {
+        if (listsKey(title.keys, key)) return std::string(korean ? title.korean : title.english);
+    }
+    return {};
 }
 
 std::string msgText(std::string_view key, const std::any& data, bool korean) {

@@ -39,6 +39,9 @@ struct MsgEntry {
 [[nodiscard]] const std::vector<MsgEntry>& msgCatalogue();
 /// The entry of `key`, or nothing for a key the catalogue does not have.
 [[nodiscard]] std::optional<MsgEntry> findMsg(std::string_view key);
+/// The title on the tab over the message of `key`, naming its kind ("Network", "Charge"...),
+/// in Korean or English; empty for a key the catalogue does not have.
+[[nodiscard]] std::string msgTitle(std::string_view key, bool korean);
 /// The text of `key` with its data, in Korean or English. The numbers ("attend", "addSlot",
 /// "ruby_strongPlant") and the event's description ("notice", "check") come from the data;
 /// data of the wrong type reads as 0 or "".

@@ -46,12 +46,13 @@ const std::array<std::string, PopPause::TIP_COUNT> PopPause::ENGLISH_TIPS = {
 namespace {
 
 constexpr float kWidth = 800;
-constexpr float kTitleY = 58;
-constexpr float kLumiX = 90, kLumiY = 120;
-constexpr float kBoardX = 330, kBoardY = 100;
-constexpr float kTipX = 360, kTipY = 150, kTipWidth = 260, kTipHeight = 250, kTipSize = 15;
+// Everything ends above the band that a banner advertisement takes at the bottom (y 416).
+constexpr float kTitleY = 52;
+constexpr float kLumiX = 90, kLumiY = 104;
+constexpr float kBoardX = 330, kBoardY = 86;
+constexpr float kTipX = 360, kTipY = 136, kTipWidth = 260, kTipHeight = 250, kTipSize = 15;
 // Beside the board rather than under it: the bottom strip is the banner's while paused.
-constexpr float kButtonX = 688, kBackY = 268, kHomeY = 334;
+constexpr float kButtonX = 688, kBackY = 252, kHomeY = 318;
 constexpr std::uint32_t kTipColour = 0x5a3b2e;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/TextField.h"
 #include "game/Assets.h"
 #include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
@@ -23,10 +24,16 @@ constexpr float kMissX = 40, kMissY = 130;
 // The bottom strip is the banner's while the result shows, so everything stands above it.
 constexpr float kBoardX = 500, kBoardY = 240;
 // The day's gold and experience end at one right edge, whatever their number of places.
-constexpr float kNumberRight = 600, kGoldY = 174, kExpY = 234;
-constexpr float kGoldBonusX = 388, kExpBonusX = 608, kBonusY = 289;
-constexpr float kBonusScale = 0.8F;
-constexpr float kBackX = 708, kBackY = 358;
+// The day's numbers stand in the middle of their fields (rows centred at y 180 and 240).
+constexpr float kNumberRight = 600, kGoldY = 164, kExpY = 224;
+// The bonus row (centred at y 300): "+13%" beside the coin and "+3" beside the star, the
+// digits closing up to the plus sign whatever their count.
+constexpr float kGoldPlusX = 334, kExpPlusX = 554, kBonusMiddleY = 300;
+constexpr float kSignWidth = 15, kSignHeight = 30, kSignSize = 24;
+constexpr float kBonusScale = 1.0F;
+constexpr int kBonusPlaces = 3;
+constexpr engine::Color kBonusColour = 0xD0587A;
+constexpr float kBackX = 708, kBackY = 336;  // above the banner band at the bottom
 
 constexpr double kDropSeconds = 1;
 constexpr double kCountDelay = 1.3;
@@ -38,7 +45,8 @@ constexpr double kSecondChime = 0.8;
 constexpr double kBackAfterBanner = 1;
 constexpr double kRiseSeconds = 0.7;
 constexpr double kShopDelay = 1;
-constexpr float kBannerInX = 400, kBannerY = -10, kBannerOutX = -800;
+// The level-up banner lies over the title, clear of the totals.
+constexpr float kBannerInX = 400, kBannerY = -160, kBannerOutX = -800;
 constexpr float kBannerWide = 1.2F, kBannerFlat = 0.8F;
 
 void playEffect(int id) {
@@ -91,8 +99,20 @@ PopResult::PopResult(PopResultActions actions) : _actions(std::move(actions)) {
     };
     _goldNum = rightAligned(5, kGoldY);
     _expNum = rightAligned(3, kExpY);
-    _goldBonusNum = number(3, "numScore", kGoldBonusX, kBonusY, kBonusScale);
-    _expBonusNum = number(3, "numScore", kExpBonusX, kBonusY, kBonusScale);
+    const auto sign = [&](const char* text, float x) {
+        engine::TextField* field = content->addChild(
+            std::make_unique<engine::TextField>(kSignWidth + 8, kSignHeight, text, "Nanum", kSignSize, kBonusColour, true));
+        field->setHAlign(engine::HAlign::LEFT);
+        field->setPosition(x, kBonusMiddleY - kSignHeight / 2);
+        field->setTouchable(false);
+        return field;
+    };
+    sign("+", kGoldPlusX);
+    sign("+", kExpPlusX);
+    _goldPercent = sign("%", 0);
+    _goldBonusNum = number(kBonusPlaces, "numScore", 0, 0, kBonusScale);
+    _expBonusNum = number(kBonusPlaces, "numScore", 0, 0, kBonusScale);
+    layOutBonuses();
     auto back = std::make_unique<engine::Button>(Assets::picture(atlas, "backBtn0000"), "", Assets::picture(atlas, "backBtn0001"));
     back->setName("resultBackBtn");
     back->setPosition(kBackX, kBackY);
@@ -142,6 +162,7 @@ void PopResult::init() {
     const bool levelUp = _actions.incExp && _actions.incExp(dayExp());
     _expBonusNum->setNum(bonusExp);
     _expNum->setNum(dayExp());
+    layOutBonuses();
 
     const int gold = dayGold();
     _goldNum->setNum(gold);
@@ -149,6 +170,7 @@ void PopResult::init() {
     const int bonusGold = static_cast<int>(static_cast<long long>(gold) * level() / 100);
     if (_actions.incGold) _actions.incGold(bonusGold);
     _goldBonusNum->setNum(0);
+    layOutBonuses();
     later([this] { upBonus(); }, kCountDelay);
     playEffect(RESULT_SOUND);
     if (_actions.setDayGoldBack) _actions.setDayGoldBack(dayGold());
@@ -166,9 +188,24 @@ void PopResult::upBonus() {
     engine::Juggler& juggler = runtime().juggler();
     const int shown = _goldNum->num();
     const int bonus = static_cast<int>(static_cast<long long>(shown) * level() / 100);
-    juggler.tween(_goldBonusNum, kCountSeconds, {{"num", static_cast<float>(level())}});
+    juggler.tween(_goldBonusNum, kCountSeconds, {{"num", static_cast<float>(level())}},
+                  engine::TweenOptions().withOnUpdate([this] { layOutBonuses(); }));
     juggler.tween(_goldNum, kCountSeconds, {{"num", static_cast<float>(shown + bonus)}});
     playEffect(BONUS_SOUND);
+}
+
+// A number shows no leading zeros, so its digits are moved left by its hidden places to sit
+// right after the plus sign, and the percent sign follows the last digit.
+void PopResult::layOutBonuses() {
+    const auto afterPlus = [](NumObj& number, float plusX) {
+        const float hidden = static_cast<float>(kBonusPlaces - number.visiblePlaces());
+        const float width = number.digitWidth() * kBonusScale;
+        number.setPosition(plusX + kSignWidth - hidden * width, kBonusMiddleY - number.height() / 2);
+        return plusX + kSignWidth + static_cast<float>(number.visiblePlaces()) * width;
+    };
+    const float goldEnd = afterPlus(*_goldBonusNum, kGoldPlusX);
+    afterPlus(*_expBonusNum, kExpPlusX);
+    _goldPercent->setX(goldEnd + 1);
 }
 
 void PopResult::showLevelUp() {

@@ -9,6 +9,7 @@
 namespace engine {
 class Button;
 class Image;
+class TextField;
 }  // namespace engine
 
 namespace petalia {
@@ -68,6 +69,7 @@ public:
 
 private:
     void upBonus();
+    void layOutBonuses();
     void showLevelUp();
     void leave();
     void later(std::function<void()> call, double seconds);
@@ -79,6 +81,7 @@ private:
     NumObj* _expNum = nullptr;
     NumObj* _goldBonusNum = nullptr;
     NumObj* _expBonusNum = nullptr;
+    engine::TextField* _goldPercent = nullptr;
     engine::Button* _backBtn = nullptr;
     engine::Image* _levelUp = nullptr;
     bool _backActive = false;

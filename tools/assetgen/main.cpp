@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
         else only.insert(value);
     }
     if (!compositeDir.empty() && run.outDir.empty()) run.outDir = compositeDir / "assets";
-    if (run.outDir.empty() && run.contactSheetDir.empty() && !listing) return usageError("nothing to do");
+    if (run.outDir.empty() && run.contactSheetDir.empty() && run.reportDir.empty() && !listing) {
+        return usageError("nothing to do");
+    }
 
     run.list = [listing](const std::string& line) {
         if (listing) std::cout << line << "\n";

@@ -21,6 +21,10 @@ float SdlFontEngine::measureWidth(std::string_view utf8, const FontStyle& style)
     return static_cast<float>(_fonts.measureWidth(fontFor(style), utf8));
 }
 
+std::size_t SdlFontEngine::fittingBytes(std::string_view utf8, float maxWidth, const FontStyle& style) {
+    return _fonts.fittingBytes(fontFor(style), utf8, maxWidth);
+}
+
 float SdlFontEngine::lineHeight(const FontStyle& style) {
     TTF_Font* font = fontFor(style);
     return font == nullptr ? 0.0f : static_cast<float>(TTF_FontLineSkip(font));

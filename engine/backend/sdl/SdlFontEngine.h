@@ -20,6 +20,8 @@ public:
     bool registerSystemFont(const std::string& name);
 
     [[nodiscard]] float measureWidth(std::string_view utf8, const FontStyle& style) override;
+    /// One TTF_MeasureUTF8 over the run.
+    [[nodiscard]] std::size_t fittingBytes(std::string_view utf8, float maxWidth, const FontStyle& style) override;
     [[nodiscard]] float lineHeight(const FontStyle& style) override;
     [[nodiscard]] RgbaImage rasterize(const TextLayout& layout) override;
 

@@ -2,10 +2,14 @@
 
 #include "engine/platform/Log.h"
 
+#include "engine/backend/texturefile/TextureFile.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace engine::sdl {
 
@@ -13,6 +17,17 @@ SdlTextureSource::SdlTextureSource(SDL_Renderer* renderer, int width, int height
                                    std::string path, std::string name)
     : TextureSource(width, height, std::move(rgba), std::move(path), std::move(name)), _renderer(renderer) {
     upload();
+}
+
+bool SdlTextureSource::reloadPixels(std::vector<std::uint8_t>& rgba) const {
+    int width = 0;
+    int height = 0;
+    return !path().empty() && SdlGraphicsDevice::decodeImage(path(), width, height, rgba) && width == this->width() &&
+           height == this->height();
+}
+
+void SdlTextureSource::releaseWhenReloadable() {
+    if (!path().empty() && _texture != nullptr) releasePixels();
 }
 
 SdlTextureSource::~SdlTextureSource() { destroyTextures(); }
@@ -35,6 +50,7 @@ SDL_Texture* SdlTextureSource::silhouetteTexture() {
             white[i] = white[i + 1] = white[i + 2] = 255;
         }
         _silhouette = createTexture(white, SDL_BLENDMODE_ADD);
+        releaseWhenReloadable();
     }
     return _silhouette;
 }
@@ -43,6 +59,7 @@ void SdlTextureSource::upload() {
     destroyTextures();
     if (_renderer != nullptr) {
         _texture = createTexture(pixels(), SDL_BLENDMODE_BLEND);
+        releaseWhenReloadable();
     }
 }
 
@@ -114,6 +131,26 @@ std::shared_ptr<TextureSource> SdlGraphicsDevice::loadImage(const std::string& p
 }
 
 bool SdlGraphicsDevice::decodeImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[TextureFile::MAGIC.size()] = {};
+    if (in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == TextureFile::MAGIC) {
+        // The game's own file: one read, then the pixels go straight into the page's buffer.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size < 0) return false;
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        auto file = TextureFile::decode(bytes);
+        if (!in || !file) {
+            debugLog("cannot read picture " + path + ": not a whole texture file");
+            return false;
+        }
+        width = file->width;
+        height = file->height;
+        rgba = std::move(file->rgba);
+        return true;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
         debugLog("cannot load picture " + path + ": " + IMG_GetError());
@@ -145,6 +182,39 @@ void SdlGraphicsDevice::restoreTextures() {
             page->upload();
         }
     }
+}
+
+std::shared_ptr<TextureSource> SdlGraphicsDevice::resampled(const std::shared_ptr<TextureSource>& page, int width,
+                                                            int height) {
+    auto* sdlPage = dynamic_cast<SdlTextureSource*>(page.get());
+    SDL_Texture* picture = sdlPage != nullptr ? sdlPage->sdlTexture() : nullptr;
+    if (picture == nullptr || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (width == page->width() && height == page->height())) {
+        return page;
+    }
+    SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (target == nullptr) {
+        return page;
+    }
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(picture, &blend);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // Copied as they are, alpha included: the drawing blends the stretched pixels later.
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_SetRenderTarget(_renderer, target) == 0 && SDL_RenderCopy(_renderer, picture, nullptr, nullptr) == 0 &&
+                       SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    SDL_SetTextureBlendMode(picture, blend);
+    SDL_SetRenderTarget(_renderer, previousTarget);
+    SDL_DestroyTexture(target);
+    if (!drawn) {
+        debugLog("cannot stretch " + page->name() + ": " + SDL_GetError());
+        return page;
+    }
+    auto stretched = createTexture(width, height, std::move(rgba), page->name() + " " + std::to_string(width) + "x" +
+                                                                       std::to_string(height));
+    if (stretched != nullptr) stretched->setSmoothing(page->smoothing());
+    return stretched != nullptr ? stretched : page;
 }
 
 std::size_t SdlGraphicsDevice::livePages() {

@@ -9,8 +9,9 @@
 
 namespace engine::sdl {
 
-/// A texture page with its SDL texture. The page keeps its RGBA pixels (also for pages read from
-/// PNG files) so the GPU object can be rebuilt after a lost context and alpha can be sampled.
+/// A texture page with its SDL texture. A page made from pixels keeps them, so the GPU object can
+/// be rebuilt after a lost context and alpha can be sampled; a page read from a file lets go of
+/// them once uploaded and reads the file again when they are needed.
 class SdlTextureSource final : public TextureSource {
 public:
     SdlTextureSource(SDL_Renderer* renderer, int width, int height, std::vector<std::uint8_t> rgba, std::string path,
@@ -30,8 +31,13 @@ public:
     /// Drops the GPU textures for good (the renderer is going away); the page then draws nothing.
     void detach();
 
+protected:
+    [[nodiscard]] bool reloadPixels(std::vector<std::uint8_t>& rgba) const override;
+
 private:
     SDL_Texture* createTexture(const std::vector<std::uint8_t>& rgba, SDL_BlendMode mode) const;
+    // A page read from a file needs no copy of its own once the GPU holds the picture.
+    void releaseWhenReloadable();
     void destroyTextures();
 
     SDL_Renderer* _renderer;
@@ -55,11 +61,16 @@ public:
                                                                const std::string& name = {}) override;
     [[nodiscard]] std::shared_ptr<TextureSource> loadImage(const std::string& path) override;
     void restoreTextures() override;
+    /// Drawn once by the renderer into a target of that size and read back: the same pixels as
+    /// the stretched picture drawn on the screen.
+    [[nodiscard]] std::shared_ptr<TextureSource> resampled(const std::shared_ptr<TextureSource>& page, int width,
+                                                           int height) override;
 
     /// Pages still alive.
     [[nodiscard]] std::size_t livePages();
 
-    /// Decodes a picture file to RGBA8 pixels; false when it is missing or unreadable.
+    /// Decodes a picture file (the game's texture file or PNG) to RGBA8 pixels; false when it is
+    /// missing or unreadable.
     static bool decodeImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
 private:

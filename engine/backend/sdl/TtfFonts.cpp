@@ -1,8 +1,11 @@
 #include "engine/backend/sdl/TtfFonts.h"
 
+#include "engine/core/Utf8.h"
+
 #include "engine/platform/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace engine::sdl {
@@ -96,6 +99,22 @@ int TtfFonts::measureWidth(TTF_Font* font, std::string_view utf8) {
         return 0;
     }
     return width;
+}
+
+std::size_t TtfFonts::fittingBytes(TTF_Font* font, std::string_view utf8, float maxWidth) {
+    if (font == nullptr || utf8.empty() || !(maxWidth >= 0.0f)) {
+        return 0;
+    }
+    const std::string text(utf8);
+    int extent = 0;
+    int characters = 0;
+    const int limit = maxWidth >= 1e9f ? 1000000000 : static_cast<int>(std::floor(maxWidth)) + 1;
+    if (TTF_MeasureUTF8(font, text.c_str(), limit, &extent, &characters) != 0) {
+        return 0;
+    }
+    std::size_t bytes = 0;
+    for (int i = 0; i < characters && bytes < utf8.size(); ++i) bytes += utf8::sequenceLength(utf8, bytes);
+    return bytes;
 }
 
 TextPixels TtfFonts::renderLine(TTF_Font* font, std::string_view utf8, std::uint32_t color) {

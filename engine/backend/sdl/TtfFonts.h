@@ -41,6 +41,8 @@ public:
 
     /// Width of a UTF-8 run in pixels (0 on failure).
     [[nodiscard]] int measureWidth(TTF_Font* font, std::string_view utf8);
+    /// The bytes of the whole characters from the start of `utf8` that fit in `maxWidth` pixels.
+    [[nodiscard]] std::size_t fittingBytes(TTF_Font* font, std::string_view utf8, float maxWidth);
 
     /// Renders one UTF-8 line, anti-aliased, in `color` (0xRRGGBB) on transparency.
     [[nodiscard]] TextPixels renderLine(TTF_Font* font, std::string_view utf8, std::uint32_t color);

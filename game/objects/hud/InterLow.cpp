@@ -32,6 +32,7 @@ constexpr float kClockIconX = 498, kClockIconY = 20;
 constexpr float kMinutesX = 518, kMinutesY = 10;
 constexpr float kSecondsX = 540, kSecondsY = 10;
 constexpr float kRightButtonX = 770, kRightButtonY = 20;  // back, pause or settings
+constexpr float kRubyBoxX = 338, kClockBoxX = 478, kBoxTop = 4;
 // The bars show through the picture's two windows; a bar's origin is its vertical middle.
 constexpr float kBarX = 55, kExpBarY = 13, kPopBarY = 29;
 // Play stands left of settings; information left of back.
@@ -68,6 +69,15 @@ InterLow::InterLow(InterLowActions actions) : _actions(std::move(actions)) {
     _popBar = addChild(std::make_unique<BigBar>(1));
     _popBar->setPosition(kBarX, kPopBarY);
     addChild(std::make_unique<engine::Image>(Assets::picture(atlas, "interLow0000")))->setTouchable(false);
+    // The ruby and clock boxes show only with their numbers; the clock's box draws its colon.
+    const auto box = [&](const char* name, float x) {
+        engine::Image* picture = addChild(std::make_unique<engine::Image>(Assets::picture(atlas, name)));
+        picture->setPosition(x, kBoxTop);
+        picture->setTouchable(false);
+        return picture;
+    };
+    _rubyBox = box("rubyBox0000", kRubyBoxX);
+    _clockBox = box("clockBox0000", kClockBoxX);
 
     _rubyIcon = addChild(stillClip("iconRuby"));
     _rubyIcon->setPosition(kRubyIconX, kRubyIconY);
@@ -235,6 +245,8 @@ void InterLow::mode(const std::string& m) {
     const bool shop = m == "shop";
     const bool game = m == "game";
     const bool visit = m == "friend";
+    _rubyBox->setVisible(!game);
+    _clockBox->setVisible(game);
     _rubyIcon->setVisible(!game);
     _rubyIcon->setCurrentFrame(shop ? 0 : 1);
     _rubyNum->setVisible(!game);

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class MovieClip;
 }  // namespace engine
 
@@ -120,6 +121,8 @@ private:
 
     BigBar* _expBar = nullptr;
     BigBar* _popBar = nullptr;
+    engine::Image* _rubyBox = nullptr;
+    engine::Image* _clockBox = nullptr;
     engine::MovieClip* _rubyIcon = nullptr;
     engine::MovieClip* _goldIcon = nullptr;
     engine::MovieClip* _clockIcon = nullptr;

@@ -29,7 +29,9 @@ using assettest::kAssets;
 using assettest::readFile;
 
 const fs::path kManifest = fs::path(PETALIA_SOURCE_DIR) / "game/assets/manifest-sounds.txt";
-constexpr int kRate = 22050;
+// The mixer's own format, which the effect files are written in.
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
 
 struct Manifest {
     std::vector<std::string> sounds, music;
@@ -60,7 +62,8 @@ std::uint32_t littleEndian(const std::string& bytes, size_t at, int count) {
     return v;
 }
 
-// Decoded samples at the mixer's format (22050 Hz, mono, 16 bit), as fractions of full scale.
+// Decoded samples at the mixer's format (44100 Hz, two channels, 16 bit), the left channel's, as
+// fractions of full scale.
 struct Decoded {
     std::vector<float> samples;
     double seconds() const { return static_cast<double>(samples.size()) / kRate; }
@@ -81,11 +84,11 @@ protected:
     static void SetUpTestSuite() {
         manifest = new Manifest(readManifest());
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mixerReady = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024) == 0;
+        mixerReady = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024) == 0;
         if (mixerReady) {
             int frequency = 0, channels = 0;
             Uint16 format = 0;
-            mixerReady = Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency == kRate && channels == 1 &&
+            mixerReady = Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency == kRate && channels == kChannels &&
                          format == AUDIO_S16SYS;
         }
     }
@@ -99,8 +102,8 @@ protected:
         if (!chunk) return std::nullopt;
         Decoded d;
         const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-        d.samples.resize(chunk->alen / 2);
-        for (size_t i = 0; i < d.samples.size(); ++i) d.samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+        d.samples.resize(chunk->alen / 2 / kChannels);
+        for (size_t i = 0; i < d.samples.size(); ++i) d.samples[i] = static_cast<float>(pcm[i * kChannels]) / 32768.0f;
         Mix_FreeChunk(chunk);
         return d;
     }
@@ -116,7 +119,8 @@ TEST_F(SoundManifest, ListsEverySoundGroupTheGameLoads) {
     EXPECT_EQ(manifest->music, (std::vector<std::string>{"msound0", "music0", "music1", "music2", "music3", "music4", "music5"}));
 }
 
-// The WAV header says 16-bit PCM mono at 22050 Hz and its data size matches the file.
+// The WAV header says 16-bit PCM in the mixer's two channels at 44100 Hz (so that loading
+// converts nothing), and its data size matches the file.
 TEST_F(SoundManifest, EverySoundIsAPlainPcmWave) {
     for (const auto& name : manifest->sounds) {
         const std::string bytes = readFile(soundFile(name));
@@ -124,7 +128,7 @@ TEST_F(SoundManifest, EverySoundIsAPlainPcmWave) {
         EXPECT_EQ(bytes.substr(0, 4), "RIFF") << name;
         EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ") << name;
         EXPECT_EQ(littleEndian(bytes, 20, 2), 1u) << name << " is not PCM";
-        EXPECT_EQ(littleEndian(bytes, 22, 2), 1u) << name << " is not mono";
+        EXPECT_EQ(littleEndian(bytes, 22, 2), static_cast<std::uint32_t>(kChannels)) << name << " is not in two channels";
         EXPECT_EQ(littleEndian(bytes, 24, 4), static_cast<std::uint32_t>(kRate)) << name;
         EXPECT_EQ(littleEndian(bytes, 34, 2), 16u) << name;
         EXPECT_EQ(bytes.substr(36, 4), "data") << name;

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlGraphicsDevice.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/texturefile/TextureFile.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace engine::sdl {
@@ -222,6 +226,25 @@ TEST_F(PainterTest, PagesAreDrawableAgainAfterTheirGpuTexturesAreRebuilt) {
     draw();
     EXPECT_EQ(canvas.rgbAt(5, 5), 0xFF0000U);
     EXPECT_EQ(device.livePages(), 1U);
+}
+
+TEST_F(PainterTest, APageReadFromAFileIsReadAgainWhenItsGpuTextureIsRebuilt) {
+    // The page lets go of its pixels once uploaded: the rebuild and the pixel copy come from the file.
+    const auto file = std::filesystem::temp_directory_path() / ("painter-page-" + std::to_string(::getpid()) + ".ptex");
+    std::ofstream(file, std::ios::binary) << *TextureFile::encode(10, 10, solidPixels(10, 10, 0x00FF00), 3);
+    auto page = std::dynamic_pointer_cast<SdlTextureSource>(device.loadImage(file.string()));
+    ASSERT_NE(page, nullptr);
+    stage.addChild(std::make_unique<Image>(Texture::fromSource(page)));
+    draw();
+    ASSERT_EQ(canvas.rgbAt(5, 5), 0x00FF00U);
+
+    const auto lost = solidPixels(10, 10, 0x0000FF);
+    SDL_UpdateTexture(page->sdlTexture(), nullptr, lost.data(), 40);
+    device.restoreTextures();
+    draw();
+    EXPECT_EQ(canvas.rgbAt(5, 5), 0x00FF00U);
+    EXPECT_EQ(page->pixels(), solidPixels(10, 10, 0x00FF00));
+    std::filesystem::remove(file);
 }
 
 TEST(SdlGraphicsDevice, RefusesPixelCountsThatDoNotMatchAndMissingFiles) {

@@ -19,6 +19,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/objects/Counter.h"
 #include "game/objects/Cus.h"
+#include "game/objects/PopCusOrder.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/TableObj.h"
 #include "game/path/FloorGrid.h"
@@ -103,6 +104,25 @@ TEST_P(CustomersPictures, TheLineItsBubblesAndMoods) {
     EXPECT_GT(changedAround(empty, queued, places[0], figure, scale), 300 * scale * scale);
     EXPECT_GT(changedAround(empty, queued, places[1], legs, scale), 100 * scale * scale);
     EXPECT_GT(changedAround(empty, queued, places[0], bubble, scale), 1500 * scale * scale);
+    // The order bubble leaves the faces of places 2 and 3 in view, stays on the stage and off
+    // every object a finger may want there (the wrapping tables, the counter).
+    const engine::Rectangle order = line[0]->bubble().getBounds(&app.stage());
+    const auto overlap = [](const engine::Rectangle& a, const engine::Rectangle& b) {
+        const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+        const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+        return across > 0 && down > 0 ? across * down : 0.0F;
+    };
+    for (const Cus* behind : {line[1], line[2]}) {
+        const engine::Point at = behind->localToGlobal({0, 0});
+        const engine::Rectangle face{at.x - 14, at.y - 100, 28, 40};
+        EXPECT_LT(overlap(order, face), face.width * face.height / 4) << "place " << behind->calcPos();
+    }
+    EXPECT_GE(order.y, 0.0F);
+    EXPECT_LE(order.x + order.width, 800.0F);
+    for (const FloorObject* object : game->day().checkObjects()) {
+        if (object->touchArea() == nullptr || !object->visible()) continue;
+        EXPECT_LT(overlap(order, object->touchArea()->getBounds(&app.stage())), 3.0F) << object->touchArea()->name();
+    }
 
     // Near the end of its patience the bubble's ring has shrunk and the customer raises its arms.
     Cus* first = line[0];

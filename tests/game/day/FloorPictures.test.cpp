@@ -18,6 +18,7 @@
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
+#include "game/objects/PopOrder.h"
 #include "game/objects/Table.h"
 #include "game/objects/TableObj.h"
 #include "game/screens/InGame.h"
@@ -76,6 +77,30 @@ TEST_P(FloorPictures, StartOfDayBubblesAndPestsAndCarrying) {
     ASSERT_TRUE(game->day().getVFlowerObj()[0]->isbug());
     const auto bubbles = folder / ("day-bubbles-" + size + ".png");
     ASSERT_TRUE(app.stepAndScreenshot(bubbles.string()));
+    // Every request bubble lies wholly on the stage and off every other object's touch area (a
+    // point of overlap is rounding), so a finger on a bubble lands on the object it speaks for.
+    std::vector<const PlantPlace*> asking;
+    for (const Flowerpot* each : game->day().getVFPotObj()) asking.push_back(each);
+    for (const Flowerbq* each : game->day().getVFlowerObj()) asking.push_back(each);
+    int open = 0;
+    for (const PlantPlace* asker : asking) {
+        if (!asker->bubble().visible()) continue;
+        ++open;
+        const engine::Rectangle bubble = asker->bubble().getBounds(&app.stage());
+        EXPECT_GE(bubble.x, 0.0F) << asker->pos();
+        EXPECT_GE(bubble.y, 0.0F) << asker->pos();
+        EXPECT_LE(bubble.x + bubble.width, 800.0F) << asker->pos();
+        EXPECT_LE(bubble.y + bubble.height, 480.0F) << asker->pos();
+        for (const FloorObject* other : game->day().checkObjects()) {
+            if (other == asker || other->touchArea() == nullptr || !other->visible()) continue;
+            const engine::Rectangle area = other->touchArea()->getBounds(&app.stage());
+            const float across = std::min(bubble.x + bubble.width, area.x + area.width) - std::max(bubble.x, area.x);
+            const float down = std::min(bubble.y + bubble.height, area.y + area.height) - std::max(bubble.y, area.y);
+            EXPECT_FALSE(across > 1.5F && down > 1.5F)
+                << "the bubble of place " << asker->pos() << " lies over " << other->touchArea()->name();
+        }
+    }
+    EXPECT_EQ(open, 30);  // 21 pots and 9 buckets ask
 
     // She lifts the plant of place 12 and walks off with it towards the sunlight table.
     Flowerpot* pot = game->day().getVFPotObj()[2];

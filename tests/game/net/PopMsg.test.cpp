@@ -16,7 +16,7 @@ std::any sampleData(std::string_view key) {
     return {};
 }
 
-TEST(PopMsg, EveryKeyHasBothTextsAndItsButtons) {
+TEST(PopMsg, EveryKeyHasBothTextsATitleAndItsButtons) {
     PopMsg pop;
     for (const MsgEntry& entry : msgCatalogue()) {
         const std::string key(entry.key);
@@ -24,13 +24,19 @@ TEST(PopMsg, EveryKeyHasBothTextsAndItsButtons) {
         const std::string english = msgText(key, sampleData(key), false);
         EXPECT_FALSE(korean.empty()) << key;
         EXPECT_FALSE(english.empty()) << key;
+        EXPECT_FALSE(msgTitle(key, true).empty()) << key;
+        EXPECT_FALSE(msgTitle(key, false).empty()) << key;
         pop.init(key, sampleData(key));
         const Json shown = pop.describe();
         EXPECT_EQ(shown["key"], key);
+        EXPECT_EQ(shown["title"], msgTitle(key, false));
         EXPECT_EQ(shown["text"], english);
         EXPECT_EQ(shown["buttons"].size(), entry.buttons == MsgButtons::Two ? 2u : 1u) << key;
     }
     EXPECT_EQ(msgCatalogue().size(), 17u);
+    EXPECT_EQ(msgTitle("conn_resave", false), "Network");
+    EXPECT_EQ(msgTitle("attend", true), "출석 체크");
+    EXPECT_EQ(msgTitle("no_such_key", false), "");
 }
 
 TEST(PopMsg, TextsWithNumbersAndDescriptions) {

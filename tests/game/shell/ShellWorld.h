@@ -31,18 +31,20 @@ inline std::filesystem::path freshFolder(const std::string& name) {
     return folder;
 }
 
-/// Tells the fake device the size of every generated PNG, read from its header.
+/// Tells the fake device the size of every generated picture, read from its header: PNG
+/// (big-endian width and height at 16) and the game's texture files (little-endian at 4).
 inline void registerGeneratedPictures(engine::headless::FakeGraphicsDevice& device, const std::filesystem::path& assets) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
-        if (entry.path().extension() != ".png") continue;
-        std::ifstream png(entry.path(), std::ios::binary);
+        const bool png = entry.path().extension() == ".png";
+        if (!png && entry.path().extension() != ".ptex") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
         unsigned char header[24] = {};
-        png.read(reinterpret_cast<char*>(header), sizeof header);
+        file.read(reinterpret_cast<char*>(header), sizeof header);
         const auto word = [&](int at) {
-            return static_cast<int>((std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
-                                    (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]});
+            const auto byte = [&](int i) { return std::uint32_t{header[at + (png ? i : 3 - i)]}; };
+            return static_cast<int>((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3));
         };
-        device.addImage(entry.path().string(), word(16), word(20));
+        device.addImage(entry.path().string(), word(png ? 16 : 4), word(png ? 20 : 8));
     }
 }
 

@@ -17,7 +17,7 @@ void addDigitSets(AtlasBuilder& atlas) {
         Rgb fill, halo;
     } sets[] = {
         {"numTxt", 14, 20, kText, kWhite},       {"numILv", 14, 18, kWhite, darker(kRose, 0.75)},
-        {"numTxtR", 14, 20, kWhite, kWoodDark},  {"numScore", 16, 22, darker(kRose, 0.8), kWhite},
+        {"numTxtR", 14, 20, kWhite, kWoodDark},  {"numScore", 18, 26, darker(kRose, 0.8), kWhite},
         {"numResult", 24, 32, kGold, kOutline},  {"numRank", 22, 30, kNavy, kWhite},
     };
     for (const auto& s : sets)

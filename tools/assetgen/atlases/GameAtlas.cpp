@@ -359,15 +359,10 @@ void addStatusBar(AtlasBuilder& atlas) {
         c.fill(kWood);
         cairo_rectangle(cr, 0, 0, 800, 4);
         c.fill(kWoodDark);
-        for (const auto& box : kBoxes) {
-            c.roundedRect(box[0], 6, box[1], 28, 14);
-            c.fillOutlined(kCream);
-        }
-        // The clock's colon between the minutes and the seconds.
-        for (double dy : {-4.5, 4.5}) {
-            c.circle(kColon.x, kColon.y + dy, 2.2);
-            c.fill(kText);
-        }
+        // Only the gold box is part of the bar: the ruby and clock boxes come and go with their
+        // numbers (the rubies in the shop and on visits, the clock during a day).
+        c.roundedRect(kGoldBox[0], 6, kGoldBox[1], 28, 14);
+        c.fillOutlined(kCream);
         c.circle(24, 20, 18);
         c.fillOutlined(kButter);
         caption(c, "Lv", 12, 3, 24, 13, {11, true, kWoodDark});
@@ -383,6 +378,20 @@ void addStatusBar(AtlasBuilder& atlas) {
         c.stroke(kOutline, 1.5);
         c.roundedRect(55, 23, 120, 12, 5);
         c.stroke(kOutline, 1.5);
+    });
+    atlas.picture("rubyBox0000", static_cast<int>(hud::kRubyBox[1]) + 4, 32, [](Canvas& c) {
+        c.roundedRect(2, 2, hud::kRubyBox[1], 28, 14);
+        c.fillOutlined(kCream);
+    });
+    atlas.picture("clockBox0000", static_cast<int>(hud::kClockBox[1]) + 4, 32, [](Canvas& c) {
+        using namespace hud;
+        c.roundedRect(2, 2, kClockBox[1], 28, 14);
+        c.fillOutlined(kCream);
+        // The clock's colon between the minutes and the seconds.
+        for (double dy : {-4.5, 4.5}) {
+            c.circle(kColon.x - kClockBox[0] + 2, kColon.y - 4 + dy, 2.2);
+            c.fill(kText);
+        }
     });
     const struct {
         const char* background;

@@ -391,14 +391,20 @@ void fpotFrame(const Canvas& c, int frame) {
         if (frame % 2 == 1) {
             // Full bloom, worth double: a ribbon bow with a gold star on the pot and bright sparkles,
             // readable on leafy plants that have no flowers of their own.
+            // The bow's place and colour and the sparkles' side change from plant to plant, so a
+            // shelf in bloom does not repeat one stamp.
             const double rim = large ? 50 : 54;
-            c.ellipse(kPotW / 2.0 - 6, rim + 6, 6, 4);
-            c.ellipse(kPotW / 2.0 + 6, rim + 6, 6, 4);
-            c.fillOutlined(kRose, 0.6);
-            star(c, kPotW / 2.0, rim + 6, 5, kGold);
-            sparkle(c, 9, 14, 6.5, kGold);
-            sparkle(c, kPotW - 9, 26, 5.5, kButter);
-            sparkle(c, 14, 40, 4, kGold);
+            const double bowX = kPotW / 2.0 + (plant % 3 - 1) * 9.0;
+            const Rgb bows[] = {kRose, kLavender, kSky, kPeach};
+            c.ellipse(bowX - 6, rim + 6, 6, 4);
+            c.ellipse(bowX + 6, rim + 6, 6, 4);
+            c.fillOutlined(bows[plant % 4], 0.6);
+            star(c, bowX, rim + 6, 5, kGold);
+            const bool mirrored = plant % 2 == 1;
+            const auto side = [&](double x) { return mirrored ? kPotW - x : x; };
+            sparkle(c, side(9), 14 + (plant % 3) * 3, 6.5, kGold);
+            sparkle(c, side(kPotW - 9), 26 - (plant % 2) * 6, 5.5, kButter);
+            sparkle(c, side(14), 40, 4, kGold);
         }
         return;
     }

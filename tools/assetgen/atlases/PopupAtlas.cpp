@@ -30,7 +30,8 @@ void addBoards(AtlasBuilder& atlas) {
         c.fill(hex(0xfbe9d7));
         for (int y = 0; y < 480; y += 40)
             for (int x = (y / 40 % 2) * 40; x < 800; x += 80) heart(c, x + 20, y + 20, 6, mix(hex(0xfbe9d7), kPink, 0.35));
-        panel(c, 14, 14, 772, 452, kCream, kWood);
+        // The frame ends above the band that a banner advertisement takes at the bottom.
+        panel(c, 14, 12, 772, 396, kCream, kWood);
     });
     atlas.picture("popImage0000", 440, 300, [](Canvas& c) { panel(c, 0, 0, 440, 300, kCream, kWood); },
                   Pivot{220, 150});
@@ -46,8 +47,11 @@ void addBoards(AtlasBuilder& atlas) {
         }
         leaf(c, 30, 40, 18, 0.8, kLeaf);
         leaf(c, 410, 40, 18, M_PI - 0.8, kLeaf);
-        c.roundedRect(150, 2, 140, 14, 7);
+        // The tab the message's title is written on.
+        c.roundedRect(120, 1, 200, 30, 15);
         c.fillOutlined(kRose);
+        c.roundedRect(128, 4, 184, 9, 4.5);
+        c.fill(kWhite, 0.3);
     }, Pivot{220, 150});
     atlas.picture("shopImage0000", 440, 300, [](Canvas& c) {
         for (double x : {40.0, 270.0}) {
@@ -93,8 +97,7 @@ void addResultAndPause(AtlasBuilder& atlas) {
         }
         coin(c, 70, rows[2], 14);
         star(c, 290, rows[2], 15, kButter);
-        caption(c, "+%", 95, rows[2] - 14, 50, 28, {20, true, kRose});
-        caption(c, "+%", 315, rows[2] - 14, 50, 28, {20, true, kRose});
+        // The signs of the bonuses ("+13%", "+3") are written by the popup around its numbers.
     }, Pivot{260, 110});
     atlas.picture("levelup0000", 620, 150, [](Canvas& c) {
         for (int k = 0; k < 12; ++k) {

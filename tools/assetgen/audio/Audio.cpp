@@ -1,5 +1,5 @@
 // The "audio" family: effect and common sounds as WAV under sounds/, music as OGG Vorbis under
-// music/ (effects 22050 Hz mono, music 44100 Hz stereo). The pieces of music are synthesised and encoded in parallel. The
+// music/ (effects synthesised mono and written at the mixer's 44100 Hz in two channels, music 44100 Hz stereo). The pieces of music are synthesised and encoded in parallel. The
 // review sheet draws every waveform, so a silent, clipped or clicking sound shows at a glance.
 #include <algorithm>
 #include <atomic>
@@ -59,7 +59,7 @@ void generate(const Run& run) {
     const std::vector<MusicRecipe> music = musicRecipes();
     for (const Recipe& r : sounds) run.list("sound " + r.name);
     for (const MusicRecipe& r : music) run.list("music " + r.name);
-    if (run.outDir.empty() && run.contactSheetDir.empty() && run.reportDir.empty()) return;
+    if (!run.draws()) return;
 
     // The pieces are composed and encoded by a few workers taking them in turn; each piece is let go
     // once written unless the review sheet needs its waveform, which keeps the memory down.
@@ -120,7 +120,7 @@ void generate(const Run& run) {
             table += line;
         };
         for (size_t i = 0; i < sounds.size(); ++i)
-            row(sounds[i].name, "effect", kEffectRate, 1, shorts[i].seconds(), shorts[i].momentaryLoudness(), shorts[i].peak());
+            row(sounds[i].name, "effect", kEffectRate, 2, shorts[i].seconds(), shorts[i].momentaryLoudness(), shorts[i].peak());
         for (size_t i = 0; i < music.size(); ++i)
             row(music[i].name, "music", kMusicRate, 2, measured[i].seconds, measured[i].loudness, measured[i].peak);
         writeFile(run.reportDir / "loudness.tsv", table);

@@ -312,8 +312,9 @@ void Track::fadeEdges(double seconds) {
 }
 
 void writeWav(const std::filesystem::path& file, const Track& track) {
+    constexpr std::uint32_t kChannels = 2;
     const auto& s = track.samples();
-    const auto dataBytes = static_cast<std::uint32_t>(s.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(s.size() * 2 * kChannels);
     std::string out;
     out.reserve(44 + dataBytes);
     out += "RIFF";
@@ -321,16 +322,16 @@ void writeWav(const std::filesystem::path& file, const Track& track) {
     out += "WAVEfmt ";
     putWord(out, 16, 4);
     putWord(out, 1, 2);  // PCM
-    putWord(out, 1, 2);  // mono
+    putWord(out, kChannels, 2);
     putWord(out, static_cast<std::uint32_t>(track.rate()), 4);
-    putWord(out, static_cast<std::uint32_t>(track.rate() * 2), 4);
-    putWord(out, 2, 2);
+    putWord(out, static_cast<std::uint32_t>(track.rate()) * 2 * kChannels, 4);
+    putWord(out, 2 * kChannels, 2);
     putWord(out, 16, 2);
     out += "data";
     putWord(out, dataBytes, 4);
     for (float v : s) {
         const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        putWord(out, static_cast<std::uint16_t>(sample), 2);
+        for (std::uint32_t channel = 0; channel < kChannels; ++channel) putWord(out, static_cast<std::uint16_t>(sample), 2);
     }
     writeFile(file, out);
 }

@@ -8,8 +8,9 @@
 
 namespace assetgen::audio {
 
-/// Effect sounds are mono at 22050 Hz; music is stereo at 44100 Hz.
-inline constexpr int kEffectRate = 22050;
+/// Effect sounds are synthesised mono and written as the mixer plays them (44100 Hz, two
+/// channels, 16 bit), so that loading one converts nothing; music is stereo at 44100 Hz.
+inline constexpr int kEffectRate = 44100;
 inline constexpr int kMusicRate = 44100;
 
 /// Loudness targets in dB of full scale: effects by their loudest 400 ms, music over its whole loop.
@@ -95,7 +96,7 @@ double midiHz(double note);
 /// Scales a one-shot sound to kEffectLoudness and limits its peaks.
 void matchEffectLoudness(Track& track);
 
-/// 16-bit PCM mono WAV.
+/// 16-bit PCM WAV with the mono track on both channels.
 void writeWav(const std::filesystem::path& file, const Track& track);
 /// OGG Vorbis, stereo, with a fixed stream serial number so the bytes repeat from run to run.
 void writeOgg(const std::filesystem::path& file, const Stereo& music, float quality);

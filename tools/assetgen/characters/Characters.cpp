@@ -36,6 +36,7 @@ void writeAtlas(const Skeleton& skeleton, const std::filesystem::path& dir) {
                                {"height", picture->canvas.height()}});
     }
     sheet.writePng(dir / "char_tex.png");
+    sheet.writeTexture(dir / "char_tex.ptex");
     const Json atlas{{"name", "char"},
                      {"imagePath", "char_tex.png"},
                      {"width", packed->width},

@@ -14,8 +14,10 @@ namespace {
 constexpr double kGoodsScale = 0.6;
 constexpr double kGoodsGripX = 30, kGoodsGripY = 50;   // cut flowers and pots: low on the stems, the pot's rim
 constexpr double kWreathScale = 0.5;
-constexpr double kPotGripY = kGoodsGripY + art::kPotHeadroom;
-constexpr double kPotScale = 0.52;  // a pot in a hand stays below the carrier's face
+// A pot is held high on its plant, smaller than on the floor, so that even a tall plant stays
+// under the carrier's chin.
+constexpr double kPotGripY = kGoodsGripY - 26 + art::kPotHeadroom;
+constexpr double kPotScale = 0.42;
 constexpr double kWreathGripX = 32, kWreathGripY = 72 + art::kWreathHeadroom;  // the foot of the sash
 constexpr double kToolScale = 0.55;
 constexpr double kToolGripX = 25, kToolGripY = 14;      // the handle

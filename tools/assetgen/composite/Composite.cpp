@@ -106,12 +106,16 @@ void drawCharacter(cairo_t* cr, const Atlases& a, const std::string& armature, c
     cairo_restore(cr);
 }
 
-// The order bubble over a waiting customer, with the goods inside it.
+// The order bubble of the customer at the counter, up and to the right of the head as the game
+// shows it (at 0.8, its tail leaning to the cheek), with the goods inside it.
 void customerBubble(cairo_t* cr, const Atlases& a, double x, double y, int stage, const std::string& goods) {
-    const double tailX = x + 3, tailY = y - 82;
-    a.game.draw(cr, frame("cusPop", stage), tailX, tailY);
+    const double tailX = x + 24, tailY = y - 56, scale = 0.8;
     cairo_save(cr);
-    cairo_translate(cr, tailX, tailY - 46);
+    cairo_translate(cr, tailX, tailY);
+    cairo_scale(cr, scale, scale);
+    a.game.draw(cr, frame("cusPop", stage), 0, 0);
+    // The bubble is 90 wide with its tail 10 from the left: its middle is 35 right of the tip.
+    cairo_translate(cr, 35, -46);
     if (goods.rfind("fpot", 0) == 0) {
         a.game.draw(cr, goods, 0, 4, 0.62);
     } else {
@@ -142,6 +146,7 @@ void headsUpBar(cairo_t* cr, const Atlases& a, bool shopMode) {
     a.game.draw(cr, frame("iconGold", shopMode ? 0 : 1), kGoldIcon.x, kTop + kGoldIcon.y);
     number(cr, a.game, "numTxt", 1234567, 7, false, kGold.x, kTop + kGold.y, kDigitW);
     if (shopMode) {
+        a.game.drawTopLeft(cr, "rubyBox0000", kRubyBox[0] - 2, kTop + 4);
         a.game.draw(cr, "iconRuby0000", kRubyIcon.x, kTop + kRubyIcon.y);
         number(cr, a.game, "numTxt", 345, 5, false, kRuby.x, kTop + kRuby.y, kDigitW);
         a.game.drawMiddle(cr, "playBtn0001", 690, kTop + 12);
@@ -152,6 +157,7 @@ void headsUpBar(cairo_t* cr, const Atlases& a, bool shopMode) {
         const char* icons[] = {"rankIcon0001", "inviteIcon0002", "freeIcon0001", "plantBtn0001"};
         for (int k = 0; k < 4; ++k) a.game.drawTopLeft(cr, icons[k], 628 + 2 + k * 42, kTop - 25 - 24);
     } else {
+        a.game.drawTopLeft(cr, "clockBox0000", kClockBox[0] - 2, kTop + 4);
         a.game.draw(cr, "iconClock0000", kClockIcon.x, kTop + kClockIcon.y);
         number(cr, a.game, "numTxt", 1, 1, false, kMinutes.x, kTop + kMinutes.y, kDigitW);
         number(cr, a.game, "numTxt", 5, 2, true, kSeconds.x, kTop + kSeconds.y, kDigitW);
@@ -241,7 +247,8 @@ void floorScreen(cairo_t* cr, const Atlases& a, const FloorState& s) {
             const Dressing guest = dressed("i" + std::to_string(1 + (k + s.floor) % 4));
             const std::string order = goods[k];
             add(x, y, [&a, x, y, guest, k](cairo_t* c) { drawCharacter(c, a, "cus", k == 0 ? "d" : "ang1", 3 + k * 5, x, y, guest); });
-            add(x, y + 0.01, [&a, x, y, k, order](cairo_t* c) { customerBubble(c, a, x, y, k * 3, order); });
+            // Only the customer at the counter orders; the others wait behind it.
+            if (k == 0) add(x, y + 0.01, [&a, x, y, order](cairo_t* c) { customerBubble(c, a, x, y, 3, order); });
         }
     }
     // Back to front; at one height the item further left is drawn in front.

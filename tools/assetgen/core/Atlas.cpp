@@ -79,7 +79,7 @@ void AtlasBuilder::add(const std::string& name, int width, int height, const std
     for (const auto& e : entries_)
         if (e.name == name) throw std::runtime_error("picture drawn twice in " + stem_ + ": " + name);
     Canvas canvas(width, height);
-    if (!run_.outDir.empty() || !run_.contactSheetDir.empty()) draw(canvas);
+    if (run_.draws()) draw(canvas);
     entries_.push_back({name, std::move(canvas), pivot});
 }
 
@@ -130,6 +130,7 @@ void AtlasBuilder::write() const {
         cairo_fill(sheet.cr());
     }
     sheet.writePng(run_.outDir / (stem_ + ".png"));
+    sheet.writeTexture(run_.outDir / (stem_ + ".ptex"));
 
     std::vector<size_t> byName(entries_.size());
     for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
@@ -216,10 +217,13 @@ void writeContactSheet(const std::filesystem::path& dir, const std::string& stem
 void writeBitmap(const Run& run, const std::string& relativePath, int width, int height,
                  const std::function<void(Canvas&)>& draw) {
     run.list("bitmap " + relativePath);
-    if (run.outDir.empty() && run.contactSheetDir.empty()) return;
+    if (!run.draws()) return;
     Canvas canvas(width, height);
     draw(canvas);
-    if (!run.outDir.empty()) canvas.writePng(run.outDir / relativePath);
+    if (!run.outDir.empty()) {
+        canvas.writePng(run.outDir / relativePath);
+        canvas.writeTexture(run.outDir / std::filesystem::path(relativePath).replace_extension(".ptex"));
+    }
     if (!run.contactSheetDir.empty()) {
         std::string stem = relativePath.substr(0, relativePath.rfind('.'));
         std::replace(stem.begin(), stem.end(), '/', '-');

@@ -1,5 +1,11 @@
 #include "core/Canvas.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "core/Files.h"
+#include "engine/backend/texturefile/TextureFile.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -90,6 +96,34 @@ void Canvas::fillGradient(palette::Rgb top, palette::Rgb bottom, double y0, doub
 void Canvas::groundShadow(double cx, double cy, double rx, double ry) const {
     ellipse(cx, cy, rx, ry);
     fill(palette::kShadow, 0.18);
+}
+
+void Canvas::writeTexture(const std::filesystem::path& file) const {
+    // Level 9 packs the big pages within a few per cent of level 19 in a fraction of its time.
+    constexpr int kZstdLevel = 9;
+    cairo_surface_flush(surface());
+    const unsigned char* data = cairo_image_surface_get_data(surface());
+    const int stride = cairo_image_surface_get_stride(surface());
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            // Cairo keeps premultiplied ARGB in native order; undone as its PNG writer undoes it.
+            const std::uint32_t pixel = row[x];
+            const std::uint32_t alpha = pixel >> 24;
+            const auto straight = [alpha](std::uint32_t c) {
+                return static_cast<std::uint8_t>(alpha == 0 ? 0 : (c * 255 + alpha / 2) / alpha);
+            };
+            rgba[at++] = straight((pixel >> 16) & 0xFF);
+            rgba[at++] = straight((pixel >> 8) & 0xFF);
+            rgba[at++] = straight(pixel & 0xFF);
+            rgba[at++] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    const auto bytes = engine::TextureFile::encode(width_, height_, rgba, kZstdLevel);
+    if (!bytes) throw std::runtime_error("cannot pack " + file.string());
+    writeFile(file, *bytes);
 }
 
 void Canvas::writePng(const std::filesystem::path& file) const {

@@ -53,6 +53,9 @@ public:
 
     /// Writes the picture as PNG (deterministic: no time stamps); throws on failure.
     void writePng(const std::filesystem::path& file) const;
+    /// Writes the picture as the game's texture file (straight RGBA, zstd; the same pixels a
+    /// PNG decoder reads from `writePng`'s file); throws on failure.
+    void writeTexture(const std::filesystem::path& file) const;
 
 private:
     struct SurfaceFree {

@@ -18,6 +18,10 @@ struct Run {
     /// One line per asset written: "picture NAME", "clip PREFIX FRAMES", "armature NAME",
     /// "animation ARMATURE NAME", "sound NAME", "music NAME", "text NAME", "font NAME", "bitmap NAME".
     std::function<void(const std::string& line)> list;
+
+    /// Whether anything is drawn: for the assets, the contact sheets or the report's tables
+    /// (which are measured from the drawing).
+    [[nodiscard]] bool draws() const { return !outDir.empty() || !contactSheetDir.empty() || !reportDir.empty(); }
 };
 
 /// A group of assets drawn together (an atlas, the characters, the sounds...).
