@@ -83,8 +83,10 @@ PopCharge::PopCharge(PopChargeActions actions) : _actions(std::move(actions)) {
         _banners[static_cast<std::size_t>(k - 1)] = addChild(std::move(made));
     }
     _goldTab = addChild(clip("chargeGold"));
+    _goldTab->setName("chargeGold");
     _goldTab->setPosition(-70, -140);
     _freeTab = addChild(clip("chargeFree"));
+    _freeTab->setName("chargeFree");
     _freeTab->setPosition(70, -140);
     auto button = [&](const char* up, const char* down, const char* name, float x) {
         auto made = std::make_unique<engine::Button>(Assets::picture(Assets::getPopup(), up), "",
