@@ -4,6 +4,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/Alba.h"
 #include "game/objects/Counter.h"
@@ -23,7 +24,6 @@
 namespace petalia {
 
 namespace {
-constexpr int SOUND_QUEUED = 26;
 
 struct Placed {
     float x;
@@ -194,7 +194,7 @@ void ShopDay::orderMoveLumi(Destination* dest) {
     if (dest == nullptr || dest == _nowDest) return;
     if (std::find(_lumiPath.begin(), _lumiPath.end(), dest) != _lumiPath.end()) return;
     _lumiPath.push_back(dest);
-    playSound(SOUND_QUEUED);
+    playSound(sfx::QUEUED);
     if (_nowDest == nullptr) moveLumi();
     setPathChk();
 }
