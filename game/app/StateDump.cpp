@@ -20,6 +20,7 @@
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopRank.h"
 #include "game/ui/PopTerms.h"
 
 namespace petalia {
@@ -87,6 +88,9 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     const PopMsg* message = game != nullptr ? game->message() : nullptr;
     state["message"] = message != nullptr ? message->describe() : nlohmann::json(nullptr);
     if (message != nullptr && message->isShowing()) popups.push_back("message");
+    const PopRank* rank = game != nullptr ? game->rankPopup() : nullptr;
+    state["rank"] = rank != nullptr ? rank->describe() : nlohmann::json(nullptr);
+    if (rank != nullptr && rank->visible()) popups.push_back("rank");
     state["loading"] = game != nullptr && game->loading()->visible();
     state["titleTouchable"] = game != nullptr && game->intro()->visible() && game->intro()->isTouchable();
     state["custno"] = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().getCustno() : std::string();
