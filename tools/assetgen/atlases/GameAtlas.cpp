@@ -346,7 +346,8 @@ void addShopEvents(AtlasBuilder& atlas) {
         c.fillOutlined(kCream);
         heart(c, 18, 16, 6, kPink);
         heart(c, 342, 16, 6, kPink);
-    }, Pivot{180, 16});
+        // It hangs from a point above its top edge: the alert stands at y -5 and must show whole.
+    }, Pivot{180, -8});
 }
 
 // The heads-up bar along the top, its two bars and counters, pause and settings.
