@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Random.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/Alba.h"
@@ -18,7 +19,6 @@ namespace petalia {
 namespace {
 constexpr int kFramesPerMinute = 1800;
 constexpr int kFramesPerSecond = 30;
-constexpr int SOUND_SHOP_CLOSES = 1;
 constexpr int kDayMusicCount = 4;
 }  // namespace
 
@@ -111,7 +111,7 @@ void ShopDay::chkInCus() {
     ++_gTime;
     if (_gTime == _gMaxTime) {
         _clearFlag = true;
-        playSound(SOUND_SHOP_CLOSES);
+        playSound(sfx::SHOP_CLOSES);
     }
     if (_gTime <= _gMaxTime) advanceSpawner();
     setTimer();

@@ -3,6 +3,7 @@
 
 #include "engine/platform/Random.h"
 #include "game/manager/ItemMgr.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/Alba.h"
 #include "game/objects/Cus.h"
@@ -24,7 +25,6 @@ constexpr int kPhoneChannel = 1;
 constexpr double kBaseOrderRate = 0.65;
 constexpr double kOrderRatePerBucket = 0.1;
 constexpr int kAdmissionDraws = 18;
-constexpr int SOUND_CUSTOMER_IN = 0;
 
 int itemEtc(int item) {
     const ItemMgr& items = ItemMgr::getInstance();
@@ -230,7 +230,7 @@ void ShopDay::makeOneCus() {
     _vCusPool.pop_back();
     cus->come();
     _vCus.push_back(cus);
-    playSound(SOUND_CUSTOMER_IN);
+    playSound(sfx::CUSTOMER_IN);
 }
 
 void ShopDay::updateCustomers() {

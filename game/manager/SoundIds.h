@@ -35,8 +35,20 @@ inline constexpr int PHONE_ANSWER = 24;
 inline constexpr int COINS = 25;
 /// A touch sends the shopkeeper to an object.
 inline constexpr int QUEUED = 26;
+/// A result or reward: the day's result, an adopted plant, a successful strengthening.
+inline constexpr int REWARD = 27;
 /// An upgrade bought or a charge completed.
 inline constexpr int PURCHASE = 28;
+/// Not enough gold or rubies, no higher level, a failed strengthening.
+inline constexpr int REFUSED = 29;
+/// The upgrade shop, placement list, adoption, strengthening or charge popup opens.
+inline constexpr int POPUP_OPEN = 30;
+/// One of those popups closes; a placement changes.
+inline constexpr int POPUP_CLOSE = 31;
+inline constexpr int DRAW_START = 32;
+/// Wrapping work, every few frames while the shopkeeper wraps.
 inline constexpr int PACKING = 33;
+/// The level bonus counts up in the day's result.
+inline constexpr int LEVEL_BONUS = 34;
 
 }  // namespace petalia::sfx

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Random.h"
+#include "game/manager/SoundIds.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
 #include "game/extensions/TnkANE.h"
@@ -24,7 +25,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kChargeSound = 28;
 constexpr int kTonicRubies = 5;
 
 // Every action the manager knows, with the flag it goes out under.
@@ -467,7 +467,7 @@ bool ConnectMgr::applyAction(const std::string& type, const Json& info, const Js
             host().showPopup(errcode == "SHORT_RUBY" ? "link_rubycharge" : "conn_err", {});
             return true;
         }
-        host().playSound(kChargeSound);
+        host().playSound(sfx::PURCHASE);
         host().showPopup("end_charge", {});
         _connObj = {{"info", Json::object()}, {"value", Json::object()}};
         return true;

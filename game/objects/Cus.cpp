@@ -4,6 +4,7 @@
 #include "engine/platform/Random.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
 #include "game/objects/FloorArt.h"
@@ -59,10 +60,6 @@ constexpr double kOutDelay = 0.8;
 // Wreaths, buckets and pots, the decision point and the three places, and the door.
 constexpr std::size_t kMostStops = 2 + 9 + 21 + 1 + 4;
 
-constexpr int SOUND_BUBBLE = 2;
-constexpr int SOUND_SOLD = 3;
-constexpr int SOUND_ANGRY = 4;
-constexpr int SOUND_COINS = 25;
 
 constexpr const char* kOutfitBones[] = {"body", "arm1", "arm2", "leg1", "leg2"};
 }  // namespace
@@ -213,7 +210,7 @@ void Cus::update() {
                 _order.reset();
                 _state = ACT;
                 setStyle("bad", "b");
-                _day.playSound(SOUND_ANGRY);
+                _day.playSound(sfx::ANGRY);
                 _day.bookCusOutcome(false);
                 vanishLater();
             }
@@ -316,7 +313,7 @@ void Cus::openPop() {
     _bubble->setBg(0);
     _bubble->setObj(*_order);
     _bubble->open();
-    _day.playSound(SOUND_BUBBLE);
+    _day.playSound(sfx::BUBBLE);
 }
 
 void Cus::takePlace(int place) {
@@ -339,8 +336,8 @@ bool Cus::success(Lumi& lumi) {
     setStyle("good", "g");
     _heart->playLoop();
     _day.calcPlantCost(*_order, ItemMgr::COUNTER);
-    _day.playSound(SOUND_SOLD);
-    _day.playSound(SOUND_COINS);
+    _day.playSound(sfx::SOLD);
+    _day.playSound(sfx::COINS);
     _day.bookCusOutcome(true);
     vanishLater();
     return true;

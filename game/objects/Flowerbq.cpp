@@ -1,6 +1,7 @@
 #include "game/objects/Flowerbq.h"
 
 #include "engine/platform/Random.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
@@ -17,10 +18,6 @@ constexpr float kAreaBelow = 10;
 constexpr float kBubbleY = 1;
 constexpr float kEffectY = -20;
 
-constexpr int SOUND_BUBBLE = 5;
-constexpr int SOUND_SPRAY = 12;
-constexpr int SOUND_FLOWERS_TAKEN = 13;
-constexpr int SOUND_WILT = 15;
 }  // namespace
 
 Flowerbq::Flowerbq(ShopDay& day, int item, int pos, int dx, int dy) : PlantPlace(day, pos, dx, dy), _item(item) {
@@ -88,7 +85,7 @@ void Flowerbq::order(int forced) {
     _orderTime = static_cast<int>(600 + 150 * _flowerPlantNum * _day.random().next() - 2 * _day.getLevel());
     _plant->state = Plant::BUBBLE;
     _plant->order = forced != 0 ? forced : ItemMgr::SPRAYER;
-    openBubble(SOUND_BUBBLE);
+    openBubble(sfx::BUCKET_BUBBLE);
 }
 
 void Flowerbq::wilt() {
@@ -98,19 +95,19 @@ void Flowerbq::wilt() {
     record.bloom = 0;
     _plant.reset();
     hidePests();
-    _day.playSound(SOUND_WILT);
+    _day.playSound(sfx::WILT);
 }
 
 bool Flowerbq::act(Lumi& lumi) {
     if (_plant == nullptr) return false;
     if (lumi.takeHand(0, _plant)) {
-        _day.playSound(SOUND_FLOWERS_TAKEN);
+        _day.playSound(sfx::FLOWERS_TAKEN);
     } else if (lumi.chkSendHand(_plant->order)) {
         _bubble->setVisible(false);
         if (_plant->order == ItemMgr::SPRAYER) {
             _day.incDayExp(1);
             _spray->playOnce();
-            _day.playSound(SOUND_SPRAY);
+            _day.playSound(sfx::SPRAY);
         } else if (_plant->order == ItemMgr::PESTICIDE) {
             killPests(false);
         }
@@ -124,7 +121,7 @@ int Flowerbq::workerCareItem() const { return ItemMgr::SPRAYER; }
 
 void Flowerbq::playWorkerCare() {
     _albaSpray->playOnce();
-    _day.playSound(SOUND_SPRAY);
+    _day.playSound(sfx::SPRAY);
 }
 
 }  // namespace petalia

@@ -1,6 +1,7 @@
 #include "game/objects/Flowerpot.h"
 
 #include "engine/platform/Random.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
@@ -19,12 +20,6 @@ constexpr float kBubbleY = 17;
 constexpr float kLargeBubbleY = -25;
 constexpr float kEffectY = -20;
 
-constexpr int SOUND_BUBBLE = 2;
-constexpr int SOUND_PLANT_MOVED = 7;
-constexpr int SOUND_WATERING = 8;
-constexpr int SOUND_TONIC = 10;
-constexpr int SOUND_BLOOM = 11;
-constexpr int SOUND_WILT = 15;
 
 constexpr const char* kPotKinds = "B,C,D,E,F,G";
 
@@ -111,7 +106,7 @@ void Flowerpot::order(int forced) {
         const int k = random.below(12);
         _plant->order = k < 6 ? ItemMgr::WATERING : k < 10 ? ItemMgr::TONIC : ItemMgr::STABLE;
     }
-    openBubble(SOUND_BUBBLE);
+    openBubble(sfx::BUBBLE);
 }
 
 void Flowerpot::wilt() {
@@ -122,7 +117,7 @@ void Flowerpot::wilt() {
     _plant.reset();
     hidePests();
     _fly->hideClip();
-    _day.playSound(SOUND_WILT);
+    _day.playSound(sfx::WILT);
 }
 
 void Flowerpot::grow() {
@@ -135,7 +130,7 @@ void Flowerpot::grow() {
     _plant->bug = false;
     hidePests();
     _bloom->playOnce();
-    _day.playSound(SOUND_BLOOM);
+    _day.playSound(sfx::BLOOM);
     _fly->playLoop();
     _picture->standOn(PlantMgr::getInstance().getDecoImgFrm(record));
 }
@@ -154,7 +149,7 @@ bool Flowerpot::act(Lumi& lumi) {
             _bubble->setVisible(false);
             hidePests();
             for (FloorClip* clip : {_fly, _bloom, _tonic, _albaWater, _water, _pesticideClip}) clip->hideClip();
-            _day.playSound(SOUND_PLANT_MOVED);
+            _day.playSound(sfx::PLANT_MOVED);
             return false;
         }
         if (lumi.chkSendHand(_plant->order)) {
@@ -162,12 +157,12 @@ bool Flowerpot::act(Lumi& lumi) {
             if (_plant->order == ItemMgr::WATERING) {
                 _day.incDayExp(1);
                 _water->playOnce();
-                _day.playSound(SOUND_WATERING);
+                _day.playSound(sfx::WATERING);
                 grow();
             } else if (_plant->order == ItemMgr::TONIC) {
                 _day.incDayExp(1);
                 _tonic->playOnce();
-                _day.playSound(SOUND_TONIC);
+                _day.playSound(sfx::TONIC);
                 grow();
             } else if (_plant->order == ItemMgr::PESTICIDE) {
                 killPests(false);
@@ -189,7 +184,7 @@ bool Flowerpot::act(Lumi& lumi) {
     showPlant();
     if (_plant->bug) _bugClip->playLoop();
     lumi.plantBack();
-    _day.playSound(SOUND_PLANT_MOVED);
+    _day.playSound(sfx::PLANT_MOVED);
     return false;
 }
 
@@ -202,7 +197,7 @@ int Flowerpot::workerCareItem() const { return ItemMgr::WATERING; }
 
 void Flowerpot::playWorkerCare() {
     _albaWater->playOnce();
-    _day.playSound(SOUND_WATERING);
+    _day.playSound(sfx::WATERING);
 }
 
 }  // namespace petalia

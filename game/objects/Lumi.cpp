@@ -2,6 +2,7 @@
 
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/Destination.h"
@@ -19,9 +20,6 @@ constexpr float kFogFps = 30;
 constexpr float kUpwards = -0.5f;
 constexpr int kPackSoundEvery = 9;
 
-constexpr int SOUND_HAND_OVER = 5;
-constexpr int SOUND_TRASH = 6;
-constexpr int SOUND_PACKING = 33;
 
 constexpr const char* kCostumeBones[] = {"head1", "head2", "body", "arm1", "arm2", "leg1", "leg2"};
 
@@ -107,7 +105,7 @@ void Lumi::arrive() {
 
 void Lumi::workStep() {
     ++_workCount;
-    if (_workCount % kPackSoundEvery == 1) _day.playSound(SOUND_PACKING);
+    if (_workCount % kPackSoundEvery == 1) _day.playSound(sfx::PACKING);
     if (_workCount == _workTime) {
         _working = false;
         _fog->hideClip();
@@ -162,7 +160,7 @@ bool Lumi::chkSendHand(int id) {
     } else {
         return false;
     }
-    _day.playSound(SOUND_HAND_OVER);
+    _day.playSound(sfx::HAND_OVER);
     return true;
 }
 
@@ -182,7 +180,7 @@ bool Lumi::chkSendHandforCus(const Order& order) {
 }
 
 void Lumi::returnHandAll() {
-    _day.playSound(SOUND_TRASH);
+    _day.playSound(sfx::TRASH);
     _handL = EMPTY;
     _handR = EMPTY;
     if (_plantData != nullptr && _plantData->pos != 0) {

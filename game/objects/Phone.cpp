@@ -2,6 +2,7 @@
 
 #include "engine/anim/Juggler.h"
 #include "engine/platform/Random.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
@@ -17,10 +18,6 @@ constexpr float kAreaWidth = 48;
 constexpr float kAreaHeight = 46;
 constexpr double kAlbaDelay = 3.0;
 
-constexpr int SOUND_BUBBLE = 2;
-constexpr int SOUND_GOODS_SET_DOWN = 16;
-constexpr int SOUND_FIRST_RING = 17;
-constexpr int SOUND_ANSWER = 24;
 }  // namespace
 
 Phone::Phone(ShopDay& day, int item, const std::string& texture, int dx, int dy)
@@ -94,7 +91,7 @@ void Phone::ring() {
     _time = 0;
     _state = BELL;
     _ringing->playLoop();
-    _day.playSound(SOUND_FIRST_RING + ItemMgr::getInstance().getCurrentFrm(_item));
+    _day.playSound(sfx::FIRST_RING + ItemMgr::getInstance().getCurrentFrm(_item));
 }
 
 void Phone::goIdle() {
@@ -113,14 +110,14 @@ void Phone::openPop() {
     _bubble->setBg(0);
     _bubble->setObj(*_order);
     _bubble->open();
-    _day.playSound(SOUND_BUBBLE);
+    _day.playSound(sfx::BUBBLE);
 }
 
 bool Phone::act(Lumi& lumi) {
     if (_level == 0) return false;
     if (_state == BELL) {
         _ringing->hideClip();
-        _day.playSound(SOUND_ANSWER);
+        _day.playSound(sfx::PHONE_ANSWER);
         _time = 0;
         _state = BUBBLE;
         _order = _day.getOrder("phone");
@@ -130,7 +127,7 @@ bool Phone::act(Lumi& lumi) {
         _bubble->setVisible(false);
         _goods->setObj(*_order);
         _goods->setVisible(true);
-        _day.playSound(SOUND_GOODS_SET_DOWN);
+        _day.playSound(sfx::GOODS_SET_DOWN);
         const auto life = lifeWatch();
         _albaCall = _day.juggler().delayedCall(
             [this, life] {

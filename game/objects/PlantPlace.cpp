@@ -2,6 +2,7 @@
 
 #include "engine/anim/Juggler.h"
 #include "engine/platform/Random.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/Alba.h"
 #include "game/objects/FloorArt.h"
@@ -14,8 +15,6 @@ namespace petalia {
 namespace {
 constexpr double kFadeDelay = 0.5;
 constexpr double kFadeTime = 1.0;
-constexpr int SOUND_PESTICIDE = 9;
-constexpr int SOUND_PESTS_GONE = 14;
 }  // namespace
 
 PlantPlace::PlantPlace(ShopDay& day, int pos, int dx, int dy) : FloorObject(day, dx, dy), _pos(pos) {}
@@ -111,7 +110,7 @@ void PlantPlace::requestMet() {
 void PlantPlace::killPests(bool withExp) {
     if (withExp) _day.incDayExp(1);
     _pesticideClip->playOnce();
-    _day.playSound(SOUND_PESTICIDE);
+    _day.playSound(sfx::PESTICIDE);
     _plant->bug = false;
     _plant->bugTime = 0;
     const auto life = lifeWatch();
@@ -119,7 +118,7 @@ void PlantPlace::killPests(bool withExp) {
     _fadeCall = _day.juggler().delayedCall(
         [this, life] {
             if (life.expired()) return;
-            _day.playSound(SOUND_PESTS_GONE);
+            _day.playSound(sfx::PESTS_GONE);
             _day.juggler().tween(_bugClip, kFadeTime, {{"alpha", 0.0f}},
                                   engine::TweenOptions().withOnComplete([this, life] {
                                       if (life.expired()) return;

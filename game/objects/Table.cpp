@@ -1,6 +1,7 @@
 #include "game/objects/Table.h"
 
 #include "engine/anim/Juggler.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
@@ -15,9 +16,6 @@ constexpr float kPlantX = 50;
 constexpr float kPlantY = 38;
 constexpr double kSunRise = 0.5;
 
-constexpr int SOUND_PLANT_MOVED = 7;
-constexpr int SOUND_SUN_START = 22;
-constexpr int SOUND_SUN_SHINE = 23;
 }  // namespace
 
 Table::Table(ShopDay& day, int item, const std::string& texture, int dx, int dy)
@@ -58,7 +56,7 @@ bool Table::act(Lumi& lumi) {
             _plant.reset();
             _bug->hideClip();
             _fly->hideClip();
-            _day.playSound(SOUND_PLANT_MOVED);
+            _day.playSound(sfx::PLANT_MOVED);
         }
         return false;
     }
@@ -74,12 +72,12 @@ bool Table::act(Lumi& lumi) {
     _sunning = true;
     _sunshine->standOn(0);
     _day.juggler().tween(_sunshine, kSunRise, {{"currentFrame", static_cast<float>(_sunshine->totalFrames() / 2)}});
-    _day.playSound(SOUND_PLANT_MOVED);
-    _day.playSound(SOUND_SUN_START);
+    _day.playSound(sfx::PLANT_MOVED);
+    _day.playSound(sfx::SUN_START);
     const auto life = lifeWatch();
     _day.juggler().delayedCall(
         [this, life] {
-            if (!life.expired() && _sunning) _day.playSound(SOUND_SUN_SHINE);
+            if (!life.expired() && _sunning) _day.playSound(sfx::SUN_SHINE);
         },
         kSunRise);
     _sunCall = _day.juggler().delayedCall(

@@ -1,5 +1,6 @@
 #include "game/objects/Wreath.h"
 
+#include "game/manager/SoundIds.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Lumi.h"
 #include "game/day/ShopDay.h"
@@ -9,7 +10,6 @@ namespace petalia {
 namespace {
 constexpr float kArea = 60;
 constexpr float kAreaAbove = 35;
-constexpr int SOUND_PLANT_MOVED = 7;
 }  // namespace
 
 Wreath::Wreath(ShopDay& day, int index, int dx, int dy)
@@ -35,7 +35,7 @@ bool Wreath::act(Lumi& lumi) {
         if (lumi.takeHand(0, _plant)) {
             _plant.reset();
             _picture->hideClip();
-            _day.playSound(SOUND_PLANT_MOVED);
+            _day.playSound(sfx::PLANT_MOVED);
         }
         return false;
     }
@@ -45,7 +45,7 @@ bool Wreath::act(Lumi& lumi) {
     _plant->pos = _pos;
     _picture->standOn(PlantMgr::getInstance().getDecoImgFrm(*_plant->data));
     lumi.plantBack();
-    _day.playSound(SOUND_PLANT_MOVED);
+    _day.playSound(sfx::PLANT_MOVED);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Quad.h"
+#include "game/manager/SoundIds.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
@@ -83,8 +84,10 @@ PopCharge::PopCharge(PopChargeActions actions) : _actions(std::move(actions)) {
         _banners[static_cast<std::size_t>(k - 1)] = addChild(std::move(made));
     }
     _goldTab = addChild(clip("chargeGold"));
+    _goldTab->setName("chargeGold");
     _goldTab->setPosition(-70, -140);
     _freeTab = addChild(clip("chargeFree"));
+    _freeTab->setName("chargeFree");
     _freeTab->setPosition(70, -140);
     auto button = [&](const char* up, const char* down, const char* name, float x) {
         auto made = std::make_unique<engine::Button>(Assets::picture(Assets::getPopup(), up), "",
@@ -111,7 +114,7 @@ void PopCharge::init(const std::string& type) {
     juggler.removeTweens(this);
     juggler.tween(this, kOpenSeconds, {{"scaleX", 1.0f}, {"scaleY", 1.0f}},
                   engine::TweenOptions().withEase(&engine::Ease::backOut));
-    if (_actions.playSound) _actions.playSound(OPEN_SOUND);
+    if (_actions.playSound) _actions.playSound(sfx::POPUP_OPEN);
     _open = true;
     setVisible(true);
 }
@@ -184,7 +187,7 @@ void PopCharge::close() {
         },
         kOpenSeconds, _alive);
     if (_type == "free" && _actions.refreshRuby) _actions.refreshRuby();
-    if (_actions.playSound) _actions.playSound(CLOSE_SOUND);
+    if (_actions.playSound) _actions.playSound(sfx::POPUP_CLOSE);
 }
 
 }  // namespace petalia

@@ -42,8 +42,6 @@ public:
     static constexpr std::array<Rate, 6> RATES{{{10, 10000}, {30, 31500}, {50, 55000}, {100, 115000}, {300, 360000},
                                                 {500, 650000}}};
     static constexpr float ROW_STEP = 37;
-    static constexpr int OPEN_SOUND = 30;
-    static constexpr int CLOSE_SOUND = 31;
 
     explicit PopCharge(PopChargeActions actions);
     ~PopCharge() override;

@@ -88,8 +88,8 @@ void PopExit::open() {
     } else {
         _ok->setPosition(-320.0f, 0.0f);
         _cancel->setPosition(320.0f, 0.0f);
-        _ok->setScale(1.0f);
-        _cancel->setScale(1.0f);
+        _ok->setScale(LANDSCAPE_BUTTON_SCALE);
+        _cancel->setScale(LANDSCAPE_BUTTON_SCALE);
         scale = screenHeight / 480.0f;
         if (AdMgr::hasInstance()) AdMgr::getInstance().showMediumAd(true, engine::AdPosition::TopCenter, 5);
     }

@@ -34,6 +34,8 @@ public:
     static constexpr int LANDSCAPE_FRAME = 6;
     static constexpr float DIM_ALPHA = 0.7f;
     static constexpr float PORTRAIT_BUTTON_SCALE = 0.7f;
+    /// At ±320 the buttons' pictures would reach past the board's edge at full size.
+    static constexpr float LANDSCAPE_BUTTON_SCALE = 0.8f;
 
     PopExit();
     ~PopExit() override;

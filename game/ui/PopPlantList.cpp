@@ -8,6 +8,7 @@
 #include "engine/display/ScrollPane.h"
 #include "engine/display/TextField.h"
 #include "engine/event/TouchEvent.h"
+#include "game/manager/SoundIds.h"
 #include "game/Main.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/PlantMyData.h"
@@ -89,7 +90,7 @@ void PopPlantList::init(int place) {
     fillCards();
     _strip->setContentLength(CARD_STEP * static_cast<float>(std::min<std::size_t>(_listed.size(), CARDS)));
     _strip->scrollTo(0);
-    popup::playSound(SOUND_OPEN);
+    popup::playSound(sfx::POPUP_OPEN);
 }
 
 void PopPlantList::fillCards() {
@@ -121,13 +122,13 @@ void PopPlantList::tapCard(int k) {
     }
     if (_actions.updateGame) _actions.updateGame();
     fillCards();
-    popup::playSound(SOUND_CHANGE);
+    popup::playSound(sfx::POPUP_CLOSE);
 }
 
 void PopPlantList::close() {
     if (!_open) return;
     _open = false;
-    popup::playSound(SOUND_CHANGE);
+    popup::playSound(sfx::POPUP_CLOSE);
     engine::Juggler* tweens = popup::juggler();
     if (tweens == nullptr) {
         destroy();

@@ -32,8 +32,6 @@ public:
     static constexpr float VIEW_LENGTH = 790;
     /// A finger that moved this far (|dx| + |dy|) since it touched dragged rather than tapped.
     static constexpr float TAP_SLOP = 5;
-    static constexpr int SOUND_OPEN = 30;
-    static constexpr int SOUND_CHANGE = 31;
 
     /// The kinds that may stand at `place` ("A", "B,C,D,E,F", "G" or "H"; "" outside 1..32).
     [[nodiscard]] static std::string kindsForPlace(int place);

@@ -9,6 +9,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/TextField.h"
+#include "game/manager/SoundIds.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/manager/PlantMgr.h"
@@ -107,7 +108,7 @@ void PopRandPlant::init(int tab) {
     }
     showOffer();
     popup::open(*this, popup::Grow::Both, kOpenSeconds);
-    popup::playSound(SOUND_OPEN);
+    popup::playSound(sfx::POPUP_OPEN);
 }
 
 void PopRandPlant::showOffer() {
@@ -133,7 +134,7 @@ void PopRandPlant::choose(bool premium) {
     if (_step != Step::Offered || !visible()) return;
     const int have = premium ? (_actions.ruby ? _actions.ruby() : 0) : (_actions.gold ? _actions.gold() : 0);
     if (have < (premium ? _rubyPrice : _goldPrice)) {
-        popup::playSound(SOUND_REFUSED);
+        popup::playSound(sfx::REFUSED);
         if (_actions.showPopup) _actions.showPopup(premium ? "link_rubycharge" : "link_charge", {});
         return;
     }
@@ -147,7 +148,7 @@ void PopRandPlant::choose(bool premium) {
     _loading->setVisible(true);
     _loading->play();
     _desc->setText(texts().drawing);
-    popup::playSound(SOUND_DRAW);
+    popup::playSound(sfx::DRAW_START);
     engine::Juggler* tweens = popup::juggler();
     if (tweens == nullptr) {
         chosen->setX(kMiddleX);
@@ -188,7 +189,7 @@ void PopRandPlant::showReward(const nlohmann::json& record) {
     const auto& owned = PlantMgr::getInstance().getAllItem();
     if (!owned.empty()) _card->init(owned.back());
     if (_actions.createParticle) _actions.createParticle(kBurstX, kBurstY);
-    popup::playSound(SOUND_REWARD);
+    popup::playSound(sfx::REWARD);
     const auto done = [this] {
         _closeBtn->setVisible(true);
         _closeBtn->setAlpha(1);
@@ -212,7 +213,7 @@ void PopRandPlant::close() {
     _premiumBtn->setTouchable(false);
     _closeBtn->setTouchable(false);
     popup::close(*this, popup::Grow::Both, kOpenSeconds);
-    popup::playSound(SOUND_CLOSE);
+    popup::playSound(sfx::POPUP_CLOSE);
 }
 
 nlohmann::json PopRandPlant::describe() const {

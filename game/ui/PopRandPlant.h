@@ -28,11 +28,6 @@ public:
     enum class Step { Closed, Offered, Drawing, Result };
     static constexpr double DRAW_SECONDS = 2.0;
     static constexpr double RESULT_SECONDS = 1.0;
-    static constexpr int SOUND_OPEN = 30;
-    static constexpr int SOUND_REFUSED = 29;
-    static constexpr int SOUND_DRAW = 32;
-    static constexpr int SOUND_REWARD = 27;
-    static constexpr int SOUND_CLOSE = 31;
 
     explicit PopRandPlant(ShopActions actions);
     ~PopRandPlant() override;

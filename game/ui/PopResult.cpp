@@ -11,6 +11,7 @@
 #include "game/Assets.h"
 #include "game/app/Runtime.h"
 #include "game/manager/ItemMgr.h"
+#include "game/manager/SoundIds.h"
 #include "game/manager/SoundMgr.h"
 #include "game/objects/hud/NumObj.h"
 
@@ -172,7 +173,7 @@ void PopResult::init() {
     _goldBonusNum->setNum(0);
     layOutBonuses();
     later([this] { upBonus(); }, kCountDelay);
-    playEffect(RESULT_SOUND);
+    playEffect(sfx::REWARD);
     if (_actions.setDayGoldBack) _actions.setDayGoldBack(dayGold());
 
     if (levelUp) {
@@ -191,7 +192,7 @@ void PopResult::upBonus() {
     juggler.tween(_goldBonusNum, kCountSeconds, {{"num", static_cast<float>(level())}},
                   engine::TweenOptions().withOnUpdate([this] { layOutBonuses(); }));
     juggler.tween(_goldNum, kCountSeconds, {{"num", static_cast<float>(shown + bonus)}});
-    playEffect(BONUS_SOUND);
+    playEffect(sfx::LEVEL_BONUS);
 }
 
 // A number shows no leading zeros, so its digits are moved left by its hidden places to sit

@@ -48,8 +48,6 @@ public:
     static constexpr float CENTRE_X = 400;
     static constexpr float CENTRE_Y = 240;
     static constexpr float ABOVE_Y = -240;
-    static constexpr int RESULT_SOUND = 27;
-    static constexpr int BONUS_SOUND = 34;
 
     explicit PopResult(PopResultActions actions);
     ~PopResult() override;

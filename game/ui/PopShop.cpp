@@ -6,6 +6,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/TextField.h"
+#include "game/manager/SoundIds.h"
 #include "game/Main.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/hud/NumObj.h"
@@ -172,7 +173,7 @@ void PopShop::init(int item) {
     _desc->setText(Main::isKorean() ? data.kDesc : data.eDesc);
     _open = true;
     popup::open(*this, popup::Grow::Both, kOpenSeconds);
-    popup::playSound(SOUND_OPEN);
+    popup::playSound(sfx::POPUP_OPEN);
 }
 
 void PopShop::buy() {
@@ -180,13 +181,13 @@ void PopShop::buy() {
     ItemMgr& items = ItemMgr::getInstance();
     const int level = items.getItem(_item);
     if (level >= items.getMaxLv(_item)) {
-        popup::playSound(SOUND_REFUSED);
+        popup::playSound(sfx::REFUSED);
         return;
     }
     const int price = items.getItemEff(_item).price[static_cast<std::size_t>(level)];
     const int gold = _actions.gold ? _actions.gold() : 0;
     if (gold < price) {
-        popup::playSound(SOUND_REFUSED);
+        popup::playSound(sfx::REFUSED);
         if (_actions.showPopup) _actions.showPopup("link_charge", {});
         return;
     }
@@ -212,7 +213,7 @@ void PopShop::finishBuying() {
         _waitCall = 0;
     }
     if (_actions.updateGame) _actions.updateGame();
-    popup::playSound(SOUND_BOUGHT);
+    popup::playSound(sfx::PURCHASE);
     close();
 }
 
@@ -220,7 +221,7 @@ void PopShop::close() {
     if (!_open || waiting()) return;
     _open = false;
     popup::close(*this, popup::Grow::Both, kOpenSeconds);
-    popup::playSound(SOUND_CLOSE);
+    popup::playSound(sfx::POPUP_CLOSE);
 }
 
 nlohmann::json PopShop::describe() const {

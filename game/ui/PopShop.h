@@ -35,11 +35,6 @@ public:
     /// The effect display of `item` (0 to 31).
     [[nodiscard]] static Effect effectOf(int item);
 
-    static constexpr int SOUND_OPEN = 30;
-    static constexpr int SOUND_REFUSED = 29;
-    static constexpr int SOUND_BOUGHT = 28;
-    static constexpr int SOUND_CLOSE = 31;
-
     explicit PopShop(ShopActions actions);
     ~PopShop() override;
 

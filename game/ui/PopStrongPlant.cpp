@@ -7,6 +7,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/TextField.h"
+#include "game/manager/SoundIds.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/manager/PlantMgr.h"
@@ -103,13 +104,13 @@ void PopStrongPlant::init(int index) {
     setButtons(true);
     _step = Step::Offered;
     popup::open(*this, popup::Grow::Both, kOpenSeconds);
-    popup::playSound(SOUND_OPEN);
+    popup::playSound(sfx::POPUP_OPEN);
 }
 
 void PopStrongPlant::pressGold() {
     if (_step != Step::Offered) return;
     if ((_actions.gold ? _actions.gold() : 0) < _price) {
-        popup::playSound(SOUND_REFUSED);
+        popup::playSound(sfx::REFUSED);
         if (_actions.showPopup) _actions.showPopup("link_charge", {});
         return;
     }
@@ -119,7 +120,7 @@ void PopStrongPlant::pressGold() {
 void PopStrongPlant::pressTonic() {
     if (_step != Step::Offered) return;
     if ((_actions.gold ? _actions.gold() : 0) < _price) {
-        popup::playSound(SOUND_REFUSED);
+        popup::playSound(sfx::REFUSED);
         if (_actions.showPopup) _actions.showPopup("link_charge", {});
         return;
     }
@@ -167,10 +168,10 @@ void PopStrongPlant::showReward(const nlohmann::json& record) {
     if (_success) {
         _text->setText(korean ? "강화에 성공하였습니다." : "It succeeded to strengthen.");
         if (_actions.createParticle) _actions.createParticle(kBurstX, kBurstY);
-        popup::playSound(SOUND_SUCCESS);
+        popup::playSound(sfx::REWARD);
     } else {
         _text->setText(korean ? "강화에 실패하였습니다." : "It failed to strengthen.");
-        popup::playSound(SOUND_FAILURE);
+        popup::playSound(sfx::REFUSED);
     }
     _card->init(_plant);
     const auto closable = [this] {
@@ -195,7 +196,7 @@ void PopStrongPlant::close() {
     _step = Step::Closed;
     setButtons(false);
     popup::close(*this, popup::Grow::Both, kOpenSeconds);
-    popup::playSound(SOUND_CLOSE);
+    popup::playSound(sfx::POPUP_CLOSE);
 }
 
 nlohmann::json PopStrongPlant::describe() const {

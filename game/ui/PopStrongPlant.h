@@ -26,11 +26,6 @@ class PopStrongPlant : public engine::Sprite {
 public:
     enum class Step { Closed, Offered, Waiting, Result };
     static constexpr double RESULT_SECONDS = 1.0;
-    static constexpr int SOUND_OPEN = 30;
-    static constexpr int SOUND_REFUSED = 29;
-    static constexpr int SOUND_SUCCESS = 27;
-    static constexpr int SOUND_FAILURE = 29;
-    static constexpr int SOUND_CLOSE = 31;
     static constexpr int TONIC_RUBIES = 5;
 
     explicit PopStrongPlant(ShopActions actions);

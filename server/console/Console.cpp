@@ -1,5 +1,9 @@
 #include "server/console/Console.h"
 
+#include "server/Offerwall.h"
+#include "server/PlayerKeys.h"
+#include "server/PushHub.h"
+
 #include "server/console/ConsoleStyle.h"
 #include "server/console/PasswordHash.h"
 
@@ -172,7 +176,9 @@ struct Console::Page {
       body += "<nav><a href=\"/\">" + t("Overview", "개요") + "</a><a href=\"/players\">" + t("Players", "플레이어") +
               "</a><a href=\"/rankings\">" + t("Rankings", "랭킹") + "</a><a href=\"/notices\">" +
               t("Notices", "공지") + "</a><a href=\"/events\">" + t("Events", "이벤트") + "</a><a href=\"/house-ads\">" +
-              t("House ads", "하우스 광고") + "</a></nav>";
+              t("House ads", "하우스 광고") + "</a><a href=\"/stand-in-ads\">" + t("Stand-in ads", "대체 광고") +
+              "</a><a href=\"/cross-promotion\">" + t("Cross-promotion", "교차 홍보") + "</a><a href=\"/offerwall\">" +
+              t("Offerwall", "오퍼월") + "</a><a href=\"/push\">" + t("Push", "푸시") + "</a></nav>";
     }
     body += "<span class=\"tools\"><a href=\"/language?to=" + std::string(korean ? "en" : "ko") + "\">" +
             (korean ? "English" : "한국어") + "</a>";
@@ -337,6 +343,11 @@ ConsoleResponse Console::route(const ConsoleRequest& request, Page& page) {
   if (request.path == "/rankings" && !post) return rankings(page);
   if (request.path == "/events") return memberEditor(request, page, "events");
   if (request.path == "/house-ads") return memberEditor(request, page, "house_ads");
+  if (request.path == "/stand-in-ads") return memberEditor(request, page, "stand_in_ads");
+  if (request.path == "/cross-promotion") return memberEditor(request, page, "cross_promotion");
+  if (request.path == "/offerwall") return memberEditor(request, page, "offerwall");
+  if (request.path == "/offerwall/secret" && post) return offerwallSecret(request, page);
+  if (request.path == "/push") return pushNotices(request, page);
   if (request.path == "/notices") return notices(request, page);
   return page.html(404, page.t("Not found", "찾을 수 없음"), "<p><a href=\"/\">" + page.t("Back", "돌아가기") + "</a></p>");
 }
@@ -597,9 +608,24 @@ ConsoleResponse Console::rankings(Page& page) {
 }
 
 ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page, const std::string& member) {
+  struct Edited {
+    const char* member;
+    const char* path;
+    const char* english;
+    const char* korean;
+  };
+  static constexpr Edited kEdited[] = {{"events", "/events", "Events", "이벤트"},
+                                       {"house_ads", "/house-ads", "House ads", "하우스 광고"},
+                                       {"stand_in_ads", "/stand-in-ads", "Stand-in ads", "대체 광고"},
+                                       {"cross_promotion", "/cross-promotion", "Cross-promotion", "교차 홍보"},
+                                       {"offerwall", "/offerwall", "Offerwall", "오퍼월"}};
+  const Edited* edited = &kEdited[0];
+  for (const Edited& candidate : kEdited) {
+    if (member == candidate.member) edited = &candidate;
+  }
   const bool events = member == "events";
-  const std::string title = events ? page.t("Events", "이벤트") : page.t("House ads", "하우스 광고");
-  const std::string path = events ? "/events" : "/house-ads";
+  const std::string title = page.t(edited->english, edited->korean);
+  const std::string path = edited->path;
   EditError error;
   auto snapshot = services_.editor.read(error);
   if (!snapshot) {
@@ -618,7 +644,7 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
     } else if (events ? !value.is_array() : !value.is_object()) {
       error = {EditError::Kind::Refused,
                events ? page.t("the events must be a list [ ... ]", "이벤트는 목록 [ ... ] 이어야 합니다")
-                      : page.t("the house ads must be an object { ... }", "하우스 광고는 객체 { ... } 여야 합니다")};
+                      : page.t("this member must be an object { ... }", "이 항목은 객체 { ... } 여야 합니다")};
     } else if (services_.editor.replaceMember(member, value, stamp, error)) {
       std::cerr << "petalia-server: console: settings member " << member << " saved from " << request.remoteAddress
                 << '\n';
@@ -653,7 +679,62 @@ ConsoleResponse Console::memberEditor(const ConsoleRequest& request, Page& page,
              "<textarea name=\"text\" rows=\"24\" spellcheck=\"false\">" + htmlEscape(text) +
              "</textarea></label><button type=\"submit\">" + page.t("Check, save and reload", "검사 후 저장하고 다시 읽기") +
              "</button></form>";
+  if (member == "offerwall") {
+    // The secret is never shown: only whether one is set, and a short fingerprint to compare.
+    const auto secret = offerwall_ != nullptr ? offerwall_->secret() : std::nullopt;
+    content += "<form method=\"post\" action=\"/offerwall/secret\" class=\"card\">" + page.csrfField() + "<h2>" +
+               page.t("Shared secret", "공유 비밀 값") + "</h2><p id=\"secret-state\">" +
+               (secret ? page.t("Set; fingerprint ", "설정됨; 지문 ") + sha256Hex(*secret).substr(0, 8)
+                       : page.t("Not set: every reward call is refused.", "설정되지 않음: 모든 보상 호출이 거부됩니다.")) +
+               "</p><label>" + page.t("New secret (16 to 256 characters)", "새 비밀 값 (16~256자)") +
+               "<input type=\"password\" name=\"secret\" autocomplete=\"off\"></label><button type=\"submit\">" +
+               page.t("Replace the secret", "비밀 값 바꾸기") + "</button></form>";
+  }
   return page.html(status, title, content);
+}
+
+ConsoleResponse Console::offerwallSecret(const ConsoleRequest& request, Page& page) {
+  const bool replaced = offerwall_ != nullptr && offerwall_->replaceSecret(request.formValue("secret"));
+  if (replaced) std::cerr << "petalia-server: console: offerwall secret replaced from " << request.remoteAddress << '\n';
+  sessions_.setFlash(page.session->id,
+                     replaced ? page.t("The secret was replaced.", "비밀 값을 바꾸었습니다.")
+                              : page.t("Not replaced: the settings name no secret file, or the secret is not 16 to 256 "
+                                       "characters on one line.",
+                                       "바꾸지 못함: 설정에 비밀 값 파일이 없거나, 비밀 값이 한 줄 16~256자가 아닙니다."));
+  return redirect("/offerwall");
+}
+
+ConsoleResponse Console::pushNotices(const ConsoleRequest& request, Page& page) {
+  const std::string title = page.t("Push", "푸시");
+  if (push_ == nullptr) return page.html(404, title, "<p>" + page.t("No push service here.", "푸시 서비스가 없습니다.") + "</p>");
+  if (request.method == "POST") {
+    const std::string subject = request.formValue("title");
+    const std::string text = request.formValue("text");
+    if (!PushHub::acceptable(subject, text)) {
+      page.error = page.t("A notice needs a title; title and text at most 1000 bytes each.",
+                          "공지에는 제목이 필요하며, 제목과 내용은 각각 1000바이트 이하입니다.");
+    } else {
+      const std::size_t reached = push_->send(subject, text);
+      std::cerr << "petalia-server: console: push notice sent to " << reached << " from " << request.remoteAddress << '\n';
+      sessions_.setFlash(page.session->id, page.t("Sent to ", "보낸 기기: ") + std::to_string(reached) +
+                                               page.t(" devices with push on.", "대 (푸시 켜짐)"));
+      return redirect("/push");
+    }
+  }
+  std::string content = "<section class=\"card\"><h2>" + page.t("Registrations", "등록") + "</h2><table><tr><th>" +
+                        page.t("Id", "아이디") + "</th><th>" + page.t("Push", "푸시") + "</th><th>" +
+                        page.t("Waiting", "대기") + "</th></tr>";
+  for (const PushHub::Registration& registration : push_->registrations()) {
+    content += "<tr><td>" + htmlEscape(registration.id) + "</td><td class=\"push-state\">" +
+               (registration.active ? page.t("on", "켜짐") : page.t("off", "꺼짐")) + "</td><td>" +
+               std::to_string(registration.waiting) + "</td></tr>";
+  }
+  content += "</table></section><form method=\"post\" action=\"/push\" class=\"card\">" + page.csrfField() + "<h2>" +
+             page.t("Send a notice", "알림 보내기") + "</h2><label>" + page.t("Title", "제목") +
+             "<input type=\"text\" name=\"title\" maxlength=\"300\"></label><label>" + page.t("Text", "내용") +
+             "<textarea name=\"text\" rows=\"4\"></textarea></label><button type=\"submit\" id=\"send-notice\">" +
+             page.t("Send to every device with push on", "푸시가 켜진 모든 기기로 보내기") + "</button></form>";
+  return page.html(page.error.empty() ? 200 : 400, title, content);
 }
 
 ConsoleResponse Console::notices(const ConsoleRequest& request, Page& page) {

@@ -15,6 +15,11 @@
 #include <functional>
 #include <string>
 
+namespace petalia::server {
+class Offerwall;
+class PushHub;
+}  // namespace petalia::server
+
 namespace petalia::server::console {
 
 /// The game address's traffic of the last minute, as the HTTP layer counts it.
@@ -60,6 +65,12 @@ class Console {
   explicit Console(ConsoleServices services);
 
   ConsoleResponse handle(const ConsoleRequest& request);
+  /// The offerwall (its secret) and the desktop push service (registrations and notices);
+  /// without them their pages say so.
+  void setMoney(Offerwall* offerwall, PushHub* push) {
+    offerwall_ = offerwall;
+    push_ = push;
+  }
 
  private:
   struct Page;
@@ -71,6 +82,8 @@ class Console {
   ConsoleResponse rankings(Page& page);
   ConsoleResponse memberEditor(const ConsoleRequest& request, Page& page, const std::string& member);
   ConsoleResponse notices(const ConsoleRequest& request, Page& page);
+  ConsoleResponse offerwallSecret(const ConsoleRequest& request, Page& page);
+  ConsoleResponse pushNotices(const ConsoleRequest& request, Page& page);
   static std::string describe(const Page& page, const EditError& error);
   std::int64_t wallNow() const;
 
@@ -79,6 +92,8 @@ class Console {
   LoginThrottle throttle_;
   std::mutex hashMutex_;
   std::string hashInForce_;  ///< sessions end when the password's hash changes
+  Offerwall* offerwall_ = nullptr;
+  PushHub* push_ = nullptr;
 };
 
 }  // namespace petalia::server::console

@@ -46,7 +46,9 @@ struct ConsoleApp {
                                                         figures.p50Ms,    figures.p99Ms,        figures.maxMs,
                                                         figures.openConnections};
                                 },
-                                {}}) {}
+                                {}}) {
+    console.setMoney(&parts.offerwall, &parts.push);
+  }
   SettingsEditor editor;
   Console console;
 };

@@ -254,6 +254,24 @@ def main():
 
         click("Rankings", By.LINK_TEXT)
         shot("06-rankings")
+
+        # A push notice reaches the desktop push registrations whose push is on, and no other.
+        def push_request(path, body=None):
+            with urllib.request.urlopen(server.game_url + path, body, timeout=10) as answer:
+                return json.loads(answer.read().decode()) if answer.headers.get_content_type() == "application/json" \
+                    else answer.read().decode()
+        devices = [push_request("/push/register.php", b"")["registration_id"] for _ in range(2)]
+        for device, active in zip(devices, ["Y", "N"]):
+            push_request(f"/and_gcm/inputUser.php?app=flower&regId={device}&LANG=en&active={active}")
+        click("Push", By.LINK_TEXT)
+        assert [cell.text for cell in browser.find_elements(By.CSS_SELECTOR, ".push-state")].count("on") == 1
+        browser.find_element(By.NAME, "title").send_keys("Roses are in")
+        browser.find_element(By.NAME, "text").send_keys("Come and see the new roses!")
+        click("#send-notice")
+        assert "Sent to 1" in text_of(".flash"), text_of(".flash")
+        shot("09-push-sent")
+        on, off = (push_request(f"/push/poll.php?regId={device}&after=0")["notices"] for device in devices)
+        assert [notice["title"] for notice in on] == ["Roses are in"] and off == [], (on, off)
         click("한국어", By.LINK_TEXT)
         browser.get(server.console_url + "/players?q=" + custno)
         assert "루비" in browser.page_source

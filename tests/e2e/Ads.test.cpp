@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "Petalia.h"
 
 namespace {
@@ -67,5 +71,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FullScreenCase{"tnk_fails_to_admob", 0, 1, "none", "no_ad", "admob"},
                       FullScreenCase{"admob_fails_to_tnk", 1, 1, "no_ad", "none", "tnk"}),
     [](const ::testing::TestParamInfo<FullScreenCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(CrossPromotion, AnInstalledApplicationsRewardIsCreditedOnceThroughTheLedger) {
+    const auto folder = petalia::e2e::scratch("cross-promotion");
+    // The promoted application is installed the desktop's way: its entry in the XDG data folder.
+    // The program inherits this process's environment.
+    const std::filesystem::path dataHome = folder / "xdg";
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", dataHome.c_str(), 1), 0);
+    const std::string package = "com.kesto.promoted";
+    const std::filesystem::path entry = dataHome / "applications" / (package + ".desktop");
+    std::filesystem::create_directories(entry.parent_path());
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Promoted\nExec=true\n";
+
+    Script run;
+    run.folder = folder;
+    run.dataDir = folder / "data";
+    run.frames = 200;
+    run.dumpFrames = {199};
+    run.touches = "34 began 400 300\n35 ended 400 300\n";
+    std::filesystem::create_directories(run.dataDir);
+    std::ofstream(run.dataDir / "kestoTermOk.data") << std::string("\x00\x01" "1", 3);
+    std::ofstream(folder / "scenario.json") << R"({"level": 5, "ruby": 40})";
+    // The server asks for the reward of an application already installed at once.
+    writeServerSettings(run.dataDir, {{"cross_promotion",
+                                       {{"install_click", true},
+                                        {"apps", Json::array({{{"package_name", package},
+                                                               {"install_reward_ruby", 5},
+                                                               {"offered_abroad", true}}})}}},
+                                      // No attendance ruby on the second start, so that only the reward counts.
+                                      {"rewards", {{"attend_ruby", 0}}}});
+    run.extra = {"--window", "160x96", "--locale", "en-US", "--scenario", (folder / "scenario.json").string()};
+    const petalia::e2e::Run first = petalia::e2e::play(run);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_TRUE(first.dumps.count(199)) << first.errors;
+    EXPECT_EQ(first.at(199)["purse"]["ruby"], 45) << "40 and the reward of 5";
+    EXPECT_EQ(first.at(199)["ads"]["crossPromotion"]["rewardType"], -1) << "claimed: nothing more to offer";
+
+    // The next start claims again; the server has paid it already.
+    run.extra = {"--window", "160x96", "--locale", "en-US"};
+    const petalia::e2e::Run second = petalia::e2e::play(run);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(second.at(199)["purse"]["ruby"], 45) << "not twice";
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend/sdl/SdlTextInput.h"
+#include "engine/platform/DesktopApps.h"
 #include "engine/platform/PlatformServices.h"
 
 #include <SDL.h>
@@ -69,14 +70,17 @@ public:
     void shareText(std::string_view chooserTitle, std::string_view subject, std::string_view text) override;
     void showToast(std::string_view message) override;
 
-    bool isAppInstalled(std::string_view) override { return false; }
-    bool isAppRunning(std::string_view) override { return false; }
-    bool startApp(std::string_view) override { return false; }
+    /// The desktop's applications: their XDG desktop entries (DesktopApps.h).
+    bool isAppInstalled(std::string_view package) override { return _apps.isInstalled(package); }
+    bool isAppRunning(std::string_view package) override { return _apps.isRunning(package); }
+    bool startApp(std::string_view package) override { return _apps.start(package); }
 
     void poll() override;
 
 private:
     void finishPhotoPick(std::optional<PixelImage> photo);
+
+    DesktopApps _apps;
 
     SDL_Window* _window;
     FileStorage _storage;

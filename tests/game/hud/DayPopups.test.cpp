@@ -17,6 +17,7 @@
 #include "game/objects/hud/NumObj.h"
 #include "game/shell/ShellWorld.h"
 #include "game/ui/PopPause.h"
+#include "game/manager/SoundIds.h"
 #include "game/ui/PopResult.h"
 
 namespace petalia::testing {
@@ -106,15 +107,15 @@ TEST(PopResult, DropsInAndCountsTheLevelBonusOnTheGold) {
     EXPECT_EQ(w.gold, 5000 + 1100);
     EXPECT_EQ(w.dayGoldBack, 1100);
     EXPECT_EQ(w.calls, (std::vector<std::string>{"save 1100", "showHouseAd"}));
-    EXPECT_EQ(w.played(PopResult::RESULT_SOUND), 1);
+    EXPECT_EQ(w.played(sfx::REWARD), 1);
 
     w.world.app.step(frames(1) + 1);
     EXPECT_FLOAT_EQ(w.popup->y(), PopResult::CENTRE_Y);
     w.world.app.step(7);  // 1.27 s
-    EXPECT_EQ(w.played(PopResult::BONUS_SOUND), 0);
+    EXPECT_EQ(w.played(sfx::LEVEL_BONUS), 0);
     EXPECT_EQ(w.popup->goldNum().num(), 1000);
     w.world.app.step(20);
-    EXPECT_EQ(w.played(PopResult::BONUS_SOUND), 1);
+    EXPECT_EQ(w.played(sfx::LEVEL_BONUS), 1);
     EXPECT_EQ(w.popup->goldNum().num(), 1100);
     EXPECT_EQ(w.popup->goldBonusNum().num(), 10);
 }
