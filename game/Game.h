@@ -22,10 +22,14 @@ class Intro;
 class ItemMgr;
 class Main;
 class PlantMgr;
+class PopHowto;
 class HouseAdMgr;
 class PopCharge;
 class PopLoading;
 class PopMsg;
+class PopRank;
+class RankMgr;
+class PopSetup;
 class SoundMgr;
 
 /// Where `showPopup` sends a key.
@@ -48,9 +52,7 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
-/// lifetime. The settings, how-to, ranking and charge popups, the shop mode's upgrade shop,
-/// placement list and plant management, and the house ads are not part of this build yet:
-/// their keys lead nowhere.
+/// lifetime.
 class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
@@ -81,8 +83,12 @@ public:
     [[nodiscard]] Intro* intro() const { return _intro; }
     [[nodiscard]] InGame* inGame() const { return _inGame; }
     [[nodiscard]] PopLoading* loading() const { return _loading; }
+    [[nodiscard]] PopSetup* setup() const { return _popSetup; }
+    [[nodiscard]] PopHowto* howto() const { return _popHowto; }
     /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
+    /// The rankings popup once it has first been opened; null before.
+    [[nodiscard]] PopRank* rankPopup() const { return _popRank; }
     /// The charge popup once it has been opened; null before.
     [[nodiscard]] PopCharge* chargePopup() const { return _popCharge; }
     [[nodiscard]] HouseAdMgr* houseAds() const { return _houseAds; }
@@ -96,6 +102,10 @@ private:
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.
     PopMsg& messagePopup();
+    /// The rankings popup, built when it first opens.
+    PopRank& makeRankPopup();
+    /// The settings and how-to popups, over the screens.
+    void buildPopups();
     /// The charge popup, built when first opened, for the same reason.
     PopCharge& charge();
 
@@ -106,10 +116,14 @@ private:
     std::unique_ptr<EvtMgr> _evtMgr;
     std::unique_ptr<ItemMgr> _itemMgr;
     std::unique_ptr<PlantMgr> _plantMgr;
+    std::unique_ptr<RankMgr> _rankMgr;
     Main* _main = nullptr;
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;
     PopMsg* _popMsg = nullptr;
+    PopRank* _popRank = nullptr;
+    PopSetup* _popSetup = nullptr;
+    PopHowto* _popHowto = nullptr;
     PopCharge* _popCharge = nullptr;
     HouseAdMgr* _houseAds = nullptr;
     PopLoading* _loading = nullptr;

@@ -7,6 +7,7 @@
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
+#include "game/objects/hud/Alert.h"
 #include "game/objects/Phone.h"
 #include "game/objects/PlantObj.h"
 #include "game/objects/PopOrder.h"
@@ -175,6 +176,14 @@ nlohmann::json dumpDay(const InGame& screen) {
     day.update(daydump::customersJson(model));
     day["workers"] = daydump::workersJson(model);
     day["tutorial"] = daydump::tutorialJson(screen);
+    day["visit"] = nullptr;
+    if (screen.friFlag()) {
+        const Alert* alert = screen.alert();
+        const bool welcome = alert != nullptr && alert->visible();
+        day["visit"] = {{"nick", screen.friNick()},
+                        {"level", screen.friLevel()},
+                        {"welcome", welcome ? nlohmann::json(alert->message()) : nlohmann::json(nullptr)}};
+    }
     day.update(daydump::shopJson(screen));
     return day;
 }

@@ -27,8 +27,13 @@ class Main;
 class Particle;
 class PlantBuyObj;
 class PoolParticle;
+class PopManage;
 class PopPause;
+class PopPlantList;
+class PopRandPlant;
 class PopResult;
+class PopShop;
+class PopStrongPlant;
 class WarningObj;
 
 /// What the screen's bar and alarm sign show of the day: the clock and the pest alarm. Tests
@@ -82,6 +87,9 @@ public:
     void setMain(Main* main) { _main = main; }
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
+    /// The visited player's nickname and level during a visit.
+    [[nodiscard]] const std::string& friNick() const { return _friNick; }
+    [[nodiscard]] int friLevel() const { return _friLevel; }
     /// The tutorial's step (0 to 16), its pointer, and the one object that may be touched now
     /// (null between steps and in the steps without one).
     [[nodiscard]] int tutoStep() const { return _tutoStep; }
@@ -120,8 +128,20 @@ public:
     /// Shows the markers of a view: "char" and "deco" the upgrade markers of their items,
     /// "plant" the plant place markers.
     void setBuyObj(const std::string& view);
-    /// The plant management popup, which comes with a later piece of the shop mode.
+    /// The plant management popup (the own plants, or the visited shop's).
     void showPopManage();
+    /// Random adoption into a free slot of a management tab (1 to 3).
+    void showRandPlant(int cate);
+    /// Strengthening of the owned plant at `index` of the owned list.
+    void showStrongPlant(int index);
+    /// The shop mode's own popups by key: "shop" (an item), "plantList" (a place), "manage".
+    void openShopPopup(const std::string& type, const std::any& data = {});
+    /// The shop mode's popups; null for a screen set up without the asset registry.
+    [[nodiscard]] PopShop* popShop() const { return _popShop; }
+    [[nodiscard]] PopManage* popManage() const { return _popManage; }
+    [[nodiscard]] PopPlantList* popPlantList() const { return _popPlantList; }
+    [[nodiscard]] PopRandPlant* popRandPlant() const { return _popRandPlant; }
+    [[nodiscard]] PopStrongPlant* popStrongPlant() const { return _popStrongPlant; }
     /// A burst of up to `count` sparkles from (px, py); the pool may give fewer.
     void createParticle(float px, float py, int count = 15);
     /// The upgrade markers by item, the plant place markers by place (index = place - 1).
@@ -151,6 +171,12 @@ private:
     /// The bar, alert and pest sign, and the day's popups, wired to this screen and the game root.
     void buildBar();
     void buildPopups();
+    // The shop mode's popups (InGamePopups.cpp).
+    void buildShopPopups();
+    /// The placement list and plant management go when the day starts or the screen restarts.
+    void closeShopPopups();
+    /// The floor stops closing the placement list.
+    void releaseFloor();
     /// The bar's level, rubies, gold, experience and word-of-mouth (not during a visit).
     void showPurse();
     [[nodiscard]] engine::Juggler& juggler() const { return _day->juggler(); }
@@ -201,6 +227,7 @@ private:
 
     bool _friFlag = false;
     std::string _friNick;
+    int _friLevel = 0;
     double _seconds = 0;  // frame time since the screen was first shown
     engine::Image* _readyImg = nullptr;
     std::vector<std::pair<FloorObject*, std::uint64_t>> _touchListeners;
@@ -222,6 +249,12 @@ private:
     WarningObj* _warning = nullptr;
     PopResult* _popResult = nullptr;
     PopPause* _popPause = nullptr;
+    PopShop* _popShop = nullptr;
+    PopManage* _popManage = nullptr;
+    PopPlantList* _popPlantList = nullptr;
+    PopRandPlant* _popRandPlant = nullptr;
+    PopStrongPlant* _popStrongPlant = nullptr;
+    std::uint64_t _floorCloseListener = 0;
 
     // Shop mode: markers (with their touch listeners, 0 for none) and sparkles.
     std::vector<BuyObj*> _buyObjs;

@@ -87,7 +87,7 @@ void InGame::showBuyObj() {
         if (view == "deco" && item >= ItemMgr::LUMI) continue;
         marker->init();
         if (_buyListeners[i] == 0) {
-            _buyListeners[i] = onTouchEnded(marker, [this, marker] { showPopup("shop", marker->type()); });
+            _buyListeners[i] = onTouchEnded(marker, [this, marker] { openShopPopup("shop", marker->type()); });
         }
     }
 }
@@ -105,7 +105,7 @@ void InGame::showPlantObj() {
         PlantBuyObj* marker = _plantBuyObjs[i];
         marker->init();
         if (_plantListeners[i] == 0) {
-            _plantListeners[i] = onTouchEnded(marker, [this, marker] { showPopup("plantList", marker->pos()); });
+            _plantListeners[i] = onTouchEnded(marker, [this, marker] { openShopPopup("plantList", marker->pos()); });
         }
     }
 }
@@ -118,7 +118,6 @@ void InGame::destroyPlantObj() {
     }
 }
 
-void InGame::showPopManage() { showPopup("manage"); }
 
 // --- sparkles -----------------------------------------------------------------------------------
 
