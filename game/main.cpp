@@ -107,6 +107,7 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
         main.start();
         app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
                                                             : "The invitation was copied to the clipboard.");
+        app->services().setShareChoiceTexts(Main::isKorean() ? "메일" : "Mail", Main::isKorean() ? "클립보드" : "Clipboard");
         closeButtonIsBackKey(*app, loop);
         if (app->headless()) {
             app->addBetweenFramesTask([&app] {

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlPlatformServices.h"
 
+#include "engine/net/HttpClient.h"
 #include "engine/overlay/ToastOverlay.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Locale.h"
@@ -265,13 +266,28 @@ void SdlPlatformServices::finishPhotoPick(std::optional<PixelImage> photo) {
 }
 
 // The clipboard has no chooser to title.
-void SdlPlatformServices::shareText(std::string_view /*chooserTitle*/, std::string_view subject, std::string_view text) {
-    const std::string clip = subject.empty() ? std::string(text) : std::string(subject) + "\n" + std::string(text);
-    if (SDL_SetClipboardText(clip.c_str()) != 0) {
-        debugLog(std::string("share: the clipboard refused the text: ") + SDL_GetError());
-        return;
-    }
-    showToast(_shareToastText);
+void SdlPlatformServices::shareText(std::string_view chooserTitle, std::string_view subject, std::string_view text) {
+    // The desktop's chooser: a new mail with the text, or the clipboard (also when no dialog
+    // can be shown, as headless).
+    AlertRequest choice{std::string(chooserTitle), std::string(subject), _shareMailText, _shareClipboardText};
+    showAlert(choice, [this, subject = std::string(subject), text = std::string(text)](AlertAnswer answer) {
+        if (answer == AlertAnswer::First) {
+            // Form encoding writes a blank as "+", which a mail address reads as itself.
+            const auto mailEncoded = [](const std::string& value) {
+                std::string out;
+                for (const char c : percentEncode(value)) out += c == '+' ? std::string("%20") : std::string(1, c);
+                return out;
+            };
+            openUrl("mailto:?subject=" + mailEncoded(subject) + "&body=" + mailEncoded(text));
+            return;
+        }
+        const std::string clip = subject.empty() ? text : subject + "\n" + text;
+        if (SDL_SetClipboardText(clip.c_str()) != 0) {
+            debugLog(std::string("share: the clipboard refused the text: ") + SDL_GetError());
+            return;
+        }
+        showToast(_shareToastText);
+    });
 }
 
 void SdlPlatformServices::showToast(std::string_view message) {

@@ -50,6 +50,11 @@ public:
     void setToastOverlay(ToastOverlay* overlay) { _toast = overlay; }
     /// The text of the toast that confirms a share (the engine knows no language).
     void setShareToastText(std::string text) { _shareToastText = std::move(text); }
+    /// The share chooser's two choices: a new mail with the text, or the clipboard.
+    void setShareChoiceTexts(std::string mail, std::string clipboard) {
+        _shareMailText = std::move(mail);
+        _shareClipboardText = std::move(clipboard);
+    }
 
     std::string localeName() override;
     std::string deviceId() override;
@@ -88,6 +93,8 @@ private:
     SdlImageCodec _codec;
     ToastOverlay* _toast = nullptr;
     std::string _shareToastText = "Copied to the clipboard";
+    std::string _shareMailText = "Mail";
+    std::string _shareClipboardText = "Clipboard";
     std::optional<std::string> _deviceId;
     std::vector<std::function<void()>> _deliveries;
     std::function<void(std::optional<PixelImage>)> _photoCallback;
