@@ -126,10 +126,7 @@ void PopStrongPlant::pressTonic() {
     }
     if (_actions.showPopup) {
         _actions.showPopup("ruby_strongPlant",
-                           RubyStrengthen{[this, life = lifeWatch()] {
-                                              if (!life.expired()) strongPlant(true);
-                                          },
-                                          TONIC_RUBIES});
+                           RubyStrengthen{engine::whileAlive(lifeWatch(), [this] { strongPlant(true); }), TONIC_RUBIES});
     }
 }
 
