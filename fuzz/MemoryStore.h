@@ -83,6 +83,7 @@ class MemoryStore final : public Store {
   void logActivity(const ActivityRecord&, std::int64_t) override {}
   void savePushRegistration(const std::string&, const std::string&, bool, std::int64_t) override {}
   bool healthy() noexcept override { return true; }
+  bool writable() noexcept override { return true; }
 
   std::vector<PlayerRecord> playersByNick(const std::string& nick, int limit) override {
     std::vector<PlayerRecord> found;

@@ -17,12 +17,19 @@
 #include "game/net/ConnectMgr.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
+#include "game/manager/GCMMgr.h"
+#include "game/ui/PopHowto.h"
 #include "game/manager/AdMgr.h"
 #include "game/manager/HouseAdMgr.h"
 #include "game/manager/OfferwallMgr.h"
 #include "game/ui/PopCharge.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopSetup.h"
+#include "game/util/ImageLoader.h"
+#include "engine/platform/PixelImage.h"
+#include "engine/platform/PlatformServices.h"
+#include "game/app/Runtime.h"
 
 namespace petalia {
 
@@ -102,6 +109,7 @@ Game::Game() {
     _intro->setGame(this);
     _inGame = addChild(std::make_unique<InGame>());
     _inGame->setGame(this);
+    buildPopups();
     _loading = addChild(std::make_unique<PopLoading>());
     _loading->setPosition(400.0f, 240.0f);
     _houseAds = addChild(std::make_unique<HouseAdMgr>());
@@ -111,6 +119,55 @@ Game::Game() {
         _adMask->setVisible(false);
     }
     addEventListener(NavigationEvent::CHANGE_SCREEN, [this](engine::Event& event) { onChangeScreen(event); });
+}
+
+namespace {
+
+/// The push switch: the push manager's when there is one, else only the push file.
+std::string pushActive() {
+    if (GCMMgr::hasInstance()) return GCMMgr::getInstance().getActive();
+    if (!hasRuntime()) return "0";
+    const auto read = runtime().storage.readRecord(GCMMgr::PUSH_FILE);
+    return read.status == engine::RecordStatus::Ok ? GCMMgr::readFileText(read.text).active : "0";
+}
+
+void setPush(bool on) {
+    if (GCMMgr::hasInstance()) {
+        GCMMgr::getInstance().toggle();
+        return;
+    }
+    if (!hasRuntime()) return;
+    const auto read = runtime().storage.readRecord(GCMMgr::PUSH_FILE);
+    const std::string id = read.status == engine::RecordStatus::Ok ? GCMMgr::readFileText(read.text).registrationId : "";
+    if (!runtime().storage.writeRecord(GCMMgr::PUSH_FILE, GCMMgr::fileText(on ? "1" : "0", id))) {
+        engine::debugLog("파일저장오류!!");
+    }
+}
+
+}  // namespace
+
+void Game::buildPopups() {
+    PopSetupActions actions;
+    actions.level = [this] { return _inGame->day().getLevel(); };
+    actions.custno = [this] { return _connectMgr->getCustno(); };
+    actions.nick = [this] { return _connectMgr->getNick(); };
+    actions.showPopup = [this](const std::string& key, const std::any& data) { showPopup(key, data); };
+    actions.send = [this](const std::string& action, const std::any& etc) { _connectMgr->startConn(action, etc); };
+    // The first business day (and its tutorial) begins once the first-run settings close.
+    actions.startFirstDay = [this] { _inGame->endShop(); };
+    actions.showHowto = [this] { showPopup("howto"); };
+    actions.uploadPicture = [this](std::string jpeg, std::function<void(bool)> done) {
+        _connectMgr->uploadPicture(std::move(jpeg), std::move(done));
+    };
+    actions.loadPicture = [this](std::function<void(std::optional<engine::PixelImage>)> done) {
+        const std::string& custno = _connectMgr->getCustno();
+        if (custno.empty()) return;
+        loadImage(_connectMgr->pictureUrl(custno), std::move(done), lifeWatch());
+    };
+    actions.pushActive = pushActive;
+    actions.setPush = setPush;
+    _popSetup = addChild(std::make_unique<PopSetup>(std::move(actions), hasRuntime() ? &runtime().platform : nullptr));
+    _popHowto = addChild(std::make_unique<PopHowto>([this] { return _inGame->day().getLevel(); }, [this] { _inGame->endShop(); }));
 }
 
 Game::~Game() {
@@ -134,19 +191,17 @@ void Game::init() {
 
 void Game::showPopup(const std::string& type, const std::any& data) {
     switch (showRoute(type)) {
+        case PopupRoute::Howto: _popHowto->init(); return;
+        case PopupRoute::Setup: _popSetup->init(); return;
         case PopupRoute::Rank:
-        case PopupRoute::Howto:
-        case PopupRoute::Setup:
             engine::debugLog("popup \"" + type + "\" is not part of this build yet");
+            // Said plainly to the player too, rather than a button that does nothing.
+            if (hasRuntime()) {
+                runtime().platform.showToast(Main::isKorean() ? "이 화면은 아직 준비 중입니다." : "This is not open yet.");
+            }
             return;
         case PopupRoute::Charge: charge().init(type); return;
-        case PopupRoute::ShopPopup: {
-            // The item or place it was asked for, so that the request can be followed.
-            const int* at = std::any_cast<int>(&data);
-            engine::debugLog("popup \"" + type + "\" for " + (at != nullptr ? std::to_string(*at) : "nothing") +
-                             " is not part of this build yet");
-            return;
-        }
+        case PopupRoute::ShopPopup: _inGame->openShopPopup(type, data); return;
         case PopupRoute::Nothing: return;
         case PopupRoute::QueueMessage: messagePopup().reinit(type, data); return;
         case PopupRoute::ShowMessage: messagePopup().init(type, data); return;
@@ -161,8 +216,8 @@ void Game::hidePopup(const std::string& type) {
                 _inGame->initialize();
             }
             return;
-        case HideRoute::Howto:
-        case HideRoute::Setup:
+        case HideRoute::Howto: _popHowto->destroy(); return;
+        case HideRoute::Setup: _popSetup->destroy(); return;
         case HideRoute::Nothing: return;
     }
 }

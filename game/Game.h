@@ -22,10 +22,12 @@ class Intro;
 class ItemMgr;
 class Main;
 class PlantMgr;
+class PopHowto;
 class HouseAdMgr;
 class PopCharge;
 class PopLoading;
 class PopMsg;
+class PopSetup;
 class SoundMgr;
 
 /// Where `showPopup` sends a key.
@@ -48,9 +50,8 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
-/// lifetime. The settings, how-to, ranking and charge popups, the shop mode's upgrade shop,
-/// placement list and plant management, and the house ads are not part of this build yet:
-/// their keys lead nowhere.
+/// lifetime. The ranking and charge popups and the house ads are not part of this build yet:
+/// their keys say so.
 class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
@@ -81,6 +82,8 @@ public:
     [[nodiscard]] Intro* intro() const { return _intro; }
     [[nodiscard]] InGame* inGame() const { return _inGame; }
     [[nodiscard]] PopLoading* loading() const { return _loading; }
+    [[nodiscard]] PopSetup* setup() const { return _popSetup; }
+    [[nodiscard]] PopHowto* howto() const { return _popHowto; }
     /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
     /// The charge popup once it has been opened; null before.
@@ -96,6 +99,8 @@ private:
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.
     PopMsg& messagePopup();
+    /// The settings and how-to popups, over the screens.
+    void buildPopups();
     /// The charge popup, built when first opened, for the same reason.
     PopCharge& charge();
 
@@ -110,6 +115,8 @@ private:
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;
     PopMsg* _popMsg = nullptr;
+    PopSetup* _popSetup = nullptr;
+    PopHowto* _popHowto = nullptr;
     PopCharge* _popCharge = nullptr;
     HouseAdMgr* _houseAds = nullptr;
     PopLoading* _loading = nullptr;

@@ -2,12 +2,40 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <mutex>
+#include <semaphore>
 #include <vector>
 
 #include <jpeglib.h>
+#include <malloc.h>
 
 namespace petalia::server {
 namespace {
+
+// A progressive picture of the largest size keeps its whole coefficient image while it decodes
+// (2048 x 2048 x 3 components x 2 bytes: 24 MiB): a few at once, each within a bound, so that
+// many uploads at once cannot take the server's memory.
+constexpr std::ptrdiff_t kMostDecodesAtOnce = 2;
+constexpr long kMostDecodeBytes = 40L << 20;
+std::counting_semaphore<kMostDecodesAtOnce> decodeTurns(kMostDecodesAtOnce);
+
+// Takes a turn to decode and gives it back, with the memory the decoder freed. The decoder's
+// large buffers are mapped apart from the heap (glibc would otherwise raise its threshold and
+// keep them in each worker thread's arena), so that freeing them returns them to the system.
+class DecodeTurn {
+ public:
+  DecodeTurn() {
+    static std::once_flag mappedApart;
+    std::call_once(mappedApart, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+    decodeTurns.acquire();
+  }
+  ~DecodeTurn() {
+    malloc_trim(0);
+    decodeTurns.release();
+  }
+  DecodeTurn(const DecodeTurn&) = delete;
+  DecodeTurn& operator=(const DecodeTurn&) = delete;
+};
 
 struct ErrorTrap {
   jpeg_error_mgr manager;
@@ -30,6 +58,7 @@ void silent(j_common_ptr) {}
 bool decode(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view bytes, std::vector<JSAMPLE>& row) {
   if (setjmp(trap.escape) != 0) return false;
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMostDecodeBytes;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   if (info.image_width < 1 || info.image_height < 1 || info.image_width > kMostPictureSide ||
@@ -48,6 +77,7 @@ bool decode(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view byte
 
 bool decodesAsJpeg(std::string_view bytes) {
   if (bytes.size() < 4) return false;
+  const DecodeTurn turn;
   jpeg_decompress_struct info{};
   ErrorTrap trap{};
   info.err = jpeg_std_error(&trap.manager);

@@ -308,6 +308,19 @@ void PostgresStore::savePushRegistration(const std::string& registrationId, cons
   work.exec_prepared("push", registrationId, lang, active, now);
 }
 
+bool PostgresStore::writable() noexcept {
+  // A row written and committed: the server's own WAL flush says whether the disk takes it.
+  try {
+    Lease lease(*this);
+    pqxx::work work(*lease);
+    work.exec("UPDATE schema_version SET version = version");
+    work.commit();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool PostgresStore::healthy() noexcept {
   try {
     Lease lease(*this);

@@ -34,6 +34,7 @@ class PostgresStore final : public Store {
   void savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                             std::int64_t now) override;
   bool healthy() noexcept override;
+  bool writable() noexcept override;
   std::vector<PlayerRecord> playersByNick(const std::string& nick, int limit) override;
   std::vector<LedgerRow> recentLedger(const std::string& custno, int limit) override;
 

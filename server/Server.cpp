@@ -1,5 +1,7 @@
 #include "server/Server.h"
 
+#include "server/ErrorLog.h"
+
 #include "server/GameService.h"
 #include "server/MoneyRoutes.h"
 #include "server/Offerwall.h"
@@ -67,9 +69,9 @@ http::Handler storeGuarded(http::Handler handler) {
     try {
       return handler(request);
     } catch (const std::exception& error) {
-      std::cerr << "petalia-server: " << request.path << ": " << error.what() << '\n';
+      errorLog().write("petalia-server: " + request.path + ": " + error.what());
     } catch (...) {
-      std::cerr << "petalia-server: " << request.path << ": unknown failure\n";
+      errorLog().write("petalia-server: " + request.path + ": unknown failure");
     }
     return Response::json(503, jsonText(makeAnswer("STORE_FAILED")));
   };
@@ -238,8 +240,9 @@ http::Router Server::Running::routes() {
     return Response::text(200, std::move(page), "text/html; charset=utf-8");
   });
   router.get("/health", [this](const Request&) {
-    const bool up = store->healthy();
-    return Response::text(up ? 200 : 503, up ? "ok" : "store unavailable");
+    if (!store->healthy()) return Response::text(503, "store unavailable");
+    if (!store->writable()) return Response::text(503, "store cannot write");
+    return Response::text(200, "ok");
   });
   addMoneyRoutes(router, {offerwall, push, settings, [this] {
                     // A wildcard address is reached through the loopback.

@@ -12,6 +12,31 @@
 namespace petalia::server {
 namespace {
 
+// A failure of SQLite with its result code, to tell a full or unwritable disk from the rest.
+class SqliteFailure : public std::runtime_error {
+ public:
+  SqliteFailure(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  /// Whether the disk or the file failed (full, unwritable), not the change.
+  [[nodiscard]] bool diskFailed() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+  }
+
+ private:
+  int code_;
+};
+
+// Whether the exception in flight is SQLite's failing disk.
+bool diskFailedNow() {
+  try {
+    throw;
+  } catch (const SqliteFailure& failure) {
+    return failure.diskFailed();
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 // A prepared statement, reset after each use so that its locks are released.
@@ -59,7 +84,7 @@ class SqliteStore::Statement {
     if (result == SQLITE_DONE) return false;
     const std::string message = sqlite3_errmsg(db_);
     reset();
-    throw std::runtime_error("sqlite step: " + message);
+    throw SqliteFailure(result, "sqlite step: " + message);
   }
   /// Runs a statement that returns no rows; the number of rows changed.
   int run() {
@@ -126,10 +151,10 @@ class SqliteStore::Connection {
 
   void execute(const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message); result != SQLITE_OK) {
       const std::string text = message != nullptr ? message : "unknown error";
       sqlite3_free(message);
-      throw std::runtime_error(std::string("sqlite: ") + text);
+      throw SqliteFailure(result, std::string("sqlite: ") + text);
     }
   }
   /// The statement for `sql`, which must be a string that lives as long as the program.
@@ -372,6 +397,7 @@ void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
   Connection& db = *writer_;
   try {
     db.run(kBegin);
+    bool diskFailed = false;
     for (WriteJob* job : group) {
       db.run(kSavepoint);
       try {
@@ -379,6 +405,7 @@ void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
       } catch (...) {
         job->failure = std::current_exception();
         job->kept = false;
+        diskFailed = diskFailed || diskFailedNow();
       }
       // Some failures (a full disk, an I/O error) roll the whole transaction back, taking
       // the changes of this group that ran before with it.
@@ -387,7 +414,9 @@ void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
       db.run(kRelease);
     }
     db.run(kCommit);
+    writeFailing_ = diskFailed;
   } catch (...) {
+    writeFailing_ = true;
     // Nothing of the group was written, so no change of it may be answered as done.
     if (!db.outsideTransaction()) sqlite3_exec(db.handle(), kRollback, nullptr, nullptr, nullptr);
     const std::exception_ptr failure = std::current_exception();
@@ -628,6 +657,20 @@ bool SqliteStore::healthy() noexcept {
   } catch (...) {
     return false;
   }
+}
+
+bool SqliteStore::writable() noexcept {
+  if (!writeFailing_) return true;
+  // Try again: a disk with room again takes the next commit.
+  try {
+    write([](Connection& db) {
+      // A row changed and changed back: SQLite writes nothing for a row set to itself.
+      db.execute("UPDATE schema_version SET version = version + 1; UPDATE schema_version SET version = version - 1");
+      return true;
+    });
+  } catch (...) {
+  }
+  return !writeFailing_;
 }
 
 void SqliteStore::backupTo(const std::string& targetPath) {

@@ -17,6 +17,7 @@
 
 #include "server/Store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -53,6 +54,7 @@ class SqliteStore final : public Store {
   void savePushRegistration(const std::string& registrationId, const std::string& lang, bool active,
                             std::int64_t now) override;
   bool healthy() noexcept override;
+  bool writable() noexcept override;
   std::vector<PlayerRecord> playersByNick(const std::string& nick, int limit) override;
   std::vector<LedgerRow> recentLedger(const std::string& custno, int limit) override;
 
@@ -102,6 +104,8 @@ class SqliteStore final : public Store {
   std::deque<WriteJob*> queue_;
   bool stopping_ = false;
   std::thread writerThread_;
+  /// A group failed to commit and none has committed since.
+  std::atomic<bool> writeFailing_{false};
 };
 
 }  // namespace petalia::server

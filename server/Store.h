@@ -134,6 +134,8 @@ class Store {
 
   /// True while the database answers.
   virtual bool healthy() noexcept = 0;
+  /// True while changes can be written (false on a full disk, for instance).
+  virtual bool writable() noexcept = 0;
 
   // ---- For the operator's console ----
 

@@ -395,6 +395,7 @@ void AutoPlayer::afterFrame() {
         }
         return;
     }
+    if (nameTheShop(*game)) return;
     playScreen(*game->inGame());
 }
 
@@ -508,10 +509,12 @@ void AutoPlayer::playScreen(InGame& screen) {
     _resultSince = -1;
     switch (game.gameState()) {
         case ShopDay::GAME_PLAY:
+            _shopSteps = 0;
             if (!_dayPlayer) _dayPlayer.emplace(screen, _taps);
             _dayPlayer->afterFrame();
             return;
         case ShopDay::GAME_SHOP:
+            if (growShop(screen)) return;
             if (_frame >= _waitUntil) {
                 tapControl("playBtn");
                 _waitUntil = _frame + kMenuRetryFrames;

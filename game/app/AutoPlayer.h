@@ -17,6 +17,7 @@ namespace petalia {
 class Cus;
 class Destination;
 class FloorObject;
+class Game;
 class InGame;
 class ShopDay;
 class Lumi;
@@ -125,6 +126,22 @@ private:
     /// Answers the message popup; false when it reports a failure the run cannot get past.
     bool answerMessage();
     void playScreen(InGame& game);
+    // Between days (ShopPlayer.cpp).
+    /// The first-run settings: types a nickname, saves it and leaves. False once they are closed.
+    bool nameTheShop(Game& game);
+    /// One step of growing the shop before the next day: the cheapest upgrade the gold pays for,
+    /// then plants for empty places (adopted into a free slot when none is owned). False when
+    /// there is nothing more to do and the day may begin.
+    bool growShop(InGame& screen);
+    /// The next step of growShop; false when there is none.
+    bool shopStep(InGame& screen);
+    bool buyUpgrade(InGame& screen);
+    bool fillPlace(InGame& screen);
+    bool adoptPlant(InGame& screen);
+    [[nodiscard]] static int wantedAdoption(const ShopDay& day);
+    [[nodiscard]] static int adoptionSaving(const ShopDay& day);
+    /// Brings the shop mode's view to `view` ("char", "deco", "plant") through the selector.
+    bool showView(InGame& screen, const std::string& view);
     /// Reads the day's figures once the result has counted them up, prints the day's line, and
     /// then leaves the result for the shop mode.
     void readResult(const ShopDay& game, const PopResult& result);
@@ -148,6 +165,9 @@ private:
     int _shownGold = -1;
     bool _resultRead = false;
     int _progressFrame = 0;  ///< when the last day ended (or the run began)
+    int _shopSteps = 0;      ///< steps taken in this shop mode, so that it always ends
+    int _typedNames = 0;
+    int _adoptTab = 0;  ///< the management tab an adoption is under way for (0: none)
     int _daysPlayed = 0;
     int _resends = 0;
     bool _quitting = false;

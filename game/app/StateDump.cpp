@@ -1,5 +1,9 @@
 #include "game/app/StateDump.h"
 
+#include "engine/platform/PlatformServices.h"
+#include "game/app/PopupDump.h"
+#include "game/app/Runtime.h"
+
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "game/Game.h"
@@ -98,10 +102,12 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
         state["title"] = titleState(intro);
         state["purse"] = purseOf(game->inGame()->day());
         state["day"] = dumpDay(*game->inGame());
+        state["popup"] = dumpPopups(*game, popups);
         if (const InterLow* bar = game->inGame()->interLow(); bar != nullptr) state["day"]["hud"].update(barDetails(*bar));
         const PopPause* pause = game->inGame()->popPause();
         state["day"]["pauseTips"] = pause != nullptr ? pauseTips(*pause) : nlohmann::json(nullptr);
     } else {
+        state["popup"] = nullptr;
         state["title"] = nullptr;
         state["purse"] = nullptr;
         state["day"] = nullptr;
@@ -112,6 +118,7 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
     }
     if (state["ads"]["charge"].is_object()) popups.push_back("charge");
     state["popups"] = std::move(popups);
+    state["textInput"] = hasRuntime() ? dumpTextInput(runtime().platform.textInput()) : nlohmann::json(nullptr);
     state["touchables"] = touchableObjects(stage);
     return state;
 }

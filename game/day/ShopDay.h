@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/display/DepthOrder.h"
 #include "engine/skeleton/WorldClock.h"
 #include "game/manager/ExpMgr.h"
 #include "game/manager/PlantMgr.h"
@@ -337,7 +338,7 @@ private:
     std::vector<FloorObject*> _allObj;
     std::vector<FloorObject*> _allChkObj;
     std::vector<engine::DisplayObject*> _allDepObj;
-    std::vector<std::pair<engine::DisplayObject*, std::size_t>> _depthRanks;  // the depth sort's scratch
+    engine::DepthOrder _depthOrder;  // the drawing order of _allDepObj, kept from sort to sort
     std::vector<Flowerbq*> _vFlower;
     std::vector<Flowerpot*> _vFPot;
     std::vector<Wreath*> _vWreath;

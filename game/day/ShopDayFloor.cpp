@@ -238,19 +238,10 @@ void ShopDay::setPathChk() {
 void ShopDay::setDepOrder() {
     // Higher on the floor is drawn first; at one height the one further right; objects on one
     // point (customers waiting in the pool at the door) keep their list order.
-    _depthRanks.clear();
-    for (std::size_t i = 0; i < _allDepObj.size(); ++i) _depthRanks.emplace_back(_allDepObj[i], i);
-    std::sort(_depthRanks.begin(), _depthRanks.end(), [](const auto& a, const auto& b) {
-        if (a.first->y() != b.first->y()) return a.first->y() < b.first->y();
-        if (a.first->x() != b.first->x()) return a.first->x() > b.first->x();
-        return a.second < b.second;
+    _depthOrder.apply(_container, DEPTH_BASE, _allDepObj, [](const engine::DisplayObject& a, const engine::DisplayObject& b) {
+        if (a.y() != b.y()) return a.y() < b.y();
+        return a.x() > b.x();
     });
-    // Placed in drawing order, each move leaves the ones already placed where they are; most
-    // objects stand still and need no move at all.
-    for (std::size_t rank = 0; rank < _depthRanks.size(); ++rank) {
-        engine::DisplayObject* child = _depthRanks[rank].first;
-        if (_container.getChildAt(DEPTH_BASE + rank) != child) _container.setChildIndex(child, DEPTH_BASE + rank);
-    }
 }
 
 }  // namespace petalia

@@ -88,8 +88,8 @@ void configureAdvertising(const Json& result) {
     if (!result.is_object()) return;
     if (HouseAdMgr::hasInstance()) {
         const auto path = result.find("housead_path");
-        HouseAdMgr::getInstance().init(result.value("housead_list", Json::array()),
-                                       path != result.end() && path->is_string() ? path->get<std::string>() : "",
+        const auto* text = path != result.end() ? path->get_ptr<const std::string*>() : nullptr;
+        HouseAdMgr::getInstance().init(result.value("housead_list", Json::array()), text != nullptr ? *text : "",
                                        integerOf(result, "housead_time", 10), numberOf(result, "housealert_prob"));
     }
     if (AdMgr::hasInstance()) AdMgr::getInstance().init(result);

@@ -140,7 +140,10 @@ void InGame::setUp() {
     const bool pictures = hasRuntime();
     if (pictures) buildBar();
     drawShop();
-    if (pictures) buildPopups();
+    if (pictures) {
+        buildPopups();
+        buildShopPopups();
+    }
     makeParticlePool();
 }
 
@@ -223,6 +226,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
     // A screen started afresh has no day result or pause left over.
     if (_popResult != nullptr) _popResult->destroy();
     if (_popPause != nullptr) _popPause->destroy();
+    closeShopPopups();
     if (friFlag) {
         if (_interLow != nullptr) {
             _interLow->setLevel(friLevel);
@@ -268,10 +272,13 @@ void InGame::initGame() {
         if (_alert != nullptr) _alert->init("welcome", _friNick);
         destroyBuyObj();
     } else if (_day->getLevel() <= 1) {
-        // The first day starts at once, named or not: the settings popup, where a nickname
-        // would be chosen first, is not part of the game yet (the bar's settings button still
-        // asks for it).
-        endShop();
+        // A new player names the shop first: the settings popup starts the day when it closes.
+        ConnectMgr* conn = connection();
+        if (conn != nullptr && conn->getNick().empty()) {
+            showPopup("setup");
+        } else {
+            endShop();
+        }
     } else {
         startShop();
     }
@@ -344,6 +351,7 @@ void InGame::removeShop() {
         SoundMgr::getInstance().playMusic(music);
     }
     if (_alert != nullptr) _alert->destroy();
+    closeShopPopups();
     destroyBuyObj();
     destroyPlantObj();
 }
@@ -450,11 +458,6 @@ void InGame::showPurse() {
     _day->setGold(_day->getGold());
     _interLow->getExpBar().setBar(_day->expMgr().getExpBar(_day->getExp()));
     _interLow->getPopBar().setBar(_day->popNum() * kPopBarScale);
-}
-
-void InGame::completeConn(const std::string& /*type*/, const std::any& /*data*/) {
-    // The answers of the plant popups ("addSlot", "randPlant", "strongPlant") are applied to
-    // the purse by the connection manager; the popups that show them come later.
 }
 
 }  // namespace petalia

@@ -28,8 +28,13 @@ class Main;
 class Particle;
 class PlantBuyObj;
 class PoolParticle;
+class PopManage;
 class PopPause;
+class PopPlantList;
+class PopRandPlant;
 class PopResult;
+class PopShop;
+class PopStrongPlant;
 class WarningObj;
 
 /// What the screen's bar and alarm sign show of the day: the clock and the pest alarm. Tests
@@ -121,8 +126,20 @@ public:
     /// Shows the markers of a view: "char" and "deco" the upgrade markers of their items,
     /// "plant" the plant place markers.
     void setBuyObj(const std::string& view);
-    /// The plant management popup, which comes with a later piece of the shop mode.
+    /// The plant management popup (the own plants, or the visited shop's).
     void showPopManage();
+    /// Random adoption into a free slot of a management tab (1 to 3).
+    void showRandPlant(int cate);
+    /// Strengthening of the owned plant at `index` of the owned list.
+    void showStrongPlant(int index);
+    /// The shop mode's own popups by key: "shop" (an item), "plantList" (a place), "manage".
+    void openShopPopup(const std::string& type, const std::any& data = {});
+    /// The shop mode's popups; null for a screen set up without the asset registry.
+    [[nodiscard]] PopShop* popShop() const { return _popShop; }
+    [[nodiscard]] PopManage* popManage() const { return _popManage; }
+    [[nodiscard]] PopPlantList* popPlantList() const { return _popPlantList; }
+    [[nodiscard]] PopRandPlant* popRandPlant() const { return _popRandPlant; }
+    [[nodiscard]] PopStrongPlant* popStrongPlant() const { return _popStrongPlant; }
     /// A burst of up to `count` sparkles from (px, py); the pool may give fewer.
     void createParticle(float px, float py, int count = 15);
     /// The upgrade markers by item, the plant place markers by place (index = place - 1).
@@ -155,6 +172,12 @@ private:
     /// The bar, alert and pest sign, and the day's popups, wired to this screen and the game root.
     void buildBar();
     void buildPopups();
+    // The shop mode's popups (InGamePopups.cpp).
+    void buildShopPopups();
+    /// The placement list and plant management go when the day starts or the screen restarts.
+    void closeShopPopups();
+    /// The floor stops closing the placement list.
+    void releaseFloor();
     /// The bar's level, rubies, gold, experience and word-of-mouth (not during a visit).
     void showPurse();
     [[nodiscard]] engine::Juggler& juggler() const { return _day->juggler(); }
@@ -225,6 +248,12 @@ private:
     WarningObj* _warning = nullptr;
     PopResult* _popResult = nullptr;
     PopPause* _popPause = nullptr;
+    PopShop* _popShop = nullptr;
+    PopManage* _popManage = nullptr;
+    PopPlantList* _popPlantList = nullptr;
+    PopRandPlant* _popRandPlant = nullptr;
+    PopStrongPlant* _popStrongPlant = nullptr;
+    std::uint64_t _floorCloseListener = 0;
 
     // Shop mode: markers (with their touch listeners, inactive for none) and sparkles.
     std::vector<BuyObj*> _buyObjs;

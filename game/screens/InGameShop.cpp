@@ -87,7 +87,7 @@ void InGame::showBuyObj() {
         if (view == "deco" && item >= ItemMgr::LUMI) continue;
         marker->init();
         if (!_buyListeners[i].active()) {
-            _buyListeners[i] = listenTouchEnded(marker, [this, marker] { showPopup("shop", marker->type()); });
+            _buyListeners[i] = listenTouchEnded(marker, [this, marker] { openShopPopup("shop", marker->type()); });
         }
     }
 }
@@ -104,7 +104,7 @@ void InGame::showPlantObj() {
         PlantBuyObj* marker = _plantBuyObjs[i];
         marker->init();
         if (!_plantListeners[i].active()) {
-            _plantListeners[i] = listenTouchEnded(marker, [this, marker] { showPopup("plantList", marker->pos()); });
+            _plantListeners[i] = listenTouchEnded(marker, [this, marker] { openShopPopup("plantList", marker->pos()); });
         }
     }
 }
@@ -116,7 +116,6 @@ void InGame::destroyPlantObj() {
     }
 }
 
-void InGame::showPopManage() { showPopup("manage"); }
 
 // --- sparkles -----------------------------------------------------------------------------------
 

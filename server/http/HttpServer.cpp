@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include "server/http/RequestReader.h"
+#include "server/ErrorLog.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -214,9 +215,9 @@ Response runHandler(const Router::Route& route, const Request& request) {
   try {
     return route.handler(request);
   } catch (const std::exception& error) {
-    std::cerr << "petalia-server: " << request.method << ' ' << request.path << ": " << error.what() << '\n';
+    errorLog().write("petalia-server: " + request.method + ' ' + request.path + ": " + error.what());
   } catch (...) {
-    std::cerr << "petalia-server: " << request.method << ' ' << request.path << ": unknown failure\n";
+    errorLog().write("petalia-server: " + request.method + ' ' + request.path + ": unknown failure");
   }
   return Response::text(500, "Internal Server Error\n");
 }

@@ -26,7 +26,10 @@ TEST(Lifecycle, TheLoadingVeilCoversTheRequestsFrameAndTheBackgroundPausesTheDay
     s.folder = folder;
     s.dataDir = folder / "data";
     s.frames = kFocusLost + kAway + 5;
-    s.touches = std::to_string(kTouchEnds - 1) + " began 400 300\n" + std::to_string(kTouchEnds) + " ended 400 300\n";
+    // A new player names the shop in the settings before the first day begins.
+    s.touches = std::to_string(kTouchEnds - 1) + " began 400 300\n" + std::to_string(kTouchEnds) + " ended 400 300\n" +
+                "90 began 430 171\n91 ended 430 171\n94 text Lumi\n96 began 590 171\n97 ended 590 171\n" +
+                "110 began 50 44\n111 ended 50 44\n";
     s.dumpFrames = {kTouchEnds - 1, kTouchEnds, kTouchEnds + 1, kFocusLost, kFocusLost + 1, kFocusLost + kAway,
                     kFocusLost + kAway + 1};
     s.extra = {"--window", "160x96", "--locale", "en-US",

@@ -24,11 +24,14 @@ Json post(httplib::Client& client, const Json& envelope) {
   return Json::parse(response->body, nullptr, false);
 }
 
-TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
+class DurabilityTest : public ::testing::TestWithParam<Database> {};
+
+TEST_P(DurabilityTest, AnsweredSavesSurviveSigkill) {
   const auto program = serverProgram();
   ASSERT_TRUE(std::filesystem::exists(program)) << "build the petalia-server program next to server_tests";
   TempDir dir;
-  const std::string database = "sqlite:" + (dir.path() / "petalia.db").string();
+  const std::string database = databaseAddress(GetParam(), dir.path());
+  if (database.empty()) GTEST_SKIP() << "PETALIA_TEST_PG_URL is not set: no PostgreSQL to test against";
   const std::string items = "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0";
 
   // Every save counts as a played day at once, so that each answered one raises the experience.
@@ -84,6 +87,8 @@ TEST(DurabilityTest, AnsweredSavesSurviveSigkill) {
   RecordProperty("answered_saves", std::to_string(answered));
   EXPECT_GT(answered, kKills);  // saves really were answered between the kills
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, DurabilityTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);
 
 }  // namespace
 }  // namespace petalia::server::testing

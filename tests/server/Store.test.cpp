@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <future>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace petalia::server::testing {
 namespace {
@@ -292,6 +295,39 @@ TEST_P(StoreTest, KeepsItsDataWhenOpenedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);
+
+// Writes through a store whose files may not grow (a stand-in for a full disk), then may again;
+// 0 when the store said so at every step, else the step that went wrong.
+int writeWithAFullDisk(const std::string& path) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+  SqliteStore store(path);
+  store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f", "", 0, 0}, 1,
+                     [] { return std::string("1000000001"); });
+  const auto change = [&] {
+    try {
+      return store.updatePlayer("1000000001", 2, [](PlayerTransaction& transaction) {
+        return transaction.changeBalance(Currency::Gold, 1, "test");
+      }) == UpdateOutcome::Committed;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{1, limit.rlim_max};
+  if (!store.writable() || !change()) return 1;
+  if (setrlimit(RLIMIT_FSIZE, &full) != 0 || change()) return 2;
+  if (!store.healthy() || store.writable()) return 3;  // reads still answer
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !store.writable() || !change()) return 4;
+  return 0;
+}
+
+TEST(SqliteStoreTest, SaysWhenItCannotWriteAndWhenItCanAgain) {
+  // The file size limit is the process's, so the test runs in a process of its own.
+  TempDir dir;
+  const std::string path = (dir.path() / "full.db").string();
+  EXPECT_EXIT(std::exit(writeWithAFullDisk(path)), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(SqliteStoreTest, BacksUpALiveDatabase) {
   TempDir dir;

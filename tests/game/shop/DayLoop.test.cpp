@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ShopWorld.h"
+#include "engine/platform/TextInput.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopSetup.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/ui/PopPause.h"
 #include "game/ui/PopResult.h"
@@ -90,12 +92,31 @@ TEST(DayLoop, AFailedShopSaveKeepsTheShopAndPlayCanBePressedAgain) {
     EXPECT_EQ(w.world.http.requests().size(), sent + 1);
 }
 
-TEST(DayLoop, TheFirstDayStartsAtOnceWithoutPauseEvenWithoutANickname) {
+TEST(DayLoop, TheFirstDayWaitsForANicknameAndThenStartsWithoutPause) {
     ShopWorld w("shop-first-day", 1);
     ASSERT_TRUE(w.connect().getNick().empty());
     EXPECT_EQ(w.day()["state"], "ready");
     EXPECT_TRUE(w.world.http.requests().empty()) << "nothing is saved before the first day";
-    ASSERT_TRUE(w.stepUntil([&] { return w.game->day().gameState() == ShopDay::GAME_PLAY; }, ShopWorld::frames(2)));
+    // The settings come first, and hold the day until a nickname is saved.
+    w.step(10);
+    ASSERT_TRUE(w.root->setup()->isOpen());
+    w.tapOn("setupBackBtn");
+    EXPECT_TRUE(w.root->setup()->isOpen());
+    w.step(ShopWorld::frames(2));
+    EXPECT_EQ(w.game->day().gameState(), ShopDay::GAME_READY);
+    engine::TextInput& field = w.world.platform.textInput();
+    w.root->message()->pressOk();  // "inputNick": the field comes back
+    ASSERT_TRUE(field.isShown());
+    field.focus();
+    field.handleInput(engine::input::TextInput{"루미"});
+    w.tapOn("saveBtn");
+    EXPECT_EQ(w.connect().getNick(), "루미");
+    w.answer();
+    w.step();
+    w.tapOn("setupBackBtn");
+    EXPECT_FALSE(w.root->setup()->isOpen());
+    EXPECT_EQ(w.day()["hud"]["mode"], "game");
+    ASSERT_TRUE(w.stepUntil([&] { return w.game->day().gameState() == ShopDay::GAME_PLAY; }, ShopWorld::frames(4)));
     EXPECT_EQ(w.day()["hud"]["mode"], "game");
     EXPECT_EQ(w.day()["hud"]["level"], 1);
     EXPECT_FALSE(w.canTouch("pauseBtn"));

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ShopWorld.h"
+#include "game/ui/PopPlantList.h"
+#include "game/ui/PopShop.h"
 #include "game/effect/Particle.h"
 #include "game/effect/PoolParticle.h"
 #include "game/objects/BuyObj.h"
@@ -116,14 +118,22 @@ TEST(ShopMode, ChoosingTheCurrentViewOnlyClosesTheMenu) {
     EXPECT_TRUE(w.canTouch("pArrow"));
 }
 
-TEST(ShopMode, TouchingAMarkerAsksForItsPopup) {
+TEST(ShopMode, TouchingAMarkerOpensItsPopup) {
     ShopWorld w("shop-marker-touch");
     w.step(ShopWorld::frames(0.5));
     w.tapOn("buyObj29");
-    EXPECT_TRUE(w.popupAsked("shop", ItemMgr::ALBA1));
+    ASSERT_TRUE(w.game->popShop()->isOpen());
+    EXPECT_EQ(w.game->popShop()->item(), ItemMgr::ALBA1);
+    w.tapOn("shopCancelBtn");
+    w.step(ShopWorld::frames(0.5));
     chooseView(w, "pText");
     w.tapOn("plantBuyObj12");
-    EXPECT_TRUE(w.popupAsked("plantList", 12));
+    ASSERT_TRUE(w.game->popPlantList()->isOpen());
+    EXPECT_EQ(w.game->popPlantList()->place(), 12);
+    // A touch on the floor outside the strip closes it.
+    w.step(ShopWorld::frames(0.5));
+    w.world.app.tap(400, 150);
+    EXPECT_FALSE(w.game->popPlantList()->isOpen());
 }
 
 TEST(ShopMode, UpgradeMarkersRockAndPlaceMarkersBob) {

@@ -56,13 +56,6 @@ public:
     [[nodiscard]] static ConnectMgr& connect() { return ConnectMgr::getInstance(); }
     [[nodiscard]] static ItemMgr& items() { return ItemMgr::getInstance(); }
 
-    /// Whether the root was asked for the shop mode's popup `key` for an item or a place (those
-    /// popups are not built yet and say so in the log).
-    [[nodiscard]] bool popupAsked(const std::string& key, int forWhat) const {
-        const std::string line = "popup \"" + key + "\" for " + std::to_string(forWhat) + " is not part of this build yet";
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-
     [[nodiscard]] static int frames(double seconds) { return static_cast<int>(seconds * FPS + 0.5); }
 
     void step(int count = 1) { world.app.step(count); }

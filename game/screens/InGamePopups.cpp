@@ -1,0 +1,119 @@
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/Image.h"
+#include "game/manager/EvtMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/screens/InGame.h"
+#include "game/ui/PopManage.h"
+#include "game/ui/PopPlantList.h"
+#include "game/ui/PopRandPlant.h"
+#include "game/ui/PopShop.h"
+#include "game/ui/PopStrongPlant.h"
+#include "game/util/Touches.h"
+
+namespace petalia {
+
+namespace {
+ConnectMgr* connect() { return ConnectMgr::hasInstance() ? &ConnectMgr::getInstance() : nullptr; }
+}  // namespace
+
+void InGame::buildShopPopups() {
+    ShopDay& day = *_day;
+    ShopActions actions;
+    actions.gold = [&day] { return day.getGold(); };
+    actions.ruby = [&day] { return day.getRuby(); };
+    actions.volume = [&day](int tab) {
+        return tab == 1 ? day.getVolume1() : tab == 2 ? day.getVolume2() : tab == 3 ? day.getVolume3() : 0;
+    };
+    actions.setGold = [&day](int gold) { day.setGold(gold); };
+    actions.updateGame = [this] { updateGame(); };
+    actions.showPopup = [this](const std::string& key, const std::any& data) { showPopup(key, data); };
+    actions.send = [](const std::string& action, const std::any& etc) {
+        if (connect() != nullptr) connect()->startConn(action, etc);
+    };
+    actions.answered = [] { return connect() == nullptr || (!connect()->inFlight() && connect()->getConnFlag()); };
+    actions.showRandPlant = [this](int tab) { showRandPlant(tab); };
+    actions.showStrongPlant = [this](int index) { showStrongPlant(index); };
+    actions.showPopManage = [this] { showPopManage(); };
+    actions.createParticle = [this](float x, float y) { createParticle(x, y); };
+    actions.visiting = [this] { return _friFlag; };
+    actions.slotEvent = [] { return EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("addSlot"); };
+
+    // Full-screen ones at the origin, boxes centred on the stage.
+    _popPlantList = addChild(std::make_unique<PopPlantList>(actions));
+    _popManage = addChild(std::make_unique<PopManage>(actions));
+    for (engine::Sprite* centred : std::initializer_list<engine::Sprite*>{
+             _popShop = addChild(std::make_unique<PopShop>(actions)),
+             _popRandPlant = addChild(std::make_unique<PopRandPlant>(actions)),
+             _popStrongPlant = addChild(std::make_unique<PopStrongPlant>(actions))}) {
+        centred->setPosition(GAME_WIDTH / 2.0F, GAME_HEIGHT / 2.0F);
+    }
+}
+
+void InGame::openShopPopup(const std::string& type, const std::any& data) {
+    if (_popShop == nullptr) return;
+    const int* at = std::any_cast<int>(&data);
+    if (type == "shop" && at != nullptr) {
+        _popShop->init(*at);
+    } else if (type == "plantList" && at != nullptr) {
+        _popPlantList->init(*at);
+        // A touch on the floor (its picture or whatever stands on it) outside the strip closes it.
+        engine::Image* floor = _day->getFloor();
+        if (floor != nullptr && _floorLayer != nullptr && _floorCloseListener == 0) {
+            floor->setTouchable(true);
+            _floorCloseListener = onTouchEnded(_floorLayer, [this] {
+                _popPlantList->close();
+                releaseFloor();
+            });
+        }
+    } else if (type == "manage") {
+        _popManage->init();
+    }
+}
+
+void InGame::releaseFloor() {
+    if (engine::Image* floor = _day->getFloor(); floor != nullptr && _floorCloseListener != 0) {
+        _floorLayer->removeEventListener(_floorCloseListener);
+        floor->setTouchable(false);
+    }
+    _floorCloseListener = 0;
+}
+
+void InGame::closeShopPopups() {
+    releaseFloor();
+    if (_popPlantList != nullptr) _popPlantList->destroy();
+    if (_popManage != nullptr) _popManage->destroy();
+}
+
+void InGame::showPopManage() { openShopPopup("manage"); }
+
+void InGame::showRandPlant(int cate) {
+    if (_popRandPlant != nullptr) _popRandPlant->init(cate);
+}
+
+void InGame::showStrongPlant(int index) {
+    if (_popStrongPlant != nullptr) _popStrongPlant->init(index);
+}
+
+void InGame::completeConn(const std::string& type, const std::any& data) {
+    // The connection manager has set the purse and the plants; the popups show the outcome.
+    const auto* record = std::any_cast<nlohmann::json>(&data);
+    if (record == nullptr || _popManage == nullptr) return;
+    if (type == "addSlot") {
+        _popManage->onSlotAnswer(*record);
+        return;
+    }
+    if (type == "randPlant") {
+        _popRandPlant->showReward(*record);
+    } else if (type == "strongPlant") {
+        _popStrongPlant->showReward(*record);
+    } else {
+        return;
+    }
+    _popManage->update();
+    updateGame();
+}
+
+}  // namespace petalia
