@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Random.h"
+#include "catalogue/PlantShop.h"
 #include "game/manager/SoundIds.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
@@ -25,7 +26,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kTonicRubies = 5;
 
 // Every action the manager knows, with the flag it goes out under.
 struct ActionName {
@@ -248,7 +248,7 @@ void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
         value["flower"] = plantString();
         value["index"] = attempt.index;
         value["code"] = plant != nullptr ? plant->code() : std::string();
-        value["ruby"] = attempt.tonic ? kTonicRubies : 0;
+        value["ruby"] = attempt.tonic ? catalogue::kTonicRubies : 0;
     } else if (type == "week" || type == "total") {
         value["sidx"] = 0;
         value["lcnt"] = 100;

@@ -126,7 +126,7 @@ void PopStrongPlant::pressTonic() {
     }
     if (_actions.showPopup) {
         _actions.showPopup("ruby_strongPlant",
-                           RubyStrengthen{engine::whileAlive(lifeWatch(), [this] { strongPlant(true); }), TONIC_RUBIES});
+                           RubyStrengthen{engine::whileAlive(lifeWatch(), [this] { strongPlant(true); }), static_cast<int>(catalogue::kTonicRubies)});
     }
 }
 
