@@ -10,11 +10,25 @@
 #include "server/GameService.h"
 #include "server/PlayerKeys.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace petalia::server::fuzzing {
+
+/// The first `N` lines of `text`, missing ones empty, the last taking the rest of the line.
+template <std::size_t N>
+std::array<std::string, N> lines(std::string_view text) {
+  std::array<std::string, N> field;
+  std::size_t at = 0;
+  for (std::string& value : field) {
+    const std::size_t end = text.find('\n', at);
+    value = std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    at = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return field;
+}
 
 struct ServerWorld {
   explicit ServerWorld(std::filesystem::path dataDir = "/nonexistent-petalia-fuzz")

@@ -33,13 +33,7 @@ const std::filesystem::path& secretFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace petalia::server;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::array<std::string, 6> field;
-  std::size_t at = 0;
-  for (std::string& value : field) {
-    const std::size_t end = text.find('\n', at);
-    value = std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    at = end == std::string_view::npos ? text.size() : end + 1;
-  }
+  const auto field = fuzzing::lines<6>(text);
   fuzzing::ServerWorld world;
   Settings settings;
   settings.offerwall.secretFile = "offerwall.secret";

@@ -15,13 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace petalia::server;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::array<std::string, 4> field;
-  std::size_t at = 0;
-  for (std::string& value : field) {
-    const std::size_t end = text.find('\n', at);
-    value = std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    at = end == std::string_view::npos ? text.size() : end + 1;
-  }
+  const auto field = fuzzing::lines<4>(text);
   fuzzing::ServerWorld world;
   world.service.logClick(field[0], field[1]);
   world.service.pushReport(field[0], field[1], field[2], field[3]);

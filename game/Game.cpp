@@ -13,8 +13,10 @@
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
 #include "game/manager/PlantMgr.h"
+#include "game/manager/RankMgr.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/day/ShopDay.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/manager/GCMMgr.h"
@@ -25,6 +27,7 @@
 #include "game/ui/PopCharge.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
+#include "game/ui/PopRank.h"
 #include "game/ui/PopSetup.h"
 #include "game/util/ImageLoader.h"
 #include "engine/platform/PixelImage.h"
@@ -104,6 +107,11 @@ Game::Game() {
     _soundMgr->init();
     _itemMgr = std::make_unique<ItemMgr>();
     _plantMgr = std::make_unique<PlantMgr>();
+    _rankMgr = std::make_unique<RankMgr>();
+    _rankMgr->init([](const std::string& type) { ConnectMgr::getInstance().startConn(type); });
+    _connectMgr->setRankHandler([](const std::string&, const nlohmann::json& answer) {
+        RankMgr::getInstance().setMoreRank(answer);
+    });
 
     _intro = addChild(std::make_unique<Intro>());
     _intro->setGame(this);
@@ -191,15 +199,9 @@ void Game::init() {
 
 void Game::showPopup(const std::string& type, const std::any& data) {
     switch (showRoute(type)) {
+        case PopupRoute::Rank: makeRankPopup().init(); return;
         case PopupRoute::Howto: _popHowto->init(); return;
         case PopupRoute::Setup: _popSetup->init(); return;
-        case PopupRoute::Rank:
-            engine::debugLog("popup \"" + type + "\" is not part of this build yet");
-            // Said plainly to the player too, rather than a button that does nothing.
-            if (hasRuntime()) {
-                runtime().platform.showToast(Main::isKorean() ? "이 화면은 아직 준비 중입니다." : "This is not open yet.");
-            }
-            return;
         case PopupRoute::Charge: charge().init(type); return;
         case PopupRoute::ShopPopup: _inGame->openShopPopup(type, data); return;
         case PopupRoute::Nothing: return;
@@ -211,6 +213,7 @@ void Game::showPopup(const std::string& type, const std::any& data) {
 void Game::hidePopup(const std::string& type) {
     switch (hideRoute(type)) {
         case HideRoute::Rank:
+            if (_popRank != nullptr) _popRank->destroy();
             if (_nowScreen == "game") {
                 _inGame->disposeTemporarily();
                 _inGame->initialize();
@@ -229,6 +232,24 @@ PopMsg& Game::messagePopup() {
         _popMsg->setPosition(400.0f, 240.0f);
     }
     return *_popMsg;
+}
+
+PopRank& Game::makeRankPopup() {
+    if (_popRank == nullptr) {
+        PopRankActions actions;
+        actions.close = [this] { hidePopup("rank"); };
+        actions.visitHome = [this](const RankData& data) { visitHome(data.nick(), data.level(), data.item(), data.flower()); };
+        actions.dayGoldBack = [this] { return static_cast<std::int64_t>(_inGame->day().getDayGoldBack()); };
+        actions.custno = [] { return ConnectMgr::getInstance().getCustno(); };
+        actions.pictureUrl = [](std::string_view custno) { return ConnectMgr::getInstance().pictureUrl(custno); };
+        actions.remainingTime = [] { return EvtMgr::getInstance().getRankLimitTime(); };
+        actions.showBanner = [this](bool shown) { visibleAdMask(shown); };
+        // Over the screens, under the message popup and the loading indicator.
+        const engine::DisplayObject* above = _popMsg != nullptr ? static_cast<const engine::DisplayObject*>(_popMsg) : _loading;
+        const auto at = static_cast<std::size_t>(getChildIndex(above));
+        _popRank = addChildAt(std::make_unique<PopRank>(std::move(actions)), at);
+    }
+    return *_popRank;
 }
 
 PopCharge& Game::charge() {
@@ -271,12 +292,21 @@ void Game::visibleAdMask(bool visible) {
 }
 
 void Game::visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower) {
+    // The rankings wait, hidden, for the visit's end. The banner and its mask go meanwhile:
+    // they would cover the bar's back button, the one way out of the visit.
+    if (_popRank != nullptr) _popRank->hideForVisit();
+    visibleAdMask(false);
     _inGame->disposeTemporarily();
     _inGame->initialize(true, level, item, flower, nick);
 }
 
 void Game::backHome() {
     visibleAdMask(true);
+    // The own shop is rebuilt from the player's own strings, not the visited ones.
+    if (_popRank != nullptr) {
+        _popRank->restoreOwnShop();
+        _popRank->showAfterVisit();
+    }
     _inGame->disposeTemporarily();
     _inGame->initialize();
 }

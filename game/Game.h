@@ -27,6 +27,8 @@ class HouseAdMgr;
 class PopCharge;
 class PopLoading;
 class PopMsg;
+class PopRank;
+class RankMgr;
 class PopSetup;
 class SoundMgr;
 
@@ -50,8 +52,7 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
-/// lifetime. The ranking and charge popups and the house ads are not part of this build yet:
-/// their keys say so.
+/// lifetime.
 class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
@@ -86,6 +87,8 @@ public:
     [[nodiscard]] PopHowto* howto() const { return _popHowto; }
     /// The message popup once the first message has been shown; null before.
     [[nodiscard]] PopMsg* message() const { return _popMsg; }
+    /// The rankings popup once it has first been opened; null before.
+    [[nodiscard]] PopRank* rankPopup() const { return _popRank; }
     /// The charge popup once it has been opened; null before.
     [[nodiscard]] PopCharge* chargePopup() const { return _popCharge; }
     [[nodiscard]] HouseAdMgr* houseAds() const { return _houseAds; }
@@ -99,6 +102,8 @@ private:
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.
     PopMsg& messagePopup();
+    /// The rankings popup, built when it first opens.
+    PopRank& makeRankPopup();
     /// The settings and how-to popups, over the screens.
     void buildPopups();
     /// The charge popup, built when first opened, for the same reason.
@@ -111,10 +116,12 @@ private:
     std::unique_ptr<EvtMgr> _evtMgr;
     std::unique_ptr<ItemMgr> _itemMgr;
     std::unique_ptr<PlantMgr> _plantMgr;
+    std::unique_ptr<RankMgr> _rankMgr;
     Main* _main = nullptr;
     Intro* _intro = nullptr;
     InGame* _inGame = nullptr;
     PopMsg* _popMsg = nullptr;
+    PopRank* _popRank = nullptr;
     PopSetup* _popSetup = nullptr;
     PopHowto* _popHowto = nullptr;
     PopCharge* _popCharge = nullptr;

@@ -3,6 +3,7 @@
 #include "server/GameService.h"
 #include "server/Offerwall.h"
 #include "server/PushHub.h"
+#include "server/console/ConsoleHttp.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -22,21 +23,10 @@ using http::Response;
 using Json = nlohmann::json;
 
 std::string formEncoded(const std::vector<std::pair<std::string, std::string>>& fields) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string body;
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';
-    body += name + "=";
-    for (unsigned char c : value) {
-      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-          c == '.') {
-        body += static_cast<char>(c);
-      } else {
-        body += '%';
-        body += kHex[c >> 4];
-        body += kHex[c & 15];
-      }
-    }
+    body += name + "=" + console::encodeFormComponent(value);
   }
   return body;
 }

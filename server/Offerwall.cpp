@@ -3,6 +3,7 @@
 #include "server/GameService.h"
 #include "server/GameStrings.h"
 #include "server/PlayerKeys.h"
+#include "server/http/HttpServer.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -27,21 +28,6 @@ bool plainText(const std::string& text, std::size_t least, std::size_t most) {
   return text.size() >= least && text.size() <= most && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
-}
-
-std::string htmlEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::optional<std::int64_t> rubyOf(const std::string& text) {
@@ -132,15 +118,15 @@ std::optional<std::string> Offerwall::page(const std::string& custno, const std:
   std::ostringstream page;
   page << "<!DOCTYPE html><html lang=\"" << (korean ? "ko" : "en")
        << "\"><head><meta charset=\"utf-8\"><title>Offerwall</title></head><body>"
-       << "<h1 id=\"network\">" << htmlEscaped(network) << "</h1><p id=\"custno\">" << htmlEscaped(custno) << "</p><ul>";
+       << "<h1 id=\"network\">" << http::htmlEscape(network) << "</h1><p id=\"custno\">" << http::htmlEscape(custno) << "</p><ul>";
   for (const OfferwallOffer& offer : settings->offerwall.offers) {
     page << "<li><form method=\"post\" action=\"/offerwall/complete.php\">"
-         << "<input type=\"hidden\" name=\"ucode\" value=\"" << htmlEscaped(custno) << "\">"
-         << "<input type=\"hidden\" name=\"network\" value=\"" << htmlEscaped(network) << "\">"
-         << "<input type=\"hidden\" name=\"offer\" value=\"" << htmlEscaped(offer.id) << "\">"
-         << "<span class=\"title\">" << htmlEscaped(korean ? offer.title : offer.titleEnglish) << "</span> "
+         << "<input type=\"hidden\" name=\"ucode\" value=\"" << http::htmlEscape(custno) << "\">"
+         << "<input type=\"hidden\" name=\"network\" value=\"" << http::htmlEscape(network) << "\">"
+         << "<input type=\"hidden\" name=\"offer\" value=\"" << http::htmlEscape(offer.id) << "\">"
+         << "<span class=\"title\">" << http::htmlEscape(korean ? offer.title : offer.titleEnglish) << "</span> "
          << "<span class=\"ruby\">" << offer.ruby << "</span> "
-         << "<button type=\"submit\" id=\"complete-" << htmlEscaped(offer.id) << "\">"
+         << "<button type=\"submit\" id=\"complete-" << http::htmlEscape(offer.id) << "\">"
          << (korean ? "완료하기" : "Complete") << "</button></form></li>";
   }
   page << "</ul></body></html>";

@@ -24,9 +24,12 @@ int saturatingAdd(int passes, double more) {
 
 Animation::Animation(Armature& owner, const ArmatureData& data) : _owner(owner), _data(data) {}
 
+void Animation::caughtUp() const { _owner.catchUp(); }
+
 bool Animation::play(std::string_view name, int playTimes) { return gotoAndPlay(name, 0.0, playTimes); }
 
 void Animation::play() {
+    caughtUp();
     if (_current == nullptr) {
         if (!_data.defaultAnimation.empty()) {
             play(_data.defaultAnimation);
@@ -43,6 +46,7 @@ void Animation::play() {
 }
 
 bool Animation::gotoAndPlay(std::string_view name, double startFrame, int playTimes) {
+    caughtUp();
     const AnimationData* animation = _data.findAnimation(name);
     if (animation == nullptr) {
         reportMissingName(NameKind::Animation, name, "armature '" + _data.name + "'");
@@ -59,7 +63,10 @@ bool Animation::gotoAndPlay(std::string_view name, double startFrame, int playTi
     return true;
 }
 
-void Animation::stop() { _playing = false; }
+void Animation::stop() {
+    caughtUp();
+    _playing = false;
+}
 
 std::vector<std::string> Animation::animationNames() const {
     std::vector<std::string> names;

@@ -28,25 +28,42 @@ public:
     /// Freezes the playhead where it is; `play()` resumes.
     void stop();
 
-    [[nodiscard]] bool isPlaying() const { return _current != nullptr && _playing && !_completed; }
+    [[nodiscard]] bool isPlaying() const {
+        caughtUp();
+        return _current != nullptr && _playing && !_completed;
+    }
     /// True once a finite run has made its last pass; the last frame then holds.
-    [[nodiscard]] bool isCompleted() const { return _completed; }
+    [[nodiscard]] bool isCompleted() const {
+        caughtUp();
+        return _completed;
+    }
     /// The name of the animation started last; empty before the first.
     [[nodiscard]] const std::string& lastAnimationName() const { return _lastName; }
     [[nodiscard]] const AnimationData* current() const { return _current; }
     /// The playhead in frames since the start of the current pass.
-    [[nodiscard]] double currentFrame() const { return _frame; }
+    [[nodiscard]] double currentFrame() const {
+        caughtUp();
+        return _frame;
+    }
     /// Passes finished since the animation started.
-    [[nodiscard]] int completedPasses() const { return _passesDone; }
+    [[nodiscard]] int completedPasses() const {
+        caughtUp();
+        return _passesDone;
+    }
     [[nodiscard]] bool hasAnimation(std::string_view name) const { return _data.findAnimation(name) != nullptr; }
     [[nodiscard]] std::vector<std::string> animationNames() const;
 
     /// Speed factor on the armature's time; 0 or below freezes it.
     [[nodiscard]] double timeScale() const { return _timeScale; }
-    void setTimeScale(double scale) { _timeScale = scale; }
+    void setTimeScale(double scale) {
+        caughtUp();
+        _timeScale = scale;
+    }
 
 private:
     friend class Armature;
+    /// A nested armature left out of its host's advances moves its playhead first (see `Armature`).
+    void caughtUp() const;
     /// Moves the playhead by `seconds` and reports passed keyframes and finished passes to the owner.
     void advance(double seconds);
     /// The same in one step, reporting nothing: for an animation whose pose does not change

@@ -70,6 +70,7 @@ Slot* Armature::getSlot(std::string_view name) const {
 
 void Armature::advanceTime(double seconds) {
     // Nothing up to here runs outside code, so this armature is still alive.
+    catchUp();
     if (_poseSettled && !heard()) {
         _animation.skipAhead(seconds);
     } else {
@@ -78,11 +79,18 @@ void Armature::advanceTime(double seconds) {
     }
     if (_nested.empty() && _pendingEvents.empty()) return;
     const auto life = lifeWatch();
-    // A nested armature's listener may destroy this one: look again after each.
+    // A nested armature's listener may destroy this one: look again after each. Dormant ones
+    // owe the time and are not visited.
+    const double step = seconds > 0.0 ? seconds : 0.0;
     for (std::size_t i = 0; i < _nested.size(); ++i) {
-        _nested[i]->advanceTime(seconds);
+        Armature& nested = *_nested[i];
+        if (nested.dormant()) continue;
+        nested.catchUp();
+        nested._hostTime += step;  // paid by the advance below
+        nested.advanceTime(seconds);
         if (life.expired()) return;
     }
+    _nestedTime += step;
     if (_pendingEvents.empty()) return;
     // Listeners may start animations here (which queues nothing), advance this armature
     // again, or destroy it: the events still queued then go unsent.
@@ -91,6 +99,13 @@ void Armature::advanceTime(double seconds) {
         dispatchEventWith(type, false, data);
         if (life.expired()) return;
     }
+}
+
+void Armature::payTimeOwed() {
+    // Only dormant time is ever owed: its animation moves nothing and nobody hears it.
+    const double owed = _host->_nestedTime - _hostTime;
+    _hostTime = _host->_nestedTime;
+    _animation.skipAhead(owed);
 }
 
 void Armature::animationStarted() {

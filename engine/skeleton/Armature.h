@@ -33,7 +33,9 @@ class WorldClock;
 /// animation's data: a playhead that lands on a step again copies the bones, display indices
 /// and slot placements kept for it. An armature whose animation cannot move anything (no bone
 /// timeline, at most one display key per slot, no events, nothing starting nested animations)
-/// and that nobody listens to is posed once; after that its advances only move the playhead.
+/// and that nobody listens to is posed once; after that its advances only move the playhead,
+/// and a nested one without nested armatures of its own is not even visited: it keeps the time
+/// it owes and moves its playhead when it is next asked about or changed.
 class Armature : public Sprite, public Animatable {
 public:
     static constexpr std::string_view COMPLETE = "complete";
@@ -94,6 +96,13 @@ private:
     void bake(BakedPose& pose, const AnimationData& animation, double frame) const;
     // A display index changed from outside: the settled pose no longer holds.
     void poseUnsettled() { _poseSettled = false; }
+    // Whether its host may leave it out of its advances (see the class).
+    [[nodiscard]] bool dormant() const { return _poseSettled && _nested.empty() && !heard(); }
+    // Moves the playhead over the time the host advanced while it was left out.
+    void catchUp() {
+        if (_host != nullptr && _host->_nestedTime > _hostTime) payTimeOwed();
+    }
+    void payTimeOwed();
     [[nodiscard]] bool heard() const {
         return hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
     }
@@ -113,6 +122,9 @@ private:
     bool _poseSettled = false;                 // a still animation's pose is on show
     std::vector<std::size_t> _placementStart;  // per slot, where its displays begin in BakedPose::placements
     std::size_t _placementCount = 0;           // the displays of every slot
+    const Armature* _host = nullptr;           // the armature this one is nested in, if any
+    double _nestedTime = 0.0;                  // seconds passed to the nested armatures so far
+    double _hostTime = 0.0;                    // the host's _nestedTime this playhead has caught up with
     WorldClock* _clock = nullptr;
 };
 

@@ -115,6 +115,7 @@ std::unique_ptr<Armature> Factory::build(Build& context, const ArmatureData& dat
                 Armature* raw = child.get();
                 slot.addDisplay(display, std::move(child), raw);
                 armature->_nested.push_back(raw);
+                raw->_host = armature.get();
             } else {
                 slot.addDisplay(display, nullptr, nullptr);
             }

@@ -4,7 +4,7 @@
 #include "engine/platform/Log.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
-#include "game/net/ConnectMgr.h"
+#include "game/net/ServerSettings.h"
 
 namespace petalia {
 
@@ -103,7 +103,8 @@ void GCMMgr::writeFile() {
 }
 
 void GCMMgr::report(bool registered) {
-    const std::string base = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().addresses().data : "";
+    // The run's addresses: the push manager starts before the connection manager exists.
+    const std::string& base = runAddresses().data;
     // The id comes from outside: encoded, so that it cannot add members to the address.
     runtime().http.get(base + REPORT_PATH + "?app=flower&regId=" + engine::percentEncode(_gcmDeviceID) +
                            "&LANG=" + Main::LANG + "&active=" + (registered ? "Y" : "N"),

@@ -235,6 +235,7 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
             _interLow->getExpBar().setBar(0);
         }
         _friNick = nick;
+        _friLevel = friLevel;
         ItemMgr::getInstance().setData(friItem);
         PlantMgr::getInstance().setData(friFlower);
     } else if (_day->getLevel() > 1) {

@@ -88,6 +88,9 @@ public:
     void setMain(Main* main) { _main = main; }
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
+    /// The visited player's nickname and level during a visit.
+    [[nodiscard]] const std::string& friNick() const { return _friNick; }
+    [[nodiscard]] int friLevel() const { return _friLevel; }
     /// The tutorial's step (0 to 16), its pointer, and the one object that may be touched now
     /// (null between steps and in the steps without one).
     [[nodiscard]] int tutoStep() const { return _tutoStep; }
@@ -227,6 +230,7 @@ private:
 
     bool _friFlag = false;
     std::string _friNick;
+    int _friLevel = 0;
     double _seconds = 0;  // frame time since the screen was first shown
     engine::Image* _readyImg = nullptr;
     std::vector<std::pair<FloorObject*, engine::ScopedListener>> _touchListeners;

@@ -255,8 +255,9 @@ struct Shared {
 
   /// Takes a place for a connection from `address`. At a cap, the longest waiting connection
   /// of that address (for its cap) or of all (for the total) gives its place and is returned
-  /// in `closing`; false when every connection at the cap is being answered.
-  bool admit(const std::string& address, std::vector<std::weak_ptr<Connection>>& closing);
+  /// in `closing`, to be closed once the lock is given back; false when every connection at the
+  /// cap is being answered.
+  bool admit(const std::string& address, std::vector<std::shared_ptr<Connection>>& closing);
   /// Gives back the place of `connection` (unless it gave it away already).
   void release(const std::string& address, Seat& seat);
   /// The connection waits for a request from now on, and may give its place to a newer one.
@@ -281,7 +282,7 @@ struct Shared {
 
  private:
   // Takes the longest waiting connection of `from` out of both lists; false when there is none.
-  bool giveWay(Waiting& from, std::vector<std::weak_ptr<Connection>>& closing);
+  bool giveWay(Waiting& from, std::vector<std::shared_ptr<Connection>>& closing);
   void unlink(const std::string& address, Seat& seat);
 };
 
@@ -489,7 +490,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool keepOpen_ = false;
 };
 
-bool Shared::giveWay(Waiting& from, std::vector<std::weak_ptr<Connection>>& closing) {
+bool Shared::giveWay(Waiting& from, std::vector<std::shared_ptr<Connection>>& closing) {
   for (const std::weak_ptr<Connection>& candidate : from) {
     // One that is being destroyed unlinks itself once it gets the lock.
     std::shared_ptr<Connection> oldest = candidate.lock();
@@ -501,7 +502,8 @@ bool Shared::giveWay(Waiting& from, std::vector<std::weak_ptr<Connection>>& clos
     Address& entry = perAddress[address];
     if (--entry.open == 0) perAddress.erase(address);
     --open;
-    closing.push_back(oldest);
+    // Held until the lock is given back: were it the last hold, its destructor takes the lock.
+    closing.push_back(std::move(oldest));
     return true;
   }
   return false;
@@ -515,7 +517,7 @@ void Shared::unlink(const std::string& address, Seat& seat) {
   if (found != perAddress.end()) found->second.waiting.erase(seat.inAddress);
 }
 
-bool Shared::admit(const std::string& address, std::vector<std::weak_ptr<Connection>>& closing) {
+bool Shared::admit(const std::string& address, std::vector<std::shared_ptr<Connection>>& closing) {
   const std::lock_guard lock(addressMutex);
   const auto known = perAddress.find(address);
   if (known != perAddress.end() && known->second.open >= limits.mostConnectionsPerAddress &&
@@ -618,11 +620,9 @@ void HttpServer::Impl::accepted(Listener& listener, tcp::socket socket) {
   const auto peer = socket.remote_endpoint(failure);
   if (failure) return;
   std::string address = peer.address().to_string();
-  std::vector<std::weak_ptr<Connection>> closing;
+  std::vector<std::shared_ptr<Connection>> closing;
   const bool admitted = shared.admit(address, closing);
-  for (const auto& gone : closing) {
-    if (const auto connection = gone.lock()) connection->giveWay();
-  }
+  for (const auto& connection : closing) connection->giveWay();
   if (!admitted) {
     socket.close(failure);
     return;

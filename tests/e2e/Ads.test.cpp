@@ -119,3 +119,35 @@ TEST(CrossPromotion, AnInstalledApplicationsRewardIsCreditedOnceThroughTheLedger
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChargePopup, TheGoldTabExchangesRubiesForGoldOnTheServer) {
+    const auto folder = petalia::e2e::scratch("charge-gold");
+    Script run;
+    run.folder = folder;
+    run.dataDir = folder / "data";
+    run.frames = 240;
+    run.dumpFrames = {170, 239};
+    // The title, then the bar's gold icon, then OK on the row selected at opening (50 for 55000).
+    run.touches = "34 began 400 300\n35 ended 400 300\n150 began 208 460\n151 ended 208 460\n"
+                  "180 began 330 390\n181 ended 330 390\n";
+    std::filesystem::create_directories(run.dataDir);
+    std::ofstream(run.dataDir / "kestoTermOk.data") << std::string("\x00\x01" "1", 3);
+    std::ofstream(folder / "scenario.json") << R"({"level": 5, "ruby": 100, "gold": 1000})";
+    run.extra = {"--window", "160x96", "--locale", "en-US", "--scenario", (folder / "scenario.json").string()};
+    const petalia::e2e::Run played = petalia::e2e::play(run);
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    ASSERT_EQ(played.dumps.size(), 2U) << played.errors;
+    const Json& open = played.at(170)["ads"]["charge"];
+    ASSERT_TRUE(open.is_object()) << played.at(170).dump();
+    EXPECT_EQ(open["tab"], "gold");
+    EXPECT_EQ(open["selectedRow"], 2);
+    const Json& after = played.at(239);
+    EXPECT_EQ(after["purse"]["ruby"], 50);
+    EXPECT_EQ(after["purse"]["gold"], 56000);
+    ASSERT_TRUE(after["message"].is_object()) << after.dump();
+    EXPECT_EQ(after["message"]["key"], "end_charge");
+}
+
+}  // namespace

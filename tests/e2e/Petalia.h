@@ -50,6 +50,9 @@ struct Script {
     std::vector<int> dumpFrames;
     std::string touches;                    ///< a touch script, empty for none
     std::vector<std::string> extra;         ///< more arguments
+    /// The run's XDG_DATA_HOME, where the desktop keeps the device id; empty for the user's.
+    /// Players of one shared server need a device each.
+    std::filesystem::path dataHome;
 };
 
 inline std::string quoted(const std::string& text) {
@@ -61,8 +64,11 @@ inline std::string quoted(const std::string& text) {
 /// The shell command that runs the program with `args` as they stand, its output going to
 /// "stdout.txt" and "stderr.txt" in `folder`. The user's own settings file never takes part:
 /// the settings folder is the run's.
-inline std::string programCommand(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    std::string command = "env XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " " + quoted(PETALIA_PROGRAM);
+inline std::string programCommand(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                                  const std::filesystem::path& dataHome = {}) {
+    std::string command = "env XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " ";
+    if (!dataHome.empty()) command += "XDG_DATA_HOME=" + quoted(dataHome.string()) + " ";
+    command += quoted(PETALIA_PROGRAM);
     for (const std::string& arg : args) command += " " + quoted(arg);
     return command + " >" + quoted((folder / "stdout.txt").string()) + " 2>" + quoted((folder / "stderr.txt").string());
 }
@@ -76,8 +82,9 @@ inline Run finishedRun(int status, const std::filesystem::path& folder) {
 }
 
 /// Runs the program with `args` as they stand; answers its exit code and standard error.
-inline Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    return finishedRun(std::system(programCommand(args, folder).c_str()), folder);
+inline Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                      const std::filesystem::path& dataHome = {}) {
+    return finishedRun(std::system(programCommand(args, folder, dataHome).c_str()), folder);
 }
 
 inline std::filesystem::path dumpFile(const Script& script, int frame) {
@@ -109,7 +116,7 @@ inline void readDumps(const Script& script, Run& run) {
 }
 
 inline Run play(const Script& script) {
-    Run run = runProgram(scriptArguments(script), script.folder);
+    Run run = runProgram(scriptArguments(script), script.folder, script.dataHome);
     readDumps(script, run);
     return run;
 }

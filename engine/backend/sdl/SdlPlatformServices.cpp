@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlPlatformServices.h"
 
+#include "engine/net/HttpClient.h"
+#include "engine/overlay/PhotoPicker.h"
 #include "engine/overlay/ToastOverlay.h"
+#include "engine/platform/PicturesFolder.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/Log.h"
@@ -15,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxPhotoFileBytes = 32U * 1024U * 1024U;
+constexpr std::size_t kMostListedPictures = 500;
 constexpr const char* kPostPageName = "open-post.html";
 
 struct SurfaceDeleter {
@@ -158,11 +162,16 @@ SdlPlatformServices::SdlPlatformServices(const std::string& appId, SDL_Window* w
 bool SdlPlatformServices::handleInput(const InputEvent& event) {
     const auto* dropped = std::get_if<input::FileDropped>(&event);
     if (dropped == nullptr || !_photoCallback) return false;
-    std::optional<PixelImage> photo;
-    if (const auto bytes = readFile(dropped->path.c_str(), kMaxPhotoFileBytes)) photo = _codec.decode(*bytes);
-    if (!photo) debugLog("photo: the dropped file is not a picture");
-    finishPhotoPick(std::move(photo));
+    if (_picker != nullptr) _picker->close();
+    finishPhotoPick(readPhoto(dropped->path));
     return true;
+}
+
+std::optional<PixelImage> SdlPlatformServices::readPhoto(const std::filesystem::path& path) {
+    std::optional<PixelImage> photo;
+    if (const auto bytes = readFile(path.c_str(), kMaxPhotoFileBytes)) photo = _codec.decode(*bytes);
+    if (!photo) debugLog("photo: the file is not a picture");
+    return photo;
 }
 
 std::string SdlPlatformServices::localeName() {
@@ -250,8 +259,19 @@ void SdlPlatformServices::pickPhoto(int maxSide, std::function<void(std::optiona
     if (_photoCallback) finishPhotoPick(std::nullopt);
     _photoCallback = std::move(onPicked);
     _photoMaxSide = maxSide;
-    _photoDeadline = SDL_GetTicks64() + static_cast<std::uint64_t>(kPhotoPickSeconds * 1000.0);
-    debugLog("photo: drop a picture on the window");
+    if (_picker == nullptr) {
+        _photoDeadline = SDL_GetTicks64() + static_cast<std::uint64_t>(kPhotoPickSeconds * 1000.0);
+        debugLog("photo: drop a picture on the window");
+        return;
+    }
+    // The picker waits for the player; only a drop or a tap answers.
+    _photoDeadline = UINT64_MAX;
+    const auto folder = picturesFolder(processEnvironment);
+    _picker->setTexts(_pickerTexts);
+    _picker->open(folder ? listPictures(*folder, kMostListedPictures) : std::vector<std::filesystem::path>{},
+                  [this](std::optional<std::filesystem::path> picked) {
+                      finishPhotoPick(picked ? readPhoto(*picked) : std::nullopt);
+                  });
 }
 
 void SdlPlatformServices::finishPhotoPick(std::optional<PixelImage> photo) {
@@ -265,13 +285,28 @@ void SdlPlatformServices::finishPhotoPick(std::optional<PixelImage> photo) {
 }
 
 // The clipboard has no chooser to title.
-void SdlPlatformServices::shareText(std::string_view /*chooserTitle*/, std::string_view subject, std::string_view text) {
-    const std::string clip = subject.empty() ? std::string(text) : std::string(subject) + "\n" + std::string(text);
-    if (SDL_SetClipboardText(clip.c_str()) != 0) {
-        debugLog(std::string("share: the clipboard refused the text: ") + SDL_GetError());
-        return;
-    }
-    showToast(_shareToastText);
+void SdlPlatformServices::shareText(std::string_view chooserTitle, std::string_view subject, std::string_view text) {
+    // The desktop's chooser: a new mail with the text, or the clipboard (also when no dialog
+    // can be shown, as headless).
+    AlertRequest choice{std::string(chooserTitle), std::string(subject), _shareMailText, _shareClipboardText};
+    showAlert(choice, [this, subject = std::string(subject), text = std::string(text)](AlertAnswer answer) {
+        if (answer == AlertAnswer::First) {
+            // Form encoding writes a blank as "+", which a mail address reads as itself.
+            const auto mailEncoded = [](const std::string& value) {
+                std::string out;
+                for (const char c : percentEncode(value)) out += c == '+' ? std::string("%20") : std::string(1, c);
+                return out;
+            };
+            openUrl("mailto:?subject=" + mailEncoded(subject) + "&body=" + mailEncoded(text));
+            return;
+        }
+        const std::string clip = subject.empty() ? text : subject + "\n" + text;
+        if (SDL_SetClipboardText(clip.c_str()) != 0) {
+            debugLog(std::string("share: the clipboard refused the text: ") + SDL_GetError());
+            return;
+        }
+        showToast(_shareToastText);
+    });
 }
 
 void SdlPlatformServices::showToast(std::string_view message) {

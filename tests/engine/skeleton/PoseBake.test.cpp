@@ -85,6 +85,8 @@ TEST(PoseBake, ReplayedStepsMatchAFreshPoseExactly) {
 // A part whose animation moves nothing ("part": one display key, no bones, no events), and
 // one that moves a bone under a slot of two pictures with no display timeline ("mover").
 constexpr const char* kStillPart = R"({"frameRate": 24, "armature": [
+  {"name": "holder", "bone": [{"name": "h"}], "slot": [{"name": "p", "parent": "h"}],
+   "skin": [{"slot": [{"name": "p", "display": [{"type": "armature", "name": "part"}]}]}]},
   {"name": "mover", "bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "b"}],
    "skin": [{"slot": [{"name": "s", "display": [{"name": "a"}, {"name": "b", "transform": {"x": 2, "skY": 30}}]}]}],
    "animation": [{"name": "sway", "duration": 8, "playTimes": 0,
@@ -167,6 +169,35 @@ TEST(PoseBake, APartThatMovesNothingKeepsItsPlayheadAndItsPassesWithoutBeingPose
     quiet->advanceTime(0.1);
     EXPECT_EQ(slot.displayIndex(), 1);
     EXPECT_FLOAT_EQ(slot.node().x(), 5.0f);
+}
+
+TEST(PoseBake, ANestedPartLeftOutOfItsHostsAdvancesOwesTheirTime) {
+    const Factory factory = partFactory();
+    auto holder = factory.buildArmature("holder");
+    auto alone = factory.buildArmature("part");
+    ASSERT_NE(holder, nullptr);
+    Armature* part = holder->getSlot("p")->childArmature();
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->animation().play("twice", 0));
+    ASSERT_TRUE(alone->animation().play("twice", 0));
+    const auto advanceBoth = [&](double seconds) {
+        holder->advanceTime(seconds);
+        alone->advanceTime(seconds);
+    };
+    for (int i = 0; i < 7; ++i) advanceBoth(0.1);  // settled after the first: left out since
+    EXPECT_NEAR(part->animation().currentFrame(), alone->animation().currentFrame(), 1e-9);
+    EXPECT_EQ(part->animation().completedPasses(), alone->animation().completedPasses());
+    EXPECT_EQ(part->animation().completedPasses(), 4);  // 0.7 s of 4-frame passes at 24 a second
+
+    // Heard from now on: the owed time is paid first, then every pass is told.
+    advanceBoth(0.1);
+    const int passesBefore = alone->animation().completedPasses();
+    int passes = 0;
+    part->addEventListener(Armature::LOOP_COMPLETE, [&](engine::Event&) { ++passes; });
+    for (int i = 0; i < 5; ++i) advanceBoth(0.1);
+    EXPECT_EQ(part->animation().completedPasses(), alone->animation().completedPasses());
+    EXPECT_EQ(passes, alone->animation().completedPasses() - passesBefore);
+    EXPECT_GT(passes, 1);
 }
 
 }  // namespace

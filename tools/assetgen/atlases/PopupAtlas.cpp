@@ -403,8 +403,9 @@ void addRankings(AtlasBuilder& atlas) {
     title(atlas, "rankingTxt0000", {"랭킹", "RANKING"}, kSky);
     tab(atlas, "totalBtn", "전체 TOTAL", kSky, 120, 15);
     tab(atlas, "weekBtn", "주간 WEEKLY", kSky, 120, 15);
-    atlas.picture("slotRank0000", 350, 70, [](Canvas& c) {
-        c.roundedRect(2, 2, 346, 66, 14);
+    // A row stands 17 points into the 350-point list, so the slot leaves room on both sides.
+    atlas.picture("slotRank0000", 316, 70, [](Canvas& c) {
+        c.roundedRect(2, 2, 312, 66, 14);
         c.fillOutlined(kCream);
         c.roundedRect(62, 8, 56, 56, 8);
         c.fillOutlined(kWhite, 0.7);

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+
+#include "game/Game.h"
+#include "game/app/DayDump.h"
+#include "game/day/ShopDay.h"
+#include "game/events/NavigationEvent.h"
+#include "game/manager/ItemMgr.h"
+#include "game/net/ConnectMgr.h"
+#include "game/manager/PlantMgr.h"
+#include "game/manager/RankMgr.h"
+#include "game/objects/BuyObj.h"
+#include "game/objects/hud/InterLow.h"
+#include "game/screens/InGame.h"
+#include "game/screens/Intro.h"
+#include "game/ui/PopRank.h"
+#include "tests/game/ShellWorld.h"
+
+namespace petalia::test {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kFriendItems = "5,5,5,5,5,5,5,5,5,1,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,3,2,2,1";
+constexpr const char* kFriendPlants = "A5,1,1,7,0,1@B3,1,1,7,100,10";
+
+Json rankAnswer() {
+    const auto entry = [](long long id, const char* nick, long long score, const char* item, const char* flower) {
+        return Json{{"id", id}, {"nick", nick}, {"goldscore", score}, {"level", 9}, {"item", item}, {"flower", flower}};
+    };
+    return {{"info", {{"errcode", "TRUE"}}},
+            {"result",
+             {{"myrank", Json::array({{{"rank", 3}, {"goldscore", 700}}})},
+              {"rank", Json::array({entry(700000011, "Mina", 3000, kFriendItems, kFriendPlants),
+                                    entry(700100022, "Jun", 1500, kFriendItems, kFriendPlants),
+                                    entry(123, "Short", 700, kFriendItems, kFriendPlants)})}}}};
+}
+
+class Rankings : public ::testing::Test {
+protected:
+    Rankings() {
+        world.http.setResponder([this](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
+            if (request.method == engine::HttpMethod::Post && request.body.find("rank_week") != std::string::npos) {
+                ++rankRequests;
+                return engine::HttpResponse{0, engine::HttpError::None, 200, rankAnswer().dump(), {}};
+            }
+            if (request.url.find(".profile_img") != std::string::npos) {
+                pictureUrls.push_back(request.url);
+                // Only the first player has a picture on the server.
+                if (request.url.find("700000011") != std::string::npos) {
+                    return engine::HttpResponse{0, engine::HttpError::None, 200, picture, {}};
+                }
+                return engine::HttpResponse{0, engine::HttpError::None, 404, "", {}};
+            }
+            return std::nullopt;
+        });
+        game = world.app.stage().addChild(std::make_unique<Game>());
+        ConnectServices services;
+        services.http = &world.http;
+        services.platform = &world.platform;
+        services.storage = &world.storage;
+        services.juggler = &world.app.juggler();
+        services.random = &world.random;
+        services.addresses = {"http://portal.test", "http://data.test", ""};
+        ConnectMgr::getInstance().setServices(services);
+        ItemMgr::getInstance().setData(ItemMgr::START_ITEMS);
+        PlantMgr::getInstance().setData(PlantMgr::STARTER_PLANTS);
+        game->inGame()->day().setLevel(3);
+        petalia::NavigationEvent event({"introToGame"});
+        game->intro()->dispatchEvent(event);
+        world.app.step(3);
+    }
+
+    void openRankings() {
+        game->showPopup("rank");
+        for (int i = 0; i < 3; ++i) {
+            world.http.poll();
+            world.app.step();
+        }
+        ASSERT_NE(game->rankPopup(), nullptr);
+    }
+    void tapRow(std::size_t i) {
+        const engine::Point at = game->rankPopup()->row(i).localToGlobal({150, 35});
+        world.app.tap(at.x, at.y);
+        world.app.step(2);
+    }
+
+    petalia::testing::ShellWorld world{"rankings"};
+    std::string picture = *engine::FakeImageCodec().encodePng(engine::PixelImage::filled(112, 112, 0xff8080ff));
+    Game* game = nullptr;
+    int rankRequests = 0;
+    std::vector<std::string> pictureUrls;
+};
+
+TEST_F(Rankings, TheWeekListShowsInTheServersOrderWithPicturesOrThePlaceholder) {
+    openRankings();
+    const Json shown = game->rankPopup()->describe();
+    EXPECT_EQ(rankRequests, 1);
+    EXPECT_EQ(shown["type"], "week");
+    EXPECT_EQ(shown["myRank"], 3);
+    EXPECT_EQ(shown["myScore"], 700);
+    ASSERT_EQ(shown["rows"].size(), 3u);
+    const char* nicks[] = {"Mina", "Jun", "Short"};
+    const char* pictures[] = {"loaded", "failed", "failed"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown["rows"][i]["rank"], i + 1);
+        EXPECT_EQ(shown["rows"][i]["nick"], nicks[i]);
+        EXPECT_EQ(shown["rows"][i]["picture"], pictures[i]) << i;
+    }
+    // The folder is the 7th to 9th characters of the number; a short number's is 0.
+    ASSERT_EQ(pictureUrls.size(), 3u);
+    EXPECT_NE(pictureUrls[0].find("/fileupload/android/flower/11/700000011.profile_img"), std::string::npos) << pictureUrls[0];
+    EXPECT_NE(pictureUrls[1].find("/fileupload/android/flower/22/700100022.profile_img"), std::string::npos) << pictureUrls[1];
+    EXPECT_NE(pictureUrls[2].find("/fileupload/android/flower/0/123.profile_img"), std::string::npos) << pictureUrls[2];
+}
+
+TEST_F(Rankings, ACachedListIsShownAgainUnlessTheLastDayBeatsIt) {
+    openRankings();
+    game->rankPopup()->restoreOwnShop();
+    game->hidePopup("rank");
+    // The last day earned nothing: the cache is shown without asking.
+    game->inGame()->day().setDayGoldBack(0);
+    openRankings();
+    EXPECT_EQ(rankRequests, 1);
+    game->hidePopup("rank");
+    // Not listed, and the last day beat the last listed score: asked again.
+    game->inGame()->day().setDayGoldBack(701);
+    openRankings();
+    EXPECT_EQ(rankRequests, 2);
+}
+
+TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) {
+    const std::string ownItems = ItemMgr::getInstance().getSaveData();
+    const std::string ownPlants = PlantMgr::getInstance().getSaveData();
+    openRankings();
+    InGame& screen = *game->inGame();
+    ASSERT_EQ(screen.day().gameState(), ShopDay::GAME_SHOP);
+
+    // A drag that ends on a row visits nobody; a tap does.
+    const engine::Point from = game->rankPopup()->row(1).localToGlobal({150, 35});
+    world.app.touch(engine::TouchPhase::BEGAN, from.x, from.y);
+    world.app.step();
+    world.app.touch(engine::TouchPhase::MOVED, from.x, from.y - 10);
+    world.app.step();
+    world.app.touch(engine::TouchPhase::ENDED, from.x, from.y - 10);
+    world.app.step(2);
+    EXPECT_FALSE(screen.friFlag());
+    tapRow(1);
+    ASSERT_TRUE(screen.friFlag());
+    EXPECT_FALSE(game->rankPopup()->visible());
+    EXPECT_EQ(screen.day().gameState(), ShopDay::GAME_READY);
+    EXPECT_EQ(ItemMgr::getInstance().getSaveData(), kFriendItems);
+    EXPECT_EQ(PlantMgr::getInstance().getSaveData(), kFriendPlants);
+    EXPECT_EQ(screen.interLow()->currentMode(), "friend");
+    EXPECT_EQ(dumpDay(screen)["visit"]["nick"], "Jun");
+    EXPECT_EQ(dumpDay(screen)["visit"]["level"], 9);
+    EXPECT_TRUE(screen.buyObjs().empty() || std::none_of(screen.buyObjs().begin(), screen.buyObjs().end(),
+                                                          [](const BuyObj* marker) { return marker->visible(); }));
+
+    game->backHome();
+    world.app.step(2);
+    EXPECT_FALSE(screen.friFlag());
+    EXPECT_TRUE(game->rankPopup()->visible());
+    EXPECT_EQ(ItemMgr::getInstance().getSaveData(), ownItems);
+    EXPECT_EQ(PlantMgr::getInstance().getSaveData(), ownPlants);
+
+    const engine::Point back = game->rankPopup()->localToGlobal({30, 30});
+    world.app.tap(back.x, back.y);
+    world.app.step(2);
+    EXPECT_FALSE(game->rankPopup()->isOpen());
+    EXPECT_EQ(screen.day().gameState(), ShopDay::GAME_SHOP);
+    EXPECT_EQ(ItemMgr::getInstance().getSaveData(), ownItems);
+    EXPECT_EQ(PlantMgr::getInstance().getSaveData(), ownPlants);
+}
+
+}  // namespace
+}  // namespace petalia::test
