@@ -2,6 +2,7 @@
 // either fails with the line at fault and nothing else, or gives every event in frame order,
 // and the typing it holds is always well-formed for the text field that takes it.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failIf(!std::is_sorted(result.touches.begin(), result.touches.end(),
                            [](const auto& a, const auto& b) { return a.frame < b.frame; }),
            "touches out of frame order");
+    for (const engine::ScriptedTouch& touch : result.touches) {
+        failIf(!std::isfinite(touch.x) || !std::isfinite(touch.y), "a point that is not finite");
+        failIf(touch.wheelSteps && !std::isfinite(*touch.wheelSteps), "a wheel turn that is not finite");
+    }
     failIf(!std::is_sorted(result.inputs.begin(), result.inputs.end(),
                            [](const auto& a, const auto& b) { return a.frame < b.frame; }),
            "typing out of frame order");
