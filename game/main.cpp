@@ -107,6 +107,10 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
         main.start();
         app->services().setShareToastText(Main::isKorean() ? "초대 메시지를 클립보드에 복사했어요."
                                                             : "The invitation was copied to the clipboard.");
+        app->services().setPhotoPickerTexts(
+            Main::isKorean() ? engine::PhotoPickerTexts{"사진을 고르거나 창에 끌어다 놓으세요", "취소", "사진 폴더에 사진이 없습니다"}
+                             : engine::PhotoPickerTexts{"Pick a picture, or drop one on the window", "Cancel",
+                                                        "No pictures in the pictures folder"});
         app->services().setShareChoiceTexts(Main::isKorean() ? "메일" : "Mail", Main::isKorean() ? "클립보드" : "Clipboard");
         closeButtonIsBackKey(*app, loop);
         if (app->headless()) {

@@ -3,6 +3,8 @@
 #include "game/app/DayDumpJson.h"
 #include "game/day/ShopDay.h"
 #include "game/manager/ItemMgr.h"
+#include "game/objects/Counter.h"
+#include "game/objects/Deco.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
@@ -12,6 +14,8 @@
 #include "game/objects/PlantObj.h"
 #include "game/objects/PopOrder.h"
 #include "game/objects/Table.h"
+#include "game/objects/TableObj.h"
+#include "game/objects/Trash.h"
 #include "game/objects/Wreath.h"
 #include "game/path/JPoint.h"
 #include "game/screens/InGame.h"
@@ -36,6 +40,7 @@ nlohmann::json orderJson(const Order& order) {
                                                                 : itemName(order.type)}};
     if (order.plant != nullptr) out["plant"] = order.plant->code();
     if (order.wrap != Order::NO_WRAP) out["wrap"] = itemName(order.wrap);
+    if (order.plant != nullptr) out["pos"] = order.plant->pos;
     return out;
 }
 
@@ -173,6 +178,24 @@ nlohmann::json dumpDay(const InGame& screen) {
                          {"chk", model.getPhone()->chk()}};
     phone["order"] = model.getPhone()->order() ? orderJson(*model.getPhone()->order()) : nlohmann::json(nullptr);
     day["phone"] = phone;
+    day["counter"] = {{"shown", model.counter()->visible()}, {"chk", model.counter()->chk()}};
+    day["trash"] = {{"shown", model.trash()->visible()}, {"chk", model.trash()->chk()}};
+    day["tools"] = nlohmann::json::array();
+    for (const int item : {ItemMgr::WATERING, ItemMgr::TONIC, ItemMgr::SPRAYER, ItemMgr::PESTICIDE, ItemMgr::SEED,
+                           ItemMgr::ETC, ItemMgr::BASKET, ItemMgr::WRAPPER}) {
+        const TableObj* tool = model.tool(item);
+        if (tool == nullptr) continue;
+        day["tools"].push_back({{"name", tool->touchArea()->name()},
+                                {"item", itemName(item)},
+                                {"shown", tool->visible()},
+                                {"chk", tool->chk()}});
+    }
+    day["decos"] = nlohmann::json::array();
+    for (const Deco* deco : model.decos()) {
+        day["decos"].push_back({{"item", itemName(deco->item())},
+                                {"shown", deco->visible()},
+                                {"frame", deco->visible() ? nlohmann::json(deco->frame()) : nlohmann::json(nullptr)}});
+    }
     day.update(daydump::customersJson(model));
     day["workers"] = daydump::workersJson(model);
     day["tutorial"] = daydump::tutorialJson(screen);

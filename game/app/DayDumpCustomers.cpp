@@ -18,11 +18,7 @@ const char* cusStateName(int state) {
 }
 
 nlohmann::json cusJson(const Cus& cus) {
-    nlohmann::json order = nullptr;
-    if (cus.order()) {
-        order = daydump::orderJson(*cus.order());
-        if (cus.order()->plant != nullptr) order["pos"] = cus.order()->plant->pos;
-    }
+    const nlohmann::json order = cus.order() ? daydump::orderJson(*cus.order()) : nlohmann::json(nullptr);
     return {{"index", cus.index()},
             {"state", cusStateName(cus.state())},
             {"x", cus.x()},

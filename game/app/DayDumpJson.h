@@ -16,7 +16,7 @@ namespace petalia::daydump {
 
 /// The item's constant name ("BASKET", "SEED"), or null for no item.
 [[nodiscard]] nlohmann::json itemName(int item);
-/// An order as the dump shows it: {"type", "plant" (code), "wrap"}.
+/// An order as the dump shows it: {"type", "plant" (code), "wrap", "pos" (the plant's place)}.
 [[nodiscard]] nlohmann::json orderJson(const Order& order);
 /// A destination by its touch area's name, a way point as "JPoint(x,y)", empty for none.
 [[nodiscard]] std::string destinationName(const Destination* dest);

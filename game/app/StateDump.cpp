@@ -8,7 +8,6 @@
 #include "engine/display/Stage.h"
 #include "game/Game.h"
 #include "game/Main.h"
-#include "game/app/HudDump.h"
 #include "game/app/ShellDump.h"
 #include "game/manager/Advertising.h"
 #include "game/manager/ItemMgr.h"
@@ -16,13 +15,11 @@
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/app/DayDump.h"
-#include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopLoading.h"
 #include "game/ui/PopMsg.h"
-#include "game/ui/PopPause.h"
 #include "game/ui/PopRank.h"
 #include "game/ui/PopTerms.h"
 
@@ -107,9 +104,6 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
         state["purse"] = purseOf(game->inGame()->day());
         state["day"] = dumpDay(*game->inGame());
         state["popup"] = dumpPopups(*game, popups);
-        if (const InterLow* bar = game->inGame()->interLow(); bar != nullptr) state["day"]["hud"].update(barDetails(*bar));
-        const PopPause* pause = game->inGame()->popPause();
-        state["day"]["pauseTips"] = pause != nullptr ? pauseTips(*pause) : nlohmann::json(nullptr);
     } else {
         state["popup"] = nullptr;
         state["title"] = nullptr;

@@ -22,4 +22,6 @@ void Deco::init() {
     if (owned) _picture->standOn(items.getCurrentFrm(_item));
 }
 
+int Deco::frame() const { return _picture->wantedFrame(); }
+
 }  // namespace petalia

@@ -15,6 +15,8 @@ public:
     /// Hidden at level 0, else shown at the item's picture.
     void init();
     [[nodiscard]] int item() const { return _item; }
+    /// The frame of its texture it shows (the item's frame index).
+    [[nodiscard]] int frame() const;
 
 private:
     int _item;

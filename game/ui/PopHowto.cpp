@@ -16,13 +16,15 @@ namespace petalia {
 
 const std::array<PopHowto::Caption, 6> PopHowto::CAPTIONS = {{
     {"다양한 알바를\n고용할 수 있어요.", "You can hire a variety of employees.", 165, 140, 167, 50},
-    {"식물과 손님의 말풍선을\n보고 터치하여\n주문대로 가져다 주세요.", "Please bring plants and customers what they want.", 465,
-     117, 160, 60},
-    {"화분을 잘 돌보지\n않으면 시들어\n버려요.", "If you are not taking good care of the plants, the plants will wither.", 670,
-     60, 130, 60},
-    {"잘못 터치한 물건은\n휴지통에 버려주세요.", "If you touch the wrong thing, throw it in the trash.", 140, 426, 155, 50},
+    {"식물과 손님의 말풍선을\n보고 터치하여\n주문대로 가져다 주세요.",
+     "Please bring plants and customers what they want.", 465, 117, 160, 60},
+    {"화분을 잘 돌보지\n않으면 시들어\n버려요.",
+     "If you are not taking good care of the plants, the plants will wither.", 670, 60, 130, 60},
+    {"잘못 터치한 물건은\n휴지통에 버려주세요.", "If you touch the wrong thing, throw it in the trash.", 140,
+     426, 155, 50},
     {"전화주문도\n받을 수 있어요.", "You may get order by phone.", 330, 397, 155, 35},
-    {"손님의 주문상품은\n계산대로 가져다\n주세요.", "Please bring ordered items to the counter.", 620, 379, 130, 60},
+    {"손님의 주문상품은\n계산대로 가져다\n주세요.", "Please bring ordered items to the counter.", 620, 379,
+     130, 60},
 }};
 
 namespace {
@@ -41,20 +43,19 @@ PopHowto::PopHowto(std::function<int()> level, std::function<void()> startFirstD
     setPivotX(kCentreX);
     setPivotY(kCentreY);
     setPosition(kCentreX, kCentreY);
-    auto picture = std::make_unique<engine::Image>(hasRuntime() ? Assets::picture(Assets::getBg(), "howto0000") : nullptr);
+    auto picture = std::make_unique<engine::Image>(
+        hasRuntime() ? Assets::picture(Assets::getBg(), "howto0000") : nullptr);
     picture->setName("howtoPicture");  // takes the touches behind the guide
     addChild(std::move(picture));
     for (std::size_t k = 0; k < CAPTIONS.size(); ++k) {
         const Caption& c = CAPTIONS[k];
-        engine::TextField* field = popup::text(*this, c.x, c.y, c.width, c.height, kCaptionSize, kCaptionColor);
+        engine::TextField* field =
+            popup::text(*this, c.x, c.y, c.width, c.height, kCaptionSize, kCaptionColor);
         field->setText(Main::isKorean() ? c.korean : c.english);
         _captions[k] = field;
     }
-    _backBtn = popup::button(*this, "howtoBackBtn", "backBtn0000", "backBtn0001", kBackX, kBackY);
-    _backBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        close();
-    });
+    _backBtn = popup::button(*this, "howtoBackBtn", "backBtn0000", "backBtn0001", kBackX, kBackY,
+                             [this] { close(); });
 }
 
 void PopHowto::init() {

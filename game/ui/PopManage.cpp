@@ -21,7 +21,8 @@ namespace petalia {
 
 const std::array<std::string, PopManage::TABS> PopManage::TAB_KINDS = {"A", "B,C,D,E,F", "G,H"};
 const std::array<std::string, PopManage::TABS> PopManage::KOREAN_NAMES = {"꽃", "화분", "관엽/화환"};
-const std::array<std::string, PopManage::TABS> PopManage::ENGLISH_NAMES = {"Flower", "Pollen", "Houseplants/Wreath"};
+const std::array<std::string, PopManage::TABS> PopManage::ENGLISH_NAMES = {"Flower", "Pollen",
+                                                                           "Houseplants/Wreath"};
 
 namespace {
 
@@ -47,12 +48,14 @@ PopManage::PopManage(ShopActions actions) : _actions(std::move(actions)) {
     popup::picture(*this, "manageImg0000", kBoardX, kBoardY);
     popup::picture(*this, "manageTxt0000", kTitleX, kTitleY);
     for (int t = 0; t < TABS; ++t) {
-        engine::MovieClip* tabClip =
-            popup::frames(*this, "flower" + std::to_string(t + 1) + "Btn", kTabX0 + kTabStep * static_cast<float>(t), kTabY);
+        engine::MovieClip* tabClip = popup::frames(*this, "flower" + std::to_string(t + 1) + "Btn",
+                                                   kTabX0 + kTabStep * static_cast<float>(t), kTabY);
         tabClip->setName("manageTab" + std::to_string(t + 1));
         tabClip->setTouchable(true);
         tabClip->addEventListener(engine::TouchEvent::TOUCH, [this, tabClip, t](engine::Event& event) {
-            if (static_cast<engine::TouchEvent&>(event).getTouch(tabClip, engine::TouchPhase::BEGAN) == nullptr) return;
+            if (static_cast<engine::TouchEvent&>(event).getTouch(tabClip, engine::TouchPhase::BEGAN) ==
+                nullptr)
+                return;
             if (t + 1 == _tab) return;
             _page = 1;
             showTab(t + 1);
@@ -72,38 +75,24 @@ PopManage::PopManage(ShopActions actions) : _actions(std::move(actions)) {
     for (int k = 0; k < PER_PAGE; ++k) {
         PlantInfo* card = cards->addChild(std::make_unique<PlantInfo>());
         card->setName("plantCard" + std::to_string(k));
-        card->setPosition(kCardInset + kCardStepX * static_cast<float>(k % 5), kCardInset + kCardStepY * static_cast<float>(k / 5));
+        card->setPosition(kCardInset + kCardStepX * static_cast<float>(k % 5),
+                          kCardInset + kCardStepY * static_cast<float>(k / 5));
         onTouchEnded(card, [this, k] { tapCard(k); });
         _cards[static_cast<std::size_t>(k)] = card;
     }
 
-    _backBtn = popup::button(*this, "manageBackBtn", "backBtn0000", "backBtn0001", kBackX, kBackY);
-    _backBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
+    _backBtn = popup::button(*this, "manageBackBtn", "backBtn0000", "backBtn0001", kBackX, kBackY, [this] {
         popup::playCSound(SoundMgr::C_CLICK);
         destroy();
     });
-    _strongBtn = popup::button(*this, "strongBtn", "strongBtn0000", "", kStrongX, kButtonY);
-    _strongBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        strengthen();
-    });
-    _dumpBtn = popup::button(*this, "dumpBtn", "dumpBtn0000", "", kDumpX, kButtonY);
-    _dumpBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        throwAway();
-    });
-    _leftArrow = popup::button(*this, "pageLeftBtn", "pagingArrow0000", "pagingArrow0001", kArrowLeftX, kArrowY);
+    _strongBtn =
+        popup::button(*this, "strongBtn", "strongBtn0000", "", kStrongX, kButtonY, [this] { strengthen(); });
+    _dumpBtn = popup::button(*this, "dumpBtn", "dumpBtn0000", "", kDumpX, kButtonY, [this] { throwAway(); });
+    _leftArrow = popup::button(*this, "pageLeftBtn", "pagingArrow0000", "pagingArrow0001", kArrowLeftX,
+                               kArrowY, [this] { turnPage(-1); });
     _leftArrow->setScaleX(-1);
-    _leftArrow->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        turnPage(-1);
-    });
-    _rightArrow = popup::button(*this, "pageRightBtn", "pagingArrow0000", "pagingArrow0001", kArrowRightX, kArrowY);
-    _rightArrow->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        turnPage(1);
-    });
+    _rightArrow = popup::button(*this, "pageRightBtn", "pagingArrow0000", "pagingArrow0001", kArrowRightX,
+                                kArrowY, [this] { turnPage(1); });
 }
 
 PopManage::~PopManage() = default;
@@ -128,7 +117,9 @@ void PopManage::setButtons(bool shown) {
     _dumpBtn->setVisible(shown);
 }
 
-int PopManage::slotPrice() const { return _actions.slotEvent && _actions.slotEvent() ? EVENT_SLOT_RUBIES : SLOT_RUBIES; }
+int PopManage::slotPrice() const {
+    return _actions.slotEvent && _actions.slotEvent() ? EVENT_SLOT_RUBIES : SLOT_RUBIES;
+}
 
 void PopManage::showTab(int tab) {
     _tab = std::clamp(tab, 1, TABS);
@@ -137,7 +128,8 @@ void PopManage::showTab(int tab) {
     _rightArrow->setVisible(false);
     stopWobble();
     const int language = Main::isKorean() ? 0 : 2;
-    for (int t = 0; t < TABS; ++t) _tabs[static_cast<std::size_t>(t)]->setCurrentFrame(language + (t + 1 == _tab ? 1 : 0));
+    for (int t = 0; t < TABS; ++t)
+        _tabs[static_cast<std::size_t>(t)]->setCurrentFrame(language + (t + 1 == _tab ? 1 : 0));
 
     _plants = PlantMgr::getInstance().getPlantByCate(TAB_KINDS[static_cast<std::size_t>(_tab - 1)]);
     _slots = _actions.volume ? _actions.volume(_tab) : 0;
@@ -202,11 +194,13 @@ void PopManage::tapCard(int k) {
         case PlantInfo::Shows::Add: {
             const auto& names = Main::isKorean() ? KOREAN_NAMES : ENGLISH_NAMES;
             if (_actions.showPopup) {
-                _actions.showPopup("addSlot", SlotOffer{_tab, names[static_cast<std::size_t>(_tab - 1)], slotPrice()});
+                _actions.showPopup("addSlot",
+                                   SlotOffer{_tab, names[static_cast<std::size_t>(_tab - 1)], slotPrice()});
             }
             break;
         }
-        case PlantInfo::Shows::Nothing: break;
+        case PlantInfo::Shows::Nothing:
+            break;
     }
 }
 

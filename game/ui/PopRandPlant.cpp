@@ -9,10 +9,10 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/TextField.h"
-#include "game/manager/SoundIds.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/manager/PlantMgr.h"
+#include "game/manager/SoundIds.h"
 #include "game/net/ConnectMgr.h"
 #include "game/ui/PlantInfo.h"
 #include "game/ui/PopupKit.h"
@@ -39,10 +39,14 @@ struct Texts {
     const char* drawing;
     const char* done;
 };
-constexpr Texts kKorean{"식물은 랜덤으로 분양됩니다.", "식물을 분양 받는 중입니다.", "새로운 식물을 분양 받았습니다."};
-constexpr Texts kEnglish{"The random plant is given.", "The plant is being given.", "The new plant was given."};
+constexpr Texts kKorean{"식물은 랜덤으로 분양됩니다.", "식물을 분양 받는 중입니다.",
+                        "새로운 식물을 분양 받았습니다."};
+constexpr Texts kEnglish{"The random plant is given.", "The plant is being given.",
+                         "The new plant was given."};
 
-const Texts& texts() { return Main::isKorean() ? kKorean : kEnglish; }
+const Texts& texts() {
+    return Main::isKorean() ? kKorean : kEnglish;
+}
 
 void fadeTo(engine::DisplayObject* object, float alpha) {
     if (engine::Juggler* tweens = popup::juggler()) {
@@ -62,16 +66,14 @@ PopRandPlant::PopRandPlant(ShopActions actions) : _actions(std::move(actions)) {
     popup::picture(*this, "commonImg0000", 0, 0);
     _normalImg = popup::picture(*this, "nRandImg0000", -kPictureX, kPictureY);
     _premiumImg = popup::picture(*this, "pRandImg0000", kPictureX, kPictureY);
-    _normalBtn = popup::button(*this, "randNormalBtn", "nBtn0000", "", -kPictureX, kButtonY);
-    _premiumBtn = popup::button(*this, "randPremiumBtn", "pBtn0000", "", kPictureX, kButtonY);
-    for (engine::Button* button : {_normalBtn, _premiumBtn}) {
-        button->addEventListener(engine::Event::TRIGGERED, [this, button](engine::Event& event) {
-            event.stopPropagation();
-            choose(button == _premiumBtn);
-        });
-    }
-    _normalPrice = popup::text(*this, -kPictureX - kPriceWidth / 2, kPriceY, kPriceWidth, kPriceHeight, kPriceSize, kTextColor);
-    _premiumPrice = popup::text(*this, kPictureX - kPriceWidth / 2, kPriceY, kPriceWidth, kPriceHeight, kPriceSize, kTextColor);
+    _normalBtn = popup::button(*this, "randNormalBtn", "nBtn0000", "", -kPictureX, kButtonY,
+                               [this] { choose(false); });
+    _premiumBtn =
+        popup::button(*this, "randPremiumBtn", "pBtn0000", "", kPictureX, kButtonY, [this] { choose(true); });
+    _normalPrice = popup::text(*this, -kPictureX - kPriceWidth / 2, kPriceY, kPriceWidth, kPriceHeight,
+                               kPriceSize, kTextColor);
+    _premiumPrice = popup::text(*this, kPictureX - kPriceWidth / 2, kPriceY, kPriceWidth, kPriceHeight,
+                                kPriceSize, kTextColor);
     _loading = popup::frames(*this, "loadingAni", kMiddleX, kLoadingY);
     _loading->setFps(kLoadingFps);
     _card = addChild(std::make_unique<PlantInfo>());
@@ -81,12 +83,10 @@ PopRandPlant::PopRandPlant(ShopActions actions) : _actions(std::move(actions)) {
     _card->setPivotY(PlantInfo::HEIGHT / 2);
     _card->setPosition(kCardX + PlantInfo::WIDTH / 2, kCardY + PlantInfo::HEIGHT / 2);
     popup::picture(*this, "descBg0000", 0, kDescY);
-    _desc = popup::text(*this, -kDescWidth / 2, kDescY - kDescHeight / 2, kDescWidth, kDescHeight, kDescSize, kTextColor);
-    _closeBtn = popup::button(*this, "randCloseBtn", "xBtn0000", "xBtn0001", kCloseX, kCloseY);
-    _closeBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        close();
-    });
+    _desc = popup::text(*this, -kDescWidth / 2, kDescY - kDescHeight / 2, kDescWidth, kDescHeight, kDescSize,
+                        kTextColor);
+    _closeBtn =
+        popup::button(*this, "randCloseBtn", "xBtn0000", "xBtn0001", kCloseX, kCloseY, [this] { close(); });
 }
 
 PopRandPlant::~PopRandPlant() {
@@ -219,12 +219,9 @@ void PopRandPlant::close() {
 nlohmann::json PopRandPlant::describe() const {
     if (_step == Step::Closed) return nullptr;
     static constexpr const char* kSteps[] = {"closed", "offered", "drawing", "result"};
-    return {{"tab", _tab},
-            {"step", kSteps[static_cast<int>(_step)]},
-            {"gold", _goldPrice},
-            {"ruby", _rubyPrice},
-            {"text", _desc->text()},
-            {"result", _card->describe()}};
+    return {{"tab", _tab},           {"step", kSteps[static_cast<int>(_step)]},
+            {"gold", _goldPrice},    {"ruby", _rubyPrice},
+            {"text", _desc->text()}, {"result", _card->describe()}};
 }
 
 }  // namespace petalia

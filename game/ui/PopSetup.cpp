@@ -44,7 +44,9 @@ constexpr engine::Color kCustnoBar = 0xb9a3e3;
 constexpr engine::Color kWhite = 0xFFFFFF;
 constexpr engine::Color kInk = 0x5a3a2a;
 
-const char* languageOf(const char* korean, const char* english) { return Main::isKorean() ? korean : english; }
+const char* languageOf(const char* korean, const char* english) {
+    return Main::isKorean() ? korean : english;
+}
 
 }  // namespace
 
@@ -73,28 +75,21 @@ PopSetup::PopSetup(PopSetupActions actions, engine::PlatformServices* platform)
     _custno = popup::text(*this, kCustnoX, kCustnoY, kCustnoWidth, kCustnoHeight, kCustnoSize, kWhite);
     _label = popup::frames(*this, "txtEdit", kLabelX, kLabelY);
 
-    const auto onTrigger = [](engine::Button* button, std::function<void()> action) {
-        button->addEventListener(engine::Event::TRIGGERED, [action = std::move(action)](engine::Event& event) {
-            event.stopPropagation();
-            action();
-        });
-    };
-    _saveBtn = popup::button(*this, "saveBtn", "saveBtn0000", "", kSaveX, kSaveY);
-    onTrigger(_saveBtn, [this] { save(); });
-    _soundLabel = popup::text(*this, kRowLabelX, kSoundY - kRowLabelHeight / 2, kRowLabelWidth, kRowLabelHeight,
-                              kRowLabelSize, kInk);
-    _soundBtn = popup::button(*this, "soundBtn", "onoffBtn0000", "", kSwitchX, kSoundY);
-    onTrigger(_soundBtn, [this] { switchSound(); });
+    _saveBtn = popup::button(*this, "saveBtn", "saveBtn0000", "", kSaveX, kSaveY, [this] { save(); });
+    _soundLabel = popup::text(*this, kRowLabelX, kSoundY - kRowLabelHeight / 2, kRowLabelWidth,
+                              kRowLabelHeight, kRowLabelSize, kInk);
+    _soundBtn =
+        popup::button(*this, "soundBtn", "onoffBtn0000", "", kSwitchX, kSoundY, [this] { switchSound(); });
     _pushLabel = popup::text(*this, kRowLabelX, kPushY - kRowLabelHeight / 2, kRowLabelWidth, kRowLabelHeight,
                              kRowLabelSize, kInk);
-    _pushBtn = popup::button(*this, "pushBtn", "onoffBtn0000", "", kSwitchX, kPushY);
-    onTrigger(_pushBtn, [this] { switchPush(); });
-    _resetBtn = popup::button(*this, "resetBtn", "resetBtn0000", "", kSideButtonsX, kSoundY);
-    onTrigger(_resetBtn, [this] { reset(); });
-    _howtoBtn = popup::button(*this, "howtoBtn", "howtoBtn0000", "", kSideButtonsX, kPushY);
-    onTrigger(_howtoBtn, [this] { howto(); });
-    _backBtn = popup::button(*this, "setupBackBtn", "backBtn0000", "backBtn0001", kBackX, kBackY);
-    onTrigger(_backBtn, [this] { back(); });
+    _pushBtn =
+        popup::button(*this, "pushBtn", "onoffBtn0000", "", kSwitchX, kPushY, [this] { switchPush(); });
+    _resetBtn =
+        popup::button(*this, "resetBtn", "resetBtn0000", "", kSideButtonsX, kSoundY, [this] { reset(); });
+    _howtoBtn =
+        popup::button(*this, "howtoBtn", "howtoBtn0000", "", kSideButtonsX, kPushY, [this] { howto(); });
+    _backBtn = popup::button(*this, "setupBackBtn", "backBtn0000", "backBtn0001", kBackX, kBackY,
+                             [this] { back(); });
 
     if (_platform != nullptr) {
         engine::TextInput& field = _platform->textInput();
@@ -113,7 +108,9 @@ PopSetup::~PopSetup() {
     }
 }
 
-std::string PopSetup::fieldText() const { return _platform != nullptr ? _platform->textInput().text() : std::string(); }
+std::string PopSetup::fieldText() const {
+    return _platform != nullptr ? _platform->textInput().text() : std::string();
+}
 
 void PopSetup::init() {
     _open = true;
@@ -131,13 +128,16 @@ void PopSetup::init() {
         showField();
     }
     requestPicture();
-    _custno->setText((Main::isKorean() ? "고객번호 " : "No. ") + (_actions.custno ? _actions.custno() : std::string()));
+    _custno->setText((Main::isKorean() ? "고객번호 " : "No. ") +
+                     (_actions.custno ? _actions.custno() : std::string()));
     const std::string nick = _actions.nick ? _actions.nick() : std::string();
-    if (_platform != nullptr) _platform->textInput().setText(nick.empty() ? languageOf(KOREAN_HINT, ENGLISH_HINT) : nick);
+    if (_platform != nullptr)
+        _platform->textInput().setText(nick.empty() ? languageOf(KOREAN_HINT, ENGLISH_HINT) : nick);
     _label->setCurrentFrame(Main::isKorean() ? 0 : 1);
     _soundLabel->setText(languageOf("사운드", "Sound"));
     _pushLabel->setText(languageOf("알림", "Push"));
-    _pictureNote->setText(languageOf("사진을 누르거나\n창에 끌어다 놓으세요", "Tap, or drop a\npicture on the window"));
+    _pictureNote->setText(
+        languageOf("사진을 누르거나\n창에 끌어다 놓으세요", "Tap, or drop a\npicture on the window"));
     if (const auto* atlas = popup::atlas()) {
         const bool soundOn = SoundMgr::hasInstance() && SoundMgr::getInstance().volume() == 1;
         _soundBtn->setUpState(Assets::picture(*atlas, soundOn ? "onoffBtn0000" : "onoffBtn0001"));
@@ -209,7 +209,8 @@ void PopSetup::switchPush() {
     popup::playCSound(SoundMgr::C_CLICK);
     const bool on = !(_actions.pushActive && _actions.pushActive() == "1");
     if (_actions.setPush) _actions.setPush(on);
-    if (const auto* atlas = popup::atlas()) _pushBtn->setUpState(Assets::picture(*atlas, on ? "onoffBtn0000" : "onoffBtn0001"));
+    if (const auto* atlas = popup::atlas())
+        _pushBtn->setUpState(Assets::picture(*atlas, on ? "onoffBtn0000" : "onoffBtn0001"));
 }
 
 void PopSetup::reset() {
@@ -252,7 +253,8 @@ engine::PixelImage PopSetup::profileSquare(const engine::PixelImage& photo) {
         return static_cast<int>(static_cast<long long>(side) * PICTURE_SHORT_SIDE / shorter);
     };
     const engine::PixelImage scaled = photo.scaled(along(photo.width), along(photo.height));
-    return scaled.cropped((scaled.width - PICTURE_SIDE) / 2, (scaled.height - PICTURE_SIDE) / 2, PICTURE_SIDE, PICTURE_SIDE);
+    return scaled.cropped((scaled.width - PICTURE_SIDE) / 2, (scaled.height - PICTURE_SIDE) / 2, PICTURE_SIDE,
+                          PICTURE_SIDE);
 }
 
 void PopSetup::pickPicture() {
@@ -294,7 +296,8 @@ void PopSetup::requestPicture() {
     _actions.loadPicture([this, life = lifeWatch()](std::optional<engine::PixelImage> picture) {
         // A picture that cannot be fetched leaves the one shown.
         if (life.expired() || !picture || picture->empty() || !hasRuntime()) return;
-        auto source = runtime().graphics.createTexture(picture->width, picture->height, picture->rgba, "profile");
+        auto source =
+            runtime().graphics.createTexture(picture->width, picture->height, picture->rgba, "profile");
         if (!source) return;
         _thumb->setTexture(engine::Texture::fromSource(std::move(source)));
         _thumb->setWidth(kThumbSize);

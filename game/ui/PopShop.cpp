@@ -6,9 +6,9 @@
 #include "engine/display/Button.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/TextField.h"
-#include "game/manager/SoundIds.h"
 #include "game/Main.h"
 #include "game/manager/ItemMgr.h"
+#include "game/manager/SoundIds.h"
 #include "game/objects/hud/NumObj.h"
 #include "game/ui/PopupKit.h"
 
@@ -34,11 +34,16 @@ constexpr int kGoldCoinFrame = 2;
 
 int columnValue(const ItemData& data, PopShop::Column column, int level) {
     switch (column) {
-        case PopShop::Column::Etc: return ItemData::valueAt(data.etc, level);
-        case PopShop::Column::Time: return ItemData::valueAt(data.time, level);
-        case PopShop::Column::Gold: return ItemData::valueAt(data.gold, level);
-        case PopShop::Column::Speed: return ItemData::valueAt(data.speed, level);
-        case PopShop::Column::None: return 0;
+        case PopShop::Column::Etc:
+            return ItemData::valueAt(data.etc, level);
+        case PopShop::Column::Time:
+            return ItemData::valueAt(data.time, level);
+        case PopShop::Column::Gold:
+            return ItemData::valueAt(data.gold, level);
+        case PopShop::Column::Speed:
+            return ItemData::valueAt(data.speed, level);
+        case PopShop::Column::None:
+            return 0;
     }
     return 0;
 }
@@ -51,26 +56,39 @@ PopShop::Effect PopShop::effectOf(int item) {
         case ItemMgr::FLOOR:
         case ItemMgr::MAT:
         case ItemMgr::CANDLE:
-        case ItemMgr::ALBA3: return {0, C::Etc, -1, C::None};
+        case ItemMgr::ALBA3:
+            return {0, C::Etc, -1, C::None};
         case ItemMgr::OTABLE:
         case ItemMgr::STABLE:
         case ItemMgr::PTABLE:
-        case ItemMgr::FTABLE: return {8, C::Etc, -1, C::None};
-        case ItemMgr::COUNTER: return {11, C::Time, 1, C::Gold};
-        case ItemMgr::WINDOW: return {2, C::Etc, -1, C::None};
-        case ItemMgr::TRASH: return {12, C::Etc, -1, C::None};
-        case ItemMgr::PHONE: return {3, C::Time, 1, C::Gold};
+        case ItemMgr::FTABLE:
+            return {8, C::Etc, -1, C::None};
+        case ItemMgr::COUNTER:
+            return {11, C::Time, 1, C::Gold};
+        case ItemMgr::WINDOW:
+            return {2, C::Etc, -1, C::None};
+        case ItemMgr::TRASH:
+            return {12, C::Etc, -1, C::None};
+        case ItemMgr::PHONE:
+            return {3, C::Time, 1, C::Gold};
         case ItemMgr::SEED:
         case ItemMgr::ETC:
         case ItemMgr::BASKET:
-        case ItemMgr::WRAPPER: return {1, C::Gold, -1, C::None};
-        case ItemMgr::WATERING: return {4, C::Time, -1, C::None};
-        case ItemMgr::TONIC: return {7, C::Etc, -1, C::None};
-        case ItemMgr::SPRAYER: return {5, C::Time, -1, C::None};
-        case ItemMgr::PESTICIDE: return {6, C::Etc, -1, C::None};
-        case ItemMgr::LUMI: return {10, C::Speed, 9, C::Etc};
+        case ItemMgr::WRAPPER:
+            return {1, C::Gold, -1, C::None};
+        case ItemMgr::WATERING:
+            return {4, C::Time, -1, C::None};
+        case ItemMgr::TONIC:
+            return {7, C::Etc, -1, C::None};
+        case ItemMgr::SPRAYER:
+            return {5, C::Time, -1, C::None};
+        case ItemMgr::PESTICIDE:
+            return {6, C::Etc, -1, C::None};
+        case ItemMgr::LUMI:
+            return {10, C::Speed, 9, C::Etc};
         case ItemMgr::ALBA1:
-        case ItemMgr::ALBA2: return {10, C::Speed, -1, C::None};
+        case ItemMgr::ALBA2:
+            return {10, C::Speed, -1, C::None};
         default:
             // The nine buckets.
             if (item >= ItemMgr::BUCKET1 && item <= ItemMgr::BUCKET9) return {5, C::Time, -1, C::None};
@@ -112,16 +130,9 @@ PopShop::PopShop(ShopActions actions) : _actions(std::move(actions)) {
     _price->setTouchable(false);
     _price->setPosition(kPriceX, kPriceY);
 
-    _okBtn = popup::button(*this, "shopOkBtn", "okBtn0000", "okBtn0001", kOkX, kButtonY);
-    _okBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        buy();
-    });
-    _cancelBtn = popup::button(*this, "shopCancelBtn", "cancelBtn0000", "cancelBtn0001", kCancelX, kButtonY);
-    _cancelBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        close();
-    });
+    _okBtn = popup::button(*this, "shopOkBtn", "okBtn0000", "okBtn0001", kOkX, kButtonY, [this] { buy(); });
+    _cancelBtn = popup::button(*this, "shopCancelBtn", "cancelBtn0000", "cancelBtn0001", kCancelX, kButtonY,
+                               [this] { close(); });
 }
 
 PopShop::~PopShop() {
@@ -136,7 +147,8 @@ void PopShop::fillSide(Side& side, int level, int step) {
     side.level->setNum(level);
     const Effect effect = effectOf(_item);
     const ItemData& data = items.getItemEff(_item);
-    const std::array<std::pair<int, Column>, 2> rows{{{effect.firstIcon, effect.first}, {effect.secondIcon, effect.second}}};
+    const std::array<std::pair<int, Column>, 2> rows{
+        {{effect.firstIcon, effect.first}, {effect.secondIcon, effect.second}}};
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const auto [icon, column] = rows[row];
         if (column == Column::None) continue;
@@ -239,9 +251,9 @@ nlohmann::json PopShop::describe() const {
     for (const engine::MovieClip* icon : _icons) {
         if (icon->visible()) icons.push_back(icon->currentFrame());
     }
-    return {{"item", _item},           {"level", items.getItem(_item)}, {"maxLevel", items.getMaxLv(_item)},
-            {"price", _price->num()},  {"left", side(_left)},           {"right", side(_right)},
-            {"icons", icons},          {"desc", _desc->text()},         {"waiting", waiting()}};
+    return {{"item", _item},          {"level", items.getItem(_item)}, {"maxLevel", items.getMaxLv(_item)},
+            {"price", _price->num()}, {"left", side(_left)},           {"right", side(_right)},
+            {"icons", icons},         {"desc", _desc->text()},         {"waiting", waiting()}};
 }
 
 }  // namespace petalia

@@ -7,11 +7,11 @@
 #include "engine/display/Button.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/TextField.h"
-#include "game/manager/SoundIds.h"
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/manager/PlantMgr.h"
 #include "game/manager/PlantMyData.h"
+#include "game/manager/SoundIds.h"
 #include "game/net/ConnectMgr.h"
 #include "game/ui/PlantInfo.h"
 #include "game/ui/PopMsgCatalogue.h"
@@ -47,21 +47,12 @@ PopStrongPlant::PopStrongPlant(ShopActions actions) : _actions(std::move(actions
     _card->setPosition(kCardX + PlantInfo::WIDTH / 2, kCardY + PlantInfo::HEIGHT / 2);
     _result = popup::frames(*this, "success", kResultX, kResultY);
     _text = popup::text(*this, kTextX, kTextY, kTextWidth, kTextHeight, kTextSize, kTextColor);
-    _goldBtn = popup::button(*this, "strongGoldBtn", "gStrong0000", "", -kButtonsX, kButtonY);
-    _goldBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        pressGold();
-    });
-    _tonicBtn = popup::button(*this, "strongTonicBtn", "rStrong0000", "", kButtonsX, kButtonY);
-    _tonicBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        pressTonic();
-    });
-    _closeBtn = popup::button(*this, "strongCloseBtn", "xBtn0000", "xBtn0001", kCloseX, kCloseY);
-    _closeBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event& event) {
-        event.stopPropagation();
-        close();
-    });
+    _goldBtn = popup::button(*this, "strongGoldBtn", "gStrong0000", "", -kButtonsX, kButtonY,
+                             [this] { pressGold(); });
+    _tonicBtn = popup::button(*this, "strongTonicBtn", "rStrong0000", "", kButtonsX, kButtonY,
+                              [this] { pressTonic(); });
+    _closeBtn =
+        popup::button(*this, "strongCloseBtn", "xBtn0000", "xBtn0001", kCloseX, kCloseY, [this] { close(); });
 }
 
 PopStrongPlant::~PopStrongPlant() = default;
@@ -86,7 +77,8 @@ void PopStrongPlant::setButtons(bool shown) {
 void PopStrongPlant::init(int index) {
     PlantMgr::PlantRef plant = PlantMgr::getInstance().getItem(index);
     // A plant at the highest level has no price: it cannot be strengthened.
-    const auto price = plant != nullptr ? catalogue::strengtheningPrice(plant->level, plant->grade) : std::nullopt;
+    const auto price =
+        plant != nullptr ? catalogue::strengtheningPrice(plant->level, plant->grade) : std::nullopt;
     if (!price || plant->remind <= 0) {
         if (_actions.showPopup) _actions.showPopup("noStrong", {});
         return;
@@ -125,11 +117,10 @@ void PopStrongPlant::pressTonic() {
         return;
     }
     if (_actions.showPopup) {
-        _actions.showPopup("ruby_strongPlant",
-                           RubyStrengthen{[this, life = lifeWatch()] {
-                                              if (!life.expired()) strongPlant(true);
-                                          },
-                                          TONIC_RUBIES});
+        _actions.showPopup("ruby_strongPlant", RubyStrengthen{[this, life = lifeWatch()] {
+                                                                  if (!life.expired()) strongPlant(true);
+                                                              },
+                                                              TONIC_RUBIES});
     }
 }
 

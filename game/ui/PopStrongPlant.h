@@ -51,6 +51,8 @@ public:
 
 private:
     void setButtons(bool shown);
+    /// Whether the gold pays for an attempt offered now; refuses with "link_charge" when short.
+    bool goldPays();
     [[nodiscard]] std::string offerText() const;
 
     ShopActions _actions;

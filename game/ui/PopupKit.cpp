@@ -62,6 +62,16 @@ engine::Button* button(engine::Sprite& parent, std::string_view name, std::strin
     return parent.addChild(std::move(made));
 }
 
+engine::Button* button(engine::Sprite& parent, std::string_view name, std::string_view up, std::string_view down,
+                       float x, float y, std::function<void()> onTriggered) {
+    engine::Button* made = button(parent, name, up, down, x, y);
+    made->addEventListener(engine::Event::TRIGGERED, [onTriggered = std::move(onTriggered)](engine::Event& event) {
+        event.stopPropagation();
+        onTriggered();
+    });
+    return made;
+}
+
 engine::Quad* veil(engine::Sprite& parent) {
     // Wide enough for any stretch of the stage over a window, and for a popup shrunk to half size.
     auto dim = std::make_unique<engine::Quad>(kStageWidth * 3, kStageHeight * 3, engine::colors::BLACK);

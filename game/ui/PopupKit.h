@@ -38,6 +38,9 @@ engine::MovieClip* frames(engine::Sprite& parent, std::string_view prefix, float
 /// A button called `name` with its up and (optional) down pictures at (x, y).
 engine::Button* button(engine::Sprite& parent, std::string_view name, std::string_view up, std::string_view down,
                        float x, float y);
+/// The same, calling `onTriggered` when it is pressed and released (the event goes no further).
+engine::Button* button(engine::Sprite& parent, std::string_view name, std::string_view up, std::string_view down,
+                       float x, float y, std::function<void()> onTriggered);
 /// A half-transparent black layer over the whole stage, for a popup whose origin is the stage's
 /// centre; it takes every touch behind the box.
 engine::Quad* veil(engine::Sprite& parent);

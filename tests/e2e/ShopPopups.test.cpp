@@ -177,4 +177,21 @@ TEST_F(ShopPopups, TheSoundSwitchWritesItsFileAndErasingAllDataStartsOver) {
     EXPECT_EQ(fresh["popups"], nlohmann::json::array({"setup"}));
 }
 
+TEST_F(ShopPopups, AProfilePictureIsPickedFromThePicturesFolderAndTheServerTakesIt) {
+    // The user's pictures folder, as xdg-user-dirs names it in the run's settings folder.
+    std::filesystem::create_directories(folder / "config");
+    std::filesystem::create_directories(folder / "pics");
+    std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (folder / "pics").string() << "\"\n";
+    std::filesystem::copy_file(std::filesystem::path(PETALIA_ASSET_DIR) / "logo.png", folder / "pics" / "shop.png");
+    std::ofstream(folder / "pics" / "notes.txt") << "not a picture";
+    std::string touches = kStart;
+    touches += tap(130, kBarSetup) + tap(145, {140, 144}) + tap(160, {400, 98});
+    const auto run = play(script(200, {150, 195}, touches, scenario(R"({"level": 3})")));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(petalia::e2e::lists(run.at(150), "photoRow0"));
+    EXPECT_FALSE(petalia::e2e::lists(run.at(150), "photoRow1")) << "only pictures are listed";
+    EXPECT_FALSE(petalia::e2e::lists(run.at(195), "photoRow0"));
+    EXPECT_EQ(run.at(195)["popup"]["setup"]["picture"], "server");
+}
+
 }  // namespace

@@ -67,10 +67,9 @@ TEST_P(DurabilityTest, AnsweredSavesSurviveSigkill) {
     EXPECT_LE(stored, answered + 1) << "round " << round;
     answered = stored;
 
-    std::atomic<bool> killed{false};
+    // The kill lands at a different moment of the save loop in every round.
     std::thread killer([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(40 + 13 * round));
-      killed = true;
       child.kill();
     });
     while (true) {
@@ -82,7 +81,6 @@ TEST_P(DurabilityTest, AnsweredSavesSurviveSigkill) {
       ++answered;
     }
     killer.join();
-    EXPECT_TRUE(killed.load());
   }
   RecordProperty("answered_saves", std::to_string(answered));
   EXPECT_GT(answered, kKills);  // saves really were answered between the kills

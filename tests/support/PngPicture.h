@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,10 +28,11 @@ struct Picture {
     }
 };
 
-/// A file `name` in the folder `folder` of the temporary folder, made if need be, with no file
-/// left there by an earlier run: a picture read from it was written by this one.
+/// A file `name` in a folder of this process named after `folder` in the temporary folder, made
+/// if need be, with no file left there before: a picture read from it was written by this test,
+/// not by an earlier one nor by the same test running at the same time in another build.
 inline std::filesystem::path freshFile(const std::string& folder, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / folder;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / (folder + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::remove(dir / name);
     return dir / name;

@@ -5,6 +5,7 @@
 #include "engine/app/RequestPacer.h"
 #include "engine/backend/sdl/CurlHttpClient.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/overlay/PhotoPicker.h"
 #include "engine/overlay/TextInputBox.h"
 #include "engine/overlay/ToastOverlay.h"
 #include "engine/platform/Extension.h"
@@ -240,16 +241,20 @@ void SdlApp::addOverlays(FrameLoop& loop) {
     _textInput->setOverlay(_textBox);
     _toast = loop.stage().nativeLayer().addChild(std::make_unique<ToastOverlay>());
     _services->setToastOverlay(_toast);
+    _picker = loop.stage().nativeLayer().addChild(std::make_unique<PhotoPicker>());
+    _services->setPhotoPicker(_picker);
     loop.addAnimatable(_toast);
 }
 
 void SdlApp::removeOverlays(FrameLoop& loop) {
     // The overlays belong to this loop's stage; nothing may point at them once it is gone.
     _services->setToastOverlay(nullptr);
+    _services->setPhotoPicker(nullptr);
     _textInput->setOverlay(nullptr);
     loop.removeAnimatable(_toast);
     loop.stage().nativeLayer().removeChild(_toast);
     loop.stage().nativeLayer().removeChild(_textBox);
+    loop.stage().nativeLayer().removeChild(_picker);
     _toast = nullptr;
     _textBox = nullptr;
 }

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Audio;
+class PhotoPicker;
 class FrameLoop;
 class HttpClient;
 }  // namespace engine
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<SdlPlatformServices> _services;
     ToastOverlay* _toast = nullptr;
     TextInputBox* _textBox = nullptr;
+    PhotoPicker* _picker = nullptr;
     SdlInputTranslator _input;
     std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
     std::vector<std::function<void()>> _afterFrame;

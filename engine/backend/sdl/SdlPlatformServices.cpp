@@ -1,7 +1,9 @@
 #include "engine/backend/sdl/SdlPlatformServices.h"
 
 #include "engine/net/HttpClient.h"
+#include "engine/overlay/PhotoPicker.h"
 #include "engine/overlay/ToastOverlay.h"
+#include "engine/platform/PicturesFolder.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/Log.h"
@@ -16,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxPhotoFileBytes = 32U * 1024U * 1024U;
+constexpr std::size_t kMostListedPictures = 500;
 constexpr const char* kPostPageName = "open-post.html";
 
 struct SurfaceDeleter {
@@ -159,11 +162,16 @@ SdlPlatformServices::SdlPlatformServices(const std::string& appId, SDL_Window* w
 bool SdlPlatformServices::handleInput(const InputEvent& event) {
     const auto* dropped = std::get_if<input::FileDropped>(&event);
     if (dropped == nullptr || !_photoCallback) return false;
-    std::optional<PixelImage> photo;
-    if (const auto bytes = readFile(dropped->path.c_str(), kMaxPhotoFileBytes)) photo = _codec.decode(*bytes);
-    if (!photo) debugLog("photo: the dropped file is not a picture");
-    finishPhotoPick(std::move(photo));
+    if (_picker != nullptr) _picker->close();
+    finishPhotoPick(readPhoto(dropped->path));
     return true;
+}
+
+std::optional<PixelImage> SdlPlatformServices::readPhoto(const std::filesystem::path& path) {
+    std::optional<PixelImage> photo;
+    if (const auto bytes = readFile(path.c_str(), kMaxPhotoFileBytes)) photo = _codec.decode(*bytes);
+    if (!photo) debugLog("photo: the file is not a picture");
+    return photo;
 }
 
 std::string SdlPlatformServices::localeName() {
@@ -251,8 +259,19 @@ void SdlPlatformServices::pickPhoto(int maxSide, std::function<void(std::optiona
     if (_photoCallback) finishPhotoPick(std::nullopt);
     _photoCallback = std::move(onPicked);
     _photoMaxSide = maxSide;
-    _photoDeadline = SDL_GetTicks64() + static_cast<std::uint64_t>(kPhotoPickSeconds * 1000.0);
-    debugLog("photo: drop a picture on the window");
+    if (_picker == nullptr) {
+        _photoDeadline = SDL_GetTicks64() + static_cast<std::uint64_t>(kPhotoPickSeconds * 1000.0);
+        debugLog("photo: drop a picture on the window");
+        return;
+    }
+    // The picker waits for the player; only a drop or a tap answers.
+    _photoDeadline = UINT64_MAX;
+    const auto folder = picturesFolder(processEnvironment);
+    _picker->setTexts(_pickerTexts);
+    _picker->open(folder ? listPictures(*folder, kMostListedPictures) : std::vector<std::filesystem::path>{},
+                  [this](std::optional<std::filesystem::path> picked) {
+                      finishPhotoPick(picked ? readPhoto(*picked) : std::nullopt);
+                  });
 }
 
 void SdlPlatformServices::finishPhotoPick(std::optional<PixelImage> photo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend/sdl/SdlTextInput.h"
+#include "engine/overlay/PhotoPicker.h"
 #include "engine/platform/DesktopApps.h"
 #include "engine/platform/PlatformServices.h"
 
@@ -33,7 +34,9 @@ public:
 /// consumes must not reach the game), calls poll() once between frames, and may give it a
 /// ToastOverlay on the native layer.
 /// Desktop stand-ins: the device id is a random id kept in the private folder; the photo
-/// picker takes the next file dropped on the window (none within kPhotoPickSeconds: cancelled);
+/// picker is our own list of the pictures in the user's pictures folder (XDG), and a file
+/// dropped on the window while it is open is taken too (without a picker on screen, only a
+/// dropped file answers, and none within kPhotoPickSeconds cancels);
 /// sharing copies the text to the clipboard and shows a toast; no other application is ever
 /// installed or running.
 class SdlPlatformServices final : public PlatformServices {
@@ -48,6 +51,9 @@ public:
     bool handleInput(const InputEvent& event);
     /// Where toasts are drawn (not owned; may be null: toasts then only go to the debug log).
     void setToastOverlay(ToastOverlay* overlay) { _toast = overlay; }
+    /// Where the photo picker is drawn (not owned; may be null), and its words.
+    void setPhotoPicker(PhotoPicker* picker) { _picker = picker; }
+    void setPhotoPickerTexts(PhotoPickerTexts texts) { _pickerTexts = std::move(texts); }
     /// The text of the toast that confirms a share (the engine knows no language).
     void setShareToastText(std::string text) { _shareToastText = std::move(text); }
     /// The share chooser's two choices: a new mail with the text, or the clipboard.
@@ -84,6 +90,7 @@ public:
 
 private:
     void finishPhotoPick(std::optional<PixelImage> photo);
+    [[nodiscard]] std::optional<PixelImage> readPhoto(const std::filesystem::path& path);
 
     DesktopApps _apps;
 
@@ -92,6 +99,8 @@ private:
     SdlTextInput& _textInput;
     SdlImageCodec _codec;
     ToastOverlay* _toast = nullptr;
+    PhotoPicker* _picker = nullptr;
+    PhotoPickerTexts _pickerTexts;
     std::string _shareToastText = "Copied to the clipboard";
     std::string _shareMailText = "Mail";
     std::string _shareClipboardText = "Clipboard";

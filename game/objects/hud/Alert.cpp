@@ -22,6 +22,8 @@ Alert::Alert() {
     text->setWordWrap(false);
     text->setPivotX(165);
     text->setPivotY(10);
+    // On the middle of its band, which hangs below the alert's point.
+    text->setY(24);
     _text = addChild(std::move(text));
 }
 

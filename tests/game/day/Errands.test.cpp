@@ -170,6 +170,12 @@ TEST_F(Errands, TouchesQueueInOrderAndMarkersFollowTheQueue) {
     const auto day = dumpDay(*game);
     EXPECT_EQ(day["lumi"]["destination"], "Trash");
     EXPECT_EQ(day["lumi"]["queue"], (nlohmann::json{"Counter", "TableObj_watering"}));
+    EXPECT_EQ(day["trash"]["chk"], Destination::CHK_CURRENT);
+    EXPECT_EQ(day["counter"]["chk"], Destination::CHK_QUEUED);
+    ASSERT_EQ(day["tools"].size(), 8u);
+    for (const auto& tool : day["tools"]) {
+        EXPECT_EQ(tool["chk"], tool["item"] == "WATERING" ? Destination::CHK_QUEUED : Destination::CHK_NONE) << tool["name"];
+    }
 
     ASSERT_TRUE(stepUntil([&] { return game->day().nowDest() == game->day().counter(); }, 300));
     EXPECT_EQ(game->day().trash()->chk(), Destination::CHK_NONE);
@@ -235,7 +241,8 @@ TEST_F(Errands, APhoneOrderIsTakenAndItsGoodsDelivered) {
     ASSERT_EQ(order.type, Order::PLANT);
     EXPECT_EQ(order.plant->code(), "A1");
     EXPECT_EQ(order.wrap, ItemMgr::BASKET);
-    EXPECT_EQ(dumpDay(*game)["phone"]["order"], (nlohmann::json{{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}}));
+    EXPECT_EQ(dumpDay(*game)["phone"]["order"],
+              (nlohmann::json{{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}, {"pos", 1}}));
 
     tap(bucket(1));
     tap(game->day().tool(ItemMgr::BASKET));

@@ -57,7 +57,8 @@ std::string everyPlacePlanted(const PlantMgr& plants, int round) {
 
 TEST(EveryName, TheShopDayAndTheTitleNameOnlyWhatTheAssetsHold) {
     if (!picturesGenerated()) GTEST_SKIP() << "this build generates no pictures";
-    const auto folder = std::filesystem::temp_directory_path() / "petalia-every-name";
+    // This process's own: the same test may run at the same time in another build.
+    const auto folder = std::filesystem::temp_directory_path() / ("petalia-every-name-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     PictureWorld world(1, "petalia-every-name", folder, 0.001);
     engine::sdl::InProcessApp& app = world.app;

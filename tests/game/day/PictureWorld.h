@@ -2,6 +2,8 @@
 // The game drawn for real in this process: SDL's software renderer from the generated pictures,
 // with fake sound, HTTP and platform services.
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,12 +24,13 @@ inline bool picturesGenerated() {
     return std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png");
 }
 
-/// Where the day's pictures are kept for looking at: PETALIA_DAY_PICTURES, else a folder in the
-/// temporary folder.
+/// Where the day's pictures are kept for looking at: PETALIA_DAY_PICTURES, else a folder of this
+/// process in the temporary folder (the same test may run at the same time in another build).
 inline std::filesystem::path picturesFolder() {
     const char* chosen = std::getenv("PETALIA_DAY_PICTURES");
     const std::filesystem::path folder =
-        chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path() / "petalia-day-pictures";
+        chosen != nullptr ? std::filesystem::path(chosen)
+                          : std::filesystem::temp_directory_path() / ("petalia-day-pictures-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
 }

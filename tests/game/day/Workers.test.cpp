@@ -172,7 +172,7 @@ TEST_F(Workers, ThePhoneSaleIsPaidWhenTheCarrierPicksTheGoodsUp) {
     EXPECT_EQ(cellOf(carrier()), (GridCell{8, 7}));
     EXPECT_EQ(game->day().getPhone()->state(), Phone::WAIT);
     EXPECT_EQ(game->day().getDayGold() - gold, 200 + 20 + 10);
-    EXPECT_EQ(dumpDay(*game)["workers"][3]["goods"], (nlohmann::json{{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}}));
+    EXPECT_EQ(dumpDay(*game)["workers"][3]["goods"], (nlohmann::json{{"type", "plant"}, {"plant", "A1"}, {"wrap", "BASKET"}, {"pos", 1}}));
 
     // Without a skeleton his pose ends at once and he walks out through the door.
     ASSERT_TRUE(stepUntil([&] { return !carrier().visible(); }, 200));

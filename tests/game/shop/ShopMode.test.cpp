@@ -148,6 +148,11 @@ TEST(ShopMode, UpgradeMarkersRockAndPlaceMarkersBob) {
     EXPECT_NEAR(*high, BuyObj::ROCK_LIMIT, 1e-3);
     EXPECT_NEAR(*low, -BuyObj::ROCK_LIMIT, 1e-3);
     for (std::size_t i = 1; i < turns.size(); ++i) EXPECT_NEAR(std::abs(turns[i] - turns[i - 1]), BuyObj::ROCK_STEP, 1e-4);
+    const nlohmann::json day = w.day();
+    for (const auto& shown : day["shop"]["markers"]) {
+        if (shown["item"] != ItemMgr::LUMI) continue;
+        EXPECT_FLOAT_EQ(shown["rotation"].get<float>(), turns.back()) << "as the dump shows it";
+    }
 
     chooseView(w, "pText");
     const PlantBuyObj& place = *w.game->plantBuyObjs()[0];
@@ -161,6 +166,32 @@ TEST(ShopMode, UpgradeMarkersRockAndPlaceMarkersBob) {
     EXPECT_LT(lowest, -0.9F);
     EXPECT_LE(highest, 1.0F);
     EXPECT_GE(lowest, -1.0F);
+}
+
+// Decorations follow their item's level at every floor rebuild: hidden while it is not owned,
+// else at the item's picture; the candle too.
+TEST(ShopMode, DecorationsAndTheCandleShowTheirItemsPicture) {
+    ShopWorld w("shop-decorations");
+    const auto candle = [&] {
+        const nlohmann::json day = w.day();
+        for (const auto& deco : day["decos"]) {
+            if (deco["item"] == "CANDLE") return deco;
+        }
+        return nlohmann::json();
+    };
+    EXPECT_EQ(candle(), (nlohmann::json{{"item", "CANDLE"}, {"shown", false}, {"frame", nullptr}})) << "not owned";
+    ShopWorld::items().setItem(ItemMgr::CANDLE, 3);
+    ShopWorld::items().setItem(ItemMgr::WINDOW, ShopWorld::items().getMaxLv(ItemMgr::WINDOW));
+    w.game->updateGame();
+    EXPECT_EQ(candle(), (nlohmann::json{{"item", "CANDLE"}, {"shown", true},
+                                        {"frame", ShopWorld::items().getCurrentFrm(ItemMgr::CANDLE)}}));
+    const nlohmann::json decos = w.day()["decos"];
+    ASSERT_FALSE(decos.empty());
+    for (const auto& deco : decos) {
+        if (deco["item"] != "WINDOW") continue;
+        EXPECT_EQ(deco["frame"], ShopWorld::items().getCurrentFrm(ItemMgr::WINDOW));
+        EXPECT_NE(deco["frame"], 0) << "the highest window has a picture of its own";
+    }
 }
 
 TEST(ShopMode, TwoBurstsTakeAllThirtySparklesAndAThirdGetsNone) {

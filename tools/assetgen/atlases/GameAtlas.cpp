@@ -341,12 +341,14 @@ void addShopEvents(AtlasBuilder& atlas) {
         bug(c, 258, 85, 18, f * 0.7 + 2);
         caption(c, "!", 110, 25, 100, 120, {110, true, kWhite, 5, kOutline});
     }, Pivot{160, 85});
-    atlas.picture("alertPop0000", 360, 32, [](Canvas& c) {
-        c.roundedRect(2, 2, 356, 28, 14);
+    // The alert stands at y -5 and hangs from its top edge: the band sits low in the picture so
+    // that it shows whole.
+    atlas.picture("alertPop0000", 360, 40, [](Canvas& c) {
+        c.roundedRect(2, 10, 356, 28, 14);
         c.fillOutlined(kCream);
-        heart(c, 18, 16, 6, kPink);
-        heart(c, 342, 16, 6, kPink);
-    }, Pivot{180, 16});
+        heart(c, 18, 24, 6, kPink);
+        heart(c, 342, 24, 6, kPink);
+    }, Pivot{180, 0});
 }
 
 // The heads-up bar along the top, its two bars and counters, pause and settings.

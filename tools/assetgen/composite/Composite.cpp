@@ -285,27 +285,38 @@ void resultPopup(cairo_t* cr, const Atlases& a) {
     p.drawTopLeft(cr, "panImg0000", 0, 0);
     p.drawMiddle(cr, "resultTxt0000", 400, 58);
     p.drawTopLeft(cr, "RetMis0000", 40, 130);
-    p.drawMiddle(cr, "resultImage0000", 500, 260);
-    number(cr, p, "numResult", 1520, 5, false, 380, 194, 24);
-    number(cr, p, "numResult", 48, 3, false, 380, 254, 24);
-    number(cr, p, "numScore", 20, 3, false, 388, 309, 16);
-    number(cr, p, "numScore", 10, 3, false, 608, 309, 16);
-    p.drawTopLeft(cr, "backBtn0000", 720, 400);
+    // As the game lays it out: the day's numbers right-aligned in the middle of their fields,
+    // the bonuses as "+20%" and "+10" (signs written, digits from "numScore").
+    p.drawMiddle(cr, "resultImage0000", 500, 240);
+    number(cr, p, "numResult", 1520, 5, false, 600 - 5 * 24, 164, 24);
+    number(cr, p, "numResult", 48, 3, false, 600 - 3 * 24, 224, 24);
+    const auto sign = [cr](const char* text, double x) {
+        Canvas mark(30, 30);
+        caption(mark, text, 0, 0, 30, 30, {24, true, palette::hex(0xD0587A)});
+        cairo_set_source_surface(cr, mark.surface(), x, 285);
+        cairo_paint(cr);
+    };
+    sign("+", 330);
+    number(cr, p, "numScore", 20, 3, false, 334 + 15 - 18, 287, 18);
+    sign("%", 384);
+    sign("+", 550);
+    number(cr, p, "numScore", 10, 3, false, 554 + 15 - 18, 287, 18);
+    p.drawTopLeft(cr, "backBtn0000", 708, 336);
 }
 
 void pausePopup(cairo_t* cr, const Atlases& a) {
     const AtlasReader& p = a.popup;
     p.drawTopLeft(cr, "panImg0000", 0, 0);
-    p.drawMiddle(cr, "pauseTxt0000", 400, 58);
-    p.drawTopLeft(cr, "lumi0000", 90, 120);
-    p.drawTopLeft(cr, "boardTip0000", 400, 100);
+    p.drawMiddle(cr, "pauseTxt0000", 400, 52);
+    p.drawTopLeft(cr, "lumi0000", 90, 104);
+    p.drawTopLeft(cr, "boardTip0000", 330, 86);
     Canvas tip(260, 250);
     caption(tip, "손님이 기다리다 지치기 전에\n주문을 받아 주세요.\nServe customers before\nthey run out of patience.", 0, 0, 260, 120,
             {15, true, palette::kText});
-    cairo_set_source_surface(cr, tip.surface(), 430, 150);
+    cairo_set_source_surface(cr, tip.surface(), 360, 136);
     cairo_paint(cr);
-    p.drawTopLeft(cr, "backBtn0000", 640, 400);
-    p.drawTopLeft(cr, "homeBtn0000", 710, 400);
+    p.drawTopLeft(cr, "backBtn0000", 688, 252);
+    p.drawTopLeft(cr, "homeBtn0000", 688, 318);
 }
 
 void optionPopup(cairo_t* cr, const Atlases& a) {
