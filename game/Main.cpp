@@ -44,11 +44,8 @@ std::string Main::inviteMessage(std::string_view portalBase) {
 Main::Main(std::optional<std::string> locale) : _localeOverride(std::move(locale)) {}
 
 Main::~Main() {
-    if (hasRuntime()) {
-        Runtime& rt = runtime();
-        for (const auto id : _applicationListeners) rt.loop.application().removeEventListener(id);
-        if (_resizeListener != 0) rt.loop.stage().removeEventListener(_resizeListener);
-    }
+    _applicationListeners.clear();
+    _resizeListener.reset();
     // The game and the forms live on the stage; they must not call back into a Main that is gone.
     if (_game != nullptr) _game->setMain(nullptr);
     if (_exit != nullptr) _exit->setMain(nullptr);
@@ -69,21 +66,18 @@ void Main::start() {
     _exit = native.addChild(std::make_unique<PopExit>());
     _exit->setMain(this);
     layoutNativeLayer();
-    _resizeListener = rt.loop.stage().addEventListener(engine::Event::RESIZE, [this](engine::Event&) { layoutNativeLayer(); });
+    _resizeListener = rt.loop.stage().listen(engine::Event::RESIZE, [this](engine::Event&) { layoutNativeLayer(); });
 
     Assets::setContentScaleFactor(1);
     _advertising = std::make_unique<Advertising>(*this, _deviceServices);
     _advertising->start();
     // The back key must never fall through to the platform's "leave", not even during the logo.
     engine::EventDispatcher& application = rt.loop.application();
-    _applicationListeners = {
-        application.addEventListener(engine::KeyboardEvent::KEY_DOWN, [this](engine::Event& event) { onKeyDown(event); }),
-        application.addEventListener(engine::Event::DEACTIVATE, [this](engine::Event&) { onDeactivate(); }),
-        application.addEventListener(engine::Event::ACTIVATE, [this](engine::Event&) { onActivate(); }),
-    };
-    rt.juggler().delayedCall([this, alive = std::weak_ptr<const void>(_alive)] {
-        if (!alive.expired()) createGame();
-    }, ROOT_DELAY_SECONDS);
+    _applicationListeners.push_back(
+        application.listen(engine::KeyboardEvent::KEY_DOWN, [this](engine::Event& event) { onKeyDown(event); }));
+    _applicationListeners.push_back(application.listen(engine::Event::DEACTIVATE, [this](engine::Event&) { onDeactivate(); }));
+    _applicationListeners.push_back(application.listen(engine::Event::ACTIVATE, [this](engine::Event&) { onActivate(); }));
+    rt.juggler().delayedCall([this] { createGame(); }, ROOT_DELAY_SECONDS, _life.watch());
 }
 
 void Main::getDevice() {
@@ -130,9 +124,7 @@ void Main::createRoot() {
     if (_logo != nullptr) {
         rt.juggler().tween(_logo, LOGO_SECONDS, {}, engine::TweenOptions().withTint(engine::colors::WHITE));
     }
-    rt.juggler().delayedCall([this, alive = std::weak_ptr<const void>(_alive)] {
-        if (!alive.expired()) removeLogo();
-    }, LOGO_SECONDS);
+    rt.juggler().delayedCall([this] { removeLogo(); }, LOGO_SECONDS, _life.watch());
 }
 
 void Main::removeLogo() {

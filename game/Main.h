@@ -106,9 +106,9 @@ private:
     PopTerms* _terms = nullptr;
     PopExit* _exit = nullptr;
     /// Listeners on the application and the stage, removed when Main goes.
-    std::vector<engine::EventDispatcher::ListenerId> _applicationListeners;
-    engine::EventDispatcher::ListenerId _resizeListener = 0;
-    std::shared_ptr<const void> _alive = std::make_shared<char>(0);
+    std::vector<engine::ScopedListener> _applicationListeners;
+    engine::ScopedListener _resizeListener;
+    engine::LifeToken _life;
 };
 
 }  // namespace petalia

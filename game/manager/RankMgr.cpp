@@ -48,8 +48,9 @@ void RankMgr::setMoreRank(const nlohmann::json& answer) {
     const nlohmann::json& result = answer.contains("result") ? answer["result"] : nlohmann::json();
     if (!result.is_object()) return;
     if (const auto mine = result.find("myrank"); mine != result.end() && mine->is_array() && !mine->empty()) {
-        target->myRank = intMember(mine->front(), "rank").value_or(0);
-        target->myScore = int64Member(mine->front(), "goldscore").value_or(0);
+        const nlohmann::json& own = (*mine)[0];
+        target->myRank = intMember(own, "rank").value_or(0);
+        target->myScore = int64Member(own, "goldscore").value_or(0);
     }
     if (const auto entries = result.find("rank"); entries != result.end() && entries->is_array()) {
         std::size_t at = static_cast<std::size_t>(_ts);

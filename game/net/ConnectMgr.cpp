@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Random.h"
+#include "catalogue/PlantShop.h"
 #include "game/manager/SoundIds.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
@@ -25,7 +26,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kTonicRubies = 5;
 
 // Every action the manager knows, with the flag it goes out under.
 struct ActionName {
@@ -248,7 +248,7 @@ void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
         value["flower"] = plantString();
         value["index"] = attempt.index;
         value["code"] = plant != nullptr ? plant->code() : std::string();
-        value["ruby"] = attempt.tonic ? kTonicRubies : 0;
+        value["ruby"] = attempt.tonic ? catalogue::kTonicRubies : 0;
     } else if (type == "week" || type == "total") {
         value["sidx"] = 0;
         value["lcnt"] = 100;
@@ -274,10 +274,9 @@ void ConnectMgr::post(Request kind, const std::string& address, const Json& enve
         {{"myObject", envelope.dump(-1, ' ', false, Json::error_handler_t::replace)}});
     request.timeoutSeconds = DEFAULT_TIMEOUT / 1000.0;
     const std::uint64_t serial = _serial;
-    _requestId = _services.http->send(std::move(request),
-                                      [this, life = _life.watch(), serial](const engine::HttpResponse& response) {
-                                          if (!life.expired()) onAnswer(serial, response);
-                                      });
+    _requestId = _services.http->send(std::move(request), engine::whileAlive(_life.watch(), [this, serial](const engine::HttpResponse& response) {
+                                          onAnswer(serial, response);
+                                      }));
     _timer.start();
 }
 
@@ -659,11 +658,11 @@ void ConnectMgr::uploadPicture(std::string jpeg, std::function<void(bool stored)
     parts.push_back({"simg", std::move(jpeg), std::string("profile_img"), "image/jpeg"});
     const std::string url = _services.addresses.data + std::string(UPLOAD_PATH) + "?nocashe=" + randomFraction();
     _services.http->upload(url, std::move(parts), DEFAULT_TIMEOUT / 1000.0,
-                           [life = _life.watch(), onDone = std::move(onDone)](const engine::HttpResponse& response) {
-                               if (life.expired() || !onDone) return;
+                           engine::whileAlive(_life.watch(), [onDone = std::move(onDone)](const engine::HttpResponse& response) {
+                               if (!onDone) return;
                                const auto answer = response.ok() ? parseServerAnswer(response.body) : std::nullopt;
                                onDone(answer && answer->errcode() == "TRUE");
-                           });
+                           }));
 }
 
 std::string ConnectMgr::pictureUrl(std::string_view custno) const {

@@ -67,9 +67,7 @@ void BuyObj::init() {
     _direction = 0;
     _clip->setRotation(0);
     appear(_day.juggler(), *this);
-    if (_frameListener == 0) {
-        _frameListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { rock(); });
-    }
+    if (!_frameListener.active()) _frameListener = listen(engine::Event::ENTER_FRAME, [this](engine::Event&) { rock(); });
 }
 
 void BuyObj::update() {
@@ -91,8 +89,7 @@ void BuyObj::destroy() {
     if (!visible()) return;
     _day.juggler().removeTweens(this);
     setVisible(false);
-    if (_frameListener != 0) removeEventListener(_frameListener);
-    _frameListener = 0;
+    _frameListener.reset();
 }
 
 PlantBuyObj::PlantBuyObj(ShopDay& day, int pos) : _day(day), _pos(pos) {
@@ -109,9 +106,7 @@ float PlantBuyObj::bob() const { return _arrow->y(); }
 
 void PlantBuyObj::init() {
     appear(_day.juggler(), *this);
-    if (_frameListener == 0) {
-        _frameListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { step(); });
-    }
+    if (!_frameListener.active()) _frameListener = listen(engine::Event::ENTER_FRAME, [this](engine::Event&) { step(); });
 }
 
 void PlantBuyObj::step() {
@@ -123,8 +118,7 @@ void PlantBuyObj::destroy() {
     if (!visible()) return;
     _day.juggler().removeTweens(this);
     setVisible(false);
-    if (_frameListener != 0) removeEventListener(_frameListener);
-    _frameListener = 0;
+    _frameListener.reset();
 }
 
 }  // namespace petalia

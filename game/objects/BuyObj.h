@@ -47,7 +47,7 @@ private:
     engine::MovieClip* _clip = nullptr;
     int _frame = 0;
     int _direction = 0;
-    std::uint64_t _frameListener = 0;
+    engine::ScopedListener _frameListener;
 };
 
 /// The marker of one plant place in shop mode: a bobbing arrow over the place. Hidden until
@@ -80,7 +80,7 @@ private:
     int _pos;
     engine::MovieClip* _arrow = nullptr;
     float _phase = 0;
-    std::uint64_t _frameListener = 0;
+    engine::ScopedListener _frameListener;
 };
 
 }  // namespace petalia

@@ -128,12 +128,7 @@ bool Phone::act(Lumi& lumi) {
         _goods->setObj(*_order);
         _goods->setVisible(true);
         _day.playSound(sfx::GOODS_SET_DOWN);
-        const auto life = lifeWatch();
-        _albaCall = _day.juggler().delayedCall(
-            [this, life] {
-                if (!life.expired()) _day.callAlba();
-            },
-            kAlbaDelay);
+        _albaCall = _day.juggler().delayedCall([this] { _day.callAlba(); }, kAlbaDelay, lifeWatch());
     }
     return false;
 }

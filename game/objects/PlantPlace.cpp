@@ -113,20 +113,17 @@ void PlantPlace::killPests(bool withExp) {
     _day.playSound(sfx::PESTICIDE);
     _plant->bug = false;
     _plant->bugTime = 0;
-    const auto life = lifeWatch();
     _day.juggler().removeByID(_fadeCall);
     _fadeCall = _day.juggler().delayedCall(
-        [this, life] {
-            if (life.expired()) return;
+        [this] {
             _day.playSound(sfx::PESTS_GONE);
             _day.juggler().tween(_bugClip, kFadeTime, {{"alpha", 0.0f}},
-                                  engine::TweenOptions().withOnComplete([this, life] {
-                                      if (life.expired()) return;
+                                  engine::TweenOptions().withOnComplete(engine::whileAlive(lifeWatch(), [this] {
                                       _bugClip->hideClip();
                                       _bugClip->setAlpha(1);
-                                  }));
+                                  })));
         },
-        kFadeDelay);
+        kFadeDelay, lifeWatch());
 }
 
 void PlantPlace::hidePests() {

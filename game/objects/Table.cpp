@@ -74,17 +74,12 @@ bool Table::act(Lumi& lumi) {
     _day.juggler().tween(_sunshine, kSunRise, {{"currentFrame", static_cast<float>(_sunshine->totalFrames() / 2)}});
     _day.playSound(sfx::PLANT_MOVED);
     _day.playSound(sfx::SUN_START);
-    const auto life = lifeWatch();
     _day.juggler().delayedCall(
-        [this, life] {
-            if (!life.expired() && _sunning) _day.playSound(sfx::SUN_SHINE);
+        [this] {
+            if (_sunning) _day.playSound(sfx::SUN_SHINE);
         },
-        kSunRise);
-    _sunCall = _day.juggler().delayedCall(
-        [this, life] {
-            if (!life.expired()) endSunshine();
-        },
-        _stime);
+        kSunRise, lifeWatch());
+    _sunCall = _day.juggler().delayedCall([this] { endSunshine(); }, _stime, lifeWatch());
 
     if (_plant->bug) {
         _bug->playLoop();
@@ -96,14 +91,12 @@ bool Table::act(Lumi& lumi) {
 }
 
 void Table::endSunshine() {
-    const auto life = lifeWatch();
     _day.juggler().tween(_sunshine, kSunRise,
                           {{"currentFrame", static_cast<float>(std::max(0, _sunshine->totalFrames() - 1))}},
-                          engine::TweenOptions().withOnComplete([this, life] {
-                              if (life.expired()) return;
+                          engine::TweenOptions().withOnComplete(engine::whileAlive(lifeWatch(), [this] {
                               _sunshine->hideClip();
                               _sunning = false;
-                          }));
+                          })));
 }
 
 }  // namespace petalia

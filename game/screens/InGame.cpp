@@ -243,9 +243,8 @@ void InGame::initialize(bool friFlag, int friLevel, const std::string& friItem, 
         if (AdMgr::hasInstance()) AdMgr::getInstance().showAdKestoPopup();
     }
     initGame();
-    if (!_tickAttached) {
-        _tickAttached = true;
-        _tickListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event& event) {
+    if (!_tick.active()) {
+        _tick = listen(engine::Event::ENTER_FRAME, [this](engine::Event& event) {
             onGameTick(static_cast<engine::EnterFrameEvent&>(event).passedTime());
         });
     }
@@ -293,10 +292,7 @@ void InGame::disposeTemporarily() {
     destroyEvent();
     destroyBuyObj();
     destroyPlantObj();
-    if (_tickAttached) {
-        removeEventListener(_tickListener);
-        _tickAttached = false;
-    }
+    _tick.reset();
     setVisible(false);
 }
 
@@ -384,23 +380,13 @@ void InGame::readyGame() {
     _readyImg->setAlpha(1);
     _readyImg->setVisible(true);
     juggler().tween(_readyImg, kReadyGrow, {{"scale", 1.0f}}, engine::TweenOptions().withEase(&engine::Ease::elasticOut));
-    const auto life = lifeWatch();
-    _dayCalls.push_back(juggler().delayedCall(
-        [this, life] {
-            if (!life.expired()) readyGameNext();
-        },
-        kReadyHold));
+    dayCall([this] { readyGameNext(); }, kReadyHold);
 }
 
 void InGame::readyGameNext() {
     juggler().tween(_readyImg, kReadyShrink, {{"scale", 0.5f}, {"alpha", 0.0f}},
                     engine::TweenOptions().withEase(&engine::Ease::backIn));
-    const auto life = lifeWatch();
-    _dayCalls.push_back(juggler().delayedCall(
-        [this, life] {
-            if (!life.expired()) startGame();
-        },
-        kReadyShrink));
+    dayCall([this] { startGame(); }, kReadyShrink);
 }
 
 void InGame::startGame() {
@@ -427,13 +413,12 @@ void InGame::onGameTick(double passedTime) {
 
 void InGame::onDayCleared() {
     destroyEvent();
-    const auto life = lifeWatch();
-    _dayCalls.push_back(juggler().delayedCall(
-        [this, life] {
-            if (!life.expired()) endGame();
-        },
-        kEndGameDelay));
+    dayCall([this] { endGame(); }, kEndGameDelay);
     if (_game != nullptr) _game->visibleAdMask(true);
+}
+
+void InGame::dayCall(std::function<void()> call, double seconds) {
+    _dayCalls.push_back(juggler().delayedCall(std::move(call), seconds, lifeWatch()));
 }
 
 void InGame::cancelDayCalls() {

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -165,6 +166,9 @@ private:
     /// The day closed and emptied: no more touches, and the result 3 s later.
     void onDayCleared();
     void endGame();
+    /// A delayed call of the day's start, end or tutorial: tied to this screen, and dropped by
+    /// `cancelDayCalls`.
+    void dayCall(std::function<void()> call, double seconds);
     /// Drops the ready sign's and the day's end's pending calls.
     void cancelDayCalls();
     void onGameTick(double passedTime);
@@ -221,8 +225,7 @@ private:
     std::unique_ptr<ShopDay> _day;
     std::unique_ptr<ScreenView> _view;
     bool _built = false;
-    bool _tickAttached = false;
-    std::uint64_t _tickListener = 0;
+    engine::ScopedListener _tick;
     std::vector<std::uint64_t> _dayCalls;
 
     bool _friFlag = false;
@@ -230,7 +233,7 @@ private:
     int _friLevel = 0;
     double _seconds = 0;  // frame time since the screen was first shown
     engine::Image* _readyImg = nullptr;
-    std::vector<std::pair<FloorObject*, std::uint64_t>> _touchListeners;
+    std::vector<std::pair<FloorObject*, engine::ScopedListener>> _touchListeners;
 
     // The tutorial: its step, its pointer over the floor, the one object it lets be touched.
     int _tutoStep = 0;
@@ -256,11 +259,11 @@ private:
     PopStrongPlant* _popStrongPlant = nullptr;
     std::uint64_t _floorCloseListener = 0;
 
-    // Shop mode: markers (with their touch listeners, 0 for none) and sparkles.
+    // Shop mode: markers (with their touch listeners, inactive for none) and sparkles.
     std::vector<BuyObj*> _buyObjs;
-    std::vector<std::uint64_t> _buyListeners;
+    std::vector<engine::ScopedListener> _buyListeners;
     std::vector<PlantBuyObj*> _plantBuyObjs;
-    std::vector<std::uint64_t> _plantListeners;
+    std::vector<engine::ScopedListener> _plantListeners;
     std::unique_ptr<PoolParticle> _pool;
     std::vector<Particle*> _particles;
 };

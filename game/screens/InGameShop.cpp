@@ -54,14 +54,14 @@ void InGame::drawShop() {
         marker->setPosition(at.x, at.y);
         _buyObjs.push_back(marker);
     }
-    _buyListeners.assign(_buyObjs.size(), 0);
+    _buyListeners.resize(_buyObjs.size());
     for (int pos = 1; pos <= static_cast<int>(std::size(kPlantBuyObjs)); ++pos) {
         PlantBuyObj* marker = addChild(std::make_unique<PlantBuyObj>(*_day, pos));
         const Placed at = kPlantBuyObjs[pos - 1];
         marker->setPosition(at.x, at.y);
         _plantBuyObjs.push_back(marker);
     }
-    _plantListeners.assign(_plantBuyObjs.size(), 0);
+    _plantListeners.resize(_plantBuyObjs.size());
 }
 
 void InGame::setBuyObj(const std::string& view) {
@@ -86,8 +86,8 @@ void InGame::showBuyObj() {
         if (view == "char" && item < ItemMgr::LUMI) continue;
         if (view == "deco" && item >= ItemMgr::LUMI) continue;
         marker->init();
-        if (_buyListeners[i] == 0) {
-            _buyListeners[i] = onTouchEnded(marker, [this, marker] { openShopPopup("shop", marker->type()); });
+        if (!_buyListeners[i].active()) {
+            _buyListeners[i] = listenTouchEnded(marker, [this, marker] { openShopPopup("shop", marker->type()); });
         }
     }
 }
@@ -95,8 +95,7 @@ void InGame::showBuyObj() {
 void InGame::destroyBuyObj() {
     for (std::size_t i = 0; i < _buyObjs.size(); ++i) {
         _buyObjs[i]->destroy();
-        if (_buyListeners[i] != 0) _buyObjs[i]->removeEventListener(_buyListeners[i]);
-        _buyListeners[i] = 0;
+        _buyListeners[i].reset();
     }
 }
 
@@ -104,8 +103,8 @@ void InGame::showPlantObj() {
     for (std::size_t i = 0; i < _plantBuyObjs.size(); ++i) {
         PlantBuyObj* marker = _plantBuyObjs[i];
         marker->init();
-        if (_plantListeners[i] == 0) {
-            _plantListeners[i] = onTouchEnded(marker, [this, marker] { openShopPopup("plantList", marker->pos()); });
+        if (!_plantListeners[i].active()) {
+            _plantListeners[i] = listenTouchEnded(marker, [this, marker] { openShopPopup("plantList", marker->pos()); });
         }
     }
 }
@@ -113,8 +112,7 @@ void InGame::showPlantObj() {
 void InGame::destroyPlantObj() {
     for (std::size_t i = 0; i < _plantBuyObjs.size(); ++i) {
         _plantBuyObjs[i]->destroy();
-        if (_plantListeners[i] != 0) _plantBuyObjs[i]->removeEventListener(_plantListeners[i]);
-        _plantListeners[i] = 0;
+        _plantListeners[i].reset();
     }
 }
 

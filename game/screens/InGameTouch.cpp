@@ -13,13 +13,12 @@ void InGame::initEvent() {
 void InGame::attachTouch(FloorObject* object) {
     const auto has = [object](const auto& entry) { return entry.first == object; };
     if (std::any_of(_touchListeners.begin(), _touchListeners.end(), has)) return;
-    _touchListeners.emplace_back(object, object->addEventListener(engine::TouchEvent::TOUCH, [this, object](engine::Event& event) {
+    _touchListeners.emplace_back(object, object->listen(engine::TouchEvent::TOUCH, [this, object](engine::Event& event) {
         onFloorTouch(object, event);
     }));
 }
 
 void InGame::destroyEvent() {
-    for (const auto& [object, listener] : _touchListeners) object->removeEventListener(listener);
     _touchListeners.clear();
     _pressObj = nullptr;
 }

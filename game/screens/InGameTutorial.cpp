@@ -119,12 +119,11 @@ void InGame::setTutorialLater(double seconds) {
     _arrow->hideClip();
     destroyEvent();
     _tutoTarget = nullptr;
-    const auto life = lifeWatch();
-    _dayCalls.push_back(juggler().delayedCall(
-        [this, life] {
-            if (!life.expired() && _day->tutoFlag() && _day->gameState() == ShopDay::GAME_PLAY) setTutorial();
+    dayCall(
+        [this] {
+            if (_day->tutoFlag() && _day->gameState() == ShopDay::GAME_PLAY) setTutorial();
         },
-        seconds));
+        seconds);
 }
 
 void InGame::completeTuto() {

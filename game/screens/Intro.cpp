@@ -97,17 +97,14 @@ void Intro::disposeTemporarily() {
     removeTouchHandlers();
     _touchable = false;
     _touchStart->setVisible(false);
-    if (_pulseListener != 0) removeEventListener(_pulseListener);
-    _pulseListener = 0;
+    _pulseListener.reset();
 }
 
 void Intro::initEvent() {
     addTouchHandlers();
     _touchStart->setVisible(true);
     _touchable = true;
-    if (_pulseListener == 0) {
-        _pulseListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { pulse(); });
-    }
+    if (!_pulseListener.active()) _pulseListener = listen(engine::Event::ENTER_FRAME, [this](engine::Event&) { pulse(); });
     if (_game != nullptr && EvtMgr::hasInstance()) {
         const auto checks = EvtMgr::getInstance().getEvtData("check");
         if (!checks.empty()) _game->showPopup("check", checks.front());
@@ -115,19 +112,17 @@ void Intro::initEvent() {
 }
 
 void Intro::addTouchHandlers() {
-    if (_bgTouch == 0) _bgTouch = onTouchEnded(_bg, [this] { onBackgroundTouchEnded(); });
-    if (_bannerTouch == 0) {
-        _bannerTouch = onTouchEnded(_moreGames, [] {
+    if (!_bgTouch.active()) _bgTouch = listenTouchEnded(_bg, [this] { onBackgroundTouchEnded(); });
+    if (!_bannerTouch.active()) {
+        _bannerTouch = listenTouchEnded(_moreGames, [] {
             if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().linkMoreGames();
         });
     }
 }
 
 void Intro::removeTouchHandlers() {
-    if (_bgTouch != 0) _bg->removeEventListener(_bgTouch);
-    if (_bannerTouch != 0) _moreGames->removeEventListener(_bannerTouch);
-    _bgTouch = 0;
-    _bannerTouch = 0;
+    _bgTouch.reset();
+    _bannerTouch.reset();
 }
 
 void Intro::onBackgroundTouchEnded() {

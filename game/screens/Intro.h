@@ -60,9 +60,9 @@ private:
     engine::Image* _moreGames = nullptr;
     engine::Image* _touchStart = nullptr;
     engine::TextField* _version = nullptr;
-    engine::EventDispatcher::ListenerId _bgTouch = 0;
-    engine::EventDispatcher::ListenerId _bannerTouch = 0;
-    engine::EventDispatcher::ListenerId _pulseListener = 0;
+    engine::ScopedListener _bgTouch;
+    engine::ScopedListener _bannerTouch;
+    engine::ScopedListener _pulseListener;
     bool _chkFlag = true;
     bool _touchable = false;
     float _pulseAngle = 0.0f;

@@ -100,9 +100,9 @@ void PopExit::open() {
     _ok->gotoAndStop(captions);
     _cancel->gotoAndStop(captions);
     if (_main != nullptr) _main->touchableGame(false);
-    if (_okListener == 0) _okListener = onTouchEnded(_ok, [this] { exitFunc(); });
-    if (_cancelListener == 0) {
-        _cancelListener = onTouchEnded(_cancel, [this] {
+    if (!_okListener.active()) _okListener = listenTouchEnded(_ok, [this] { exitFunc(); });
+    if (!_cancelListener.active()) {
+        _cancelListener = listenTouchEnded(_cancel, [this] {
             playCue(SoundMgr::C_CLICK);
             close();
         });
@@ -114,13 +114,9 @@ void PopExit::open() {
 
 void PopExit::close() {
     if (AdMgr::hasInstance()) AdMgr::getInstance().showMediumAd(false);
-    for (std::size_t i = 0; i < _iconListeners.size(); ++i) {
-        if (_iconListeners[i] != 0 && _icons[i].image != nullptr) _icons[i].image->removeEventListener(_iconListeners[i]);
-        _iconListeners[i] = 0;
-    }
-    if (_okListener != 0) _ok->removeEventListener(_okListener);
-    if (_cancelListener != 0) _cancel->removeEventListener(_cancelListener);
-    _okListener = _cancelListener = 0;
+    for (engine::ScopedListener& listener : _iconListeners) listener.reset();
+    _okListener.reset();
+    _cancelListener.reset();
     if (_main != nullptr) _main->touchableGame(true);
     _open = false;
     setVisible(false);
@@ -140,7 +136,8 @@ void PopExit::loadIcon(const nlohmann::json& arr) {
         slot.url = text("url");
         _icons.push_back(std::move(slot));
     }
-    _iconListeners.assign(_icons.size(), 0);
+    _iconListeners.clear();
+    _iconListeners.resize(_icons.size());
     _order.clear();
     for (std::size_t i = 0; i < _icons.size(); ++i) {
         _order.push_back(i);
@@ -191,8 +188,8 @@ void PopExit::layoutIcons() {
         slot.image->setVisible(shown);
         if (!shown) continue;
         slot.image->setPosition(startX + ICON_STEP * static_cast<float>(place), rowY);
-        if (_iconListeners[index] == 0) {
-            _iconListeners[index] = onTouchEnded(slot.image, [this, index] {
+        if (!_iconListeners[index].active()) {
+            _iconListeners[index] = listenTouchEnded(slot.image, [this, index] {
                 HouseAdMgr::logClick(_icons[index].code, "icon");
                 runtime().platform.openUrl(_icons[index].url);
             });

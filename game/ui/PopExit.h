@@ -82,11 +82,11 @@ private:
     engine::Image* _board = nullptr;
     FormClip* _ok = nullptr;
     FormClip* _cancel = nullptr;
-    engine::EventDispatcher::ListenerId _okListener = 0;
-    engine::EventDispatcher::ListenerId _cancelListener = 0;
+    engine::ScopedListener _okListener;
+    engine::ScopedListener _cancelListener;
     std::vector<IconSlot> _icons;
     std::vector<std::size_t> _order;  // slot indices in the order of the last shuffle
-    std::vector<engine::EventDispatcher::ListenerId> _iconListeners;
+    std::vector<engine::ScopedListener> _iconListeners;
     std::shared_ptr<char> _alive = std::make_shared<char>(0);
     bool _open = false;
     bool _portrait = false;

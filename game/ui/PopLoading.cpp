@@ -23,15 +23,14 @@ PopLoading::~PopLoading() = default;
 
 void PopLoading::init() {
     setVisible(true);
-    if (_spinListener != 0) return;
-    _spinListener = addEventListener(engine::Event::ENTER_FRAME,
+    if (_spinListener.active()) return;
+    _spinListener = listen(engine::Event::ENTER_FRAME,
                                      [this](engine::Event&) { _spinner->setRotation(_spinner->rotation() + SPIN_STEP); });
 }
 
 void PopLoading::destroy() {
     setVisible(false);
-    if (_spinListener != 0) removeEventListener(_spinListener);
-    _spinListener = 0;
+    _spinListener.reset();
 }
 
 }  // namespace petalia

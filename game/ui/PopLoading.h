@@ -29,7 +29,7 @@ public:
 
 private:
     engine::Image* _spinner = nullptr;
-    engine::EventDispatcher::ListenerId _spinListener = 0;
+    engine::ScopedListener _spinListener;
 };
 
 }  // namespace petalia

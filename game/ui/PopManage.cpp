@@ -243,9 +243,9 @@ void PopManage::destroy() {
 }
 
 void PopManage::startWobble() {
-    if (_wobbleListener != 0) return;
+    if (_wobbleListener.active()) return;
     _wobble = 0;
-    _wobbleListener = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) {
+    _wobbleListener = listen(engine::Event::ENTER_FRAME, [this](engine::Event&) {
         _wobble += 1;
         const float shift = std::sin(_wobble);
         _leftArrow->setX(kArrowLeftX + shift);
@@ -254,9 +254,8 @@ void PopManage::startWobble() {
 }
 
 void PopManage::stopWobble() {
-    if (_wobbleListener == 0) return;
-    removeEventListener(_wobbleListener);
-    _wobbleListener = 0;
+    if (!_wobbleListener.active()) return;
+    _wobbleListener.reset();
     _leftArrow->setX(kArrowLeftX);
     _rightArrow->setX(kArrowRightX);
 }

@@ -94,7 +94,7 @@ private:
     engine::Button* _dumpBtn = nullptr;
     engine::Button* _leftArrow = nullptr;
     engine::Button* _rightArrow = nullptr;
-    std::uint64_t _wobbleListener = 0;
+    engine::ScopedListener _wobbleListener;
     float _wobble = 0;
 };
 

@@ -261,10 +261,9 @@ void PopSetup::pickPicture() {
     if (!isOpen() || _platform == nullptr) return;
     popup::playCSound(SoundMgr::C_CLICK);
     if (!_platform->hasPhotoLibrary()) return;
-    _platform->pickPhoto(PICK_MAX_SIDE, [this, life = lifeWatch()](std::optional<engine::PixelImage> photo) {
-        if (life.expired() || !photo) return;
-        takePicture(*photo);
-    });
+    _platform->pickPhoto(PICK_MAX_SIDE, engine::whileAlive(lifeWatch(), [this](std::optional<engine::PixelImage> photo) {
+        if (photo) takePicture(*photo);
+    }));
 }
 
 void PopSetup::takePicture(const engine::PixelImage& photo) {
@@ -277,8 +276,7 @@ void PopSetup::takePicture(const engine::PixelImage& photo) {
     }
     if (!_actions.uploadPicture) return;
     _pictureState = "uploading";
-    _actions.uploadPicture(std::move(*jpeg), [this, life = lifeWatch()](bool stored) {
-        if (life.expired()) return;
+    _actions.uploadPicture(std::move(*jpeg), engine::whileAlive(lifeWatch(), [this](bool stored) {
         if (stored) {
             requestPicture();
             return;
@@ -288,22 +286,21 @@ void PopSetup::takePicture(const engine::PixelImage& photo) {
             _platform->showToast(languageOf("서버가 사진을 받지 않았습니다. 다른 사진을 골라 주세요.",
                                             "The server did not take the picture. Please pick another one."));
         }
-    });
+    }));
 }
 
 void PopSetup::requestPicture() {
     if (!_actions.loadPicture) return;
-    _actions.loadPicture([this, life = lifeWatch()](std::optional<engine::PixelImage> picture) {
+    _actions.loadPicture(engine::whileAlive(lifeWatch(), [this](std::optional<engine::PixelImage> picture) {
         // A picture that cannot be fetched leaves the one shown.
-        if (life.expired() || !picture || picture->empty() || !hasRuntime()) return;
-        auto source =
-            runtime().graphics.createTexture(picture->width, picture->height, picture->rgba, "profile");
+        if (!picture || picture->empty() || !hasRuntime()) return;
+        auto source = runtime().graphics.createTexture(picture->width, picture->height, picture->rgba, "profile");
         if (!source) return;
         _thumb->setTexture(engine::Texture::fromSource(std::move(source)));
         _thumb->setWidth(kThumbSize);
         _thumb->setHeight(kThumbSize);
         _pictureState = "server";
-    });
+    }));
 }
 
 nlohmann::json PopSetup::describe() const {

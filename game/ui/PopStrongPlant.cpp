@@ -117,10 +117,8 @@ void PopStrongPlant::pressTonic() {
         return;
     }
     if (_actions.showPopup) {
-        _actions.showPopup("ruby_strongPlant", RubyStrengthen{[this, life = lifeWatch()] {
-                                                                  if (!life.expired()) strongPlant(true);
-                                                              },
-                                                              TONIC_RUBIES});
+        _actions.showPopup("ruby_strongPlant",
+                           RubyStrengthen{engine::whileAlive(lifeWatch(), [this] { strongPlant(true); }), static_cast<int>(catalogue::kTonicRubies)});
     }
 }
 

@@ -26,7 +26,6 @@ class PopStrongPlant : public engine::Sprite {
 public:
     enum class Step { Closed, Offered, Waiting, Result };
     static constexpr double RESULT_SECONDS = 1.0;
-    static constexpr int TONIC_RUBIES = 5;
 
     explicit PopStrongPlant(ShopActions actions);
     ~PopStrongPlant() override;

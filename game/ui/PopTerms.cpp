@@ -161,11 +161,7 @@ void PopTerms::close() {
     // Dropped after this touch has been dispatched: the form's own listener is running now.
     engine::DisplayObject* form = _form;
     _form = nullptr;
-    runtime().juggler().delayedCall(
-        [this, form, alive = lifeWatch()] {
-            if (!alive.expired()) removeChild(form);
-        },
-        0.0);
+    runtime().juggler().delayedCall([this, form] { (void)removeChild(form); }, 0.0, lifeWatch());
 }
 
 }  // namespace petalia

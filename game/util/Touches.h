@@ -15,6 +15,13 @@ inline engine::EventDispatcher::ListenerId onTouchEnded(engine::DisplayObject* t
     });
 }
 
+/// The same, held by the returned token: the listener goes with it.
+[[nodiscard]] inline engine::ScopedListener listenTouchEnded(engine::DisplayObject* target, std::function<void()> then) {
+    return target->listen(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
+        if (static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::ENDED) != nullptr) then();
+    });
+}
+
 /// Calls `then` when a touch begins on `target`.
 inline engine::EventDispatcher::ListenerId onTouchBegan(engine::DisplayObject* target, std::function<void()> then) {
     return target->addEventListener(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {

@@ -62,8 +62,8 @@ void WarningObj::show() {
         _clip->setCurrentFrame(0);
         runtime().juggler().tween(_clip, 0.9, {{"currentFrame", static_cast<float>(_clip->totalFrames() - 1)}},
                                   engine::TweenOptions().withEase(&engine::Ease::linear));
-    }, 0.7);
-    juggler.delayedCall([this] { setVisible(false); }, 1.6);
+    }, 0.7, lifeWatch());
+    juggler.delayedCall([this] { setVisible(false); }, 1.6, lifeWatch());
 }
 
 }  // namespace petalia

@@ -333,6 +333,24 @@ TEST(OwnedCallbacks, WhileAliveSilencesACallbackOfAGoneOwner) {
     EXPECT_EQ(http.pending(), 0U);
 }
 
+TEST(OwnedCallbacks, ATweensEndTiedToAGoneOwnerDoesNotRun) {
+    Juggler juggler;
+    Sprite picture;  // the tweened object outlives the owner of the tween's end
+    Sprite other;
+    auto owner = std::make_unique<Sprite>();
+    const Sprite keeper;
+    int ofGone = 0;
+    int ofKept = 0;
+    juggler.tween(&picture, 0.2, {{"x", 10.0f}}, TweenOptions().withOnComplete(whileAlive(owner->lifeWatch(), [&] { ++ofGone; })));
+    juggler.tween(&other, 0.2, {{"x", 10.0f}}, TweenOptions().withOnComplete(whileAlive(keeper.lifeWatch(), [&] { ++ofKept; })));
+    juggler.advanceTime(0.1);
+    owner.reset();
+    juggler.advanceTime(0.2);
+    EXPECT_FLOAT_EQ(picture.x(), 10.0f);
+    EXPECT_EQ(ofGone, 0);
+    EXPECT_EQ(ofKept, 1);
+}
+
 TEST(OwnedCallbacks, AScopedListenerRemovesItsRegistrationWhenItGoes) {
     EventDispatcher stage;
     int heard = 0;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "game/ads/AdWorld.h"
+#include "tests/game/manager/AdWorld.h"
 #include "game/Main.h"
 #include "game/ui/AdKestoImage.h"
 

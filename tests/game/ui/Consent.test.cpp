@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/display/Stage.h"
 #include "engine/event/WheelEvent.h"
 #include "game/Game.h"

@@ -7,7 +7,7 @@
 #include "engine/display/MovieClip.h"
 #include "engine/event/Event.h"
 #include "game/Main.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "game/ui/PopCharge.h"
 
 namespace petalia::testing {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ShopWorld.h"
+#include "tests/game/screens/ShopWorld.h"
 #include "engine/platform/TextInput.h"
 #include "game/ui/PopMsg.h"
 #include "game/ui/PopSetup.h"

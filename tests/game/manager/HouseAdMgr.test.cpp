@@ -6,7 +6,7 @@
 #include "engine/display/Image.h"
 #include "game/Main.h"
 #include "game/manager/HouseAdMgr.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/Main.h"
 #include "game/objects/hud/Alert.h"
 #include "game/objects/hud/NumObj.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 namespace {

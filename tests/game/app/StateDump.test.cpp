@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "game/Game.h"
 #include "game/ui/PopTerms.h"
 

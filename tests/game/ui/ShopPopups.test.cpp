@@ -16,7 +16,7 @@
 #include "game/manager/PlantMyData.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "game/ui/PlantInfo.h"
 #include "game/ui/PopHowto.h"
 #include "game/ui/PopManage.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ShopWorld.h"
+#include "tests/game/screens/ShopWorld.h"
 #include "game/net/NetWorld.h"
 #include "game/objects/hud/Alert.h"
 #include "game/objects/hud/InterLow.h"

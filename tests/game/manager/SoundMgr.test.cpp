@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/platform/RecordFile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/platform/Notifier.h"
 #include "game/desktop/DesktopPush.h"
 #include "game/manager/GCMMgr.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ShopWorld.h"
+#include "tests/game/screens/ShopWorld.h"
 #include "game/ui/PopPlantList.h"
 #include "game/ui/PopShop.h"
 #include "game/effect/Particle.h"

@@ -15,7 +15,7 @@
 #include "game/app/HudDump.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/objects/hud/NumObj.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 namespace {

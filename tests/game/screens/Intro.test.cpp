@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/net/ServerSettings.h"

@@ -13,7 +13,7 @@
 #include "game/extensions/ContactMgr.h"
 #include "game/extensions/TnkANE.h"
 #include "game/manager/AdMgr.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 

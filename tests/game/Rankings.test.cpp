@@ -14,7 +14,7 @@
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
 #include "game/ui/PopRank.h"
-#include "tests/game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/texture/AssetManager.h"
 #include "engine/texture/TextureAtlas.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/backend/headless/FakePlatformServices.h"
 #include "engine/platform/Extension.h"
 #include "game/desktop/DesktopExtensions.h"

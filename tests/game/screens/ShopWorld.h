@@ -25,7 +25,7 @@
 #include "game/net/ConnectMgr.h"
 #include "game/app/DayDump.h"
 #include "game/screens/InGame.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 

@@ -4,7 +4,7 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "game/manager/GCMMgr.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 
 namespace petalia::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/display/Image.h"
 #include "game/Assets.h"
-#include "game/ads/AdWorld.h"
+#include "tests/game/manager/AdWorld.h"
 #include "game/ui/AdKestoImage.h"
 
 namespace petalia::testing {

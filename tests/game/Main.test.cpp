@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "game/Game.h"

@@ -15,7 +15,7 @@
 #include "game/manager/SoundMgr.h"
 #include "game/app/HudDump.h"
 #include "game/objects/hud/NumObj.h"
-#include "game/shell/ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "game/ui/PopPause.h"
 #include "game/manager/SoundIds.h"
 #include "game/ui/PopResult.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellWorld.h"
+#include "tests/game/ShellWorld.h"
 #include "engine/display/Image.h"
 #include "game/Game.h"
 #include "game/events/NavigationEvent.h"
