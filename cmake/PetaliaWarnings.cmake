@@ -1,13 +1,18 @@
 # set_target_warnings(<target>): the project's warning set, as errors when PETALIA_WERROR is on.
 function(set_target_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Woverloaded-virtual -Wnull-dereference)
+                                           -Wold-style-cast -Woverloaded-virtual)
   if(PETALIA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # g++ 12 reports -Wrestrict falsely inside std::string at -O2 and above (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  # -Wnull-dereference acts only at -O2 and above, where g++ 12 reports it falsely inside
+  # nlohmann/json's iterators and Asio's scheduler; g++ 13 and clang keep it.
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13))
+    target_compile_options(${target} PRIVATE -Wnull-dereference)
   endif()
 endfunction()
 
