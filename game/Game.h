@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "game/screens/ScreenRouter.h"
 
 namespace engine {
 class Event;
@@ -53,7 +54,7 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
 /// lifetime.
-class Game : public engine::Sprite {
+class Game : public engine::Sprite, public ScreenRouter {
 public:
     /// Height of the banner strip at the bottom of the stage.
     static constexpr int adMaskY = 64;
@@ -68,17 +69,17 @@ public:
     /// Shows the title screen; called once consent is on file.
     void init();
 
-    void showPopup(const std::string& type, const std::any& data = {});
+    void showPopup(const std::string& type, const std::any& data = {}) override;
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
     /// Shows or hides the ad mask, and allows or forbids the banner beside it (AdMgr).
-    void visibleAdMask(bool visible);
+    void visibleAdMask(bool visible) override;
     void visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower);
-    void backHome();
+    void backHome() override;
     void pauseGame();
     void continueGame();
-    void sendInviteMsg();
+    void sendInviteMsg() override;
 
     [[nodiscard]] Intro* intro() const { return _intro; }
     [[nodiscard]] InGame* inGame() const { return _inGame; }

@@ -5,7 +5,6 @@
 #include "engine/anim/Juggler.h"
 #include "engine/event/Event.h"
 #include "engine/platform/Random.h"
-#include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/objects/AssetsFloorArt.h"
 #include "game/manager/AdMgr.h"

@@ -10,6 +10,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/day/ShopDay.h"
+#include "game/screens/ScreenRouter.h"
 
 namespace engine {
 class Image;
@@ -22,7 +23,6 @@ class BuyObj;
 class FloorArt;
 class FloorClip;
 class FloorObject;
-class Game;
 class InterLow;
 class Main;
 class Particle;
@@ -84,7 +84,7 @@ public:
     void updateGame();
     /// Forwards to `Game::showPopup`.
     void showPopup(const std::string& type, const std::any& data = {});
-    void setGame(Game* game) { _game = game; }
+    void setGame(ScreenRouter* game) { _game = game; }
     void setMain(Main* main) { _main = main; }
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
@@ -215,7 +215,7 @@ private:
     void onFloorTouch(FloorObject* object, engine::Event& event);
     void checkLongPress();
 
-    Game* _game = nullptr;
+    ScreenRouter* _game = nullptr;
     Main* _main = nullptr;
     DayHud* _hud = nullptr;
     DayServices _services;

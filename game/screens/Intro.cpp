@@ -10,7 +10,6 @@
 #include "engine/display/TextField.h"
 #include "engine/event/TouchEvent.h"
 #include "game/Assets.h"
-#include "game/Game.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
 #include "game/manager/HouseAdMgr.h"

@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/event/EventDispatcher.h"
+#include "game/screens/ScreenRouter.h"
 
 namespace engine {
 class Image;
@@ -11,7 +12,6 @@ class TextField;
 
 namespace petalia {
 
-class Game;
 class Main;
 
 /// The title screen: background, title, more-games banner, touch-to-start sign and version.
@@ -30,7 +30,7 @@ public:
     ~Intro() override;
 
     void setMain(Main* main) { _main = main; }
-    void setGame(Game* game) { _game = game; }
+    void setGame(ScreenRouter* game) { _game = game; }
     /// Shows the screen; the first time in a run it starts the version check.
     void initialize();
     /// Hides the screen and removes its touch handlers.
@@ -54,7 +54,7 @@ private:
     void pulse();
 
     Main* _main = nullptr;
-    Game* _game = nullptr;
+    ScreenRouter* _game = nullptr;
     engine::Image* _bg = nullptr;
     engine::MovieClip* _title = nullptr;
     engine::Image* _moreGames = nullptr;
