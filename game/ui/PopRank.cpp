@@ -155,7 +155,9 @@ PopRank::PopRank(PopRankActions actions) : _actions(std::move(actions)) {
 
     _totalTab = addTab(*this, "totalBtn", "totalTab", kTotalTabX);
     _weekTab = addTab(*this, "weekBtn", "weekTab", kWeekTabX);
-    for (auto [tab, type] : {std::pair{_totalTab, "total"}, std::pair{_weekTab, "week"}}) {
+    for (const auto& [tabButton, type] : {std::pair{_totalTab, "total"}, std::pair{_weekTab, "week"}}) {
+        // A lambda may not capture a structured binding before clang 16: copy it first.
+        auto* tab = tabButton;
         const std::string listType = type;
         tab->addEventListener(engine::TouchEvent::TOUCH, [this, tab, listType](engine::Event& event) {
             const auto& touch = static_cast<engine::TouchEvent&>(event);
