@@ -9,6 +9,7 @@
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
+#include "game/events/ScreenRequestEvent.h"
 #include "game/manager/Advertising.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/ItemMgr.h"
@@ -114,9 +115,7 @@ Game::Game() {
     });
 
     _intro = addChild(std::make_unique<Intro>());
-    _intro->setGame(this);
     _inGame = addChild(std::make_unique<InGame>());
-    _inGame->setGame(this);
     buildPopups();
     _loading = addChild(std::make_unique<PopLoading>());
     _loading->setPosition(400.0f, 240.0f);
@@ -127,6 +126,7 @@ Game::Game() {
         _adMask->setVisible(false);
     }
     addEventListener(NavigationEvent::CHANGE_SCREEN, [this](engine::Event& event) { onChangeScreen(event); });
+    addEventListener(ScreenRequestEvent::SCREEN_REQUEST, [this](engine::Event& event) { onScreenRequest(event); });
 }
 
 namespace {
@@ -329,6 +329,18 @@ void Game::continueGame() {
 
 void Game::sendInviteMsg() {
     if (_main != nullptr) _main->sendInviteMsg();
+}
+
+void Game::onScreenRequest(engine::Event& event) {
+    const auto* request = dynamic_cast<ScreenRequestEvent*>(&event);
+    if (request == nullptr) return;
+    const auto& params = request->params;
+    switch (params.kind) {
+    case ScreenRequestEvent::Kind::Popup: showPopup(params.popup, params.data); break;
+    case ScreenRequestEvent::Kind::AdMask: visibleAdMask(params.visible); break;
+    case ScreenRequestEvent::Kind::BackHome: backHome(); break;
+    case ScreenRequestEvent::Kind::Invite: sendInviteMsg(); break;
+    }
 }
 
 void Game::onChangeScreen(engine::Event& event) {

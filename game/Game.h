@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/display/DisplayObjectContainer.h"
-#include "game/screens/ScreenRouter.h"
 
 namespace engine {
 class Event;
@@ -54,7 +53,7 @@ enum class HideRoute { Rank, Howto, Setup, Nothing };
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
 /// lifetime.
-class Game : public engine::Sprite, public ScreenRouter {
+class Game : public engine::Sprite {
 public:
     /// Height of the banner strip at the bottom of the stage.
     static constexpr int adMaskY = 64;
@@ -69,17 +68,17 @@ public:
     /// Shows the title screen; called once consent is on file.
     void init();
 
-    void showPopup(const std::string& type, const std::any& data = {}) override;
+    void showPopup(const std::string& type, const std::any& data = {});
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
     /// Shows or hides the ad mask, and allows or forbids the banner beside it (AdMgr).
-    void visibleAdMask(bool visible) override;
+    void visibleAdMask(bool visible);
     void visitHome(const std::string& nick, int level, const std::string& item, const std::string& flower);
-    void backHome() override;
+    void backHome();
     void pauseGame();
     void continueGame();
-    void sendInviteMsg() override;
+    void sendInviteMsg();
 
     [[nodiscard]] Intro* intro() const { return _intro; }
     [[nodiscard]] InGame* inGame() const { return _inGame; }
@@ -100,6 +99,8 @@ public:
 
 private:
     void onChangeScreen(engine::Event& event);
+    /// What a screen asks of the root (see ScreenRequestEvent).
+    void onScreenRequest(engine::Event& event);
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.
     PopMsg& messagePopup();

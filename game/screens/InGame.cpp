@@ -6,6 +6,7 @@
 #include "engine/event/Event.h"
 #include "engine/platform/Random.h"
 #include "game/app/Runtime.h"
+#include "game/events/ScreenRequestEvent.h"
 #include "game/objects/AssetsFloorArt.h"
 #include "game/manager/AdMgr.h"
 #include "game/manager/HouseAdMgr.h"
@@ -155,7 +156,7 @@ void InGame::buildBar() {
     bar.setBuyObj = [this](const std::string& view) { setBuyObj(view); };
     bar.showPopup = [this](const std::string& key) { showPopup(key); };
     bar.sendInviteMsg = [this] {
-        if (_game != nullptr) _game->sendInviteMsg();
+        askRoot(*this, {ScreenRequestEvent::Kind::Invite, {}, {}, false});
     };
     bar.boardOpen = [] { return connection() != nullptr ? connection()->boardOpen() : std::string(); };
     bar.hasEvt = [](const std::string& type) { return EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt(type); };
@@ -309,7 +310,7 @@ void InGame::updateGame() {
 }
 
 void InGame::showPopup(const std::string& type, const std::any& data) {
-    if (_game != nullptr) _game->showPopup(type, data);
+    askRoot(*this, {ScreenRequestEvent::Kind::Popup, type, data});
 }
 
 void InGame::startShop() {
@@ -318,7 +319,7 @@ void InGame::startShop() {
         SoundMgr::getInstance().stopAll();
         SoundMgr::getInstance().playMusic(SoundMgr::BGM0);
     }
-    if (_game != nullptr) _game->visibleAdMask(false);
+    askRoot(*this, {ScreenRequestEvent::Kind::AdMask, {}, {}, false});
     if (_interLow != nullptr) {
         _interLow->init();
         _interLow->mode("shop");
@@ -369,7 +370,7 @@ void InGame::homeGame() {
 }
 
 void InGame::backHome() {
-    if (_game != nullptr) _game->backHome();
+    askRoot(*this, {ScreenRequestEvent::Kind::BackHome, {}, {}, false});
 }
 
 void InGame::readyGame() {
@@ -389,7 +390,7 @@ void InGame::readyGameNext() {
 }
 
 void InGame::startGame() {
-    if (_game != nullptr) _game->visibleAdMask(false);
+    askRoot(*this, {ScreenRequestEvent::Kind::AdMask, {}, {}, false});
     _dayCalls.clear();  // the ready sign's calls are done
     _readyImg->setVisible(false);
     _day->startGame();
@@ -413,7 +414,7 @@ void InGame::onGameTick(double passedTime) {
 void InGame::onDayCleared() {
     destroyEvent();
     dayCall([this] { endGame(); }, kEndGameDelay);
-    if (_game != nullptr) _game->visibleAdMask(true);
+    askRoot(*this, {ScreenRequestEvent::Kind::AdMask, {}, {}, true});
 }
 
 void InGame::dayCall(std::function<void()> call, double seconds) {
@@ -440,7 +441,7 @@ void InGame::pauseGame() {
     _day->setPaused(true);
     if (_popPause != nullptr) _popPause->init();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().pauseSound();
-    if (_game != nullptr) _game->visibleAdMask(true);
+    askRoot(*this, {ScreenRequestEvent::Kind::AdMask, {}, {}, true});
 }
 
 void InGame::continueGame() {
@@ -448,7 +449,7 @@ void InGame::continueGame() {
     if (_popPause != nullptr) _popPause->destroy();
     if (SoundMgr::hasInstance()) SoundMgr::getInstance().continueSound();
     const int state = _day->gameState();
-    if ((state == ShopDay::GAME_PLAY || state == ShopDay::GAME_SHOP) && _game != nullptr) _game->visibleAdMask(false);
+    if (state == ShopDay::GAME_PLAY || state == ShopDay::GAME_SHOP) askRoot(*this, {ScreenRequestEvent::Kind::AdMask, {}, {}, false});
 }
 
 void InGame::showPurse() {

@@ -10,7 +10,6 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/day/ShopDay.h"
-#include "game/screens/ScreenRouter.h"
 
 namespace engine {
 class Image;
@@ -84,7 +83,6 @@ public:
     void updateGame();
     /// Forwards to `Game::showPopup`.
     void showPopup(const std::string& type, const std::any& data = {});
-    void setGame(ScreenRouter* game) { _game = game; }
     void setMain(Main* main) { _main = main; }
 
     [[nodiscard]] bool friFlag() const { return _friFlag; }
@@ -215,7 +213,6 @@ private:
     void onFloorTouch(FloorObject* object, engine::Event& event);
     void checkLongPress();
 
-    ScreenRouter* _game = nullptr;
     Main* _main = nullptr;
     DayHud* _hud = nullptr;
     DayServices _services;

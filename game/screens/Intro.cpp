@@ -12,6 +12,7 @@
 #include "game/Assets.h"
 #include "game/Main.h"
 #include "game/app/Runtime.h"
+#include "game/events/ScreenRequestEvent.h"
 #include "game/manager/HouseAdMgr.h"
 #include "game/manager/EvtMgr.h"
 #include "game/manager/SoundMgr.h"
@@ -87,7 +88,7 @@ void Intro::initialize() {
         // The first showing gets its house ad from the version check.
         if (HouseAdMgr::hasInstance()) HouseAdMgr::getInstance().show();
     }
-    if (_game != nullptr) _game->visibleAdMask(false);
+    askRoot(*this, {ScreenRequestEvent::Kind::AdMask, {}, {}, false});
 }
 
 void Intro::disposeTemporarily() {
@@ -104,9 +105,9 @@ void Intro::initEvent() {
     _touchStart->setVisible(true);
     _touchable = true;
     if (!_pulseListener.active()) _pulseListener = listen(engine::Event::ENTER_FRAME, [this](engine::Event&) { pulse(); });
-    if (_game != nullptr && EvtMgr::hasInstance()) {
+    if (EvtMgr::hasInstance()) {
         const auto checks = EvtMgr::getInstance().getEvtData("check");
-        if (!checks.empty()) _game->showPopup("check", checks.front());
+        if (!checks.empty()) askRoot(*this, {ScreenRequestEvent::Kind::Popup, "check", checks.front()});
     }
 }
 

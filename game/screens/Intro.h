@@ -2,7 +2,6 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/event/EventDispatcher.h"
-#include "game/screens/ScreenRouter.h"
 
 namespace engine {
 class Image;
@@ -30,7 +29,6 @@ public:
     ~Intro() override;
 
     void setMain(Main* main) { _main = main; }
-    void setGame(ScreenRouter* game) { _game = game; }
     /// Shows the screen; the first time in a run it starts the version check.
     void initialize();
     /// Hides the screen and removes its touch handlers.
@@ -54,7 +52,6 @@ private:
     void pulse();
 
     Main* _main = nullptr;
-    ScreenRouter* _game = nullptr;
     engine::Image* _bg = nullptr;
     engine::MovieClip* _title = nullptr;
     engine::Image* _moreGames = nullptr;

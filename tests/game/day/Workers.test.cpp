@@ -147,7 +147,7 @@ TEST_F(Workers, TheWordOfMouthWorkerWorksOnTheFirstFrameAndEveryTenSeconds) {
     EXPECT_EQ(alba3.workCount(), 0);
     EXPECT_EQ(alba3.style(), "work4");
     EXPECT_EQ(cellOf(alba3), (GridCell{4, 7}));
-    // Its word of mouth is the ALBA3 etc row: 20 at level 1 (Part 4.1).
+    // Its word of mouth is the ALBA3 etc row: 20 at level 1, from the item catalogue.
     EXPECT_EQ(game->day().popNum(), 20);
 }
 
