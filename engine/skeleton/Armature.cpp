@@ -113,14 +113,9 @@ void Armature::payTimeOwed() {
 void Armature::animationStarted() {
     for (const auto& slot : _slots) slot->resetDisplayIndex();
     const AnimationData* animation = _animation.current();
-    _startsChildAnimations = std::any_of(animation->slots.begin(), animation->slots.end(), [](const SlotTimelineData& timeline) {
-        return std::any_of(timeline.display.begin(), timeline.display.end(),
-                           [](const DisplayKeyframe& key) { return !key.childAnimation.empty(); });
-    });
+    _startsChildAnimations = animation->startsChildAnimations;
     _hasFrameEvents = !animation->events.empty();
-    _stillAnimation = animation->bones.empty() && !_hasFrameEvents && !_startsChildAnimations &&
-                      std::all_of(animation->slots.begin(), animation->slots.end(),
-                                  [](const SlotTimelineData& timeline) { return timeline.display.size() <= 1; });
+    _stillAnimation = animation->movesNothing;
     _poseSettled = false;
 }
 

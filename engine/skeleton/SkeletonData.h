@@ -132,6 +132,11 @@ struct AnimationData {
     std::vector<BoneTimelineData> bones;
     std::vector<SlotTimelineData> slots;
     std::vector<EventKeyframe> events;
+    /// Set by the parser: whether a display key starts a nested armature's animation, and
+    /// whether the animation moves nothing (no bone timeline, at most one display key per
+    /// slot, no events, no nested starts).
+    bool startsChildAnimations = false;
+    bool movesNothing = false;
     /// Poses by clock step, worked out as the animation first reaches each (see `Armature`):
     /// a copy is always the pose that working it out would give. The data owns them so that
     /// they go with it; single-threaded like the rest of the runtime.
