@@ -135,38 +135,42 @@ std::optional<AddSlot::Result> parseAnswer(const AddSlot&, const ServerAnswer& a
     return result;
 }
 
+namespace {
+
 // Refusals of adoption and strengthening carry the balances and plants the server holds; the
-// outcome comes only when carried out.
-std::optional<RandPlant::Result> parseAnswer(const RandPlant&, const ServerAnswer& answer) {
+// outcome comes only when carried out, and `readOutcome` (false: the wrong shape) takes it.
+template <typename Result, typename ReadOutcome>
+std::optional<Result> plantAnswer(const ServerAnswer& answer, ReadOutcome readOutcome) {
     const auto balances = balancesOf(answer);
     auto flower = textMember(answer.result, member::kFlower);
     if (!balances || !flower) return std::nullopt;
-    RandPlant::Result result;
+    Result result;
     static_cast<Balances&>(result) = *balances;
     result.flower = std::move(*flower);
-    if (result.done()) {
-        auto code = textMember(answer.result, member::kCode);
-        const auto grade = intMember(answer.result, member::kGrade);
-        if (!code || !grade) return std::nullopt;
-        result.drawn = RandPlant::Drawn{std::move(*code), *grade};
-    }
+    if (result.done() && !readOutcome(answer.result, result)) return std::nullopt;
     return result;
 }
 
+}  // namespace
+
+std::optional<RandPlant::Result> parseAnswer(const RandPlant&, const ServerAnswer& answer) {
+    return plantAnswer<RandPlant::Result>(answer, [](const Json& carried, RandPlant::Result& result) {
+        auto code = textMember(carried, member::kCode);
+        const auto grade = intMember(carried, member::kGrade);
+        if (!code || !grade) return false;
+        result.drawn = RandPlant::Drawn{std::move(*code), *grade};
+        return true;
+    });
+}
+
 std::optional<StrongPlant::Result> parseAnswer(const StrongPlant&, const ServerAnswer& answer) {
-    const auto balances = balancesOf(answer);
-    auto flower = textMember(answer.result, member::kFlower);
-    if (!balances || !flower) return std::nullopt;
-    StrongPlant::Result result;
-    static_cast<Balances&>(result) = *balances;
-    result.flower = std::move(*flower);
-    if (result.done()) {
-        const auto success = intMember(answer.result, member::kSuccess);
-        const auto index = intMember(answer.result, member::kIndex);
-        if (!success || (*success != 0 && *success != 1) || !index) return std::nullopt;
+    return plantAnswer<StrongPlant::Result>(answer, [](const Json& carried, StrongPlant::Result& result) {
+        const auto success = intMember(carried, member::kSuccess);
+        const auto index = intMember(carried, member::kIndex);
+        if (!success || (*success != 0 && *success != 1) || !index) return false;
         result.outcome = StrongPlant::Strengthened{*success == 1, *index};
-    }
-    return result;
+        return true;
+    });
 }
 
 std::optional<Ranking::Result> parseAnswer(const Ranking&, const ServerAnswer& answer) {
