@@ -66,11 +66,13 @@ private:
     };
 
     using NodeValues = BakedPose::Placement;
-    /// What the slot last wrote to its nodes, and from what.
+    /// What the slot last wrote to its nodes, and from what: a kept placement says nothing of
+    /// the bone's pose version (a replayed pose leaves the bones alone until they are asked).
     struct Placement {
         int displayIndex = -1;
         std::uint32_t boneVersion = 0;
         NodeValues values;
+        bool kept = false;
     };
     [[nodiscard]] bool nodesHold(const NodeValues& values) const {
         return _node.x() == values.x && _node.y() == values.y && _node.rotation() == values.rotation &&
@@ -89,7 +91,7 @@ private:
     /// the bone's pose alone, so when neither changed and nobody moved the nodes since, they
     /// already hold it.
     [[nodiscard]] bool needsPlacing() const {
-        return !_placed || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
+        return !_placed || _placed->kept || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
                !nodesHold(_placed->values);
     }
     /// Places the shown display at its bone's current global transform.
@@ -98,10 +100,29 @@ private:
     }
     /// The same for a slot that shows a display; `known`, the values of the same display under
     /// the same bone pose, is copied instead of worked out, or filled in when still unknown.
-    void updateTransform(NodeValues& known);
+    void updateTransform(NodeValues& known) {
+        if (!known.known) {
+            placeOnce(known);
+            return;
+        }
+        // Kept as the nodes held them, so they hold them again without reading them back.
+        setNodes(known);
+        _placed = Placement{_displayIndex, 0, known, true};
+    }
+    void placeOnce(NodeValues& known);
+    /// Puts the last placement back on nodes moved since (the display and the bone unchanged).
+    void keepPlacement() {
+        if (showsDisplay() && _placed && !nodesHold(_placed->values)) setNodes(_placed->values);
+    }
     void place();
     void write(const NodeValues& values);
-    void setNodes(const NodeValues& values);
+    void setNodes(const NodeValues& values) {
+        _node.setPosition(values.x, values.y);
+        _node.setRotation(values.rotation);
+        _node.setScaleX(values.scaleX);
+        _node.setScaleY(values.scaleY);
+        _inner->setRotation(values.innerRotation);
+    }
     void showDisplay(int index);
     void refreshVisibility();
 
