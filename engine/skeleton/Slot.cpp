@@ -98,6 +98,7 @@ void Slot::write(const NodeValues& values) {
     // As the nodes hold them (a rotation comes back within a half turn).
     _placed = Placement{_displayIndex, _bone.poseVersion(),
                         NodeValues{_node.x(), _node.y(), _node.rotation(), _node.scaleX(), _node.scaleY(), _inner->rotation(), true}};
+    _kept = nullptr;
 }
 
 void Slot::refreshVisibility() { _node.setVisible(_visible && _bone.visible() && display() != nullptr); }

@@ -66,13 +66,11 @@ private:
     };
 
     using NodeValues = BakedPose::Placement;
-    /// What the slot last wrote to its nodes, and from what: a kept placement says nothing of
-    /// the bone's pose version (a replayed pose leaves the bones alone until they are asked).
+    /// What the slot last worked out and wrote to its nodes, and from what.
     struct Placement {
         int displayIndex = -1;
         std::uint32_t boneVersion = 0;
         NodeValues values;
-        bool kept = false;
     };
     [[nodiscard]] bool nodesHold(const NodeValues& values) const {
         return _node.x() == values.x && _node.y() == values.y && _node.rotation() == values.rotation &&
@@ -91,7 +89,7 @@ private:
     /// the bone's pose alone, so when neither changed and nobody moved the nodes since, they
     /// already hold it.
     [[nodiscard]] bool needsPlacing() const {
-        return !_placed || _placed->kept || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
+        return !_placed || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
                !nodesHold(_placed->values);
     }
     /// Places the shown display at its bone's current global transform.
@@ -107,12 +105,16 @@ private:
         }
         // Kept as the nodes held them, so they hold them again without reading them back.
         setNodes(known);
-        _placed = Placement{_displayIndex, 0, known, true};
+        // It says nothing of the bone's pose version (a replayed pose leaves the bones alone
+        // until they are asked), so the next placement worked out here starts afresh.
+        _kept = &known;
+        _placed.reset();
     }
     void placeOnce(NodeValues& known);
     /// Puts the last placement back on nodes moved since (the display and the bone unchanged).
     void keepPlacement() {
-        if (showsDisplay() && _placed && !nodesHold(_placed->values)) setNodes(_placed->values);
+        const NodeValues* last = _kept != nullptr ? _kept : _placed ? &_placed->values : nullptr;
+        if (showsDisplay() && last != nullptr && !nodesHold(*last)) setNodes(*last);
     }
     void place();
     void write(const NodeValues& values);
@@ -135,6 +137,7 @@ private:
     int _displayIndex;
     bool _visible = true;
     std::optional<Placement> _placed;
+    const NodeValues* _kept = nullptr;  // the kept placement written last (owned by the animation data), if it was
 };
 
 }  // namespace engine::skeleton
