@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         return flags.exitCode();
     }
     const std::filesystem::path assets = assetDir;
-    if (!std::filesystem::exists(assets / "atlas.png")) {
+    if (!std::filesystem::exists(assets / "atlas.ptex")) {
         std::printf("no pictures under %s: nothing to draw\n", assets.c_str());
         return 1;
     }

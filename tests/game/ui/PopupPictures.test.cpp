@@ -78,7 +78,7 @@ struct Case {
 class PopupPictures : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PopupPictures, EveryPopupIsDrawnAndItsTextsFit) {
-    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "popup.png")) {
+    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "popup.ptex")) {
         GTEST_SKIP() << "this build generates no pictures";
     }
     const Case c = GetParam();
