@@ -24,6 +24,7 @@
 #include "game/objects/Wreath.h"
 #include "game/day/ShopDay.h"
 #include "game/screens/InGame.h"
+#include "game/screens/Tutorial.h"
 #include "game/screens/Intro.h"
 #include "game/ui/FormClip.h"
 #include "game/ui/PopLoading.h"
@@ -121,11 +122,12 @@ void DayPlayer::afterFrame() {
 }
 
 void DayPlayer::followArrow() {
-    FloorObject* target = _screen.tutoTarget();
+    const Tutorial& tutorial = _screen.tutorial();
+    FloorObject* target = tutorial.target();
     // A tutorial started again from its first step is followed again.
-    if (_screen.tutoStep() < _tutoTapped) _tutoTapped = -1;
-    if (target == nullptr || _tutoTapped == _screen.tutoStep()) return;
-    _tutoTapped = _screen.tutoStep();
+    if (tutorial.tutoStep() < _tutoTapped) _tutoTapped = -1;
+    if (target == nullptr || _tutoTapped == tutorial.tutoStep()) return;
+    _tutoTapped = tutorial.tutoStep();
     tapAll({target});
 }
 

@@ -19,6 +19,7 @@
 #include "game/objects/Wreath.h"
 #include "game/path/JPoint.h"
 #include "game/screens/InGame.h"
+#include "game/screens/Tutorial.h"
 
 namespace petalia {
 
@@ -54,11 +55,12 @@ std::string destinationName(const Destination* dest) {
 
 nlohmann::json tutorialJson(const InGame& screen) {
     if (!screen.day().tutoFlag()) return nullptr;
-    nlohmann::json out{{"step", screen.tutoStep()}};
-    if (screen.tutoArrow()->visible() && screen.tutoTarget() != nullptr) {
-        out["arrow"] = {{"x", screen.tutoArrow()->x()}, {"y", screen.tutoArrow()->y()}};
-        nlohmann::json target{{"kind", screen.tutoTargetKind()}, {"name", destinationName(screen.tutoTarget())}};
-        if (screen.tutoTool() != 0) target["item"] = itemName(screen.tutoTool());
+    const Tutorial& tutorial = screen.tutorial();
+    nlohmann::json out{{"step", tutorial.tutoStep()}};
+    if (tutorial.arrow()->visible() && tutorial.target() != nullptr) {
+        out["arrow"] = {{"x", tutorial.arrow()->x()}, {"y", tutorial.arrow()->y()}};
+        nlohmann::json target{{"kind", tutorial.targetKind()}, {"name", destinationName(tutorial.target())}};
+        if (tutorial.tool() != 0) target["item"] = itemName(tutorial.tool());
         out["target"] = target;
     } else {
         out["arrow"] = nullptr;

@@ -1,7 +1,6 @@
 #include "game/screens/InGame.h"
 
 #include "engine/display/Image.h"
-
 #include "engine/anim/Juggler.h"
 #include "engine/event/Event.h"
 #include "engine/platform/Random.h"
@@ -15,7 +14,6 @@
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/objects/Deco.h"
-#include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/FloorObject.h"
 #include "game/objects/Flowerpot.h"
@@ -29,6 +27,7 @@
 #include "game/objects/hud/NumObj.h"
 #include "game/ui/PopPause.h"
 #include "game/ui/PopResult.h"
+#include "game/screens/Tutorial.h"
 
 namespace petalia {
 
@@ -39,8 +38,6 @@ constexpr double kReadyGrow = 0.7;
 constexpr double kReadyHold = 1.0;
 constexpr double kReadyShrink = 0.3;
 constexpr double kEndGameDelay = 3.0;
-constexpr double kFirstTutorialStep = 0.5;
-constexpr float kArrowFps = 24;
 constexpr double kGoldRunSeconds = 0.4;
 constexpr double kPopBarScale = 0.01;
 constexpr float kBarY = 440;
@@ -63,8 +60,9 @@ ConnectMgr* connection() { return ConnectMgr::hasInstance() ? &ConnectMgr::getIn
 }  // namespace
 
 // What the day reports, shown on this screen: the clock and the pest alarm through the hud,
-// the purse on the bar, and the day's end.
-class InGame::ScreenView final : public DayView {
+// the purse on the bar, and the day's end; and what the tutorial asks of the screen: the
+// floor's touches and the day's delayed calls.
+class InGame::ScreenView final : public DayView, public TutorialStage {
 public:
     explicit ScreenView(InGame& screen) : _screen(screen) {}
     void setTimer(int minutes, int seconds) override {
@@ -98,7 +96,11 @@ public:
         if (_screen._interLow != nullptr) _screen._interLow->setRuby(ruby);
     }
     void dayCleared() override { _screen.onDayCleared(); }
-    void completeTuto() override { _screen.completeTuto(); }
+    void completeTuto() override { _screen._tutorial->completeTuto(); }
+
+    void clearTouches() override { _screen.destroyEvent(); }
+    void allowTouch(FloorObject& object) override { _screen.attachTouch(&object); }
+    void later(std::function<void()> call, double seconds) override { _screen.dayCall(std::move(call), seconds); }
 
 private:
     InGame& _screen;
@@ -107,7 +109,8 @@ private:
 InGame::InGame()
     : _floorLayer(addChild(std::make_unique<engine::Sprite>())),
       _day(std::make_unique<ShopDay>(*_floorLayer)),
-      _view(std::make_unique<ScreenView>(*this)) {
+      _view(std::make_unique<ScreenView>(*this)),
+      _tutorial(std::make_unique<Tutorial>(*_day, *_view)) {
     _day->setView(_view.get());
     setVisible(false);
 }
@@ -126,9 +129,7 @@ void InGame::setUp() {
         _services.art = _ownArt.get();
     }
     _day->setUp(_services);
-    _arrow = addChild(std::make_unique<FloorClip>(*_services.juggler, _services.art->frames("arrow"), kArrowFps));
-    _arrow->setTouchable(false);
-    _arrow->hideClip();
+    _tutorial->drawArrow(*this);
     auto ready = std::make_unique<engine::Image>(_services.art->picture("ready0000"));
     if (const auto& texture = ready->texture()) ready->setPivot(texture->width() / 2, texture->height() * 0.7f);
     ready->setTouchable(false);
@@ -283,7 +284,7 @@ void InGame::initGame() {
     } else {
         startShop();
     }
-    chkTutorial();
+    _tutorial->chkTutorial(_friFlag);
     _day->setDepOrder();
 }
 
@@ -395,7 +396,7 @@ void InGame::startGame() {
     _readyImg->setVisible(false);
     _day->startGame();
     if (_day->tutoFlag()) {
-        setTutorialLater(kFirstTutorialStep);
+        _tutorial->dayStarted();
     } else {
         initEvent();
     }

@@ -20,7 +20,6 @@ namespace petalia {
 class Alert;
 class BuyObj;
 class FloorArt;
-class FloorClip;
 class FloorObject;
 class InterLow;
 class Main;
@@ -34,6 +33,7 @@ class PopRandPlant;
 class PopResult;
 class PopShop;
 class PopStrongPlant;
+class Tutorial;
 class WarningObj;
 
 /// What the screen's bar and alarm sign show of the day: the clock and the pest alarm. Tests
@@ -89,15 +89,8 @@ public:
     /// The visited player's nickname and level during a visit.
     [[nodiscard]] const std::string& friNick() const { return _friNick; }
     [[nodiscard]] int friLevel() const { return _friLevel; }
-    /// The tutorial's step (0 to 16), its pointer, and the one object that may be touched now
-    /// (null between steps and in the steps without one).
-    [[nodiscard]] int tutoStep() const { return _tutoStep; }
-    [[nodiscard]] const FloorClip* tutoArrow() const { return _arrow; }
-    [[nodiscard]] FloorObject* tutoTarget() const { return _tutoTarget; }
-    /// What the current step points at ("tool", "bucket", "pot", "table", "counter"; null for
-    /// nothing), and for a tool its item.
-    [[nodiscard]] const char* tutoTargetKind() const;
-    [[nodiscard]] int tutoTool() const;
+    /// The guided first day: its step, its arrow and the one object that may be touched.
+    [[nodiscard]] const Tutorial& tutorial() const { return *_tutorial; }
 
     // --- the day ------------------------------------------------------------------------------
     /// Enters the between-day shop mode.
@@ -183,16 +176,6 @@ private:
     void showPurse();
     [[nodiscard]] engine::Juggler& juggler() const { return _day->juggler(); }
 
-    // The tutorial (InGameTutorial.cpp).
-    /// Sets the tutorial up for a level-1 player's own shop, or switches it off.
-    void chkTutorial();
-    /// Prepares the current step: its forced request, its pointer and its one touchable object.
-    void setTutorial();
-    /// Hides the pointer and takes every touch away until the step is prepared after `seconds`.
-    void setTutorialLater(double seconds);
-    /// The shopkeeper arrived somewhere or the tutorial's customer ordered: the next step.
-    void completeTuto();
-
     // Shop mode (InGameShop.cpp).
     void drawShop();
     /// The sparkle pool, made once over everything else the screen draws.
@@ -221,6 +204,7 @@ private:
     engine::Sprite* _floorLayer = nullptr;
     std::unique_ptr<ShopDay> _day;
     std::unique_ptr<ScreenView> _view;
+    std::unique_ptr<Tutorial> _tutorial;
     bool _built = false;
     engine::ScopedListener _tick;
     std::vector<std::uint64_t> _dayCalls;
@@ -231,11 +215,6 @@ private:
     double _seconds = 0;  // frame time since the screen was first shown
     engine::Image* _readyImg = nullptr;
     std::vector<std::pair<FloorObject*, engine::ScopedListener>> _touchListeners;
-
-    // The tutorial: its step, its pointer over the floor, the one object it lets be touched.
-    int _tutoStep = 0;
-    FloorClip* _arrow = nullptr;
-    FloorObject* _tutoTarget = nullptr;
 
     // The finger resting on a floor object, for the long press.
     FloorObject* _pressObj = nullptr;

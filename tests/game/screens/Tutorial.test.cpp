@@ -1,11 +1,12 @@
 #include "game/objects/Cus.h"
 #include "game/objects/FloorClip.h"
+#include "game/screens/Tutorial.h"
 #include "tests/game/day/DayFixture.h"
 
 namespace petalia::test {
 namespace {
 
-class Tutorial : public DayFixture {
+class TutorialDay : public DayFixture {
 protected:
     /// A level-1 player's own shop: the first day starts at once with the tutorial.
     void openFirstDay() {
@@ -17,11 +18,11 @@ protected:
         game->day().setLevel(1);
         game->initialize();
         ASSERT_TRUE(game->day().tutoFlag());
-        ASSERT_TRUE(stepUntil([&] { return game->tutoTarget() != nullptr; }, 120));
+        ASSERT_TRUE(stepUntil([&] { return game->tutorial().target() != nullptr; }, 120));
     }
 };
 
-TEST_F(Tutorial, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
+TEST_F(TutorialDay, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
     openFirstDay();
     EXPECT_EQ(game->day().gameState(), ShopDay::GAME_PLAY);
     EXPECT_EQ(game->day().timeLeft(), (std::pair<int, int>{0, 0}));
@@ -44,11 +45,11 @@ TEST_F(Tutorial, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
     };
     for (const Expect& e : steps) {
         SCOPED_TRACE(e.step);
-        ASSERT_EQ(game->tutoStep(), e.step);
-        ASSERT_EQ(game->tutoTarget(), e.target);
-        ASSERT_TRUE(game->tutoArrow()->visible());
-        EXPECT_FLOAT_EQ(game->tutoArrow()->x(), e.target->x() + e.offsetX);
-        EXPECT_FLOAT_EQ(game->tutoArrow()->y(), e.target->y() + e.offsetY);
+        ASSERT_EQ(game->tutorial().tutoStep(), e.step);
+        ASSERT_EQ(game->tutorial().target(), e.target);
+        ASSERT_TRUE(game->tutorial().arrow()->visible());
+        EXPECT_FLOAT_EQ(game->tutorial().arrow()->x(), e.target->x() + e.offsetX);
+        EXPECT_FLOAT_EQ(game->tutorial().arrow()->y(), e.target->y() + e.offsetY);
         // A touch anywhere else does nothing.
         const Destination* busyWith = game->day().nowDest();
         tap(game->day().trash());
@@ -59,8 +60,8 @@ TEST_F(Tutorial, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
         tap(e.target);
         tap(e.target);
         if (e.step == 11) {
-            ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == 12; }, 600));
-            ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == 13; }, 900));
+            ASSERT_TRUE(stepUntil([&] { return game->tutorial().tutoStep() == 12; }, 600));
+            ASSERT_TRUE(stepUntil([&] { return game->tutorial().tutoStep() == 13; }, 900));
             EXPECT_EQ(game->day().cusCount(), 1);
             const Cus* first = game->day().getWaitCus()[0];
             ASSERT_NE(first, nullptr);
@@ -69,14 +70,14 @@ TEST_F(Tutorial, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
             EXPECT_EQ(first->order()->wrap, ItemMgr::WRAPPER);
             continue;
         }
-        ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == e.step + 1; }, 900));
+        ASSERT_TRUE(stepUntil([&] { return game->tutorial().tutoStep() == e.step + 1; }, 900));
         if (e.step != 15) {
-            ASSERT_TRUE(stepUntil([&] { return game->tutoTarget() != nullptr; }, 300));
+            ASSERT_TRUE(stepUntil([&] { return game->tutorial().target() != nullptr; }, 300));
         }
     }
-    EXPECT_EQ(game->tutoStep(), 16);
+    EXPECT_EQ(game->tutorial().tutoStep(), 16);
     EXPECT_TRUE(game->day().clearFlag());
-    EXPECT_FALSE(game->tutoArrow()->visible());
+    EXPECT_FALSE(game->tutorial().arrow()->visible());
     EXPECT_EQ(game->day().getDayExp(), 6);
     EXPECT_EQ(game->day().cusServed(), 1);
     ASSERT_TRUE(stepUntil([&] { return game->day().gameState() == ShopDay::GAME_OVER_READY; }, 600));
@@ -84,25 +85,25 @@ TEST_F(Tutorial, EveryStepPointsAtItsOneTargetAndTheDayEndsWithSixExperience) {
     EXPECT_EQ(game->day().timeLeft(), (std::pair<int, int>{0, 0}));
 }
 
-TEST_F(Tutorial, PlantsAskNothingOfTheirOwnAndTheCustomerWaitsForEver) {
+TEST_F(TutorialDay, PlantsAskNothingOfTheirOwnAndTheCustomerWaitsForEver) {
     openFirstDay();
     app.step(3000);
-    EXPECT_EQ(game->tutoStep(), 0);
+    EXPECT_EQ(game->tutorial().tutoStep(), 0);
     for (int place : {10, 22, 23}) EXPECT_EQ(pot(place)->getPlantData()->order, 0) << place;
     for (int place : {2, 3}) EXPECT_EQ(bucket(place)->getPlantData()->order, 0) << place;
     EXPECT_EQ(game->day().cusCount(), 0);
     EXPECT_FALSE(game->day().clearFlag());
 }
 
-TEST_F(Tutorial, ItStartsAgainFromTheFirstStepWhileTheLevelIsOneAndNeverOnAVisit) {
+TEST_F(TutorialDay, ItStartsAgainFromTheFirstStepWhileTheLevelIsOneAndNeverOnAVisit) {
     openFirstDay();
     tap(game->day().tool(ItemMgr::SPRAYER));
-    ASSERT_TRUE(stepUntil([&] { return game->tutoStep() == 1; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return game->tutorial().tutoStep() == 1; }, 300));
     game->disposeTemporarily();
     game->initialize();
     ASSERT_TRUE(game->day().tutoFlag());
-    EXPECT_EQ(game->tutoStep(), 0);
-    ASSERT_TRUE(stepUntil([&] { return game->tutoTarget() == game->day().tool(ItemMgr::SPRAYER); }, 120));
+    EXPECT_EQ(game->tutorial().tutoStep(), 0);
+    ASSERT_TRUE(stepUntil([&] { return game->tutorial().target() == game->day().tool(ItemMgr::SPRAYER); }, 120));
     EXPECT_EQ(dumpDay(*game)["tutorial"]["target"],
               (nlohmann::json{{"kind", "tool"}, {"name", "TableObj_sprayer"}, {"item", "SPRAYER"}}));
 

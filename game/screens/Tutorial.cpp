@@ -1,18 +1,25 @@
-#include "engine/anim/Juggler.h"
+#include "game/screens/Tutorial.h"
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "game/day/ShopDay.h"
 #include "game/manager/ItemMgr.h"
 #include "game/objects/Counter.h"
+#include "game/objects/FloorArt.h"
 #include "game/objects/FloorClip.h"
 #include "game/objects/Flowerbq.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Table.h"
 #include "game/objects/TableObj.h"
-#include "game/screens/InGame.h"
 
 namespace petalia {
 
 namespace {
 
-constexpr int kLastStep = 16;
+constexpr int kLastStep = Tutorial::LAST_STEP;
+constexpr float kArrowFps = 24;
 // The level-1 starting plants the tutorial is written for: bouquets in the first bucket, a pot
 // plant in the pot with list index 6 (place 16).
 constexpr std::size_t kTutorialPot = 6;
@@ -53,8 +60,10 @@ constexpr TutorialStep kSteps[kLastStep + 1] = {
 constexpr double kAfterSunlight = 6.0;
 constexpr double kAfterTonic = 1.0;
 constexpr double kAfterWrapping = 3.0;
+// The first step follows the start of the day.
+constexpr double kFirstStep = 0.5;
 
-const char* targetKind(Target target) {
+const char* kindName(Target target) {
     switch (target) {
         case Target::TOOL: return "tool";
         case Target::BUCKET: return "bucket";
@@ -68,68 +77,80 @@ const char* targetKind(Target target) {
 
 }  // namespace
 
-void InGame::chkTutorial() {
-    if (_arrow->visible()) _arrow->hideClip();
-    _tutoTarget = nullptr;
-    if (_day->getLevel() != 1 || _friFlag) {
-        _day->setTutoFlag(false);
-        return;
-    }
-    _day->setTutoFlag(true);
-    _tutoStep = 0;
-    _day->runOutClock();
-    destroyEvent();
+Tutorial::Tutorial(ShopDay& day, TutorialStage& stage) : _day(day), _stage(stage) {}
+
+Tutorial::~Tutorial() = default;
+
+void Tutorial::drawArrow(engine::DisplayObjectContainer& layer) {
+    _arrow = layer.addChild(std::make_unique<FloorClip>(_day.juggler(), _day.art().frames("arrow"), kArrowFps));
+    _arrow->setTouchable(false);
+    _arrow->hideClip();
 }
 
-void InGame::setTutorial() {
-    destroyEvent();
-    _tutoTarget = nullptr;
+void Tutorial::chkTutorial(bool visiting) {
+    if (_arrow->visible()) _arrow->hideClip();
+    _target = nullptr;
+    if (_day.getLevel() != 1 || visiting) {
+        _day.setTutoFlag(false);
+        return;
+    }
+    _day.setTutoFlag(true);
+    _tutoStep = 0;
+    _day.runOutClock();
+    _stage.clearTouches();
+}
+
+void Tutorial::dayStarted() { setTutorialLater(kFirstStep); }
+
+void Tutorial::setTutorial() {
+    _stage.clearTouches();
+    _target = nullptr;
     const TutorialStep& step = kSteps[static_cast<std::size_t>(_tutoStep)];
-    Flowerbq* bucket = _day->getVFlowerObj().front();
-    Flowerpot* pot = _day->getVFPotObj()[kTutorialPot];
+    Flowerbq* bucket = _day.getVFlowerObj().front();
+    Flowerpot* pot = _day.getVFPotObj()[kTutorialPot];
     switch (_tutoStep) {
         case 0: bucket->order(ItemMgr::SPRAYER); break;
         case 2: bucket->setBug(); break;
         case 4: pot->order(ItemMgr::WATERING); break;
         case 10: pot->order(ItemMgr::TONIC); break;
-        case 12: _day->makeOneCus(); break;
-        case kLastStep: _day->closeShop(); break;
+        case 12: _day.makeOneCus(); break;
+        case kLastStep: _day.closeShop(); break;
         default:
             if (step.forced != 0) pot->order(step.forced);
             break;
     }
     switch (step.target) {
-        case Target::TOOL: _tutoTarget = _day->tool(step.tool); break;
-        case Target::BUCKET: _tutoTarget = bucket; break;
-        case Target::POT: _tutoTarget = pot; break;
-        case Target::SUN_TABLE: _tutoTarget = _day->table(); break;
-        case Target::COUNTER: _tutoTarget = _day->counter(); break;
+        case Target::TOOL: _target = _day.tool(step.tool); break;
+        case Target::BUCKET: _target = bucket; break;
+        case Target::POT: _target = pot; break;
+        case Target::SUN_TABLE: _target = _day.table(); break;
+        case Target::COUNTER: _target = _day.counter(); break;
         case Target::NONE: break;
     }
-    if (_tutoTarget == nullptr) {
+    if (_target == nullptr) {
         _arrow->hideClip();
         return;
     }
-    _arrow->setPosition(_tutoTarget->x() + step.offsetX, _tutoTarget->y() + step.offsetY);
+    _arrow->setPosition(_target->x() + step.offsetX, _target->y() + step.offsetY);
     if (!_arrow->visible()) _arrow->playLoop();
-    attachTouch(_tutoTarget);
+    _stage.allowTouch(*_target);
 }
 
-void InGame::setTutorialLater(double seconds) {
+void Tutorial::setTutorialLater(double seconds) {
     _arrow->hideClip();
-    destroyEvent();
-    _tutoTarget = nullptr;
-    dayCall(
+    _stage.clearTouches();
+    _target = nullptr;
+    _stage.later(
         [this] {
-            if (_day->tutoFlag() && _day->gameState() == ShopDay::GAME_PLAY) setTutorial();
+            if (_day.tutoFlag() && _day.gameState() == ShopDay::GAME_PLAY) setTutorial();
         },
         seconds);
 }
 
-void InGame::completeTuto() {
+void Tutorial::completeTuto() {
     // Between steps no object answers a touch, so an arrival there moves nothing on.
-    if (!_day->tutoFlag() || _tutoStep >= kLastStep) return;
-    if (_tutoStep != 12 && _tutoTarget == nullptr) return;
+    if (!_day.tutoFlag() || _tutoStep >= kLastStep) return;
+    if (_tutoStep != 12 && _target == nullptr) return;
     const int done = _tutoStep++;
     if (done == 7) {
         setTutorialLater(kAfterSunlight);
@@ -142,9 +163,9 @@ void InGame::completeTuto() {
     }
 }
 
-const char* InGame::tutoTargetKind() const { return targetKind(kSteps[static_cast<std::size_t>(_tutoStep)].target); }
+const char* Tutorial::targetKind() const { return kindName(kSteps[static_cast<std::size_t>(_tutoStep)].target); }
 
-int InGame::tutoTool() const {
+int Tutorial::tool() const {
     const TutorialStep& step = kSteps[static_cast<std::size_t>(_tutoStep)];
     return step.target == Target::TOOL ? step.tool : 0;
 }
