@@ -228,7 +228,7 @@ void Game::hidePopup(const std::string& type) {
 PopMsg& Game::messagePopup() {
     if (_popMsg == nullptr) {
         // Drawn where it always belongs: over the screens, under the loading indicator.
-        _popMsg = addChildAt(std::make_unique<PopMsg>(this, &_inGame->day()), static_cast<std::size_t>(getChildIndex(_loading)));
+        _popMsg = addChildAt(std::make_unique<PopMsg>(&_inGame->day()), static_cast<std::size_t>(getChildIndex(_loading)));
         _popMsg->setPosition(400.0f, 240.0f);
     }
     return *_popMsg;
@@ -337,6 +337,7 @@ void Game::onScreenRequest(engine::Event& event) {
     const auto& params = request->params;
     switch (params.kind) {
     case ScreenRequestEvent::Kind::Popup: showPopup(params.popup, params.data); break;
+    case ScreenRequestEvent::Kind::HidePopup: hidePopup(params.popup); break;
     case ScreenRequestEvent::Kind::AdMask: visibleAdMask(params.visible); break;
     case ScreenRequestEvent::Kind::BackHome: backHome(); break;
     case ScreenRequestEvent::Kind::Invite: sendInviteMsg(); break;

@@ -99,7 +99,7 @@ public:
 
 private:
     void onChangeScreen(engine::Event& event);
-    /// What a screen asks of the root (see ScreenRequestEvent).
+    /// What a screen or a shared popup asks of the root (see ScreenRequestEvent).
     void onScreenRequest(engine::Event& event);
     /// The message popup, built with the first message: its pictures are the popup atlas's,
     /// which the title would otherwise load for nothing at every start.

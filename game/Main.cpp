@@ -69,7 +69,11 @@ void Main::start() {
     _resizeListener = rt.loop.stage().listen(engine::Event::RESIZE, [this](engine::Event&) { layoutNativeLayer(); });
 
     Assets::setContentScaleFactor(1);
-    _advertising = std::make_unique<Advertising>(*this, _deviceServices);
+    AdvertisingShell shell;
+    shell.setVisibleGame = [this](bool visible) { setVisibleGame(visible); };
+    shell.exitPopup = [this] { return _exit; };
+    shell.gameRoot = [this]() -> engine::DisplayObjectContainer* { return _game; };
+    _advertising = std::make_unique<Advertising>(std::move(shell), _deviceServices);
     _advertising->start();
     // The back key must never fall through to the platform's "leave", not even during the logo.
     engine::EventDispatcher& application = rt.loop.application();

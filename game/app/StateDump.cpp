@@ -110,7 +110,8 @@ nlohmann::json dumpState(const Main& main, engine::Stage& stage, int frame) {
         state["purse"] = nullptr;
         state["day"] = nullptr;
     }
-    state["ads"] = dumpAdvertising(main);
+    state["ads"] = dumpAdvertising(game != nullptr ? AdvertisingSurfaces{game->adMaskShown(), game->chargePopup()}
+                                                   : AdvertisingSurfaces{});
     if (state["ads"]["crossPromotion"].is_object() && state["ads"]["crossPromotion"]["open"].get<bool>()) {
         popups.push_back("crossPromotion");
     }

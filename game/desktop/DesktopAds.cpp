@@ -88,18 +88,22 @@ public:
 
 private:
     void prepare() {
-        std::weak_ptr<char> alive = _ads._alive;
-        _ads.load("tnk", [this, alive](bool ready, const std::string& failure) {
-            if (alive.expired() || ready) return;
-            postStatus(failure == "timeout" ? "tnkFailTimeout" : "tnkFailNoAd", "0");
-        });
+        // The extension may be closed before the server answers.
+        _ads.load("tnk", engine::whileAlive(_life.watch(), [this](bool ready, const std::string& failure) {
+            if (ready) return;
+            postStatus(std::string(failure == "timeout" ? TNKANEEvent::TNK_FAIL_TIMEOUT : TNKANEEvent::TNK_FAIL_NOAD), "0");
+        }));
     }
 
     DesktopAds& _ads;
     std::string _custno;
+    engine::LifeToken _life;
 };
 
-DesktopAds::DesktopAds() : _network(std::make_unique<Network>(*this)) {}
+DesktopAds::DesktopAds() : _network(std::make_unique<Network>(*this)) {
+    _backKey = runtime().loop.application().listen(engine::KeyboardEvent::KEY_DOWN,
+                                                   [this](engine::Event& event) { onBackKey(event); });
+}
 
 DesktopAds::~DesktopAds() {
     if (_layer != nullptr && hasRuntime()) runtime().loop.stage().nativeLayer().removeChild(_layer);
@@ -124,10 +128,8 @@ std::string DesktopAds::offerwallUrl(const std::string& network, const std::stri
 }
 
 void DesktopAds::fetch(std::function<void(const Json&)> then) {
-    const std::weak_ptr<char> alive = _alive;
     runtime().http.get(runAddresses().portal + ADS_PATH, kFetchSeconds,
-                       [this, alive, then = std::move(then)](const engine::HttpResponse& response) {
-                           if (alive.expired()) return;
+                       engine::whileAlive(_life.watch(), [this, then = std::move(then)](const engine::HttpResponse& response) {
                            Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
                            if (!answer.is_object() || !answer.contains("ads") || !answer["ads"].is_array()) {
                                then(Json());
@@ -135,7 +137,7 @@ void DesktopAds::fetch(std::function<void(const Json&)> then) {
                            }
                            _ads = answer;
                            then(answer);
-                       });
+                       }));
 }
 
 Json DesktopAds::pick(const Json& ads, const std::string& network, const std::string& kind) {
@@ -147,13 +149,12 @@ Json DesktopAds::pick(const Json& ads, const std::string& network, const std::st
 }
 
 void DesktopAds::load(const std::string& network, std::function<void(bool, const std::string&)> done) {
-    const std::weak_ptr<char> alive = _alive;
-    fetch([this, alive, network, done = std::move(done)](const Json& ads) {
+    fetch([this, network, done = std::move(done)](const Json& ads) {
         Loaded& loaded = network == "tnk" ? _tnk : _admob;
         const std::string failure = ads.is_object() ? ads.value(network + "_failure", "none") : "no_ad";
         loaded.ad = pick(ads, network, "interstitial");
         if (failure == "timeout") {
-            runtime().juggler().delayedCall([done] { done(false, "timeout"); }, TIMEOUT_SECONDS, alive);
+            runtime().juggler().delayedCall([done] { done(false, "timeout"); }, TIMEOUT_SECONDS, _life.watch());
             return;
         }
         loaded.ready = failure == "none" && !loaded.ad.is_null();
@@ -223,7 +224,13 @@ void DesktopAds::showBanner(bool rectangle, engine::AdPosition position, float o
                                                              : (screenHeight - height * scale) / 2;
     y += offsetY * scale;
     made->setPosition(x, y);
-    (rectangle ? _rectangle : _banner) = layer().addChild(std::move(made));
+    engine::Sprite* shown = layer().addChild(std::move(made));
+    (rectangle ? _rectangle : _banner) = shown;
+    // Its listener goes with the banner, which this object owns.
+    onTouchEnded(shown, [this, rectangle] {
+        if (!rectangle) openBanner();
+    });
+    if (!rectangle && _network->listener.bannerReceived) _network->listener.bannerReceived();
 }
 
 void DesktopAds::hideBanner(bool rectangle) {
@@ -235,19 +242,17 @@ void DesktopAds::hideBanner(bool rectangle) {
 bool DesktopAds::bannerShown() const { return _banner != nullptr; }
 bool DesktopAds::rectangleShown() const { return _rectangle != nullptr; }
 
-void DesktopAds::showInterstitial(const std::string& network) {
-    Loaded& loaded = network == "tnk" ? _tnk : _admob;
-    loaded.ready = false;
-    closeInterstitial();
+engine::Sprite* DesktopAds::fullScreen(const std::string& name, const std::string& closeName, const Json& ad,
+                                       std::function<void()> onClose) {
     engine::Stage& stage = runtime().loop.stage();
     const float width = static_cast<float>(stage.fullScreenWidth());
     const float height = static_cast<float>(stage.fullScreenHeight());
     auto made = std::make_unique<engine::Sprite>();
-    made->setName(network == "tnk" ? "standInTnkAd" : "standInInterstitial");
-    board(*made, width, height, loaded.ad);
+    made->setName(name);
+    board(*made, width, height, ad);
     const float side = kCloseSide * stage.scaleFactorY();
     auto close = std::make_unique<engine::Sprite>();
-    close->setName("interstitialClose");
+    close->setName(closeName);
     close->addChild(std::make_unique<engine::Quad>(side, side, 0x5A3E36));
     auto cross = std::make_unique<engine::TextField>(side, side, "X", "Nanum", side / 2, 0xFFFFFF, true);
     cross->setHAlign(engine::HAlign::CENTER);
@@ -255,25 +260,64 @@ void DesktopAds::showInterstitial(const std::string& network) {
     cross->setTouchable(false);
     close->addChild(std::move(cross));
     close->setPosition(width - side - side / 4, side / 4);
-    engine::Sprite* button = made->addChild(std::move(close));
-    _interstitial = layer().addChild(std::move(made));
-    _interstitialOf = network;
-    onTouchEnded(button, [this] { closeInterstitial(); });
+    onTouchEnded(made->addChild(std::move(close)), std::move(onClose));
+    return layer().addChild(std::move(made));
 }
 
-void DesktopAds::closeInterstitial() {
+void DesktopAds::removeLater(engine::Sprite* view) {
+    runtime().juggler().delayedCall([this, view] { _layer->removeChild(view); }, 0, _life.watch());
+}
+
+void DesktopAds::showInterstitial(const std::string& network) {
+    Loaded& loaded = network == "tnk" ? _tnk : _admob;
+    loaded.ready = false;
+    closeInterstitial(false);
+    _interstitial = fullScreen(network == "tnk" ? "standInTnkAd" : "standInInterstitial", "interstitialClose", loaded.ad,
+                               [this] { closeInterstitial(false); });
+    _interstitialOf = network;
+}
+
+void DesktopAds::closeInterstitial(bool cancelled) {
     if (_interstitial == nullptr) return;
     const std::string network = _interstitialOf;
-    engine::Sprite* closing = _interstitial;
+    removeLater(_interstitial);
     _interstitial = nullptr;
     _interstitialOf.clear();
-    // Removed after the touch that closed it has been dispatched.
-    const std::weak_ptr<char> alive = _alive;
-    runtime().juggler().delayedCall([this, closing] { _layer->removeChild(closing); }, 0, alive);
     if (network == "tnk") {
-        if (_tnkContext != nullptr) _tnkContext->postStatus(std::string(TNKANEEvent::TNK_FULL_ONCLOSE), "0");
+        const std::string_view code = cancelled ? TNKANEEvent::TNK_FAIL_CANCELED : TNKANEEvent::TNK_FULL_ONCLOSE;
+        if (_tnkContext != nullptr) _tnkContext->postStatus(std::string(code), "0");
     } else if (network == "admob" && _network->listener.interstitialDismissed) {
         _network->listener.interstitialDismissed();
+    }
+}
+
+void DesktopAds::openBanner() {
+    if (_banner == nullptr || _landing != nullptr) return;
+    const Json ad = pick(_ads, "admob", "banner");
+    // The advertisement opens over the game in place of its strip, as an SDK's own screen does.
+    removeLater(_banner);
+    _banner = nullptr;
+    _landing = fullScreen("standInBannerPage", "bannerPageClose", ad, [this] { closeBanner(); });
+}
+
+void DesktopAds::closeBanner() {
+    if (_landing == nullptr) return;
+    removeLater(_landing);
+    _landing = nullptr;
+    if (_network->listener.bannerDismissed) _network->listener.bannerDismissed();
+}
+
+void DesktopAds::onBackKey(engine::Event& event) {
+    const auto* key = dynamic_cast<engine::KeyboardEvent*>(&event);
+    if (key == nullptr || key->keyCode() != engine::KeyboardEvent::BACK) return;
+    if (_interstitial == nullptr && _landing == nullptr) return;
+    // The full-screen view takes the key: the game behind it never sees it.
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (_interstitial != nullptr) {
+        closeInterstitial(true);
+    } else {
+        closeBanner();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/Extension.h"
 
@@ -21,8 +22,12 @@ namespace petalia {
 /// the game, as a phone's SDK draws its own views: the banner strip, the full-screen
 /// interstitial with its close button and the 300 × 250 rectangle. Every load asks the server
 /// again, so a failure the operator forces there ("no_ad", "timeout") is raised as the real
-/// network raises it. One per run; the AdMob-like network is `network()`, the TNK extension is
-/// registered by `registerTnk`.
+/// network raises it. The back key goes to a full-screen view first, as it goes to an SDK's
+/// own screen on a phone: it dismisses the interstitial and cancels the TNK advertisement
+/// ("tnkFailCanceled"). Touching the banner opens its advertisement over the game; closing
+/// that reports the banner dismissed. One per run, made once the runtime is installed and
+/// before Main starts (so that it hears the back key first); the AdMob-like network is
+/// `network()`, the TNK extension is registered by `registerTnk`.
 class DesktopAds {
 public:
     static constexpr const char* ADS_PATH = "/standin/ads.php";
@@ -49,6 +54,8 @@ public:
     [[nodiscard]] bool rectangleShown() const;
     /// "admob", "tnk" or "" for none.
     [[nodiscard]] const std::string& interstitialShown() const { return _interstitialOf; }
+    /// Whether the banner's advertisement is open over the game.
+    [[nodiscard]] bool bannerOpened() const { return _landing != nullptr; }
 
     class Network;
     class Tnk;
@@ -69,7 +76,16 @@ private:
     void showBanner(bool rectangle, engine::AdPosition position, float offsetY);
     void hideBanner(bool rectangle);
     void showInterstitial(const std::string& network);
-    void closeInterstitial();
+    /// Closes the full-screen advertisement: by its close button, or `cancelled` by the back key.
+    void closeInterstitial(bool cancelled);
+    void openBanner();
+    void closeBanner();
+    void onBackKey(engine::Event& event);
+    /// A full-screen board of `ad` named `name` with a close button `closeName` that runs `onClose`.
+    engine::Sprite* fullScreen(const std::string& name, const std::string& closeName, const nlohmann::json& ad,
+                               std::function<void()> onClose);
+    /// Takes a full-screen view off the layer once the touch that closed it has been dispatched.
+    void removeLater(engine::Sprite* view);
     engine::Sprite& layer();
     [[nodiscard]] static std::string textOf(const nlohmann::json& ad);
     /// Draws an advertisement's board of `width` × `height` into `into`.
@@ -83,9 +99,11 @@ private:
     engine::Sprite* _banner = nullptr;
     engine::Sprite* _rectangle = nullptr;
     engine::Sprite* _interstitial = nullptr;
+    engine::Sprite* _landing = nullptr;
     std::string _interstitialOf;
     engine::ExtensionContext* _tnkContext = nullptr;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    engine::ScopedListener _backKey;
+    engine::LifeToken _life;
 };
 
 }  // namespace petalia

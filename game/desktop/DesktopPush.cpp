@@ -42,10 +42,8 @@ std::string DesktopPush::registerSender(std::string_view /*senderId*/) {
 void DesktopPush::requestId() {
     if (_asking) return;
     _asking = true;
-    const std::weak_ptr<char> alive = _alive;
     runtime().http.postForm(runAddresses().data + REGISTER_PATH, {}, kRequestSeconds,
-                            [this, alive](const engine::HttpResponse& response) {
-                                if (alive.expired()) return;
+                            engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
                                 _asking = false;
                                 const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
                                 const std::string id = answer.is_object() ? answer.value("registration_id", "") : "";
@@ -57,24 +55,23 @@ void DesktopPush::requestId() {
                                 if (!runtime().storage.writeRecord(ID_FILE, _id)) engine::debugLog("파일저장오류!!");
                                 startPolling(answer.value("poll_seconds", 60));
                                 if (_listener.registered) _listener.registered(_id);
-                            });
+                            }));
 }
 
 void DesktopPush::unregister() {
     stopPolling();
-    const std::weak_ptr<char> alive = _alive;
     // The service confirms later, as a phone's does.
     runtime().juggler().delayedCall(
         [this] {
             if (_listener.unregistered) _listener.unregistered(_id);
         },
-        0, alive);
+        0, _life.watch());
 }
 
 void DesktopPush::startPolling(int seconds) {
     _pollSeconds = std::clamp(seconds, 1, 3600);
     stopPolling();
-    _polling = runtime().juggler().repeatCall([this] { poll(); }, _pollSeconds, 0, _alive);
+    _polling = runtime().juggler().repeatCall([this] { poll(); }, _pollSeconds, 0, _life.watch());
 }
 
 void DesktopPush::stopPolling() {
@@ -83,11 +80,10 @@ void DesktopPush::stopPolling() {
 }
 
 void DesktopPush::poll() {
-    const std::weak_ptr<char> alive = _alive;
     const std::string url = runAddresses().data + POLL_PATH + "?regId=" + engine::percentEncode(_id) +
                             "&after=" + std::to_string(_lastSeq);
-    runtime().http.get(url, kRequestSeconds, [this, alive](const engine::HttpResponse& response) {
-        if (alive.expired() || _polling == 0) return;
+    runtime().http.get(url, kRequestSeconds, engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
+        if (_polling == 0) return;  // switched off meanwhile
         if (response.error == engine::HttpError::None && response.status == 404) {
             // The server forgot this id: register again.
             stopPolling();
@@ -106,7 +102,7 @@ void DesktopPush::poll() {
             if (_notifier != nullptr) _notifier->notify(title, text, _bringToFront);
             if (_listener.message) _listener.message(Json{{"title", title}, {"text", text}}.dump());
         }
-    });
+    }));
 }
 
 }  // namespace petalia

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Juggler.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/AdNetwork.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ private:
     int _shown = 0;
     engine::Juggler::ObjectId _polling = 0;
     bool _asking = false;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    engine::LifeToken _life;
 };
 
 }  // namespace petalia

@@ -9,18 +9,18 @@
 
 namespace petalia {
 
-/// What a screen asks of the game root (a popup, the banner's mask, the way back from a visit,
-/// the invitation), dispatched bubbling so that it reaches `Game`, the screens' parent: a screen
-/// never holds the root. A screen that has no parent asks nobody.
+/// What a screen or a shared popup asks of the game root (a popup opened or closed, the banner's
+/// mask, the way back from a visit, the invitation), dispatched bubbling so that it reaches
+/// `Game`, their parent: neither holds the root. One that has no parent asks nobody.
 class ScreenRequestEvent : public engine::Event {
 public:
     static constexpr std::string_view SCREEN_REQUEST = "screenRequest";
 
-    enum class Kind { Popup, AdMask, BackHome, Invite };
+    enum class Kind { Popup, HidePopup, AdMask, BackHome, Invite };
 
     struct Params {
         Kind kind = Kind::Popup;
-        /// The popup or message key and its data (Kind::Popup).
+        /// The popup or message key (Kind::Popup, Kind::HidePopup) and its data (Kind::Popup).
         std::string popup;
         std::any data;
         /// Whether the banner's mask shows (Kind::AdMask).
@@ -32,10 +32,10 @@ public:
     Params params;
 };
 
-/// Sends `request` up from `screen` to whoever hears it (the game root).
-inline void askRoot(engine::EventDispatcher& screen, ScreenRequestEvent::Params request) {
+/// Sends `request` up from `from` to whoever hears it (the game root).
+inline void askRoot(engine::EventDispatcher& from, ScreenRequestEvent::Params request) {
     ScreenRequestEvent event(std::move(request));
-    screen.dispatchEvent(event);
+    from.dispatchEvent(event);
 }
 
 }  // namespace petalia

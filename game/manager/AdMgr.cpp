@@ -54,12 +54,7 @@ std::string pictureOf(const Json& app, const char* korean, const char* english) 
 
 AdMgr::AdMgr() = default;
 
-AdMgr::~AdMgr() {
-    if (TnkANE::hasInstance()) {
-        for (auto id : _tnkListeners) TnkANE::getInstance().removeEventListener(id);
-    }
-    if (_network != nullptr) _network->setListener({});
-}
+AdMgr::~AdMgr() = default;
 
 engine::Juggler& AdMgr::juggler() { return runtime().juggler(); }
 engine::Random& AdMgr::random() { return runtime().random; }
@@ -68,22 +63,17 @@ void AdMgr::preLoad() {
     if (_network == nullptr) return;
     _network->setBannerUnit(_ids.admob_id);
     _network->setInterstitialUnit(_ids.admob_full_id);
-    const std::weak_ptr<char> alive = _alive;
+    // The network may outlive this manager: its reports are dropped once the manager is gone.
+    const auto owner = _life.watch();
     engine::AdNetworkListener listener;
-    listener.interstitialDismissed = [this, alive] {
-        if (alive.expired()) return;
+    listener.interstitialDismissed = engine::whileAlive(owner, [this] {
         _fullShowing.clear();
         if (_host != nullptr) _host->setVisibleGame(true);
         visibleAd(true);
-        juggler().delayedCall([this] { _network->loadInterstitial(); }, RELOAD_DELAY, alive);
-    };
-    listener.interstitialFailed = [this, alive] {
-        if (alive.expired()) return;
-        juggler().delayedCall([this] { _network->loadInterstitial(); }, RELOAD_DELAY, alive);
-    };
-    listener.bannerDismissed = [this, alive] {
-        if (!alive.expired()) visibleAd(true);
-    };
+        reloadInterstitial();
+    });
+    listener.interstitialFailed = engine::whileAlive(owner, [this] { reloadInterstitial(); });
+    listener.bannerDismissed = engine::whileAlive(owner, [this] { visibleAd(true); });
     _network->setListener(std::move(listener));
     _network->loadInterstitial();
     // The exit rectangle is loaded once by showing it and hiding it at once.
@@ -105,15 +95,12 @@ void AdMgr::init(const Json& obj) {
     _tnk_full_score = 1 - _admob_full_score;
 
     if (_tnk_full_score > 0 && _tnkListeners.empty()) {
-        const std::weak_ptr<char> alive = _alive;
         TnkANE& tnk = TnkANE::getInstance();
-        _tnkListeners.push_back(tnk.addEventListener(TNKANEEvent::TNK_FAIL_CANCELED, [this, alive](engine::Event&) {
-            if (alive.expired()) return;
+        _tnkListeners.push_back(tnk.listen(TNKANEEvent::TNK_FAIL_CANCELED, [this](engine::Event&) {
             _fullShowing.clear();
-            juggler().delayedCall([this] { prepareTnk(); }, RELOAD_DELAY, alive);
+            juggler().delayedCall([this] { prepareTnk(); }, RELOAD_DELAY, _life.watch());
         }));
-        _tnkListeners.push_back(tnk.addEventListener(TNKANEEvent::TNK_FULL_ONCLOSE, [this, alive](engine::Event&) {
-            if (alive.expired()) return;
+        _tnkListeners.push_back(tnk.listen(TNKANEEvent::TNK_FULL_ONCLOSE, [this](engine::Event&) {
             _fullShowing.clear();
             prepareTnk();
             visibleAd(true);
@@ -129,6 +116,10 @@ void AdMgr::init(const Json& obj) {
 }
 
 void AdMgr::prepareTnk() { TnkANE::getInstance().TnkIncentiveAd(TnkANE::TNK_PREPARE); }
+
+void AdMgr::reloadInterstitial() {
+    juggler().delayedCall([this] { _network->loadInterstitial(); }, RELOAD_DELAY, _life.watch());
+}
 
 void AdMgr::visibleAd(bool b) {
     if (_network == nullptr) return;
@@ -289,12 +280,11 @@ void AdMgr::activeAdKesto() {
 }
 
 void AdMgr::grantedRuby() {
-    const std::weak_ptr<char> alive = _alive;
     juggler().delayedCall(
         [this] {
             if (_host != nullptr) _host->refreshRuby();
         },
-        RUBY_REFRESH_DELAY, alive);
+        RUBY_REFRESH_DELAY, _life.watch());
     ContactMgr::getInstance().toastMsg(Main::isKorean() ? "이벤트 보상이 지급되었습니다." : "Event ruby received!");
 }
 

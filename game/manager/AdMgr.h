@@ -117,6 +117,8 @@ private:
     /// Claims the install reward of `index` at once (the server asked for it).
     void claimInstall(int index);
     void prepareTnk();
+    /// Loads the next interstitial after RELOAD_DELAY.
+    void reloadInterstitial();
     bool showTnk();
     bool showAdmob();
     void grantedRuby();
@@ -147,8 +149,8 @@ private:
     AdKestoImage* _runPopup = nullptr;
     /// Holds the popups when the host offers no layer (tests without a game root).
     std::unique_ptr<engine::Sprite> _ownLayer;
-    std::vector<engine::EventDispatcher::ListenerId> _tnkListeners;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    std::vector<engine::ScopedListener> _tnkListeners;
+    engine::LifeToken _life;
 };
 
 }  // namespace petalia

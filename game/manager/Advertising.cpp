@@ -1,6 +1,5 @@
 #include "game/manager/Advertising.h"
 
-#include "game/Game.h"
 #include "game/Main.h"
 #include "game/manager/AdMgr.h"
 #include "game/manager/GCMMgr.h"
@@ -45,13 +44,15 @@ double numberOf(const Json& result, const char* name) {
 
 class Advertising::Host final : public AdHost {
 public:
-    explicit Host(Main& main) : _main(main) {}
-    void setVisibleGame(bool visible) override { _main.setVisibleGame(visible); }
+    explicit Host(AdvertisingShell shell) : _shell(std::move(shell)) {}
+    void setVisibleGame(bool visible) override {
+        if (_shell.setVisibleGame) _shell.setVisibleGame(visible);
+    }
     void toggleExit() override {
-        if (_main.exitPopup() != nullptr) _main.exitPopup()->init();
+        if (PopExit* popup = exitPopup()) popup->init();
     }
     void loadExitIcons(const Json& list) override {
-        if (_main.exitPopup() != nullptr) _main.exitPopup()->loadIcon(list);
+        if (PopExit* popup = exitPopup()) popup->loadIcon(list);
     }
     void reportAdKesto(const std::string& flag, const std::string& package, int type, int code) override {
         if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().connAdKesto(flag, package, type, code);
@@ -59,14 +60,16 @@ public:
     void refreshRuby() override {
         if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().startConn("rubyinfo");
     }
-    engine::DisplayObjectContainer* popupLayer() override { return _main.game(); }
+    engine::DisplayObjectContainer* popupLayer() override { return _shell.gameRoot ? _shell.gameRoot() : nullptr; }
 
 private:
-    Main& _main;
+    [[nodiscard]] PopExit* exitPopup() const { return _shell.exitPopup ? _shell.exitPopup() : nullptr; }
+
+    AdvertisingShell _shell;
 };
 
-Advertising::Advertising(Main& main, const DeviceServices& services)
-    : _host(std::make_unique<Host>(main)),
+Advertising::Advertising(AdvertisingShell shell, const DeviceServices& services)
+    : _host(std::make_unique<Host>(std::move(shell))),
       _adMgr(std::make_unique<AdMgr>()),
       _offerwallMgr(std::make_unique<OfferwallMgr>(services.offerwalls)),
       _gcmMgr(std::make_unique<GCMMgr>()),
@@ -95,9 +98,8 @@ void configureAdvertising(const Json& result) {
     if (AdMgr::hasInstance()) AdMgr::getInstance().init(result);
 }
 
-Json dumpAdvertising(const Main& main) {
+Json dumpAdvertising(const AdvertisingSurfaces& surfaces) {
     Json ads;
-    const Game* game = main.game();
     if (AdMgr::hasInstance()) {
         const AdMgr& ad = AdMgr::getInstance();
         ads["banner"] = {{"allowed", ad.isBanner()}, {"shown", ad.bannerShown()}, {"position", ad.bannerPos()}};
@@ -112,11 +114,11 @@ Json dumpAdvertising(const Main& main) {
         ads["fullScreen"] = nullptr;
         ads["crossPromotion"] = nullptr;
     }
-    ads["adMask"] = game != nullptr && game->adMaskShown();
+    ads["adMask"] = surfaces.adMaskShown;
     const HouseAdMgr* house = HouseAdMgr::hasInstance() ? &HouseAdMgr::getInstance() : nullptr;
     const HouseAdEntry* shown = house != nullptr ? house->shown() : nullptr;
     ads["houseAd"] = shown != nullptr ? Json{{"code", shown->code}, {"index", house->index()}} : Json(nullptr);
-    const PopCharge* charge = game != nullptr ? game->chargePopup() : nullptr;
+    const PopCharge* charge = surfaces.charge;
     if (charge != nullptr && charge->isOpen()) {
         Json rows = Json::array();
         if (charge->tab() == "gold") {
@@ -126,10 +128,15 @@ Json dumpAdvertising(const Main& main) {
     } else {
         ads["charge"] = nullptr;
     }
-    ads["push"] = GCMMgr::hasInstance()
-                      ? Json{{"active", GCMMgr::getInstance().getActive()},
-                             {"registered", !GCMMgr::getInstance().deviceId().empty()}}
-                      : Json(nullptr);
+    if (GCMMgr::hasInstance()) {
+        const GCMMgr& push = GCMMgr::getInstance();
+        ads["push"] = {{"active", push.getActive()},
+                       {"registered", !push.deviceId().empty()},
+                       {"received", push.received()},
+                       {"payload", push.payload()}};
+    } else {
+        ads["push"] = nullptr;
+    }
     return ads;
 }
 

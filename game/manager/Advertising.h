@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -7,11 +8,16 @@
 #include "engine/platform/AdNetwork.h"
 #include "game/manager/OfferwallMgr.h"
 
+namespace engine {
+class DisplayObjectContainer;
+}
+
 namespace petalia {
 
 class AdMgr;
 class GCMMgr;
-class Main;
+class PopCharge;
+class PopExit;
 
 /// The device's advertising, offerwall and push services (the desktop's stand-ins on the
 /// desktop); null members leave that service out.
@@ -21,11 +27,21 @@ struct DeviceServices {
     OfferwallSdks offerwalls;
 };
 
+/// What the advertising asks of the application shell (Main answers it); empty members do
+/// nothing, queries answer null.
+struct AdvertisingShell {
+    /// Hides or shows the game root (hiding stops rendering until the next activation).
+    std::function<void(bool visible)> setVisibleGame;
+    std::function<PopExit*()> exitPopup;
+    /// The game root, where the cross-promotion popups go; null before it exists.
+    std::function<engine::DisplayObjectContainer*()> gameRoot;
+};
+
 /// Owns the ad manager, the offerwall manager and the push manager for the run and gives the
-/// ad manager what it asks of Main, the game root, the exit popup and the connection manager.
+/// ad manager what it asks of the shell, the exit popup and the connection manager.
 class Advertising {
 public:
-    Advertising(Main& main, const DeviceServices& services);
+    Advertising(AdvertisingShell shell, const DeviceServices& services);
     ~Advertising();
     Advertising(const Advertising&) = delete;
     Advertising& operator=(const Advertising&) = delete;
@@ -45,8 +61,14 @@ private:
 /// The version check's "result" configures the house ads and the ad manager.
 void configureAdvertising(const nlohmann::json& result);
 
+/// What the game root shows beside the advertising, for the state dump.
+struct AdvertisingSurfaces {
+    bool adMaskShown = false;
+    const PopCharge* charge = nullptr;  ///< null before the charge popup exists
+};
+
 /// The advertising part of the state dump: banner, ad mask, house ad, full-screen ad,
 /// cross-promotion popup, charge popup and push.
-[[nodiscard]] nlohmann::json dumpAdvertising(const Main& main);
+[[nodiscard]] nlohmann::json dumpAdvertising(const AdvertisingSurfaces& surfaces);
 
 }  // namespace petalia

@@ -15,9 +15,7 @@ constexpr double kReportTimeoutSeconds = 30.0;
 
 GCMMgr::GCMMgr(std::string senderId) : GCM_SENDER_ID(std::move(senderId)) {}
 
-GCMMgr::~GCMMgr() {
-    if (_gcmi != nullptr) _gcmi->setListener({});
-}
+GCMMgr::~GCMMgr() = default;
 
 std::string GCMMgr::fileText(const std::string& active, const std::string& registrationId) {
     return active + "|" + registrationId;
@@ -34,17 +32,12 @@ GCMMgr::FileState GCMMgr::readFileText(const std::string& text) {
 void GCMMgr::init(engine::PushService* service) {
     _gcmi = service;
     if (_gcmi != nullptr) {
-        const std::weak_ptr<char> alive = _alive;
+        // The service may outlive this manager: its reports are dropped once the manager is gone.
+        const auto owner = _life.watch();
         engine::PushListener listener;
-        listener.registered = [this, alive](const std::string& id) {
-            if (!alive.expired()) onRegistered(id);
-        };
-        listener.unregistered = [this, alive](const std::string& id) {
-            if (!alive.expired()) onUnregistered(id);
-        };
-        listener.message = [this, alive](const std::string& payload) {
-            if (!alive.expired()) _payload = payload;
-        };
+        listener.registered = engine::whileAlive(owner, [this](const std::string& id) { onRegistered(id); });
+        listener.unregistered = engine::whileAlive(owner, [this](const std::string& id) { onUnregistered(id); });
+        listener.message = engine::whileAlive(owner, [this](const std::string& payload) { onMessage(payload); });
         _gcmi->setListener(std::move(listener));
     }
     const engine::RecordRead file = runtime().storage.readRecord(PUSH_FILE);
@@ -89,6 +82,11 @@ void GCMMgr::onRegistered(const std::string& id) {
     _gcmDeviceID = id;
     _active = "1";
     report(true);
+}
+
+void GCMMgr::onMessage(const std::string& payload) {
+    _payload = payload;
+    ++_received;
 }
 
 void GCMMgr::onUnregistered(const std::string& /*id*/) {

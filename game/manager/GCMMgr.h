@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/AdNetwork.h"
 #include "game/util/SingleInstance.h"
 
@@ -34,6 +35,8 @@ public:
     void setActive(std::string active) { _active = std::move(active); }
     [[nodiscard]] const std::string& deviceId() const { return _gcmDeviceID; }
     [[nodiscard]] const std::string& payload() const { return _payload; }
+    /// How many notices the service delivered in this run.
+    [[nodiscard]] int received() const { return _received; }
 
     /// The push file's text for a state and a registration id, and the two read back.
     [[nodiscard]] static std::string fileText(const std::string& active, const std::string& registrationId);
@@ -48,13 +51,15 @@ private:
     void report(bool registered);
     void onRegistered(const std::string& id);
     void onUnregistered(const std::string& id);
+    void onMessage(const std::string& payload);
 
     std::string GCM_SENDER_ID;
     engine::PushService* _gcmi = nullptr;
     std::string _gcmDeviceID;
     std::string _active;
     std::string _payload;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    int _received = 0;
+    engine::LifeToken _life;
 };
 
 }  // namespace petalia

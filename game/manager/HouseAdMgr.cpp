@@ -124,10 +124,8 @@ void HouseAdMgr::show() {
         return;
     }
     if (_loading != 0) rt.http.cancel(_loading);
-    const std::weak_ptr<char> alive = _alive;
     _loading = rt.http.get(_path + engine::percentEncode(name), kPictureTimeoutSeconds,
-                           [this, alive, name](const engine::HttpResponse& response) {
-                               if (alive.expired()) return;
+                           engine::whileAlive(lifeWatch(), [this, name](const engine::HttpResponse& response) {
                                _loading = 0;
                                auto picture = response.ok() ? runtime().platform.imageCodec().decode(response.body)
                                                             : std::nullopt;
@@ -137,7 +135,7 @@ void HouseAdMgr::show() {
                                }
                                // A banner that arrives after its showing ended is not put up.
                                if (visible()) onPicture(*picture, false, name);
-                           });
+                           }));
 }
 
 void HouseAdMgr::onPicture(const engine::PixelImage& picture, bool fromCache, const std::string& name) {
@@ -152,7 +150,7 @@ void HouseAdMgr::onPicture(const engine::PixelImage& picture, bool fromCache, co
         _banner->setTexture(std::move(texture));
         _banner->readjustSize();
     }
-    if (_touchListener == 0) _touchListener = onTouchBegan(_banner, [this] { onBannerTouched(); });
+    if (!_touchListener.active()) _touchListener = listenTouchBegan(_banner, [this] { onBannerTouched(); });
     _bannerUp = true;
     _timer.reset();
     _timer.start();
@@ -180,8 +178,7 @@ void HouseAdMgr::stopTimer() { _timer.reset(); }
 void HouseAdMgr::hide() {
     setVisible(false);
     stopTimer();
-    if (_banner != nullptr && _touchListener != 0) _banner->removeEventListener(_touchListener);
-    _touchListener = 0;
+    _touchListener.reset();
     _bannerUp = false;
     if (_loading != 0) runtime().http.cancel(_loading);
     _loading = 0;

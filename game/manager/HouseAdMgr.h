@@ -70,8 +70,7 @@ private:
     bool _timerAdded = false;
     bool _bannerUp = false;
     engine::HttpRequestId _loading = 0;
-    engine::EventDispatcher::ListenerId _touchListener = 0;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    engine::ScopedListener _touchListener;
 };
 
 }  // namespace petalia

@@ -67,10 +67,8 @@ void AdKestoImage::loadPicture() {
         engine::debugLog("이미지 로딩 오류.. (cache " + cacheName + ")");
         return;
     }
-    const std::weak_ptr<char> alive = _alive;
     _loading = rt.http.get(_portalBase + PICTURE_PATH + engine::percentEncode(_fname), kPictureTimeoutSeconds,
-                           [this, alive](const engine::HttpResponse& response) {
-                               if (alive.expired()) return;
+                           engine::whileAlive(lifeWatch(), [this](const engine::HttpResponse& response) {
                                _loading = 0;
                                auto picture = response.ok() ? runtime().platform.imageCodec().decode(response.body)
                                                             : std::nullopt;
@@ -79,7 +77,7 @@ void AdKestoImage::loadPicture() {
                                    return;
                                }
                                onPicture(*picture, false);
-                           });
+                           }));
 }
 
 void AdKestoImage::onPicture(const engine::PixelImage& picture, bool fromCache) {
@@ -92,8 +90,7 @@ void AdKestoImage::onPicture(const engine::PixelImage& picture, bool fromCache) 
     auto source = rt.graphics.createTexture(picture.width, picture.height, picture.rgba, "adkesto:" + _fname);
     if (source == nullptr) return;
     if (_picture != nullptr) {
-        if (_pictureListener != 0) _picture->removeEventListener(_pictureListener);
-        _pictureListener = 0;
+        _pictureListener.reset();
         removeChild(_picture);
     }
     auto image = std::make_unique<engine::Image>(engine::Texture::fromSource(std::move(source), "adkesto"));
@@ -121,18 +118,17 @@ void AdKestoImage::hide() {
 }
 
 void AdKestoImage::attachHandlers() {
-    if (_closeListener == 0) {
-        _closeListener = _close->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { hide(); });
+    if (!_closeListener.active()) {
+        _closeListener = _close->listen(engine::Event::TRIGGERED, [this](engine::Event&) { hide(); });
     }
-    if (_picture != nullptr && _pictureListener == 0) {
-        _pictureListener = onTouchBegan(_picture, [this] { onPictureTouched(); });
+    if (_picture != nullptr && !_pictureListener.active()) {
+        _pictureListener = listenTouchBegan(_picture, [this] { onPictureTouched(); });
     }
 }
 
 void AdKestoImage::detachHandlers() {
-    if (_closeListener != 0) _close->removeEventListener(_closeListener);
-    if (_picture != nullptr && _pictureListener != 0) _picture->removeEventListener(_pictureListener);
-    _closeListener = _pictureListener = 0;
+    _closeListener.reset();
+    _pictureListener.reset();
 }
 
 void AdKestoImage::onPictureTouched() {

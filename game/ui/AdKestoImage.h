@@ -62,9 +62,8 @@ private:
     engine::Image* _picture = nullptr;
     engine::Button* _close = nullptr;
     engine::HttpRequestId _loading = 0;
-    engine::EventDispatcher::ListenerId _closeListener = 0;
-    engine::EventDispatcher::ListenerId _pictureListener = 0;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    engine::ScopedListener _closeListener;
+    engine::ScopedListener _pictureListener;
 };
 
 }  // namespace petalia

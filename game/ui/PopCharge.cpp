@@ -103,7 +103,7 @@ PopCharge::PopCharge(PopChargeActions actions) : _actions(std::move(actions)) {
     setVisible(false);
 }
 
-PopCharge::~PopCharge() { detachHandlers(); }
+PopCharge::~PopCharge() = default;
 
 void PopCharge::init(const std::string& type) {
     setTab(type == "free" ? "free" : "gold");
@@ -135,30 +135,26 @@ void PopCharge::select(int row) {
 }
 
 void PopCharge::attachHandlers() {
-    const auto listen = [this](engine::DisplayObject* target, std::function<void()> then) {
-        _listeners.emplace_back(target, onTouchBegan(target, std::move(then)));
+    const auto onTouch = [this](engine::DisplayObject* target, std::function<void()> then) {
+        _listeners.push_back(listenTouchBegan(target, std::move(then)));
     };
-    for (std::size_t i = 0; i < _boxes.size(); ++i) listen(_boxes[i], [this, i] { select(static_cast<int>(i)); });
+    for (std::size_t i = 0; i < _boxes.size(); ++i) onTouch(_boxes[i], [this, i] { select(static_cast<int>(i)); });
     for (int k = 1; k <= 4; ++k) {
-        listen(banner(k), [this, k] {
+        onTouch(banner(k), [this, k] {
             if (_actions.openOfferwall) _actions.openOfferwall(k);
         });
     }
-    listen(_goldTab, [this] {
+    onTouch(_goldTab, [this] {
         if (_type != "gold") setTab("gold");
     });
-    listen(_freeTab, [this] {
+    onTouch(_freeTab, [this] {
         if (_type != "free") setTab("free");
     });
-    _listeners.emplace_back(_ok, _ok->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { confirm(); }));
-    _listeners.emplace_back(_cancel,
-                            _cancel->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { close(); }));
+    _listeners.push_back(_ok->listen(engine::Event::TRIGGERED, [this](engine::Event&) { confirm(); }));
+    _listeners.push_back(_cancel->listen(engine::Event::TRIGGERED, [this](engine::Event&) { close(); }));
 }
 
-void PopCharge::detachHandlers() {
-    for (auto& [target, id] : _listeners) target->removeEventListener(id);
-    _listeners.clear();
-}
+void PopCharge::detachHandlers() { _listeners.clear(); }
 
 void PopCharge::confirm() {
     if (_type != "gold") {
@@ -185,7 +181,7 @@ void PopCharge::close() {
         [this] {
             if (!_open) setVisible(false);
         },
-        kOpenSeconds, _alive);
+        kOpenSeconds, lifeWatch());
     if (_type == "free" && _actions.refreshRuby) _actions.refreshRuby();
     if (_actions.playSound) _actions.playSound(sfx::POPUP_CLOSE);
 }

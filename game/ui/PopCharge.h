@@ -78,8 +78,7 @@ private:
     engine::MovieClip* _freeTab = nullptr;
     engine::Button* _ok = nullptr;
     engine::Button* _cancel = nullptr;
-    std::vector<std::pair<engine::EventDispatcher*, engine::EventDispatcher::ListenerId>> _listeners;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    std::vector<engine::ScopedListener> _listeners;
 };
 
 }  // namespace petalia

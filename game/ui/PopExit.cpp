@@ -147,9 +147,8 @@ void PopExit::loadIcon(const nlohmann::json& arr) {
 
 void PopExit::loadSlot(std::size_t index) {
     const std::string portal = ConnectMgr::hasInstance() ? ConnectMgr::getInstance().addresses().portal : "";
-    const std::weak_ptr<char> alive = _alive;
-    _icons[index].loading = runtime().http.get(portal + _icons[index].thumbnail, 30.0, [this, alive, index](const engine::HttpResponse& response) {
-        if (alive.expired()) return;
+    _icons[index].loading = runtime().http.get(portal + _icons[index].thumbnail, 30.0,
+                                               engine::whileAlive(lifeWatch(), [this, index](const engine::HttpResponse& response) {
         IconSlot& slot = _icons[index];
         slot.loading = 0;
         auto picture = response.ok() ? runtime().platform.imageCodec().decode(response.body) : std::nullopt;
@@ -158,7 +157,7 @@ void PopExit::loadSlot(std::size_t index) {
         if (source == nullptr) {
             if (slot.retry >= MOST_RETRIES) return;
             ++slot.retry;
-            runtime().juggler().delayedCall([this, index] { loadSlot(index); }, 3.0, alive);
+            runtime().juggler().delayedCall([this, index] { loadSlot(index); }, 3.0, lifeWatch());
             return;
         }
         auto texture = engine::Texture::fromSource(std::move(source), "exitIcon");
@@ -174,7 +173,7 @@ void PopExit::loadSlot(std::size_t index) {
         }
         slot.image->setSmoothing(true);
         if (_open) layoutIcons();
-    });
+    }));
 }
 
 void PopExit::layoutIcons() {

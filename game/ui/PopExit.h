@@ -87,7 +87,6 @@ private:
     std::vector<IconSlot> _icons;
     std::vector<std::size_t> _order;  // slot indices in the order of the last shuffle
     std::vector<engine::ScopedListener> _iconListeners;
-    std::shared_ptr<char> _alive = std::make_shared<char>(0);
     bool _open = false;
     bool _portrait = false;
 };

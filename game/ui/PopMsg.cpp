@@ -10,10 +10,10 @@
 #include "engine/platform/Log.h"
 #include "engine/texture/TextureAtlas.h"
 #include "game/Assets.h"
-#include "game/Game.h"
 #include "game/app/Runtime.h"
 #include "game/Main.h"
 #include "game/events/NavigationEvent.h"
+#include "game/events/ScreenRequestEvent.h"
 #include "game/manager/SoundMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/day/ShopDay.h"
@@ -46,11 +46,11 @@ std::shared_ptr<engine::Texture> picture(const engine::TextureAtlas* atlas, cons
 
 }  // namespace
 
-PopMsg::PopMsg(Game* game, ShopDay* day)
-    : PopMsg(game, day, hasRuntime() ? &Assets::getPopup() : nullptr, hasRuntime() ? &runtime().juggler() : nullptr) {}
+PopMsg::PopMsg(ShopDay* day)
+    : PopMsg(day, hasRuntime() ? &Assets::getPopup() : nullptr, hasRuntime() ? &runtime().juggler() : nullptr) {}
 
-PopMsg::PopMsg(Game* game, ShopDay* day, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler)
-    : _game(game), _day(day), _juggler(juggler) {
+PopMsg::PopMsg(ShopDay* day, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler)
+    : _day(day), _juggler(juggler) {
     setName("PopMsg");
     build(popupAtlas);
     setVisible(false);
@@ -175,18 +175,18 @@ void PopMsg::pressOk() {
     } else if (type == "conn_err2") {
         close(false);
         NavigationEvent event(NavigationEvent::Params{"gameToIntro"});
-        if (_game != nullptr) _game->dispatchEvent(event);
+        dispatchEvent(event);
     } else if (type == "ver_err") {
         if (connect != nullptr) connect->linkMarket();
     } else if (type == "reset") {
         init("reset_confirm", data);
     } else if (type == "reset_confirm") {
         close(false);
-        if (_game != nullptr) _game->hidePopup("setup");
+        askRoot(*this, {ScreenRequestEvent::Kind::HidePopup, "setup", {}});
         if (connect != nullptr) connect->startConn("init");
     } else if (type == "link_charge" || type == "link_rubycharge") {
         close(false);
-        if (_game != nullptr) _game->showPopup(type == "link_charge" ? "gold" : "free");
+        askRoot(*this, {ScreenRequestEvent::Kind::Popup, type == "link_charge" ? "gold" : "free", {}});
     } else if (type == "conn_resave") {
         close(false);
         if (connect != nullptr) connect->startConn("save", 0, true);

@@ -20,12 +20,12 @@ class TextureAtlas;
 
 namespace petalia {
 
-class Game;
 class ShopDay;
 
 /// The game's one modal message box: a text chosen by a message key (PopMsgCatalogue.h lists
 /// them with their data), an OK button and for some keys a cancel button, and what each
-/// button does. Game creates it once, centred on the stage, and routes messages to it.
+/// button does. Game creates it once, centred on the stage, and routes messages to it; what a
+/// button asks of the game (another popup, the title screen) goes up to it as an event.
 class PopMsg : public engine::Sprite {
 public:
     static constexpr float TEXT_WIDTH = 340;
@@ -34,9 +34,9 @@ public:
 
     /// Takes its pictures from the popup atlas and animates on the runtime's juggler, when a
     /// runtime is installed (without one: no pictures and no animation, as in unit tests).
-    explicit PopMsg(Game* game = nullptr, ShopDay* day = nullptr);
+    explicit PopMsg(ShopDay* day = nullptr);
     /// The same with the pictures and the juggler given; either may be null.
-    PopMsg(Game* game, ShopDay* day, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler);
+    PopMsg(ShopDay* day, const engine::TextureAtlas* popupAtlas, engine::Juggler* juggler);
     ~PopMsg() override;
 
     /// Shows the message of `type` at once, replacing any message that is showing. A key the
@@ -62,7 +62,6 @@ private:
     void showNickField() const;
     [[nodiscard]] int playerRubies() const;
 
-    Game* _game;
     ShopDay* _day;
     engine::Juggler* _juggler;
 

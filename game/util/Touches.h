@@ -29,4 +29,11 @@ inline engine::EventDispatcher::ListenerId onTouchBegan(engine::DisplayObject* t
     });
 }
 
+/// The same, held by the returned token: the listener goes with it.
+[[nodiscard]] inline engine::ScopedListener listenTouchBegan(engine::DisplayObject* target, std::function<void()> then) {
+    return target->listen(engine::TouchEvent::TOUCH, [target, then = std::move(then)](engine::Event& event) {
+        if (static_cast<engine::TouchEvent&>(event).getTouch(target, engine::TouchPhase::BEGAN) != nullptr) then();
+    });
+}
+
 }  // namespace petalia

@@ -5,6 +5,7 @@
 #include "game/app/DayDump.h"
 #include "game/day/ShopDay.h"
 #include "game/events/NavigationEvent.h"
+#include "game/manager/Advertising.h"
 #include "game/manager/ItemMgr.h"
 #include "game/net/ConnectMgr.h"
 #include "game/manager/PlantMgr.h"
@@ -15,6 +16,7 @@
 #include "game/screens/Intro.h"
 #include "game/ui/PopRank.h"
 #include "tests/game/ShellWorld.h"
+#include "tests/game/manager/AdWorld.h"
 
 namespace petalia::test {
 namespace {
@@ -112,6 +114,30 @@ TEST_F(Rankings, TheWeekListShowsInTheServersOrderWithPicturesOrThePlaceholder) 
     EXPECT_NE(pictureUrls[0].find("/fileupload/android/flower/11/700000011.profile_img"), std::string::npos) << pictureUrls[0];
     EXPECT_NE(pictureUrls[1].find("/fileupload/android/flower/22/700100022.profile_img"), std::string::npos) << pictureUrls[1];
     EXPECT_NE(pictureUrls[2].find("/fileupload/android/flower/0/123.profile_img"), std::string::npos) << pictureUrls[2];
+}
+
+TEST_F(Rankings, TheRankingsAllowTheBannerWithItsMaskAndClosingThemTakesBoth) {
+    petalia::testing::RecordingNetwork network;
+    AdMgr ads;
+    ads.setNetwork(&network);
+    const auto dumped = [&] { return dumpAdvertising({game->adMaskShown(), game->chargePopup()}); };
+    ASSERT_FALSE(dumped()["banner"]["allowed"].get<bool>()) << "the shop's own screen does not allow it";
+
+    openRankings();
+    Json open = dumped();
+    EXPECT_TRUE(open["banner"]["allowed"].get<bool>());
+    EXPECT_TRUE(open["banner"]["shown"].get<bool>());
+    EXPECT_TRUE(open["adMask"].get<bool>());
+
+    game->rankPopup()->restoreOwnShop();
+    game->hidePopup("rank");
+    Json closed = dumped();
+    EXPECT_FALSE(closed["banner"]["allowed"].get<bool>());
+    EXPECT_FALSE(closed["banner"]["shown"].get<bool>());
+    EXPECT_FALSE(closed["adMask"].get<bool>());
+    // An advertisement closing afterwards finds the banner forbidden.
+    ads.visibleAd(true);
+    EXPECT_FALSE(dumped()["banner"]["shown"].get<bool>());
 }
 
 TEST_F(Rankings, ACachedListIsShownAgainUnlessTheLastDayBeatsIt) {

@@ -15,6 +15,7 @@
 #include "game/objects/FloorArt.h"
 #include "game/objects/Flowerpot.h"
 #include "game/objects/Lumi.h"
+#include "game/objects/Phone.h"
 #include "game/objects/TableObj.h"
 
 namespace petalia::test {
@@ -111,6 +112,34 @@ TEST_F(ShopDayAlone, TheDayClosesEmptiesAndEndsOnce) {
     EXPECT_EQ(view.times.back(), (std::pair{0, 0}));
     EXPECT_EQ(view.cleared, 1);
     for (int i = 0; i < 90; ++i) frame();
+    EXPECT_EQ(view.cleared, 1);
+}
+
+// Closing stops the customers, not the phone: it rings on, and a ring keeps the emptied shop
+// open until it rings out unanswered; the day ends in that frame.
+TEST_F(ShopDayAlone, ARingAfterClosingHoldsTheEmptyShopUntilItRingsOut) {
+    items.setItem(ItemMgr::PHONE, 1);
+    day.updateGame();
+    day.enterReady();
+    day.startGame();
+    Phone& phone = *day.getPhone();
+    random.push(0.5);
+    phone.init();
+    ASSERT_EQ(phone.ringDelay(), 1050);
+    // Closed at once with one customer inside, who will wait in line and leave angry.
+    day.runOutClock();
+    day.makeOneCus();
+    day.closeShop();
+    ASSERT_TRUE(frameUntil([&] { return phone.state() == Phone::BELL; }, 1050));
+    ASSERT_LT(day.cusOutCount(), day.cusCount());
+    for (int rang = 1; rang < Phone::RING_TIME; ++rang) {
+        frame();
+        ASSERT_EQ(day.gameState(), ShopDay::GAME_PLAY) << rang << " frames into the ring";
+    }
+    ASSERT_EQ(day.cusOutCount(), day.cusCount()) << "the customer left while it rang";
+    frame();
+    EXPECT_EQ(phone.state(), Phone::WAIT);
+    EXPECT_EQ(day.gameState(), ShopDay::GAME_OVER_READY) << "in the frame it rang out";
     EXPECT_EQ(view.cleared, 1);
 }
 

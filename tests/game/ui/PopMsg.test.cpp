@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/events/NavigationEvent.h"
+#include "game/events/ScreenRequestEvent.h"
 #include "game/manager/EvtData.h"
 #include "game/ui/PopMsg.h"
 #include "tests/game/net/NetWorld.h"
@@ -79,7 +81,7 @@ TEST(PopMsg, OnlyNoticesAndChecksQueueAndInitReplaces) {
 TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
     NetWorld world;
     world.start();
-    PopMsg pop(nullptr, &world.day);
+    PopMsg pop(&world.day);
     world.day.setRuby(19);
     pop.init("addSlot", SlotOffer{1, "꽃", 20});
     pop.pressOk();
@@ -110,7 +112,7 @@ TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
 TEST(PopMsg, ResetAsksTwiceAndCancelGivesTheNicknameFieldBack) {
     NetWorld world;
     world.start();
-    PopMsg pop(nullptr, &world.day);
+    PopMsg pop(&world.day);
     int fieldShown = 0;
     const ShowNickField showField = [&] { ++fieldShown; };
 
@@ -142,7 +144,7 @@ TEST(PopMsg, ResetAsksTwiceAndCancelGivesTheNicknameFieldBack) {
 TEST(PopMsg, FollowUpsThatLeaveThePopup) {
     NetWorld world;
     world.start();
-    PopMsg pop(nullptr, &world.day);
+    PopMsg pop(&world.day);
 
     world.connect.startConn("save", 30);
     const Json failed = world.lastEnvelope();
@@ -161,6 +163,38 @@ TEST(PopMsg, FollowUpsThatLeaveThePopup) {
     pop.init("check", EvtData{"check", 0, 0, "maintenance", ""});
     pop.pressOk();
     EXPECT_TRUE(world.platform.quitRequested);
+}
+
+TEST(PopMsg, WhatItAsksOfTheGameGoesUpToItsParent) {
+    NetWorld world;
+    world.start();
+    engine::Sprite root;
+    auto* pop = root.addChild(std::make_unique<PopMsg>(&world.day));
+    std::vector<std::string> asked;
+    root.addEventListener(ScreenRequestEvent::SCREEN_REQUEST, [&](engine::Event& event) {
+        const auto& request = static_cast<ScreenRequestEvent&>(event).params;
+        asked.push_back((request.kind == ScreenRequestEvent::Kind::HidePopup ? "hide " : "show ") + request.popup);
+    });
+    root.addEventListener(NavigationEvent::CHANGE_SCREEN, [&](engine::Event& event) {
+        asked.push_back("go " + static_cast<NavigationEvent&>(event).params.id);
+    });
+    const struct {
+        const char* key;
+        std::vector<std::string> asks;
+    } cases[] = {
+        {"link_charge", {"show gold"}},
+        {"link_rubycharge", {"show free"}},
+        {"reset_confirm", {"hide setup"}},
+        {"conn_err2", {"go gameToIntro"}},
+        {"conn_err", {}},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        pop->init(c.key, ShowNickField([] {}));
+        pop->pressOk();
+        EXPECT_FALSE(pop->isShowing()) << c.key;
+        EXPECT_EQ(asked, c.asks) << c.key;
+    }
 }
 
 }  // namespace
