@@ -253,7 +253,7 @@ private:
     std::string _connType;
     const action::ActionTraits* _traits = nullptr;
     AnswerReader _read;
-    Json _connObj = {{"info", Json::object()}, {"value", Json::object()}};
+    Json _connObj = {{protocol::envelope::kInfo, Json::object()}, {protocol::envelope::kValue, Json::object()}};
     engine::RepeatingTimer _timer{DEFAULT_TIMEOUT / 1000.0, 1};
     Request _request = Request::None;
     bool _inFlight = false;
