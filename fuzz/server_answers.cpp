@@ -12,7 +12,6 @@
 #include "game/day/ShopDay.h"
 #include "engine/display/DisplayObjectContainer.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,20 +40,17 @@ class SilentHost final : public petalia::ConnectHost {
 public:
     void showLoading() override {}
     void hideLoading() override {}
-    void showPopup(const std::string& /*type*/, const std::any& /*data*/) override { ++popups; }
+    void showPopup(const std::string& /*type*/) override { ++popups; }
+    void showNewerVersion(double /*version*/) override { ++popups; }
     void titleReady() override {}
     void openShop() override {}
     void shopSaved() override {}
-    void completeConn(const std::string& /*type*/, const nlohmann::json& result) override {
-        if (!result.is_object()) std::abort();
-    }
     void playSound(int /*id*/) override {}
     int popups = 0;
 };
 
-constexpr std::array<const char*, 18> kTypes{"verchk", "gold", "evt", "attend", "ustate", "init", "load", "invite",
-                                             "rubyinfo", "save", "ssave", "flowerSave", "setNick", "addSlot",
-                                             "randPlant", "strongPlant", "week", "total"};
+// The version check, the gold exchange and the sixteen game actions.
+constexpr std::uint8_t kRequestKinds = 18;
 
 const engine::FileStorage& scratchStorage() {
     static const engine::FileStorage storage(std::filesystem::temp_directory_path() / "petalia-fuzz-answers");
@@ -65,7 +61,6 @@ const engine::FileStorage& scratchStorage() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string type = kTypes[data[0] % kTypes.size()];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
 
     petalia::ItemMgr items;
@@ -88,12 +83,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     connect.setGame(&day);
     connect.setHost(&host);
 
-    if (type == "verchk") {
-        connect.chkVersion();
-    } else if (type == "gold") {
-        connect.connCharge("gold", 2);
-    } else {
-        connect.startConn(type);
+    // The handler given with the request runs at most once, for the first delivery only.
+    int handled = 0;
+    const auto count = [&handled](const auto& /*result*/) { ++handled; };
+    using petalia::action::Ranking;
+    namespace action = petalia::action;
+    switch (data[0] % kRequestKinds) {
+        case 0: connect.chkVersion(); break;
+        case 1: connect.startConn(action::Charge{2}, count); break;
+        case 2: connect.startConn(action::Events{}, count); break;
+        case 3: connect.startConn(action::Attend{}, count); break;
+        case 4: connect.startConn(action::UserState{}, count); break;
+        case 5: connect.startConn(action::Init{}, count); break;
+        case 6: connect.startConn(action::Load{}, count); break;
+        case 7: connect.startConn(action::Invite{}, count); break;
+        case 8: connect.startConn(action::RubyInfo{}, count); break;
+        case 9: connect.startConn(action::Save{}, count); break;
+        case 10: connect.startConn(action::ShopSave{}, count); break;
+        case 11: connect.startConn(action::FlowerSave{}, count); break;
+        case 12: connect.startConn(action::SetNick{"rose"}, count); break;
+        case 13: connect.startConn(action::AddSlot{1, 20}, count); break;
+        case 14: connect.startConn(action::RandPlant{"G", 5000}, count); break;
+        case 15: connect.startConn(action::StrongPlant{0, true}, count); break;
+        case 16: connect.startConn(Ranking{Ranking::Board::Week}, count); break;
+        default: connect.startConn(Ranking{Ranking::Board::Total}, count); break;
     }
     engine::HttpResponse response;
     response.id = 1;
@@ -101,9 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     response.body = body;
     http.callbacks.at(0)(response);
     // A second delivery of the same answer is never applied.
+    const int handledFirst = handled;
     const int popups = host.popups;
     const std::size_t sent = http.callbacks.size();
     http.callbacks.at(0)(response);
-    if (host.popups != popups || http.callbacks.size() != sent) std::abort();
+    if (host.popups != popups || http.callbacks.size() != sent || handled != handledFirst || handled > 1) std::abort();
     return 0;
 }

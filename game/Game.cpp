@@ -46,16 +46,14 @@ public:
 
     void showLoading() override { _game.showLoading(); }
     void hideLoading() override { _game.hideLoading(); }
-    void showPopup(const std::string& type, const std::any& data) override { _game.showPopup(type, data); }
+    void showPopup(const std::string& type) override { _game.showPopup(type); }
+    void showNewerVersion(double version) override { _game.showPopup("ver_err", version); }
     void titleReady() override { _intro.initEvent(); }
     void openShop() override {
         NavigationEvent event(NavigationEvent::Params{"introToGame"});
         _game.dispatchEvent(event);
     }
     void shopSaved() override { _inGame.endShop(); }
-    void completeConn(const std::string& type, const nlohmann::json& result) override {
-        _inGame.completeConn(type, result);
-    }
     void playSound(int id) override {
         if (SoundMgr::hasInstance()) SoundMgr::getInstance().playSound(id);
     }
@@ -77,9 +75,11 @@ Game::Game() {
     _itemMgr = std::make_unique<ItemMgr>();
     _plantMgr = std::make_unique<PlantMgr>();
     _rankMgr = std::make_unique<RankMgr>();
-    _rankMgr->init([](const std::string& type) { ConnectMgr::getInstance().startConn(type); });
-    _connectMgr->setRankHandler([](const std::string&, const nlohmann::json& answer) {
-        RankMgr::getInstance().setMoreRank(answer);
+    _rankMgr->init([](const std::string& type) {
+        const action::Ranking request{type == "total" ? action::Ranking::Board::Total : action::Ranking::Board::Week};
+        ConnectMgr::getInstance().startConn(request, [](const action::Ranking::Result& answer) {
+            if (RankMgr::hasInstance()) RankMgr::getInstance().setMoreRank(answer.answer);
+        });
     });
 
     _intro = addChild(std::make_unique<Intro>());
@@ -128,7 +128,7 @@ void Game::buildPopups() {
     actions.custno = [this] { return _connectMgr->getCustno(); };
     actions.nick = [this] { return _connectMgr->getNick(); };
     actions.showPopup = [this](const std::string& key, const std::any& data) { showPopup(key, data); };
-    actions.send = [this](const std::string& action, const std::any& etc) { _connectMgr->startConn(action, etc); };
+    actions.setNick = [this](const std::string& nick) { _connectMgr->startConn(action::SetNick{nick}); };
     // The first business day (and its tutorial) begins once the first-run settings close.
     actions.startFirstDay = [this] { _inGame->endShop(); };
     actions.showHowto = [this] { showPopup("howto"); };
@@ -225,7 +225,7 @@ PopCharge& Game::charge() {
         PopChargeActions actions;
         actions.getRuby = [this] { return _inGame->day().getRuby(); };
         actions.exchange = [](int box) { ConnectMgr::getInstance().connCharge("gold", box); };
-        actions.refreshRuby = [] { ConnectMgr::getInstance().startConn("rubyinfo"); };
+        actions.refreshRuby = [] { ConnectMgr::getInstance().startConn(action::RubyInfo{}); };
         actions.showMessage = [this](const std::string& key) { showPopup(key); };
         actions.playSound = [this](int id) { _soundMgr->playSound(id); };
         actions.openOfferwall = [](int k) {

@@ -8,11 +8,11 @@ std::optional<Envelope> parseEnvelope(std::string_view text) {
   if (text.size() > kMostEnvelopeBytes) return std::nullopt;
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) return std::nullopt;
-  const auto info = root.find("info");
+  const auto info = root.find(protocol::envelope::kInfo);
   if (info == root.end() || !info->is_object()) return std::nullopt;
   Envelope envelope;
   envelope.info = std::move(*info);
-  const auto value = root.find("value");
+  const auto value = root.find(protocol::envelope::kValue);
   if (value != root.end()) {
     if (!value->is_object()) return std::nullopt;
     envelope.value = std::move(*value);
@@ -22,11 +22,11 @@ std::optional<Envelope> parseEnvelope(std::string_view text) {
 
 nlohmann::json makeAnswer(const char* code, nlohmann::json result) {
   nlohmann::json info(nlohmann::json::value_t::object);
-  info.get_ref<nlohmann::json::object_t&>().emplace("errcode", code);
+  info.get_ref<nlohmann::json::object_t&>().emplace(protocol::info::kErrcode, code);
   nlohmann::json answer(nlohmann::json::value_t::object);
   auto& members = answer.get_ref<nlohmann::json::object_t&>();
-  members.emplace("info", std::move(info));
-  members.emplace("result", std::move(result));
+  members.emplace(protocol::envelope::kInfo, std::move(info));
+  members.emplace(protocol::envelope::kResult, std::move(result));
   return answer;
 }
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/Wire.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,24 +27,8 @@ struct Envelope {
 /// present, is an object. nullopt for anything else, also for text above kMostEnvelopeBytes.
 std::optional<Envelope> parseEnvelope(std::string_view text);
 
-/// Error codes in "info"."errcode"; "TRUE" means the action was carried out.
-namespace errcode {
-inline constexpr const char* kDone = "TRUE";
-inline constexpr const char* kBadRequest = "BAD_REQUEST";
-inline constexpr const char* kUnknownAction = "UNKNOWN_ACTION";
-inline constexpr const char* kNoPlayer = "NO_PLAYER";
-inline constexpr const char* kNotYours = "NOT_YOURS";
-inline constexpr const char* kAlready = "ALREADY";
-inline constexpr const char* kNoEvent = "NO_EVENT";
-inline constexpr const char* kShortRuby = "SHORT_RUBY";
-inline constexpr const char* kShortGold = "SHORT_GOLD";
-inline constexpr const char* kNoSlot = "NO_SLOT";
-inline constexpr const char* kBadPlant = "BAD_PLANT";
-inline constexpr const char* kNoReward = "NO_REWARD";
-inline constexpr const char* kBadKey = "BAD_KEY";
-/// Too many wrong keys from one client address of late.
-inline constexpr const char* kTooMany = "TOO_MANY";
-}  // namespace errcode
+/// Error codes in "info"."errcode" (the game reads the same ones).
+namespace errcode = protocol::errcode;
 
 /// {"info": {"errcode": code}, "result": result}.
 nlohmann::json makeAnswer(const char* code, nlohmann::json result = nlohmann::json::object());

@@ -18,6 +18,9 @@ namespace petalia::server {
 namespace {
 
 using Json = nlohmann::json;
+namespace member = protocol::member;
+namespace info = protocol::info;
+using protocol::Action;
 
 constexpr std::int64_t kMostAmount = 1'000'000'000'000;  // far above any honest balance
 
@@ -86,7 +89,7 @@ void appendJsonString(std::string& text, const std::string& value) {
   text += '"';
 }
 
-Json balances(const PlayerRecord& player) { return {{"ruby", player.ruby}, {"gold", player.gold}}; }
+Json balances(const PlayerRecord& player) { return {{member::kRuby, player.ruby}, {member::kGold, player.gold}}; }
 
 // The answer of a change: `result` for a commit or a refusal, nothing when the caller may not
 // see the player.
@@ -100,7 +103,7 @@ int& volumeOfTab(PlayerRecord& player, int tab) {
 }
 
 std::optional<std::vector<OwnedPlant>> plantsMember(const Json& value) {
-  const auto text = textMember(value, "flower", kMostOwnedPlants * 24);
+  const auto text = textMember(value, member::kFlower, kMostOwnedPlants * 24);
   if (!text) return std::nullopt;
   return parsePlantString(*text);
 }
@@ -240,37 +243,44 @@ std::string GameService::gameActionText(std::string_view myObject, const std::st
 GameService::Answer GameService::answerAction(std::string_view myObject, const std::string& clientAddress) {
   const auto envelope = parseEnvelope(myObject);
   if (!envelope) return makeAnswer(errcode::kBadRequest);
-  const auto flag = textMember(envelope->info, "flag", 32);
+  const auto flag = textMember(envelope->info, info::kFlag, 32);
   if (!flag) return makeAnswer(errcode::kBadRequest);
+  const auto action = protocol::actionOfFlag(*flag);
+  if (!action) return makeAnswer(errcode::kUnknownAction);
   const auto settings = settings_.current();
   const std::int64_t now = clock_.now();
-  if (*flag == "evt") return actEvents(*envelope, *settings, now);
-  if (*flag == "ustate") return actUserState(*envelope, *settings, now);
+  if (*action == Action::Events) return actEvents(*envelope, *settings, now);
+  if (*action == Action::UserState) return actUserState(*envelope, *settings, now);
 
-  const auto custno = textMember(envelope->info, "ucode", 32);
+  const auto custno = textMember(envelope->info, info::kCustno, 32);
   if (!custno || !isCustomerNumber(*custno)) return makeAnswer(errcode::kBadRequest);
   if (refusals_.heldBack(clientAddress, now)) return makeAnswer(errcode::kTooMany);
-  const Caller caller{*custno, textMember(envelope->info, "ukey", kPlayerKeyLength), clientAddress};
+  const Caller caller{*custno, textMember(envelope->info, info::kKey, kPlayerKeyLength), clientAddress};
   Json answer;
-  if (*flag == "load") {
-    Answer loaded = actLoad(caller, *settings, now);
-    if (std::holds_alternative<std::string>(loaded)) return loaded;
-    answer = std::move(std::get<Json>(loaded));
-  } else if (*flag == "attend") answer = actAttend(caller, *settings, now);
-  else if (*flag == "init") answer = actInit(caller, *envelope, *settings, now);
-  else if (*flag == "save") answer = actSave(caller, *envelope, *settings, now);
-  else if (*flag == "flowerSave") answer = actFlowerSave(caller, *envelope, now);
-  else if (*flag == "setNick") answer = actSetNick(caller, *envelope, now);
-  else if (*flag == "addSlot") answer = actAddSlot(caller, *envelope, *settings, now);
-  else if (*flag == "randPlant") answer = actRandPlant(caller, *envelope, now);
-  else if (*flag == "strongPlant") answer = actStrongPlant(caller, *envelope, now);
-  else if (*flag == "rank_week") answer = actRanking(caller, RankBoard::Week, *envelope, *settings, now);
-  else if (*flag == "rank_total") answer = actRanking(caller, RankBoard::AllTime, *envelope, *settings, now);
-  else if (*flag == "invite") answer = actInvite(caller, *settings, now);
-  else if (*flag == "rubyinfo") answer = actRubyInfo(caller, now);
-  else if (*flag == "charge") answer = actCharge(caller, *envelope, now);
-  else return makeAnswer(errcode::kUnknownAction);
-  noteRefusal(caller, answer["info"]["errcode"].get_ref<const std::string&>().c_str(), now);
+  switch (*action) {
+    case Action::Load: {
+      Answer loaded = actLoad(caller, *settings, now);
+      if (std::holds_alternative<std::string>(loaded)) return loaded;
+      answer = std::move(std::get<Json>(loaded));
+      break;
+    }
+    case Action::Attend: answer = actAttend(caller, *settings, now); break;
+    case Action::Init: answer = actInit(caller, *envelope, *settings, now); break;
+    case Action::Save: answer = actSave(caller, *envelope, *settings, now); break;
+    case Action::FlowerSave: answer = actFlowerSave(caller, *envelope, now); break;
+    case Action::SetNick: answer = actSetNick(caller, *envelope, now); break;
+    case Action::AddSlot: answer = actAddSlot(caller, *envelope, *settings, now); break;
+    case Action::RandPlant: answer = actRandPlant(caller, *envelope, now); break;
+    case Action::StrongPlant: answer = actStrongPlant(caller, *envelope, now); break;
+    case Action::RankWeek: answer = actRanking(caller, RankBoard::Week, *envelope, *settings, now); break;
+    case Action::RankTotal: answer = actRanking(caller, RankBoard::AllTime, *envelope, *settings, now); break;
+    case Action::Invite: answer = actInvite(caller, *settings, now); break;
+    case Action::RubyInfo: answer = actRubyInfo(caller, now); break;
+    case Action::Charge: answer = actCharge(caller, *envelope, now); break;
+    case Action::Events:
+    case Action::UserState: return makeAnswer(errcode::kUnknownAction);  // answered above
+  }
+  noteRefusal(caller, answer[protocol::envelope::kInfo][info::kErrcode].get_ref<const std::string&>().c_str(), now);
   return answer;
 }
 
@@ -292,32 +302,32 @@ Json GameService::refuseRequest(const Caller& caller, std::int64_t now) {
 }
 
 Json GameService::actEvents(const Envelope& envelope, const Settings& settings, std::int64_t now) {
-  const bool korean = textMember(envelope.value, "lang", 8).value_or("") == "ko";
+  const bool korean = textMember(envelope.value, member::kLanguage, 8).value_or("") == "ko";
   Json events = Json::array();
   for (const EventSetting* event : settings.runningEvents(now)) {
-    events.push_back({{"type", event->type},
-                      {"sdate", event->startsAt},
-                      {"edate", event->endsAt},
-                      {"desc", korean ? event->textKorean : event->textEnglish},
-                      {"data", event->data}});
+    events.push_back({{protocol::event::kType, event->type},
+                      {protocol::event::kStarts, event->startsAt},
+                      {protocol::event::kEnds, event->endsAt},
+                      {protocol::event::kText, korean ? event->textKorean : event->textEnglish},
+                      {protocol::event::kData, event->data}});
   }
   Json answer = makeAnswer(errcode::kDone, std::move(events));
-  answer["info"]["svrtime"] = now;
+  answer[protocol::envelope::kInfo][info::kServerTime] = now;
   return answer;
 }
 
 Json GameService::actUserState(const Envelope& envelope, const Settings& settings, std::int64_t now) {
   const auto refuse = [] {
-    Json answer = makeAnswer(errcode::kBadRequest, {{"user_state", 2}});
-    answer["info"]["ucode"] = "";
+    Json answer = makeAnswer(errcode::kBadRequest, {{member::kUserState, 2}});
+    answer[protocol::envelope::kInfo][info::kCustno] = "";
     return answer;
   };
-  const auto deviceId = textMember(envelope.value, "id", 128);
+  const auto deviceId = textMember(envelope.value, member::kDeviceId, 128);
   if (!deviceId || !isDeviceId(*deviceId)) return refuse();
   // A nickname that is there must pass as "setNick" checks it; none, or "", is no nickname.
   std::string nick;
-  if (envelope.value.contains("nick")) {
-    const auto sent = textMember(envelope.value, "nick", 64);
+  if (envelope.value.contains(member::kNick)) {
+    const auto sent = textMember(envelope.value, member::kNick, 64);
     if (!sent || (!sent->empty() && !isNickname(*sent))) return refuse();
     nick = *sent;
   }
@@ -345,9 +355,9 @@ Json GameService::actUserState(const Envelope& envelope, const Settings& setting
       return true;
     });
   }
-  Json answer = makeAnswer(errcode::kDone, {{"user_state", created.isNew ? 0 : 1}});
-  answer["info"]["ucode"] = created.custno;
-  if (keyIssued) answer["info"]["ukey"] = key;
+  Json answer = makeAnswer(errcode::kDone, {{member::kUserState, created.isNew ? 0 : 1}});
+  answer[protocol::envelope::kInfo][info::kCustno] = created.custno;
+  if (keyIssued) answer[protocol::envelope::kInfo][info::kKey] = key;
   return answer;
 }
 
@@ -361,14 +371,14 @@ Json GameService::actAttend(const Caller& caller, const Settings& settings, std:
     transaction.changeBalance(Currency::Ruby, reward, "attend");
     return nullptr;
   });
-  return answerOf(outcome, {{"ruby", outcome.player.ruby},
-                            {"gold", outcome.player.gold},
-                            {"reward", outcome.stored == UpdateOutcome::Committed ? reward : 0}});
+  return answerOf(outcome, {{member::kRuby, outcome.player.ruby},
+                            {member::kGold, outcome.player.gold},
+                            {member::kReward, outcome.stored == UpdateOutcome::Committed ? reward : 0}});
 }
 
 Json GameService::actInit(const Caller& caller, const Envelope& envelope, const Settings& settings,
                           std::int64_t now) {
-  const std::string deviceId = textMember(envelope.value, "id", 128).value_or("");
+  const std::string deviceId = textMember(envelope.value, member::kDeviceId, 128).value_or("");
   const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     // Only the device the number was issued to may erase the shop. A stand-in id ("none...")
     // changes every run, so it cannot be checked.
@@ -397,28 +407,45 @@ GameService::Answer GameService::actLoad(const Caller& caller, const Settings& s
   }
   // The busiest answer, written straight to text: the same bytes as the serialised object,
   // whose members come in name order.
-  std::string text = R"({"info":{"errcode":"TRUE"},"result":{"best":)";
-  text.reserve(text.size() + player->item.size() + player->flower.size() + player->nick.size() + 200);
-  const auto number = [&](const char* name, std::int64_t value) {
-    text += name;
+  std::string text;
+  text.reserve(player->item.size() + player->flower.size() + player->nick.size() + 250);
+  const auto name = [&](const char* member) {
+    text += '"';
+    text += member;
+    text += "\":";
+  };
+  text += '{';
+  name(protocol::envelope::kInfo);
+  text += '{';
+  name(info::kErrcode);
+  text += '"';
+  text += errcode::kDone;
+  text += "\"},";
+  name(protocol::envelope::kResult);
+  text += '{';
+  name(member::kBest);
+  text += std::to_string(player->best);
+  const auto number = [&](const char* member, std::int64_t value) {
+    text += ',';
+    name(member);
     text += std::to_string(value);
   };
-  const auto string = [&](const char* name, const std::string& value) {
-    text += name;
+  const auto string = [&](const char* member, const std::string& value) {
+    text += ',';
+    name(member);
     appendJsonString(text, value);
   };
-  text += std::to_string(player->best);
-  number(R"(,"exp":)", player->exp);
-  string(R"(,"flower":)", player->flower);
-  number(R"(,"gold":)", player->gold);
-  string(R"(,"item":)", player->item);
-  number(R"(,"level":)", player->level);
-  string(R"(,"nick":)", player->nick);
-  number(R"(,"ruby":)", player->ruby);
-  number(R"(,"saveseq":)", player->saveSeq);
-  number(R"(,"volume1":)", player->volume1);
-  number(R"(,"volume2":)", player->volume2);
-  number(R"(,"volume3":)", player->volume3);
+  number(member::kExp, player->exp);
+  string(member::kFlower, player->flower);
+  number(member::kGold, player->gold);
+  string(member::kItem, player->item);
+  number(member::kLevel, player->level);
+  string(member::kNick, player->nick);
+  number(member::kRuby, player->ruby);
+  number(member::kServerSaveSequence, player->saveSeq);
+  number(member::kVolume1, player->volume1);
+  number(member::kVolume2, player->volume2);
+  number(member::kVolume3, player->volume3);
   text += "}}";
   return text;
 }
@@ -426,12 +453,12 @@ GameService::Answer GameService::actLoad(const Caller& caller, const Settings& s
 Json GameService::actSave(const Caller& caller, const Envelope& envelope, const Settings& settings,
                           std::int64_t now) {
   const Json& value = envelope.value;
-  const auto seq = integerMember(value, "seq", 1, kMostAmount);
-  const auto level = integerMember(value, "level", 1, 150);
-  const auto exp = integerMember(value, "exp", 0, kMostAmount);
-  const auto gold = integerMember(value, "gold", 0, kMostAmount);
-  const auto dayGold = integerMember(value, "daygold", 0, settings.rewards.mostDayGold);
-  const auto item = textMember(value, "item", 200);
+  const auto seq = integerMember(value, member::kSaveSequence, 1, kMostAmount);
+  const auto level = integerMember(value, member::kLevel, 1, 150);
+  const auto exp = integerMember(value, member::kExp, 0, kMostAmount);
+  const auto gold = integerMember(value, member::kGold, 0, kMostAmount);
+  const auto dayGold = integerMember(value, member::kDayGold, 0, settings.rewards.mostDayGold);
+  const auto item = textMember(value, member::kItem, 200);
   const auto sentItems = item ? parseItemString(*item) : std::nullopt;
   const auto plants = plantsMember(value);
   if (!seq || !level || !exp || !gold || !dayGold || !sentItems || !plants) return refuseRequest(caller, now);
@@ -475,12 +502,12 @@ Json GameService::actSave(const Caller& caller, const Envelope& envelope, const 
     return nullptr;
   });
   return answerOf(outcome, ObjectBuilder()
-                               .add("gold", outcome.player.gold)
-                               .add("ruby", outcome.player.ruby)
-                               .add("best", outcome.player.best)
-                               .add("level", outcome.player.level)
-                               .add("exp", outcome.player.exp)
-                               .add("item", outcome.player.item)
+                               .add(member::kGold, outcome.player.gold)
+                               .add(member::kRuby, outcome.player.ruby)
+                               .add(member::kBest, outcome.player.best)
+                               .add(member::kLevel, outcome.player.level)
+                               .add(member::kExp, outcome.player.exp)
+                               .add(member::kItem, outcome.player.item)
                                .take());
 }
 
@@ -496,7 +523,7 @@ Json GameService::actFlowerSave(const Caller& caller, const Envelope& envelope, 
 }
 
 Json GameService::actSetNick(const Caller& caller, const Envelope& envelope, std::int64_t now) {
-  const auto nick = textMember(envelope.value, "nick", 64);
+  const auto nick = textMember(envelope.value, member::kNick, 64);
   if (!nick || !isNickname(*nick)) return refuseRequest(caller, now);
   const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
     transaction.player().nick = *nick;
@@ -507,7 +534,7 @@ Json GameService::actSetNick(const Caller& caller, const Envelope& envelope, std
 
 Json GameService::actAddSlot(const Caller& caller, const Envelope& envelope, const Settings& settings,
                              std::int64_t now) {
-  const auto tab = integerMember(envelope.value, "kind", 1, 3);
+  const auto tab = integerMember(envelope.value, member::kSlotKind, 1, 3);
   if (!tab) return refuseRequest(caller, now);
   // The server's own price, whatever "cost" says.
   const std::int64_t price =
@@ -518,25 +545,25 @@ Json GameService::actAddSlot(const Caller& caller, const Envelope& envelope, con
     return nullptr;
   });
   const PlayerRecord& player = outcome.player;
-  return answerOf(outcome, {{"ruby", player.ruby},
-                            {"gold", player.gold},
-                            {"volume1", player.volume1},
-                            {"volume2", player.volume2},
-                            {"volume3", player.volume3}});
+  return answerOf(outcome, {{member::kRuby, player.ruby},
+                            {member::kGold, player.gold},
+                            {member::kVolume1, player.volume1},
+                            {member::kVolume2, player.volume2},
+                            {member::kVolume3, player.volume3}});
 }
 
 Json GameService::actRandPlant(const Caller& caller, const Envelope& envelope, std::int64_t now) {
-  const auto way = textMember(envelope.value, "flag", 1);
-  const auto cost = integerMember(envelope.value, "cost", 0, kMostAmount);
-  const bool premium = way && *way == "R";
+  const auto way = textMember(envelope.value, member::kPayment, 1);
+  const auto cost = integerMember(envelope.value, member::kCost, 0, kMostAmount);
+  const bool premium = way && *way == protocol::kPayRubies;
   const int tab = cost ? tabOfAdoptionCost(premium, *cost) : 0;
   // The game's own list, when it sends one, keeps its order, places and bloom.
   std::optional<std::vector<OwnedPlant>> sent;
-  if (envelope.value.contains("flower")) {
+  if (envelope.value.contains(member::kFlower)) {
     sent = plantsMember(envelope.value);
     if (!sent) return refuseRequest(caller, now);
   }
-  if (!way || (*way != "G" && *way != "R") || tab == 0) return refuseRequest(caller, now);
+  if (!way || (*way != protocol::kPayGold && *way != protocol::kPayRubies) || tab == 0) return refuseRequest(caller, now);
   const auto price = *catalogue::adoptionPrice(tab);
   std::optional<catalogue::AdoptedPlant> drawn;
   const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {
@@ -553,19 +580,19 @@ Json GameService::actRandPlant(const Caller& caller, const Envelope& envelope, s
     player.flower = writePlantString(owned);
     return nullptr;
   });
-  Json result = {{"ruby", outcome.player.ruby}, {"gold", outcome.player.gold}, {"flower", outcome.player.flower}};
+  Json result = {{member::kRuby, outcome.player.ruby}, {member::kGold, outcome.player.gold}, {member::kFlower, outcome.player.flower}};
   if (outcome.stored == UpdateOutcome::Committed) {
-    result["code"] = drawn->code;
-    result["grade"] = drawn->grade;
+    result[member::kCode] = drawn->code;
+    result[member::kGrade] = drawn->grade;
   }
   return answerOf(outcome, std::move(result));
 }
 
 Json GameService::actStrongPlant(const Caller& caller, const Envelope& envelope, std::int64_t now) {
   const auto sent = plantsMember(envelope.value);
-  const auto index = integerMember(envelope.value, "index", 0, static_cast<std::int64_t>(kMostOwnedPlants) - 1);
-  const auto code = textMember(envelope.value, "code", 3);
-  const auto tonicRubies = integerMember(envelope.value, "ruby", 0, catalogue::kTonicRubies);
+  const auto index = integerMember(envelope.value, member::kIndex, 0, static_cast<std::int64_t>(kMostOwnedPlants) - 1);
+  const auto code = textMember(envelope.value, member::kCode, 3);
+  const auto tonicRubies = integerMember(envelope.value, member::kRuby, 0, catalogue::kTonicRubies);
   if (!sent || !index || !code || !tonicRubies || (*tonicRubies != 0 && *tonicRubies != catalogue::kTonicRubies)) {
     return refuseRequest(caller, now);
   }
@@ -593,18 +620,18 @@ Json GameService::actStrongPlant(const Caller& caller, const Envelope& envelope,
     player.flower = writePlantString(paid.kept);
     return nullptr;
   });
-  Json result = {{"ruby", outcome.player.ruby}, {"gold", outcome.player.gold}, {"flower", outcome.player.flower}};
+  Json result = {{member::kRuby, outcome.player.ruby}, {member::kGold, outcome.player.gold}, {member::kFlower, outcome.player.flower}};
   if (outcome.stored == UpdateOutcome::Committed) {
-    result["success"] = succeeded ? 1 : 0;
-    result["index"] = keptPosition;
+    result[member::kSuccess] = succeeded ? 1 : 0;
+    result[member::kIndex] = keptPosition;
   }
   return answerOf(outcome, std::move(result));
 }
 
 Json GameService::actRanking(const Caller& caller, RankBoard board, const Envelope& envelope,
                              const Settings& settings, std::int64_t now) {
-  const auto start = integerMember(envelope.value, "sidx", 0, 10'000);
-  const auto count = integerMember(envelope.value, "lcnt", 1, 100);
+  const auto start = integerMember(envelope.value, member::kRankStart, 0, 10'000);
+  const auto count = integerMember(envelope.value, member::kRankCount, 1, 100);
   if (!start || !count) return refuseRequest(caller, now);
   auto keyed = keyedPlayer(caller, now);
   if (auto* refusal = std::get_if<const char*>(&keyed)) return makeAnswer(*refusal);
@@ -612,15 +639,15 @@ Json GameService::actRanking(const Caller& caller, RankBoard board, const Envelo
                                        static_cast<int>(*start), static_cast<int>(*count), caller.custno);
   Json entries = Json::array();
   for (const RankEntry& entry : page.entries) {
-    entries.push_back({{"id", std::stoll(entry.custno)},
-                       {"nick", entry.nick},
-                       {"goldscore", entry.score},
-                       {"level", entry.level},
-                       {"item", entry.item},
-                       {"flower", entry.flower}});
+    entries.push_back({{member::kRankId, std::stoll(entry.custno)},
+                       {member::kNick, entry.nick},
+                       {member::kRankScore, entry.score},
+                       {member::kLevel, entry.level},
+                       {member::kItem, entry.item},
+                       {member::kFlower, entry.flower}});
   }
-  return makeAnswer(errcode::kDone, {{"myrank", Json::array({{{"rank", page.ownRank}, {"goldscore", page.ownScore}}})},
-                                     {"rank", std::move(entries)}});
+  return makeAnswer(errcode::kDone, {{member::kMyRank, Json::array({{{member::kRank, page.ownRank}, {member::kRankScore, page.ownScore}}})},
+                                     {member::kRank, std::move(entries)}});
 }
 
 Json GameService::actInvite(const Caller& caller, const Settings& settings, std::int64_t now) {
@@ -642,9 +669,9 @@ Json GameService::actRubyInfo(const Caller& caller, std::int64_t now) {
 }
 
 Json GameService::actCharge(const Caller& caller, const Envelope& envelope, std::int64_t now) {
-  const auto kind = textMember(envelope.value, "cflag", 8);
-  const auto box = textMember(envelope.value, "value", 8);
-  const bool wellFormed = kind && *kind == "RTG" && box && box->size() == 2 && box->front() == 'G';
+  const auto kind = textMember(envelope.value, member::kChargeKind, 8);
+  const auto box = textMember(envelope.value, member::kChargeBox, 8);
+  const bool wellFormed = kind && *kind == protocol::kChargeRubiesToGold && box && box->size() == 2 && box->front() == protocol::kChargeBoxPrefix;
   const auto exchange = wellFormed ? catalogue::goldExchange((*box)[1] - '0') : std::nullopt;
   if (!exchange) return refuseRequest(caller, now);
   const Outcome outcome = changePlayer(store_, caller.custno, caller.key, now, [&](PlayerTransaction& transaction) -> const char* {

@@ -36,7 +36,7 @@ Json GameService::versionCheck(std::string_view myObject, const std::string& por
                        {"run_reward_ruby", app.runRewardRuby}});
   }
   const std::string houseAdPath = s.houseAdPath.rfind('/', 0) == 0 ? portalBase + s.houseAdPath : s.houseAdPath;
-  return makeAnswer(errcode::kDone, {{"version", s.latestVersion},
+  return makeAnswer(errcode::kDone, {{protocol::member::kVersion, s.latestVersion},
                                      {"housead_list", s.houseAds},
                                      {"housead_path", houseAdPath},
                                      {"housead_time", s.houseAdSeconds},
@@ -49,34 +49,35 @@ Json GameService::versionCheck(std::string_view myObject, const std::string& por
                                      {"install_applist", std::move(apps)},
                                      {"install_rewardlist", std::move(rewards)},
                                      {"install_click", s.claimInstallAtOnce ? "TRUE" : "FALSE"},
-                                     {"board_url", s.boardUrl},
-                                     {"board_open", s.boardOpen ? "true" : "false"},
-                                     {"adsoo", s.adsoo ? "true" : "false"}});
+                                     {protocol::member::kBoardUrl, s.boardUrl},
+                                     {protocol::member::kBoardOpen, s.boardOpen ? "true" : "false"},
+                                     {protocol::member::kAdsoo, s.adsoo ? "true" : "false"}});
 }
 
 Json GameService::crossPromotionReport(std::string_view myObject) {
   const auto envelope = parseEnvelope(myObject);
   if (!envelope) return makeAnswer(errcode::kBadRequest);
   const Json& info = envelope->info;
-  const auto flag = textMember(info, "flag", 32);
-  const auto deviceId = textMember(info, "uid", 128);
-  const auto package = textMember(info, "reward_app", 128);
-  const auto rewardType = integerMember(info, "reward_type", -1, 9);
-  const auto rewardCode = integerMember(info, "reward_code", -1, 9);
-  const bool knownFlag = flag && (*flag == "adkesto_view" || *flag == "install_click" || *flag == "install_reward" ||
-                                  *flag == "run_reward");
+  namespace flag = protocol::flag;
+  const auto sent = textMember(info, protocol::info::kFlag, 32);
+  const auto deviceId = textMember(info, protocol::info::kDeviceId, 128);
+  const auto package = textMember(info, protocol::info::kRewardApp, 128);
+  const auto rewardType = integerMember(info, protocol::info::kRewardType, -1, 9);
+  const auto rewardCode = integerMember(info, protocol::info::kRewardCode, -1, 9);
+  const bool knownFlag = sent && (*sent == flag::kAdView || *sent == flag::kInstallClick ||
+                                  *sent == flag::kInstallReward || *sent == flag::kRunReward);
   if (!knownFlag || !deviceId || !isDeviceId(*deviceId) || !package || !isPlainCode(*package, 128) || !rewardType ||
       !rewardCode) {
     return makeAnswer(errcode::kBadRequest);
   }
   const std::int64_t now = clock_.now();
-  store_.logActivity({*flag, *deviceId,
+  store_.logActivity({*sent, *deviceId,
                       Json{{"package", *package}, {"reward_type", *rewardType}, {"reward_code", *rewardCode}}.dump()},
                      now);
-  if (*flag == "adkesto_view" || *flag == "install_click") return makeAnswer(errcode::kDone);
+  if (*sent == flag::kAdView || *sent == flag::kInstallClick) return makeAnswer(errcode::kDone);
 
   const auto settings = settings_.current();
-  const bool install = *flag == "install_reward";
+  const bool install = *sent == flag::kInstallReward;
   std::int64_t reward = 0;
   for (const CrossPromotionApp& app : settings->crossPromotion) {
     if (app.package == *package) reward = install ? app.installRewardRuby : app.runRewardRuby;
@@ -94,11 +95,11 @@ Json GameService::crossPromotionReport(std::string_view myObject) {
       code = errcode::kAlready;
       return false;
     }
-    transaction.changeBalance(Currency::Ruby, reward, *flag);
+    transaction.changeBalance(Currency::Ruby, reward, *sent);
     ruby = player.ruby;
     return true;
   });
-  return makeAnswer(code, {{"ruby", ruby}});
+  return makeAnswer(code, {{protocol::member::kRuby, ruby}});
 }
 
 bool GameService::logClick(const std::string& gameCode, const std::string& kind) {
@@ -147,7 +148,7 @@ Json GameService::uploadProfilePicture(const std::string& custno, const std::str
   if (written) std::filesystem::rename(partial, *target, error);
   if (!written || error) {
     std::filesystem::remove(partial, error);
-    return makeAnswer("WRITE_FAILED");
+    return makeAnswer(errcode::kWriteFailed);
   }
   return makeAnswer(errcode::kDone);
 }
@@ -155,7 +156,8 @@ Json GameService::uploadProfilePicture(const std::string& custno, const std::str
 std::optional<std::filesystem::path> GameService::profilePicturePath(const std::string& bucket,
                                                                       const std::string& custno) const {
   if (!isCustomerNumber(custno) || bucket != pictureBucket(custno)) return std::nullopt;
-  return dataDir_ / "fileupload" / "android" / "flower" / bucket / (custno + ".profile_img");
+  return dataDir_ / std::filesystem::path(protocol::path::kPictures).relative_path() / bucket /
+         (custno + protocol::upload::kPictureSuffix);
 }
 
 std::optional<std::filesystem::path> GameService::operatorPicturePath(const std::string& folder,

@@ -160,34 +160,34 @@ void Server::Running::watchSettings() {
 http::Router Server::Running::routes() {
   http::Router router;
   const http::RouteOptions form{.mostBodyBytes = options.mostFormBytes};
-  // The game's posts carry one form field, "myObject".
-  router.post("/android/flower/item_action_v1.1.php", storeGuarded([this](const Request& request) {
-                return jsonAnswer(service.gameActionText(request.formField("myObject"), request.remoteAddress));
+  // The game's posts carry one form field, the envelope.
+  router.post(protocol::path::kActions, storeGuarded([this](const Request& request) {
+                return jsonAnswer(service.gameActionText(request.formField(protocol::kFormField), request.remoteAddress));
               }),
               form);
-  router.post("/minigame/adkesto_action.php", storeGuarded([this](const Request& request) {
-                return jsonAnswer(service.crossPromotionReport(request.formField("myObject")));
+  router.post(protocol::path::kCrossPromotion, storeGuarded([this](const Request& request) {
+                return jsonAnswer(service.crossPromotionReport(request.formField(protocol::kFormField)));
               }),
               form);
-  router.post("/minigame/game_action6.php", storeGuarded([this](const Request& request) {
-                return jsonAnswer(service.versionCheck(request.formField("myObject"), portalBase(request)));
+  router.post(protocol::path::kVersion, storeGuarded([this](const Request& request) {
+                return jsonAnswer(service.versionCheck(request.formField(protocol::kFormField), portalBase(request)));
               }),
               form);
-  router.post("/android/flower/img_upload.php", storeGuarded([this](const Request& request) {
+  router.post(protocol::path::kPictureUpload, storeGuarded([this](const Request& request) {
                 const auto parts = http::parseMultipart(request.header("Content-Type"), request.body);
-                const http::FormPart* custno = parts ? http::findPart(*parts, "ucode") : nullptr;
-                const http::FormPart* picture = parts ? http::findPart(*parts, "simg") : nullptr;
-                const http::FormPart* key = parts ? http::findPart(*parts, "ukey") : nullptr;
+                const http::FormPart* custno = parts ? http::findPart(*parts, protocol::info::kCustno) : nullptr;
+                const http::FormPart* picture = parts ? http::findPart(*parts, protocol::upload::kPicture) : nullptr;
+                const http::FormPart* key = parts ? http::findPart(*parts, protocol::info::kKey) : nullptr;
                 if (custno == nullptr || picture == nullptr) return jsonAnswer(makeAnswer(errcode::kBadRequest));
                 return jsonAnswer(service.uploadProfilePicture(custno->content, key != nullptr ? key->content : "",
                                                                picture->content, request.remoteAddress));
               }),
               {.mostBodyBytes = GameService::kMostPictureBytes + 64 * 1024});
   // /fileupload/android/flower/<bucket>/<custno>.profile_img
-  router.get("/fileupload/android/flower/*", [this](const Request& request) {
-    constexpr std::string_view prefix = "/fileupload/android/flower/";
-    constexpr std::string_view suffix = ".profile_img";
-    std::string_view rest = std::string_view(request.path).substr(prefix.size());
+  router.get(std::string(protocol::path::kPictures) + "/*", [this](const Request& request) {
+    const std::string_view prefix = protocol::path::kPictures;
+    const std::string_view suffix = protocol::upload::kPictureSuffix;
+    std::string_view rest = std::string_view(request.path).substr(prefix.size() + 1);
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos || rest.size() < suffix.size() ||
         rest.substr(rest.size() - suffix.size()) != suffix) {

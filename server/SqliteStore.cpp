@@ -5,9 +5,14 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace petalia::server {
 namespace {
@@ -243,13 +248,18 @@ class SqliteStore::Transaction final : public PlayerTransaction {
   std::int64_t now_;
 };
 
-// A change waiting for the writer; lives on the caller's stack until `done`.
+// A change waiting for the writer; lives on the caller's stack until `done`. Each caller
+// waits on its own condition, so that finishing a group wakes only its callers.
 struct SqliteStore::WriteJob {
+  WriteJob(const std::function<bool(Connection&)>& change, const std::optional<PlayerRecord>* player)
+      : work(change), changedPlayer(player) {}
   const std::function<bool(Connection&)>& work;
   const std::optional<PlayerRecord>* changedPlayer;
   bool kept = false;
-  bool done = false;
   std::exception_ptr failure;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;  ///< under `mutex`
 };
 
 // A read connection taken from the pool for one call, opened when none is idle.
@@ -292,6 +302,10 @@ constexpr const char* kSavepoint = "SAVEPOINT change";
 constexpr const char* kRelease = "RELEASE change";
 constexpr const char* kRollbackToSavepoint = "ROLLBACK TO change";
 
+// How many frames the WAL may hold before it is copied into the database (SQLite's own
+// automatic checkpoint uses the same).
+constexpr int kCheckpointFrames = 1000;
+
 // Such databases are private to one connection, so a second one would not see the first's data.
 bool isPrivateToConnection(const std::string& path) {
   return path.empty() || path.find(":memory:") != std::string::npos || path.find("mode=memory") != std::string::npos;
@@ -303,6 +317,25 @@ bool isPrivateToConnection(const std::string& path) {
 void leaveOutMemoryStatistics() {
   static std::once_flag once;
   std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+// Whether the database's journal is a WAL (a file system without shared memory, for one,
+// keeps the rollback journal, whose commits must sync themselves).
+bool inWalMode(SqliteStore::Connection& db) {
+  SqliteStore::Statement mode(db.handle(), "PRAGMA journal_mode");
+  return mode.step() && mode.text(0) == "wal";
+}
+
+// Makes what was written to `file` durable; false when the disk failed.
+bool syncToDisk(int file) {
+  while (::fdatasync(file) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void throwSyncFailed() {
+  throw std::runtime_error("sqlite: a sync of the WAL failed, so nothing more is written or read until a restart");
 }
 
 }  // namespace
@@ -331,6 +364,28 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!i
     sqlite3_exec(db.handle(), kRollback, nullptr, nullptr, nullptr);
     throw;
   }
+  if (pooledReads_ && inWalMode(db)) {
+    checkpointer_ = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE);
+    // Commits no longer sync the WAL themselves (the sync thread does); SQLite still syncs the
+    // WAL's header when it starts the file over, and both files around a checkpoint.
+    db.execute("PRAGMA synchronous=NORMAL");
+    // Replaces SQLite's automatic checkpoint on the writer.
+    sqlite3_wal_hook(
+        db.handle(),
+        [](void* store, sqlite3*, const char*, int frames) {
+          static_cast<SqliteStore*>(store)->walFrames_ = frames;
+          return SQLITE_OK;
+        },
+        this);
+    // The writer keeps the database open as long as this store lives, so SQLite never deletes
+    // this file meanwhile (it does when the last connection closes) and the descriptor stays
+    // on the live WAL.
+    const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db.handle(), "main"));
+    walFile_ = ::open(wal, O_RDONLY | O_CLOEXEC);
+    if (walFile_ < 0) throw std::runtime_error(std::string("cannot open the WAL ") + wal + ": " + std::strerror(errno));
+    syncThread_ = std::thread([this] { syncLoop(); });
+    checkpointThread_ = std::thread([this] { checkpointLoop(); });
+  }
   writerThread_ = std::thread([this] { writerLoop(); });
 }
 
@@ -341,21 +396,36 @@ SqliteStore::~SqliteStore() {
   }
   queued_.notify_all();
   writerThread_.join();
+  if (walFile_ < 0) return;
+  {
+    const std::lock_guard lock(syncMutex_);
+    syncStopping_ = true;
+  }
+  toSync_.notify_all();
+  syncThread_.join();
+  {
+    const std::lock_guard lock(checkpointMutex_);
+    checkpointStopping_ = true;
+  }
+  checkpointAsked_.notify_all();
+  checkpointThread_.join();
+  ::close(walFile_);
 }
 
 int SqliteStore::schemaVersion() { return static_cast<int>(schemaMigrations(SqlDialect::Sqlite).size()); }
 
 bool SqliteStore::write(const std::function<bool(Connection&)>& work,
                         const std::optional<PlayerRecord>* changedPlayer) {
-  WriteJob job{work, changedPlayer, false, false, nullptr};
+  if (syncFailed_) throwSyncFailed();
+  WriteJob job(work, changedPlayer);
   {
     const std::lock_guard lock(queueMutex_);
     queue_.push_back(&job);
   }
   queued_.notify_one();
   {
-    std::unique_lock lock(queueMutex_);
-    committed_.wait(lock, [&] { return job.done; });
+    std::unique_lock lock(job.mutex);
+    job.finished.wait(lock, [&] { return job.done; });
   }
   if (job.failure) std::rethrow_exception(job.failure);
   return job.kept;
@@ -363,8 +433,12 @@ bool SqliteStore::write(const std::function<bool(Connection&)>& work,
 
 void SqliteStore::read(const std::function<void(Connection&)>& work) {
   if (pooledReads_) {
-    ReadLease lease(*this);
-    work(*lease);
+    {
+      ReadLease lease(*this);
+      work(*lease);
+    }
+    // What was read may include a commit whose sync is still under way.
+    waitUntilDurable();
     return;
   }
   write([&](Connection& connection) {
@@ -384,13 +458,122 @@ void SqliteStore::writerLoop() {
       queue_.clear();
     }
     commitGroup(group);
-    rememberCommitted(group);
-    {
-      const std::lock_guard lock(queueMutex_);
-      for (WriteJob* job : group) job->done = true;
+    if (walFile_ < 0) {
+      finishGroup(group);  // the commit synced itself
+      continue;
     }
-    committed_.notify_all();
+    {
+      const std::lock_guard lock(syncMutex_);
+      unsynced_.push_back({std::move(group), groupsCommitting_.load()});
+    }
+    toSync_.notify_one();
+    group = {};
+    checkpointWhenDue();
   }
+}
+
+void SqliteStore::finishGroup(const std::vector<WriteJob*>& group) {
+  rememberCommitted(group);
+  for (WriteJob* job : group) {
+    // Notified under the lock: the caller cannot see `done` and leave, taking the job with
+    // it, before the notification is over.
+    const std::lock_guard lock(job->mutex);
+    job->done = true;
+    job->finished.notify_one();
+  }
+}
+
+// Why an answer never rests on a change the disk may lose:
+// - The writer commits with synchronous=NORMAL: the commit's WAL frames are written but not
+//   synced. SQLite recovers a WAL up to its first frame whose checksum chain breaks, so after a
+//   crash every commit whose frames all reached the disk is there, and a torn later one is
+//   dropped whole. NORMAL still syncs the WAL header before a WAL started over is written,
+//   so frames of an earlier round of the file are never taken for new ones.
+// - This thread syncs the WAL after a group's COMMIT returned, and only then are its callers
+//   answered (and its players cached). One sync covers every group committed before it began.
+//   Groups are answered in commit order, and a group that read an earlier group's changes
+//   waits for a sync that began after both commits.
+// - A checkpoint that copies frames into the database syncs the WAL first and the database
+//   after, and the WAL is started over (its frames overwritten) only once all of it has been
+//   copied that way. So while a sync here is pending, the frames it is for are either still in
+//   the WAL or already on disk in the database: the sync, on the same file, covers the rest.
+// - Readers see a commit as soon as it returned, before its sync: read() waits for the sync
+//   of every group whose commit had begun when the read ended before it answers.
+// - A failed sync leaves the disk's content unknown (the kernel may drop the pages and report
+//   it once), so the group fails and the store writes and reads nothing more.
+void SqliteStore::syncLoop() {
+  std::deque<CommittedGroup> batch;
+  while (true) {
+    {
+      std::unique_lock lock(syncMutex_);
+      toSync_.wait(lock, [this] { return syncStopping_ || !unsynced_.empty(); });
+      if (unsynced_.empty()) return;  // stopping, and everything synced
+      batch.swap(unsynced_);
+    }
+    if (syncFailed_ || !syncToDisk(walFile_)) {
+      syncFailed_ = true;
+      const auto failure = std::make_exception_ptr(std::runtime_error("sqlite: the WAL could not be synced"));
+      for (CommittedGroup& group : batch) {
+        for (WriteJob* job : group.jobs) {
+          if (!job->failure) job->failure = failure;
+          job->kept = false;
+        }
+      }
+    }
+    {
+      const std::lock_guard lock(syncMutex_);
+      groupsDurable_ = batch.back().number;
+    }
+    synced_.notify_all();
+    for (const CommittedGroup& group : batch) finishGroup(group.jobs);
+    batch.clear();
+  }
+}
+
+void SqliteStore::waitUntilDurable() {
+  if (walFile_ < 0) return;
+  const std::uint64_t begun = groupsCommitting_.load();
+  if (groupsDurable_.load() < begun) {
+    std::unique_lock lock(syncMutex_);
+    synced_.wait(lock, [&] { return groupsDurable_.load() >= begun; });
+  }
+  if (syncFailed_) throwSyncFailed();
+}
+
+// Copying the WAL into the database syncs the database file, which takes milliseconds after
+// a thousand frames; on its own thread and connection it holds no commit up.
+void SqliteStore::checkpointLoop() {
+  while (true) {
+    {
+      std::unique_lock lock(checkpointMutex_);
+      checkpointAsked_.wait(lock, [this] { return checkpointStopping_ || checkpoint_ == Checkpoint::Asked; });
+      if (checkpointStopping_) return;
+      checkpoint_ = Checkpoint::Running;
+    }
+    // PASSIVE waits for no one. A checkpoint that fails or is cut short leaves the WAL as it
+    // was, and the next one copies it.
+    sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const std::lock_guard lock(checkpointMutex_);
+    checkpoint_ = Checkpoint::Done;
+  }
+}
+
+void SqliteStore::checkpointWhenDue() {
+  if (walFrames_ < kCheckpointFrames) return;
+  Checkpoint state = Checkpoint::Idle;
+  {
+    const std::lock_guard lock(checkpointMutex_);
+    state = checkpoint_;
+    if (state == Checkpoint::Idle) checkpoint_ = Checkpoint::Asked;
+    if (state == Checkpoint::Done) checkpoint_ = Checkpoint::Idle;
+  }
+  if (state == Checkpoint::Idle) checkpointAsked_.notify_one();
+  if (state != Checkpoint::Done) return;
+  // The checkpointer copied the frames there were when it began; a WAL written without pause
+  // would never be copied whole that way, and only a WAL copied whole is started over. The
+  // frames since are few, so the writer copies them itself, and its next commit starts the
+  // WAL over.
+  sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
@@ -413,6 +596,7 @@ void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
       if (!job->kept) db.run(kRollbackToSavepoint);
       db.run(kRelease);
     }
+    ++groupsCommitting_;  // before readers can see the commit
     db.run(kCommit);
     writeFailing_ = diskFailed;
   } catch (...) {
@@ -660,6 +844,7 @@ bool SqliteStore::healthy() noexcept {
 }
 
 bool SqliteStore::writable() noexcept {
+  if (syncFailed_) return false;
   if (!writeFailing_) return true;
   // Try again: a disk with room again takes the next commit.
   try {

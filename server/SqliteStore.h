@@ -1,19 +1,22 @@
 #pragma once
-// The default store: one SQLite file in WAL mode with synchronous=FULL, so every answered
-// change has reached the disk.
+// The default store: one SQLite file in WAL mode. Every answered change has reached the disk.
 //
 // All changes go through one writer thread that owns the only writing connection. It takes
-// every change queued meanwhile and commits them together in one transaction (one sync for
-// the group), each change inside a savepoint of its own so that a refused or failed one
-// leaves the others standing. A caller is answered only after its group's commit returned,
-// so an answered change is on disk. Reads run on a pool of read connections (one per thread
-// that reads at the same time, each with its statements prepared once) and never wait for
-// the writer: WAL lets them read the last commit while the next one is written.
+// every change queued meanwhile and commits them together in one transaction, each change
+// inside a savepoint of its own so that a refused or failed one leaves the others standing.
+// The commit itself does not wait for the disk: a second thread syncs the WAL file (one sync
+// for every group committed meanwhile) while the writer goes on with the next group, and a
+// caller is answered only once the sync that followed its group's commit has returned. Reads
+// answered from the file wait the same way for what they saw, so no answer rests on a change
+// the disk may still lose. WAL checkpoints run on a third thread with a connection of its own.
+// Reads run on a pool of read connections (one per thread that reads at the same time, each
+// with its statements prepared once) and never wait for the writer: WAL lets them read the
+// last commit while the next one is written.
 //
-// Players as last committed are also kept in memory, so that loading a player (the busiest
-// read) needs no database work. Only committed changes enter it, in commit order, so it never
-// shows what the file does not hold. The server owns the file while it runs: changes made
-// to it from outside are not seen until a restart.
+// Players as last made durable are also kept in memory, so that loading a player (the busiest
+// read) needs no database work. Only changes on disk enter it, in commit order, so it never
+// shows what the file does not hold. The server owns the file while it runs: changes made to
+// it from outside are not seen until a restart.
 
 #include "server/Store.h"
 
@@ -74,16 +77,24 @@ class SqliteStore final : public Store {
   struct WriteJob;
 
   /// Runs `work` on the writer inside its own savepoint and waits until its group is
-  /// committed. `work` returns true to keep its changes, false to roll them back; what it
-  /// throws, or a failed commit, is rethrown here.
+  /// committed and on disk. `work` returns true to keep its changes, false to roll them back;
+  /// what it throws, or a failed commit or sync, is rethrown here.
   /// When `changedPlayer` is given, the record it holds after `work` enters the player cache
-  /// once the group is committed.
+  /// once the group is on disk.
   bool write(const std::function<bool(Connection&)>& work, const std::optional<PlayerRecord>* changedPlayer = nullptr);
   /// Runs `work` on a read connection (on the writer for an in-memory database).
   void read(const std::function<void(Connection&)>& work);
   void writerLoop();
   void commitGroup(std::vector<WriteJob*>& group);
+  /// Answers the jobs of a group that is on disk, or failed, in commit order.
+  void finishGroup(const std::vector<WriteJob*>& group);
   void rememberCommitted(const std::vector<WriteJob*>& group);
+  void syncLoop();
+  /// Waits until every group whose commit had begun before now is on disk.
+  void waitUntilDurable();
+  void checkpointLoop();
+  /// Called on the writer after a group: starts a checkpoint when the WAL has grown.
+  void checkpointWhenDue();
 
   std::string path_;
   bool pooledReads_ = true;
@@ -96,16 +107,43 @@ class SqliteStore final : public Store {
   static constexpr std::size_t kMostCachedPlayers = 65536;
   std::shared_mutex cacheMutex_;
   std::unordered_map<std::string, PlayerRecord> cachedPlayers_;
-  std::uint64_t cacheGeneration_ = 0;  ///< counts committed groups that changed players
+  std::uint64_t cacheGeneration_ = 0;  ///< counts durable groups that changed players
 
   std::mutex queueMutex_;
   std::condition_variable queued_;
-  std::condition_variable committed_;
   std::deque<WriteJob*> queue_;
   bool stopping_ = false;
   std::thread writerThread_;
   /// A group failed to commit and none has committed since.
   std::atomic<bool> writeFailing_{false};
+
+  /// The WAL file, opened by us to sync it; -1 when commits sync themselves (no WAL).
+  int walFile_ = -1;
+  struct CommittedGroup {
+    std::vector<WriteJob*> jobs;
+    std::uint64_t number;  ///< groupsCommitting_ when it was handed over
+  };
+  std::mutex syncMutex_;
+  std::condition_variable toSync_;
+  std::condition_variable synced_;
+  std::deque<CommittedGroup> unsynced_;
+  bool syncStopping_ = false;
+  /// Groups whose COMMIT has begun, and the number of the newest group known to be on disk.
+  std::atomic<std::uint64_t> groupsCommitting_{0};
+  std::atomic<std::uint64_t> groupsDurable_{0};
+  /// A sync of the WAL failed: what the disk holds is unknown, so nothing is written again.
+  std::atomic<bool> syncFailed_{false};
+  std::thread syncThread_;
+
+  /// Frames in the WAL after the writer's last commit (SQLite's WAL hook tells).
+  int walFrames_ = 0;
+  enum class Checkpoint { Idle, Asked, Running, Done };
+  std::unique_ptr<Connection> checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointAsked_;
+  Checkpoint checkpoint_ = Checkpoint::Idle;
+  bool checkpointStopping_ = false;
+  std::thread checkpointThread_;
 };
 
 }  // namespace petalia::server

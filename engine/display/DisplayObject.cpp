@@ -18,13 +18,8 @@ void DisplayObject::alignPivotToCenter() {
     _pivotY = bounds.y + bounds.height / 2.0f;
 }
 
-void DisplayObject::setRotation(float radians) {
-    constexpr float pi = std::numbers::pi_v<float>;
-    if (!std::isfinite(radians)) {
-        return;
-    }
-    // remainder() leaves angles in −π..π as they are; most setters already pass such angles.
-    _rotation = radians >= -pi && radians <= pi ? radians : std::remainder(radians, 2.0f * pi);
+void DisplayObject::setRotationOutOfRange(float radians) {
+    if (std::isfinite(radians)) _rotation = std::remainder(radians, 2.0f * kPi);
 }
 
 void DisplayObject::setAlpha(float alpha) {

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/event/EventDispatcher.h"
 
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,14 @@ public:
     void setScale(float v) { _scaleX = v; _scaleY = v; }
     /// Rotation in radians, normalised to −π..π.
     [[nodiscard]] float rotation() const { return _rotation; }
-    void setRotation(float radians);
+    void setRotation(float radians) {
+        // Most setters pass angles already in range (NaN is not, and is refused below).
+        if (radians >= -kPi && radians <= kPi) {
+            _rotation = radians;
+        } else {
+            setRotationOutOfRange(radians);
+        }
+    }
     /// Opacity 0..1 (clamped), multiplied down the tree.
     [[nodiscard]] float alpha() const { return _alpha; }
     void setAlpha(float alpha);
@@ -112,6 +120,8 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    static constexpr float kPi = std::numbers::pi_v<float>;
+    void setRotationOutOfRange(float radians);
     void setParent(DisplayObjectContainer* parent) { _parent = parent; }
     /// Adds the listener counts of a subtree joining (+1) or leaving (−1) to this object and its ancestors.
     void addSubtreeListeners(const DisplayObject& subtree, int sign);

@@ -20,8 +20,10 @@ bool passedBy(double keyframe, double from, double to, bool includeEnd) {
 constexpr double kStepTolerance = 1e-6;
 // Longer animations (over four minutes) are posed live.
 constexpr double kMaxBakedSteps = 8192;
-// Playheads kept for one step: clock steps that add up differently may land a hair apart.
-constexpr std::size_t kPlayheadsPerStep = 4;
+// Playheads and distinct poses kept for one step: clock steps that add up differently land a
+// hair apart, and mostly still show the same pose.
+constexpr std::size_t kPlayheadsPerStep = 16;
+constexpr std::size_t kPosesPerStep = 4;
 
 }  // namespace
 
@@ -111,14 +113,9 @@ void Armature::payTimeOwed() {
 void Armature::animationStarted() {
     for (const auto& slot : _slots) slot->resetDisplayIndex();
     const AnimationData* animation = _animation.current();
-    _startsChildAnimations = std::any_of(animation->slots.begin(), animation->slots.end(), [](const SlotTimelineData& timeline) {
-        return std::any_of(timeline.display.begin(), timeline.display.end(),
-                           [](const DisplayKeyframe& key) { return !key.childAnimation.empty(); });
-    });
+    _startsChildAnimations = animation->startsChildAnimations;
     _hasFrameEvents = !animation->events.empty();
-    _stillAnimation = animation->bones.empty() && !_hasFrameEvents && !_startsChildAnimations &&
-                      std::all_of(animation->slots.begin(), animation->slots.end(),
-                                  [](const SlotTimelineData& timeline) { return timeline.display.size() <= 1; });
+    _stillAnimation = animation->movesNothing;
     _poseSettled = false;
 }
 
@@ -147,46 +144,27 @@ void Armature::queuePassEvents(bool last) {
     if (last && hasEventListener(COMPLETE)) _pendingEvents.emplace_back(COMPLETE, _animation.lastAnimationName());
 }
 
-BakedPose* Armature::bakedPoseAt(const AnimationData& animation, double frame) const {
+BakedStep* Armature::bakedStepAt(const AnimationData& animation, double frame) const {
     const double steps = frame * BAKE_STEPS_PER_SECOND / _armature.frameRate;
-    const double step = std::round(steps);
-    if (!(std::abs(steps - step) <= kStepTolerance) || step < 0.0 || step > kMaxBakedSteps) return nullptr;
-    auto& byStep = animation.bakedPoses;
-    const auto index = static_cast<std::size_t>(step);
+    if (!(steps >= 0.0) || steps > kMaxBakedSteps) return nullptr;
+    const auto index = static_cast<std::size_t>(steps + 0.5);
+    if (!(std::abs(steps - static_cast<double>(index)) <= kStepTolerance)) return nullptr;
+    auto& byStep = animation.bakedSteps;
     if (byStep.size() <= index) byStep.resize(index + 1);
-    std::vector<BakedPose>& playheads = byStep[index];
-    for (BakedPose& pose : playheads) {
-        if (pose.frame == frame) return &pose;
-    }
-    if (playheads.size() >= kPlayheadsPerStep) return nullptr;
-    BakedPose& pose = playheads.emplace_back();
-    pose.frame = frame;
-    pose.placements.resize(_placementCount);
-    return &pose;
+    return &byStep[index];
 }
 
 void Armature::updatePose() {
     const AnimationData* animation = _animation.current();
     const double frame = _animation.currentFrame();
-    BakedPose* baked = animation != nullptr ? bakedPoseAt(*animation, frame) : nullptr;
-    if (baked != nullptr && baked->known) {
-        const bool atRest = animation->bones.empty();
-        if (!atRest || !_bonesAtRest) {
-            for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->restore(baked->bones[i].local, baked->bones[i].global);
-        }
-        _bonesAtRest = atRest;
-        for (std::size_t i = 0; i < animation->slots.size(); ++i) {
-            const int index = baked->displayIndices[i];
-            if (index != BakedPose::kNoKey) _slots[static_cast<std::size_t>(animation->slots[i].slot)]->setDisplayIndex(index);
-        }
-    } else {
-        poseBones(animation, frame);
-        if (baked != nullptr) bake(*baked, *animation, frame);
-    }
+    // Without bone timelines a pose only picks pictures: a display key is found as fast as a kept pose.
+    BakedStep* step = animation != nullptr && !animation->bones.empty() ? bakedStepAt(*animation, frame) : nullptr;
+    BakedPose* shown = step != nullptr ? poseStep(*step, *animation, frame) : nullptr;
+    if (step == nullptr) poseBones(animation, frame);
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = *_slots[i];
-        if (baked != nullptr && slot.showsDisplay()) {
-            slot.updateTransform(baked->placements[_placementStart[i] + static_cast<std::size_t>(slot.displayIndex())]);
+        if (shown != nullptr && slot.showsDisplay()) {
+            slot.updateTransform(shown->placements[_placementStart[i] + static_cast<std::size_t>(slot.displayIndex())]);
         } else {
             slot.updateTransform();
         }
@@ -194,16 +172,59 @@ void Armature::updatePose() {
     _poseSettled = _stillAnimation;
 }
 
-void Armature::bake(BakedPose& pose, const AnimationData& animation, double frame) const {
-    pose.bones.clear();
-    pose.bones.reserve(_bones.size());
-    for (const auto& bone : _bones) pose.bones.push_back({bone->local(), bone->globalMatrix()});
-    pose.displayIndices.clear();
-    for (const SlotTimelineData& timeline : animation.slots) {
-        const DisplayKeyframe* key = displayKeyframeAt(timeline.display, frame);
-        pose.displayIndices.push_back(key != nullptr ? key->displayIndex : BakedPose::kNoKey);
+BakedPose* Armature::poseStep(BakedStep& step, const AnimationData& animation, double frame) {
+    for (const BakedStep::Playhead& seen : step.playheads) {
+        if (seen.frame != frame) continue;
+        BakedPose& pose = step.poses[seen.pose];
+        restore(pose, animation, seen.locals);
+        return &pose;
     }
-    pose.known = true;
+    sampleLocals(&animation, frame);
+    sampleDisplayKeys(&animation, frame);
+    BakedPose* pose = nullptr;
+    for (BakedPose& kept : step.poses) {
+        if (showsAlike(kept)) {
+            pose = &kept;
+            restore(kept, animation, _poseScratch);
+            break;
+        }
+    }
+    if (pose == nullptr) {
+        takeSampledPose();
+        if (step.poses.size() >= kPosesPerStep) return nullptr;
+        pose = &step.poses.emplace_back();
+        bake(*pose);
+    }
+    if (step.playheads.size() < kPlayheadsPerStep) {
+        step.playheads.push_back({frame, _poseScratch, static_cast<std::size_t>(pose - step.poses.data())});
+    }
+    return pose;
+}
+
+bool Armature::showsAlike(const BakedPose& pose) const {
+    if (pose.displayIndices != _displayScratch) return false;
+    for (std::size_t i = 0; i < _bones.size(); ++i) {
+        if (!_bones[i]->placesAlike(_poseScratch[i], pose.locals[i])) return false;
+    }
+    return true;
+}
+
+void Armature::restore(const BakedPose& pose, const AnimationData& animation, const std::vector<TransformData>& locals) {
+    for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->restore(locals[i], pose.globals[i]);
+    _bonesAtRest = false;
+    for (std::size_t i = 0; i < animation.slots.size(); ++i) {
+        const int index = pose.displayIndices[i];
+        if (index != BakedPose::kNoKey) _slots[static_cast<std::size_t>(animation.slots[i].slot)]->setDisplayIndex(index);
+    }
+}
+
+void Armature::bake(BakedPose& pose) const {
+    pose.locals = _poseScratch;
+    pose.globals.clear();
+    pose.globals.reserve(_bones.size());
+    for (const auto& bone : _bones) pose.globals.push_back(bone->globalMatrix());
+    pose.displayIndices = _displayScratch;
+    pose.placements.resize(_placementCount);
 }
 
 void Armature::poseBones(const AnimationData* animation, double frame) {
@@ -211,39 +232,59 @@ void Armature::poseBones(const AnimationData* animation, double frame) {
     // already hold it (only posing moves them), and parts that only swap pictures do this every frame.
     const bool atRest = animation == nullptr || animation->bones.empty();
     if (!atRest || !_bonesAtRest) {
-        std::vector<TransformData>& poses = _poseScratch;
-        poses.clear();
-        for (const auto& bone : _bones) poses.push_back(bone->data().transform);
-        if (animation != nullptr) {
-            for (const BoneTimelineData& timeline : animation->bones) {
-                TransformData& pose = poses[static_cast<std::size_t>(timeline.bone)];
-                // A bone timeline often moves one or two of the three: the others answer their rest.
-                const auto sample = [frame](const std::vector<TweenKeyframe>& keys, TweenSample rest) {
-                    return keys.empty() ? rest : sampleTween(keys, frame, rest);
-                };
-                const TweenSample move = sample(timeline.translate, {0.0, 0.0});
-                const TweenSample turn = sample(timeline.rotate, {0.0, 0.0});
-                const TweenSample scale = sample(timeline.scale, {1.0, 1.0});
-                pose.x += move.a;
-                pose.y += move.b;
-                pose.skX += turn.a;
-                pose.skY += turn.a;
-                pose.scX *= scale.a;
-                pose.scY *= scale.b;
-            }
-        }
-        for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(poses[i]);
+        sampleLocals(animation, frame);
+        for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(_poseScratch[i]);
     }
     _bonesAtRest = atRest;
-    if (animation != nullptr) {
-        for (const SlotTimelineData& timeline : animation->slots) {
-            // Parts that only swap pictures have one key per timeline: no search for it.
-            const DisplayKeyframe* key =
-                timeline.display.size() == 1 ? &timeline.display.front() : displayKeyframeAt(timeline.display, frame);
-            if (key != nullptr) {
-                _slots[static_cast<std::size_t>(timeline.slot)]->setDisplayIndex(key->displayIndex);
-            }
-        }
+    sampleDisplayKeys(animation, frame);
+    showDisplayKeys(animation);
+}
+
+void Armature::takeSampledPose() {
+    for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(_poseScratch[i]);
+    _bonesAtRest = false;
+    showDisplayKeys(_animation.current());
+}
+
+void Armature::sampleLocals(const AnimationData* animation, double frame) {
+    std::vector<TransformData>& poses = _poseScratch;
+    poses.clear();
+    for (const auto& bone : _bones) poses.push_back(bone->data().transform);
+    if (animation == nullptr) return;
+    for (const BoneTimelineData& timeline : animation->bones) {
+        TransformData& pose = poses[static_cast<std::size_t>(timeline.bone)];
+        // A bone timeline often moves one or two of the three: the others answer their rest.
+        const auto sample = [frame](const std::vector<TweenKeyframe>& keys, TweenSample rest) {
+            return keys.empty() ? rest : sampleTween(keys, frame, rest);
+        };
+        const TweenSample move = sample(timeline.translate, {0.0, 0.0});
+        const TweenSample turn = sample(timeline.rotate, {0.0, 0.0});
+        const TweenSample scale = sample(timeline.scale, {1.0, 1.0});
+        pose.x += move.a;
+        pose.y += move.b;
+        pose.skX += turn.a;
+        pose.skY += turn.a;
+        pose.scX *= scale.a;
+        pose.scY *= scale.b;
+    }
+}
+
+void Armature::sampleDisplayKeys(const AnimationData* animation, double frame) {
+    _displayScratch.clear();
+    if (animation == nullptr) return;
+    for (const SlotTimelineData& timeline : animation->slots) {
+        // Parts that only swap pictures have one key per timeline: no search for it.
+        const DisplayKeyframe* key =
+            timeline.display.size() == 1 ? &timeline.display.front() : displayKeyframeAt(timeline.display, frame);
+        _displayScratch.push_back(key != nullptr ? key->displayIndex : BakedPose::kNoKey);
+    }
+}
+
+void Armature::showDisplayKeys(const AnimationData* animation) {
+    if (animation == nullptr) return;
+    for (std::size_t i = 0; i < animation->slots.size(); ++i) {
+        const int index = _displayScratch[i];
+        if (index != BakedPose::kNoKey) _slots[static_cast<std::size_t>(animation->slots[i].slot)]->setDisplayIndex(index);
     }
 }
 

@@ -29,11 +29,13 @@ class WorldClock;
 /// take armatures out of their clock, or destroy any armature (the sending one, its host, the
 /// clock's owner): the events still queued for a destroyed armature go unsent.
 ///
-/// Poses are worked out once per clock step (1/30 s) of each animation and kept in the
-/// animation's data: a playhead that lands on a step again copies the bones, display indices
-/// and slot placements kept for it. An armature whose animation cannot move anything (no bone
-/// timeline, at most one display key per slot, no events, nothing starting nested animations)
-/// and that nobody listens to is posed once; after that its advances only move the playhead,
+/// Poses of animations with bone timelines are worked out once per clock step (1/30 s) and
+/// kept in the animation's data: a playhead that lands on a step again copies the bones'
+/// matrices, the display indices and the slot placements kept for it. Playheads a hair apart
+/// on one step share a kept pose when their bones' local poses enter the matrices alike (the
+/// bones then keep the local poses of their own playhead). An armature whose animation (or
+/// none) cannot move anything (no bone timeline, at most one display key per slot, no events,
+/// nothing starting nested animations) and that nobody listens to is posed once; after that its advances only move the playhead,
 /// and a nested one without nested armatures of its own is not even visited: it keeps the time
 /// it owes and moves its playhead when it is next asked about or changed.
 class Armature : public Sprite, public Animatable {
@@ -90,10 +92,20 @@ private:
     void queuePassEvents(bool last);
 
     void updatePose();
-    /// The kept pose for the playhead at `frame` of `animation` (filled in or not), or null off a step.
-    [[nodiscard]] BakedPose* bakedPoseAt(const AnimationData& animation, double frame) const;
+    /// The kept poses of the step `frame` of `animation` is on, or null off a step.
+    [[nodiscard]] BakedStep* bakedStepAt(const AnimationData& animation, double frame) const;
+    /// Poses the bones and display keys at `frame`, on `step`: from a kept pose when the
+    /// playhead or its bones' poses were met there before. Returns the pose the slots are to be
+    /// placed from (kept for it now if need be), or null when the step keeps no more.
+    BakedPose* poseStep(BakedStep& step, const AnimationData& animation, double frame);
+    [[nodiscard]] bool showsAlike(const BakedPose& pose) const;
+    void restore(const BakedPose& pose, const AnimationData& animation, const std::vector<TransformData>& locals);
+    void bake(BakedPose& pose) const;
     void poseBones(const AnimationData* animation, double frame);
-    void bake(BakedPose& pose, const AnimationData& animation, double frame) const;
+    void takeSampledPose();
+    void sampleLocals(const AnimationData* animation, double frame);
+    void sampleDisplayKeys(const AnimationData* animation, double frame);
+    void showDisplayKeys(const AnimationData* animation);
     // A display index changed from outside: the settled pose no longer holds.
     void poseUnsettled() { _poseSettled = false; }
     // Whether its host may leave it out of its advances (see the class).
@@ -114,11 +126,12 @@ private:
     Animation _animation;
     std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
-    std::vector<TransformData> _poseScratch;  // kept between advances to spare an allocation each frame
+    std::vector<TransformData> _poseScratch;  // sampled local poses, kept between advances to spare an allocation
+    std::vector<int> _displayScratch;         // sampled display keys, parallel to the animation's slot timelines
     bool _startsChildAnimations = false;       // whether the current animation's display keys start any
     bool _hasFrameEvents = false;              // whether the current animation has event keyframes
     bool _bonesAtRest = false;                 // every bone was last posed at its bind pose
-    bool _stillAnimation = false;              // the current animation moves nothing (see the class)
+    bool _stillAnimation = true;               // the current animation (or none) moves nothing (see the class)
     bool _poseSettled = false;                 // a still animation's pose is on show
     std::vector<std::size_t> _placementStart;  // per slot, where its displays begin in BakedPose::placements
     std::size_t _placementCount = 0;           // the displays of every slot

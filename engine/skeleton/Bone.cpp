@@ -21,20 +21,27 @@ void axisAngles(const Matrix& m, double& skX, double& skY) {
 
 }  // namespace
 
-Matrix matrixOf(const TransformData& t) {
-    // Single precision, as the matrix keeps it; unsheared axes (the usual case) turn by one
-    // angle, so one sine and cosine serve both.
-    const float skY = static_cast<float>(t.skY * kRadiansPerDegree);
-    const float cosY = std::cos(skY);
-    const float sinY = std::sin(skY);
-    const bool sheared = t.skX != t.skY;
-    const float skX = static_cast<float>(t.skX * kRadiansPerDegree);
-    const float cosX = sheared ? std::cos(skX) : cosY;
-    const float sinX = sheared ? std::sin(skX) : sinY;
-    const auto scX = static_cast<float>(t.scX);
-    const auto scY = static_cast<float>(t.scY);
-    return {cosY * scX, sinY * scX, -sinX * scY, cosX * scY, static_cast<float>(t.x), static_cast<float>(t.y)};
+MatrixInputs matrixInputsOf(const TransformData& t) {
+    // Single precision, as the matrix keeps it.
+    return {static_cast<float>(t.skX * kRadiansPerDegree),
+            static_cast<float>(t.skY * kRadiansPerDegree),
+            static_cast<float>(t.scX),
+            static_cast<float>(t.scY),
+            static_cast<float>(t.x),
+            static_cast<float>(t.y),
+            t.skX != t.skY};
 }
+
+Matrix matrixOf(const MatrixInputs& t) {
+    // Unsheared axes (the usual case) turn by one angle, so one sine and cosine serve both.
+    const float cosY = std::cos(t.skY);
+    const float sinY = std::sin(t.skY);
+    const float cosX = t.sheared ? std::cos(t.skX) : cosY;
+    const float sinX = t.sheared ? std::sin(t.skX) : sinY;
+    return {cosY * t.scX, sinY * t.scX, -sinX * t.scY, cosX * t.scY, t.x, t.y};
+}
+
+Matrix matrixOf(const TransformData& t) { return matrixOf(matrixInputsOf(t)); }
 
 Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent), _local(data.transform) { pose(_local); }
 
@@ -55,6 +62,15 @@ void Bone::setVisible(bool visible) {
     for (Slot* slot : _slots) slot->refreshVisibility();
 }
 
+bool Bone::placesAlike(const TransformData& first, const TransformData& second) const {
+    if (first == second) return true;
+    // With both inherited (or no parent) the global matrix is the parent's times matrixOf(local),
+    // which reads the local pose only through its inputs; otherwise the local pose is mixed
+    // with the parent's angles at full precision first.
+    return (_parent == nullptr || (_data.inheritRotation && _data.inheritScale)) &&
+           matrixInputsOf(first) == matrixInputsOf(second);
+}
+
 bool Bone::holds(const TransformData& local) const {
     // Most bones hold still from frame to frame: the same pose under the same parent pose
     // gives the same global matrix, without the trigonometry.
@@ -63,18 +79,6 @@ bool Bone::holds(const TransformData& local) const {
 
 void Bone::pose(const TransformData& local) {
     if (!holds(local)) take(local, globalFor(local));
-}
-
-void Bone::restore(const TransformData& local, const Matrix& global) {
-    if (!holds(local)) take(local, global);
-}
-
-void Bone::take(const TransformData& local, const Matrix& global) {
-    _local = local;
-    _parentVersionUsed = _parent != nullptr ? _parent->_poseVersion : 0;
-    _posed = true;
-    _global = global;
-    ++_poseVersion;
 }
 
 Matrix Bone::globalFor(const TransformData& local) const {

@@ -50,10 +50,19 @@ private:
     void attach(Slot& slot) { _slots.push_back(&slot); }
     /// Sets the local pose and recomputes the global transform; the parent must be up to date.
     void pose(const TransformData& local);
-    /// The same with the global transform already worked out (under the parent's current pose).
-    void restore(const TransformData& local, const Matrix& global);
+    /// The same with the global transform already worked out (under the parent's current pose);
+    /// as cheap as asking whether the bone already holds them.
+    void restore(const TransformData& local, const Matrix& global) { take(local, global); }
     [[nodiscard]] bool holds(const TransformData& local) const;
-    void take(const TransformData& local, const Matrix& global);
+    /// Whether the two local poses give this bone the same global transform under one parent pose.
+    [[nodiscard]] bool placesAlike(const TransformData& first, const TransformData& second) const;
+    void take(const TransformData& local, const Matrix& global) {
+        _local = local;
+        _parentVersionUsed = _parent != nullptr ? _parent->_poseVersion : 0;
+        _posed = true;
+        _global = global;
+        ++_poseVersion;
+    }
     [[nodiscard]] Matrix globalFor(const TransformData& local) const;
 
     const BoneData& _data;
@@ -67,6 +76,21 @@ private:
     std::vector<Slot*> _slots;
 };
 
+/// What `matrixOf` reads of a transform, in the precision it works in: transforms with equal
+/// inputs have equal matrices.
+struct MatrixInputs {
+    float skX;  ///< radians
+    float skY;
+    float scX;
+    float scY;
+    float x;
+    float y;
+    bool sheared;  ///< skX differs from skY
+
+    friend bool operator==(const MatrixInputs&, const MatrixInputs&) = default;
+};
+[[nodiscard]] MatrixInputs matrixInputsOf(const TransformData& transform);
+[[nodiscard]] Matrix matrixOf(const MatrixInputs& inputs);
 /// The matrix of a data transform: scale, then the skew angles (degrees), then the offset.
 [[nodiscard]] Matrix matrixOf(const TransformData& transform);
 

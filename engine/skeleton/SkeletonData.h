@@ -90,12 +90,8 @@ struct EventKeyframe {
 };
 
 /// An armature's pose at one clock step of an animation, kept once worked out: a step played
-/// again copies it in place of sampling the timelines and working out the bones' matrices.
+/// again copies it in place of working out the bones' matrices and the slots' placements.
 struct BakedPose {
-    struct BonePose {
-        TransformData local;
-        Matrix global;
-    };
     /// A slot's node values for one of its displays, as `Slot` writes them.
     struct Placement {
         float x = 0.0f;
@@ -107,12 +103,24 @@ struct BakedPose {
         bool known = false;
     };
 
-    double frame = 0.0;                ///< the playhead it is the pose of, exactly
     bool known = false;                ///< bones and display indices are filled in
-    std::vector<BonePose> bones;       ///< parallel to ArmatureData::bones
+    std::vector<TransformData> locals; ///< the bones' local poses it was worked out from, parallel to ArmatureData::bones
+    std::vector<Matrix> globals;       ///< the bones' global transforms, parallel to ArmatureData::bones
     std::vector<int> displayIndices;   ///< parallel to AnimationData::slots; kNoKey where a timeline has none
     std::vector<Placement> placements; ///< per slot and display, slot by slot; filled in as displays show
     static constexpr int kNoKey = -2;
+};
+
+/// The poses kept for one clock step. Clock steps that add up differently land a hair apart,
+/// so a step has several playheads; those whose bones come out alike share a pose.
+struct BakedStep {
+    struct Playhead {
+        double frame = 0.0;                ///< exactly
+        std::vector<TransformData> locals; ///< the bones' local poses at it
+        std::size_t pose = 0;              ///< into `poses`
+    };
+    std::vector<Playhead> playheads;
+    std::vector<BakedPose> poses;
 };
 
 struct AnimationData {
@@ -124,11 +132,15 @@ struct AnimationData {
     std::vector<BoneTimelineData> bones;
     std::vector<SlotTimelineData> slots;
     std::vector<EventKeyframe> events;
+    /// Set by the parser: whether a display key starts a nested armature's animation, and
+    /// whether the animation moves nothing (no bone timeline, at most one display key per
+    /// slot, no events, no nested starts).
+    bool startsChildAnimations = false;
+    bool movesNothing = false;
     /// Poses by clock step, worked out as the animation first reaches each (see `Armature`):
-    /// for each step the few playheads met on it, each exactly, so a copy is always the pose
-    /// that working it out would give. The data owns them so that they go with it;
-    /// single-threaded like the rest of the runtime.
-    mutable std::vector<std::vector<BakedPose>> bakedPoses;
+    /// a copy is always the pose that working it out would give. The data owns them so that
+    /// they go with it; single-threaded like the rest of the runtime.
+    mutable std::vector<BakedStep> bakedSteps;
 };
 
 struct ArmatureData {

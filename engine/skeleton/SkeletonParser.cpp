@@ -327,6 +327,12 @@ AnimationData readAnimation(const Json& entry, const ArmatureData& data, const s
     for (EventFrame& frame : eventFrames) {
         if (!frame.names.empty()) animation.events.push_back(EventKeyframe{frame.start, std::move(frame.names)});
     }
+    animation.startsChildAnimations = std::any_of(animation.slots.begin(), animation.slots.end(), [](const SlotTimelineData& timeline) {
+        return std::any_of(timeline.display.begin(), timeline.display.end(), [](const DisplayKeyframe& key) { return !key.childAnimation.empty(); });
+    });
+    animation.movesNothing = animation.bones.empty() && animation.events.empty() && !animation.startsChildAnimations &&
+                             std::all_of(animation.slots.begin(), animation.slots.end(),
+                                         [](const SlotTimelineData& timeline) { return timeline.display.size() <= 1; });
     return animation;
 }
 

@@ -89,22 +89,26 @@ void Slot::place() {
 }
 
 void Slot::updateTransform(NodeValues& known) {
-    if (needsPlacing()) {
-        if (known.known) {
-            write(known);
-            return;
-        }
-        place();
+    if (known.known) {
+        // Kept as the nodes held them, so they hold them again without reading them back.
+        setNodes(known);
+        _placed = Placement{_displayIndex, _bone.poseVersion(), known};
+        return;
     }
-    if (_placed && !known.known) known = _placed->values;
+    if (needsPlacing()) place();
+    if (_placed) known = _placed->values;
 }
 
-void Slot::write(const NodeValues& values) {
+void Slot::setNodes(const NodeValues& values) {
     _node.setPosition(values.x, values.y);
     _node.setRotation(values.rotation);
     _node.setScaleX(values.scaleX);
     _node.setScaleY(values.scaleY);
     _inner->setRotation(values.innerRotation);
+}
+
+void Slot::write(const NodeValues& values) {
+    setNodes(values);
     // As the nodes hold them (a rotation comes back within a half turn).
     _placed = Placement{_displayIndex, _bone.poseVersion(),
                         NodeValues{_node.x(), _node.y(), _node.rotation(), _node.scaleX(), _node.scaleY(), _inner->rotation(), true}};

@@ -101,6 +101,7 @@ private:
     void updateTransform(NodeValues& known);
     void place();
     void write(const NodeValues& values);
+    void setNodes(const NodeValues& values);
     void showDisplay(int index);
     void refreshVisibility();
 

@@ -58,7 +58,7 @@ public:
         if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().connAdKesto(flag, package, type, code);
     }
     void refreshRuby() override {
-        if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().startConn("rubyinfo");
+        if (ConnectMgr::hasInstance()) ConnectMgr::getInstance().startConn(action::RubyInfo{});
     }
     engine::DisplayObjectContainer* popupLayer() override { return _shell.gameRoot ? _shell.gameRoot() : nullptr; }
 

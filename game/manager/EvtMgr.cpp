@@ -6,6 +6,7 @@
 
 #include "game/Main.h"
 #include "game/net/ServerAnswer.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 namespace {
@@ -56,9 +57,12 @@ void EvtMgr::setEvtData(const nlohmann::json& list) {
     if (!list.is_array()) return;
     for (const auto& element : list) {
         if (!element.is_object()) continue;
-        vEvtData.push_back(EvtData{textMember(element, "type").value_or(""), int64Member(element, "sdate").value_or(0),
-                                   int64Member(element, "edate").value_or(0), textMember(element, "desc").value_or(""),
-                                   textMember(element, "data").value_or("")});
+        namespace event = protocol::event;
+        vEvtData.push_back(EvtData{textMember(element, event::kType).value_or(""),
+                                   int64Member(element, event::kStarts).value_or(0),
+                                   int64Member(element, event::kEnds).value_or(0),
+                                   textMember(element, event::kText).value_or(""),
+                                   textMember(element, event::kData).value_or("")});
     }
 }
 

@@ -1,16 +1,19 @@
 #include "game/manager/RankMgr.h"
 
 #include "game/net/ServerAnswer.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
+namespace member = protocol::member;
+
 std::optional<RankData> RankData::fromJson(const nlohmann::json& entry) {
     if (!entry.is_object()) return std::nullopt;
-    auto custno = idMember(entry, "id");
+    auto custno = idMember(entry, member::kRankId);
     if (!custno || custno->empty()) return std::nullopt;
-    return RankData(std::move(*custno), textMember(entry, "nick").value_or(""), int64Member(entry, "goldscore").value_or(0),
-                    intMember(entry, "level").value_or(0), textMember(entry, "item").value_or(""),
-                    textMember(entry, "flower").value_or(""));
+    return RankData(std::move(*custno), textMember(entry, member::kNick).value_or(""),
+                    int64Member(entry, member::kRankScore).value_or(0), intMember(entry, member::kLevel).value_or(0),
+                    textMember(entry, member::kItem).value_or(""), textMember(entry, member::kFlower).value_or(""));
 }
 
 void RankMgr::init(Request request) {
@@ -45,14 +48,14 @@ void RankMgr::getMoreRank(const std::string& type, int s, int /*c*/) {
 void RankMgr::setMoreRank(const nlohmann::json& answer) {
     Board* target = board(_type);
     if (target == nullptr || !answer.is_object()) return;
-    const nlohmann::json& result = answer.contains("result") ? answer["result"] : nlohmann::json();
+    const nlohmann::json& result = answer.contains(protocol::envelope::kResult) ? answer[protocol::envelope::kResult] : nlohmann::json();
     if (!result.is_object()) return;
-    if (const auto mine = result.find("myrank"); mine != result.end() && mine->is_array() && !mine->empty()) {
+    if (const auto mine = result.find(member::kMyRank); mine != result.end() && mine->is_array() && !mine->empty()) {
         const nlohmann::json& own = (*mine)[0];
-        target->myRank = intMember(own, "rank").value_or(0);
-        target->myScore = int64Member(own, "goldscore").value_or(0);
+        target->myRank = intMember(own, member::kRank).value_or(0);
+        target->myScore = int64Member(own, member::kRankScore).value_or(0);
     }
-    if (const auto entries = result.find("rank"); entries != result.end() && entries->is_array()) {
+    if (const auto entries = result.find(member::kRank); entries != result.end() && entries->is_array()) {
         std::size_t at = static_cast<std::size_t>(_ts);
         for (const nlohmann::json& entry : *entries) {
             auto data = RankData::fromJson(entry);

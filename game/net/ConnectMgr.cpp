@@ -19,6 +19,7 @@
 #include "game/net/IdentityFiles.h"
 #include "game/net/ServerSettings.h"
 #include "game/net/ServerAnswer.h"
+#include "game/day/ShopAnswers.h"
 #include "game/day/ShopDay.h"
 
 namespace petalia {
@@ -27,42 +28,14 @@ namespace {
 using Json = nlohmann::json;
 
 
-// Every action the manager knows, with the flag it goes out under.
-struct ActionName {
-    std::string_view type;
-    std::string_view wireFlag;
-};
-constexpr std::array kActions{
-    ActionName{"evt", "evt"},           ActionName{"attend", "attend"},       ActionName{"ustate", "ustate"},
-    ActionName{"init", "init"},         ActionName{"load", "load"},           ActionName{"invite", "invite"},
-    ActionName{"rubyinfo", "rubyinfo"}, ActionName{"save", "save"},           ActionName{"ssave", "save"},
-    ActionName{"flowerSave", "flowerSave"}, ActionName{"setNick", "setNick"}, ActionName{"addSlot", "addSlot"},
-    ActionName{"randPlant", "randPlant"}, ActionName{"strongPlant", "strongPlant"},
-    ActionName{"week", "rank_week"},    ActionName{"total", "rank_total"},
-};
+namespace envelope = protocol::envelope;
+namespace member = protocol::member;
+namespace errcode = protocol::errcode;
 
-const ActionName* findAction(std::string_view type) {
-    for (const ActionName& action : kActions) {
-        if (action.type == type) return &action;
-    }
-    return nullptr;
-}
-
-template <typename T>
-T anyOr(const std::any& value, T fallback) {
-    if (const T* held = std::any_cast<T>(&value)) return *held;
-    return fallback;
-}
+Json emptyEnvelope() { return {{envelope::kInfo, Json::object()}, {envelope::kValue, Json::object()}}; }
 
 // The refusals that mean the server did not accept who is asking.
-bool isKeyRefusal(const std::string& errcode) { return errcode == "BAD_KEY" || errcode == "TOO_MANY"; }
-
-// The actions that read or change the player's shop: the saves the server has not taken yet go
-// before them, so that nothing older ever lands on top of something newer.
-bool followsKeptSaves(std::string_view type) {
-    return type == "load" || type == "save" || type == "ssave" || type == "flowerSave" || type == "addSlot" ||
-           type == "randPlant" || type == "strongPlant" || type == "gold";
-}
+bool isKeyRefusal(const std::string& code) { return code == errcode::kBadKey || code == errcode::kTooMany; }
 
 bool isMissingDeviceId(const std::string& id) {
     return id.empty() || id == "0" || id == "null" || id == "undefined";
@@ -107,7 +80,7 @@ void ConnectMgr::setGame(ShopDay* day) {
     _day = day;
     if (!_servicesGiven && hasRuntime()) setServices(servicesOfRuntime());
     if (!EvtMgr::hasInstance()) _ownEvtMgr = std::make_unique<EvtMgr>();
-    _connObj = {{"info", Json::object()}, {"value", Json::object()}};
+    _connObj = emptyEnvelope();
     _timer.reset();
     if (const std::string damaged = _saveRecord.read(_services.storage); !damaged.empty()) engine::debugLog(damaged);
     if (_services.storage == nullptr) return;
@@ -130,29 +103,61 @@ ConnectHost& ConnectMgr::host() {
 
 void ConnectMgr::chkVersion() {
     host().showLoading();
-    Json& info = _connObj["info"];
-    Json& value = _connObj["value"];
-    info["flag"] = "verchk";
-    info["gid"] = Main::GAME_ID;
-    value["adid"] = Main::AD_ID;
-    value["iswifi"] = (Main::debug || !_services.isWifi) ? std::string() : _services.isWifi();
+    Json& info = _connObj[envelope::kInfo];
+    Json& value = _connObj[envelope::kValue];
+    info[protocol::info::kFlag] = protocol::flag::kVersion;
+    info[protocol::info::kGameId] = Main::GAME_ID;
+    value[member::kAdId] = Main::AD_ID;
+    value[member::kWifi] = (Main::debug || !_services.isWifi) ? std::string() : _services.isWifi();
     post(Request::Version, _services.addresses.portal + std::string(VERSION_PATH), _connObj);
 }
 
-void ConnectMgr::startConn(const std::string& type, const std::any& etc, bool reFlag) {
-    if (findAction(type) == nullptr) {
-        engine::debugLog("unknown server action \"" + type + "\"");
+template <typename ActionRequest>
+void ConnectMgr::startConn(const ActionRequest& request, action::Completion<ActionRequest> done) {
+    const action::ActionTraits* traits = action::traitsOf(action::typeOf(request));
+    if (traits == nullptr) return;  // every request type has its traits
+    EnvelopeFiller filler;
+    if constexpr (std::is_same_v<ActionRequest, action::Save>) {
+        // A resent save goes out as the failed one did.
+        if (!request.resend) filler = [this, &request](Json& value) { fill(request, value); };
+    } else {
+        filler = [this, &request](Json& value) { fill(request, value); };
+    }
+    beginAction(*traits, filler, [this, request, done = std::move(done)](const ServerAnswer& answer) {
+        const auto result = action::parseAnswer(request, answer);
+        if (!result) return false;
+        take(request, *result);
+        if (done) done(*result);
+        return true;
+    });
+}
+
+void ConnectMgr::connCharge(const std::string& type, int box) {
+    if (type != action::Charge::kType) {
+        engine::debugLog("unknown exchange \"" + type + "\"");
         return;
     }
+    startConn(action::Charge{box});
+}
+
+void ConnectMgr::beginAction(const action::ActionTraits& traits, const EnvelopeFiller& filler, AnswerReader read) {
     _connFlag = false;
-    _connType = type;
-    _etc = etc;
+    _connType = std::string(traits.type);
+    _traits = &traits;
+    _read = std::move(read);
     host().showLoading();
-    if (!(reFlag && type == "save")) fillAction(type, etc);
-    if (type == "rubyinfo" || type == "randPlant" || type == "strongPlant") host().hideLoading();
+    if (filler) {
+        Json& info = _connObj[envelope::kInfo];
+        Json& value = _connObj[envelope::kValue];
+        info[protocol::info::kFlag] = std::string(protocol::flagOf(traits.wire));
+        info[protocol::info::kCustno] = traits.wire == protocol::Action::UserState ? std::string() : _custno;
+        if (!_ukey.empty()) info[protocol::info::kKey] = _ukey;
+        filler(value);
+    }
+    if (traits.silent) host().hideLoading();
     // Written down before it goes out, so that no way of failing can lose it.
-    if (type == "save") _saveRecord.keep(_connObj);
-    if (type == "init" && !_saveRecord.empty()) {
+    if (traits.type == action::Save::kType) _saveRecord.keep(_connObj);
+    if (traits.wire == protocol::Action::Init && !_saveRecord.empty()) {
         // The shop is being erased: an older save must not bring it back.
         engine::debugLog("unsent saves given up: the shop is erased");
         _saveRecord.clear();
@@ -160,19 +165,22 @@ void ConnectMgr::startConn(const std::string& type, const std::any& etc, bool re
     if (!sendKeptSave()) postAction();
 }
 
+bool ConnectMgr::followsKeptSaves() const { return _traits != nullptr && _traits->afterKeptSaves; }
+
 bool ConnectMgr::sendKeptSave() {
-    if (!followsKeptSaves(_connType)) return false;
+    if (!followsKeptSaves()) return false;
     // The last save kept by a "save" is its own envelope, which the action itself sends.
-    const std::size_t ownSave = _connType == "save" ? 1 : 0;
+    const std::size_t ownSave = _connType == action::Save::kType ? 1 : 0;
     while (_saveRecord.saves().size() > ownSave) {
-        Json envelope = _saveRecord.saves().front();
-        if (envelope["info"]["ucode"] != _custno) {
+        Json kept = _saveRecord.saves().front();
+        Json& info = kept[envelope::kInfo];
+        if (info[protocol::info::kCustno] != _custno) {
             engine::debugLog("an unsent save of another customer number is given up");
             _saveRecord.forgetOldest();
             continue;
         }
-        if (!_ukey.empty()) envelope["info"]["ukey"] = _ukey;
-        post(Request::KeptSave, _services.addresses.data + std::string(ACTION_PATH), envelope);
+        if (!_ukey.empty()) info[protocol::info::kKey] = _ukey;
+        post(Request::KeptSave, _services.addresses.data + std::string(ACTION_PATH), kept);
         return true;
     }
     return false;
@@ -180,80 +188,84 @@ bool ConnectMgr::sendKeptSave() {
 
 void ConnectMgr::postAction() { post(Request::Action, _services.addresses.data + std::string(ACTION_PATH), _connObj); }
 
-void ConnectMgr::connCharge(const std::string& type, int box) {
-    host().showLoading();
-    _connFlag = false;
-    _connType = type;
-    _etc = box;
-    Json& info = _connObj["info"];
-    Json& value = _connObj["value"];
-    info["flag"] = "charge";
-    info["ucode"] = _custno;
-    if (!_ukey.empty()) info["ukey"] = _ukey;
-    value["cflag"] = "RTG";
-    value["value"] = "G" + std::to_string(box);
-    if (!sendKeptSave()) postAction();
+// --- what each action sends ------------------------------------------------------------------
+
+namespace {
+
+std::string plantString() { return PlantMgr::hasInstance() ? PlantMgr::getInstance().getSaveData() : std::string(); }
+
+}  // namespace
+
+void ConnectMgr::fill(const action::Events&, Json& value) { value[member::kLanguage] = Main::LANG; }
+
+void ConnectMgr::fill(const action::Attend&, Json& value) {
+    if (EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("attend2")) value[member::kEventRuby] = 2;
 }
 
-void ConnectMgr::fillAction(const std::string& type, const std::any& etc) {
-    const ActionName* action = findAction(type);
-    if (action == nullptr) return;  // startConn refuses unknown actions before this
-    Json& info = _connObj["info"];
-    Json& value = _connObj["value"];
-    info["flag"] = std::string(action->wireFlag);
-    info["ucode"] = type == "ustate" ? std::string() : _custno;
-    if (!_ukey.empty()) info["ukey"] = _ukey;
+void ConnectMgr::fill(const action::UserState& request, Json& value) {
+    substituteDeviceId();
+    _nick = request.nick;
+    value[member::kDeviceId] = Main::DEVICE_ID;
+    value[member::kNick] = _nick;
+}
 
-    const auto plantString = [] { return PlantMgr::hasInstance() ? PlantMgr::getInstance().getSaveData() : std::string(); };
-    if (type == "evt") {
-        value["lang"] = Main::LANG;
-    } else if (type == "attend") {
-        if (EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("attend2")) value["evtruby"] = 2;
-    } else if (type == "ustate") {
-        substituteDeviceId();
-        _nick = anyOr<std::string>(etc, "");
-        value["id"] = Main::DEVICE_ID;
-        value["nick"] = _nick;
-    } else if (type == "init") {
-        if (ItemMgr::hasInstance()) ItemMgr::getInstance().reset();
-        value["id"] = Main::DEVICE_ID;
-    } else if (type == "save" || type == "ssave") {
-        if (_day != nullptr) {
-            value["level"] = _day->getLevel();
-            value["exp"] = _day->getExp();
-            value["gold"] = _day->getGold();
-        }
-        value["daygold"] = anyOr<int>(etc, 0);
-        value[kSaveSequenceMember] = _saveRecord.nextSequence();
-        value["item"] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
-        value["flower"] = plantString();
-    } else if (type == "flowerSave") {
-        value["flower"] = plantString();
-    } else if (type == "setNick") {
-        _nick = anyOr<std::string>(etc, "");
-        value["nick"] = _nick;
-    } else if (type == "addSlot") {
-        const auto slot = anyOr<SlotPurchase>(etc, {});
-        value["kind"] = slot.category;
-        value["cost"] = slot.cost;
-    } else if (type == "randPlant") {
-        const auto adoption = anyOr<Adoption>(etc, {});
-        value["flag"] = adoption.way;
-        value["cost"] = adoption.cost;
-        value["flower"] = plantString();
-    } else if (type == "strongPlant") {
-        const auto attempt = anyOr<Strengthening>(etc, {});
-        PlantMgr::PlantRef plant = PlantMgr::hasInstance() ? PlantMgr::getInstance().getItem(attempt.index) : nullptr;
-        value["gold"] = _day != nullptr ? _day->getGold() : 0;
-        value["flower"] = plantString();
-        value["index"] = attempt.index;
-        value["code"] = plant != nullptr ? plant->code() : std::string();
-        value["ruby"] = attempt.tonic ? catalogue::kTonicRubies : 0;
-    } else if (type == "week" || type == "total") {
-        value["sidx"] = 0;
-        value["lcnt"] = 100;
+void ConnectMgr::fill(const action::Init&, Json& value) {
+    if (ItemMgr::hasInstance()) ItemMgr::getInstance().reset();
+    value[member::kDeviceId] = Main::DEVICE_ID;
+}
+
+void ConnectMgr::fillSave(int dayGold, Json& value) {
+    if (_day != nullptr) {
+        value[member::kLevel] = _day->getLevel();
+        value[member::kExp] = _day->getExp();
+        value[member::kGold] = _day->getGold();
     }
+    value[member::kDayGold] = dayGold;
+    value[member::kSaveSequence] = _saveRecord.nextSequence();
+    value[member::kItem] = ItemMgr::hasInstance() ? ItemMgr::getInstance().getSaveData() : std::string();
+    value[member::kFlower] = plantString();
 }
+
+void ConnectMgr::fill(const action::Save& request, Json& value) { fillSave(request.dayGold, value); }
+void ConnectMgr::fill(const action::ShopSave& request, Json& value) { fillSave(request.dayGold, value); }
+void ConnectMgr::fill(const action::FlowerSave&, Json& value) { value[member::kFlower] = plantString(); }
+
+void ConnectMgr::fill(const action::SetNick& request, Json& value) {
+    _nick = request.nick;
+    value[member::kNick] = _nick;
+}
+
+void ConnectMgr::fill(const action::AddSlot& request, Json& value) {
+    value[member::kSlotKind] = request.category;
+    value[member::kCost] = request.cost;
+}
+
+void ConnectMgr::fill(const action::RandPlant& request, Json& value) {
+    value[member::kPayment] = request.way;
+    value[member::kCost] = request.cost;
+    value[member::kFlower] = plantString();
+}
+
+void ConnectMgr::fill(const action::StrongPlant& request, Json& value) {
+    PlantMgr::PlantRef plant = PlantMgr::hasInstance() ? PlantMgr::getInstance().getItem(request.index) : nullptr;
+    value[member::kGold] = _day != nullptr ? _day->getGold() : 0;
+    value[member::kFlower] = plantString();
+    value[member::kIndex] = request.index;
+    value[member::kCode] = plant != nullptr ? plant->code() : std::string();
+    value[member::kRuby] = request.tonic ? catalogue::kTonicRubies : 0;
+}
+
+void ConnectMgr::fill(const action::Ranking&, Json& value) {
+    value[member::kRankStart] = 0;
+    value[member::kRankCount] = 100;
+}
+
+void ConnectMgr::fill(const action::Charge& request, Json& value) {
+    value[member::kChargeKind] = protocol::kChargeRubiesToGold;
+    value[member::kChargeBox] = protocol::kChargeBoxPrefix + std::to_string(request.box);
+}
+
+// --- transport -------------------------------------------------------------------------------
 
 void ConnectMgr::post(Request kind, const std::string& address, const Json& envelope) {
     // One connection: a new request abandons the one in flight.
@@ -271,7 +283,7 @@ void ConnectMgr::post(Request kind, const std::string& address, const Json& enve
     request.url = address + "?ran=" + randomFraction();
     request.contentType = "application/x-www-form-urlencoded";
     request.body = engine::encodeFormFields(
-        {{"myObject", envelope.dump(-1, ' ', false, Json::error_handler_t::replace)}});
+        {{protocol::kFormField, envelope.dump(-1, ' ', false, Json::error_handler_t::replace)}});
     request.timeoutSeconds = DEFAULT_TIMEOUT / 1000.0;
     const std::uint64_t serial = _serial;
     _requestId = _services.http->send(std::move(request), engine::whileAlive(_life.watch(), [this, serial](const engine::HttpResponse& response) {
@@ -301,48 +313,51 @@ void ConnectMgr::onAnswer(std::uint64_t serial, const engine::HttpResponse& resp
     if (kind == Request::Version) {
         if (!answer->result.is_object()) {
             host().hideLoading();
-            host().showPopup("conn_err", {});
+            host().showPopup("conn_err");
             return;
         }
         applyVersion(answer->result);
         return;
     }
     host().hideLoading();
-    if (_connType == "save") {
+    if (_connType == action::Save::kType) {
         _connFlag = applySaveAnswer(answer->errcode());
         return;
     }
     if (isKeyRefusal(answer->errcode())) {
-        host().showPopup(failureMessage(), {});
+        host().showPopup(failureMessage());
         return;
     }
     _connFlag = true;
-    if (!applyAction(_connType, answer->info, answer->result)) {
+    // Taken out first: applying the answer may start the next action, which replaces it.
+    const AnswerReader read = std::move(_read);
+    _read = nullptr;
+    if (!read || !read(*answer)) {
         _connFlag = false;
-        host().showPopup(failureMessage(), {});
+        host().showPopup(failureMessage());
     }
 }
 
-void ConnectMgr::onKeptSaveAnswer(const std::string& errcode) {
-    if (errcode == "TOO_MANY") {
+void ConnectMgr::onKeptSaveAnswer(const std::string& code) {
+    if (code == errcode::kTooMany) {
         failRequest();
         return;
     }
-    if (errcode != "TRUE") engine::debugLog("the server refused an unsent save (" + errcode + "): it is given up");
+    if (code != errcode::kDone) engine::debugLog("the server refused an unsent save (" + code + "): it is given up");
     _saveRecord.forgetOldest();
     finishRequest();
     if (!sendKeptSave()) postAction();
 }
 
-bool ConnectMgr::applySaveAnswer(const std::string& errcode) {
-    if (errcode == "TOO_MANY") {
-        host().showPopup(failureMessage(), {});
+bool ConnectMgr::applySaveAnswer(const std::string& code) {
+    if (code == errcode::kTooMany) {
+        host().showPopup(failureMessage());
         return false;
     }
     _saveRecord.forget(_connObj);
-    if (errcode == "TRUE") return true;
-    engine::debugLog("the server refused a save (" + errcode + "): it is not offered again");
-    host().showPopup("conn_err", {});
+    if (code == errcode::kDone) return true;
+    engine::debugLog("the server refused a save (" + code + "): it is not offered again");
+    host().showPopup("conn_err");
     return false;
 }
 
@@ -362,227 +377,108 @@ void ConnectMgr::failRequest() {
     const bool version = _request == Request::Version;
     finishRequest();
     host().hideLoading();
-    host().showPopup(version ? std::string("conn_err") : failureMessage(), {});
+    host().showPopup(version ? std::string("conn_err") : failureMessage());
 }
 
 std::string ConnectMgr::failureMessage() const {
-    if (_connType == "save") return "conn_resave";
-    if (_connType == "addSlot" || _connType == "strongPlant" || _connType == "randPlant") return "conn_err2";
-    return "conn_err";
+    return _traits != nullptr ? std::string(_traits->failure) : std::string("conn_err");
 }
 
 // --- answers ---------------------------------------------------------------------------------
 
 void ConnectMgr::applyVersion(const Json& result) {
-    const bool adsoo = textMember(result, "adsoo") == "true" && !Main::debug;
-    const auto version = numberMember(result, "version");
+    const bool adsoo = textMember(result, member::kAdsoo) == "true" && !Main::debug;
+    const auto version = numberMember(result, member::kVersion);
     if (version && Main::GAME_VERSION < *version) {
-        host().showPopup("ver_err", *version);
+        host().showNewerVersion(*version);
         host().hideLoading();
         if (adsoo && _services.adsoo) _services.adsoo();
         return;
     }
     _versionResult = result;
     host().versionChecked(result);
-    if (auto url = textMember(result, "board_url")) _boardUrl = *url;
-    if (auto open = textMember(result, "board_open")) {
+    if (auto url = textMember(result, member::kBoardUrl)) _boardUrl = *url;
+    if (auto open = textMember(result, member::kBoardOpen)) {
         _boardOpen = *open;
-    } else if (auto it = result.find("board_open"); it != result.end() && it->is_boolean()) {
+    } else if (auto it = result.find(member::kBoardOpen); it != result.end() && it->is_boolean()) {
         _boardOpen = it->get<bool>() ? "true" : "false";
     }
     if (adsoo && _services.adsoo) _services.adsoo();
-    startConn("evt");
+    startConn(action::Events{});
 }
 
-bool ConnectMgr::applyAction(const std::string& type, const Json& info, const Json& result) {
-    ShopDay* purse = _day;
-    if (type == "evt") {
-        const auto serverTime = int64Member(info, "svrtime");
-        if (!serverTime || !result.is_array()) return false;
-        if (EvtMgr::hasInstance()) {
-            EvtMgr::getInstance().setSvrTime(*serverTime);
-            EvtMgr::getInstance().setEvtData(result);
-        }
-        if (!_custno.empty()) {
-            startConn("attend");
-        } else {
-            host().titleReady();
-        }
-        return true;
+template <typename ActionRequest, typename Result>
+void ConnectMgr::take(const ActionRequest& /*request*/, const Result& result) {
+    if constexpr (requires { applyToShop(_day, result); }) applyToShop(_day, result);
+}
+
+void ConnectMgr::take(const action::Events&, const action::Events::Result& result) {
+    if (EvtMgr::hasInstance()) {
+        EvtMgr::getInstance().setSvrTime(result.serverTime);
+        EvtMgr::getInstance().setEvtData(result.events);
     }
-    if (type == "attend") {
-        if (textMember(info, "errcode") == "TRUE") _attendFlag = true;
+    if (!_custno.empty()) {
+        startConn(action::Attend{});
+    } else {
         host().titleReady();
-        return true;
-    }
-    if (type == "ustate") return applyUserState(info, result);
-    if (type == "init") {
-        startConn("load");
-        return true;
-    }
-    if (type == "load") return applyLoad(result);
-    if (type == "invite" || type == "rubyinfo") {
-        const auto ruby = intMember(result, "ruby");
-        if (!ruby) return false;
-        if (purse != nullptr) purse->setRuby(*ruby);
-        return true;
-    }
-    if (type == "flowerSave" || type == "setNick") return true;
-    if (type == "ssave") {
-        // Shop mode stays until the server took the save.
-        if (textMember(info, "errcode") != "TRUE") return false;
-        host().shopSaved();
-        return true;
-    }
-    if (type == "addSlot") {
-        const auto ruby = intMember(result, "ruby");
-        const auto volume1 = intMember(result, "volume1");
-        const auto volume2 = intMember(result, "volume2");
-        const auto volume3 = intMember(result, "volume3");
-        if (!ruby || !volume1 || !volume2 || !volume3) return false;
-        if (purse != nullptr) {
-            purse->setRuby(*ruby);
-            purse->setVolume1(*volume1);
-            purse->setVolume2(*volume2);
-            purse->setVolume3(*volume3);
-        }
-        host().completeConn("addSlot", {{"errcode", textMember(info, "errcode").value_or("")},
-                                        {"ruby", *ruby},
-                                        {"volume1", *volume1},
-                                        {"volume2", *volume2},
-                                        {"volume3", *volume3}});
-        return true;
-    }
-    if (type == "randPlant" || type == "strongPlant") return applyPlantOutcome(type, info, result);
-    if (type == "week" || type == "total") {
-        if (!result.is_object()) return false;
-        if (_rankHandler) _rankHandler(type, {{"info", info}, {"result", result}});
-        return true;
-    }
-    if (type == "gold") {
-        if (!applyCharge(result)) return false;
-        const std::string errcode = textMember(info, "errcode").value_or("");
-        if (errcode != "TRUE") {
-            host().showPopup(errcode == "SHORT_RUBY" ? "link_rubycharge" : "conn_err", {});
-            return true;
-        }
-        host().playSound(sfx::PURCHASE);
-        host().showPopup("end_charge", {});
-        _connObj = {{"info", Json::object()}, {"value", Json::object()}};
-        return true;
-    }
-    return false;
-}
-
-void ConnectMgr::keepKey(const Json& info) {
-    const auto key = textMember(info, "ukey");
-    if (!key || !isPlayerKey(*key) || *key == _ukey) return;
-    _ukey = *key;
-    if (_services.storage == nullptr || !writePlayerKey(*_services.storage, _ukey)) {
-        engine::debugLog("파일저장오류!! (player key file)");
     }
 }
 
-bool ConnectMgr::applyUserState(const Json& info, const Json& result) {
-    const auto state = intMember(result, "user_state");
-    if (!state) return false;
-    if (*state == 2) {
-        host().showPopup("conn_err", {});
-        return true;
+void ConnectMgr::take(const action::Attend&, const action::Attend::Result& result) {
+    if (result.done()) _attendFlag = true;
+    host().titleReady();
+}
+
+void ConnectMgr::take(const action::UserState&, const action::UserState::Result& result) {
+    if (result.state == 2) {
+        host().showPopup("conn_err");
+        return;
     }
-    if (*state != 0 && *state != 1) return true;
-    const auto custno = idMember(info, "ucode");
-    if (!custno || !isCustomerNumber(*custno)) return false;
-    _custno = *custno;
-    keepKey(info);
+    if (result.state != 0 && result.state != 1) return;
+    _custno = result.custno;
+    if (result.key) keepKey(*result.key);
     const auto writeFile = [this] {
         if (_services.storage == nullptr || !writeCustomerNumber(*_services.storage, _custno)) {
             engine::debugLog("파일저장오류!!");
         }
     };
-    if (*state == 0) {
-        startConn("init");
+    if (result.state == 0) {
+        startConn(action::Init{});
         writeFile();
     } else {
         writeFile();
-        startConn("load");
+        startConn(action::Load{});
     }
-    return true;
 }
 
-bool ConnectMgr::applyLoad(const Json& result) {
-    const auto level = intMember(result, "level");
-    const auto exp = intMember(result, "exp");
-    const auto gold = intMember(result, "gold");
-    const auto ruby = intMember(result, "ruby");
-    const auto best = intMember(result, "best");
-    const auto volume1 = intMember(result, "volume1");
-    const auto volume2 = intMember(result, "volume2");
-    const auto volume3 = intMember(result, "volume3");
-    if (!level || !exp || !gold || !ruby || !best || !volume1 || !volume2 || !volume3) return false;
-    if (_day != nullptr) {
-        _day->setLevel(*level);
-        _day->setExp(*exp);
-        _day->setGold(*gold);
-        _day->setRuby(*ruby);
-        _day->setBest(*best);
-        _day->setVolume1(*volume1);
-        _day->setVolume2(*volume2);
-        _day->setVolume3(*volume3);
-    }
-    // A missing item or plant string gives the starting set, as a new shop has.
-    if (ItemMgr::hasInstance()) ItemMgr::getInstance().setData(textMember(result, "item").value_or(""));
-    if (PlantMgr::hasInstance()) {
-        const auto flower = textMember(result, "flower");
-        PlantMgr::getInstance().setData(flower ? std::optional<std::string_view>(*flower) : std::nullopt);
-    }
-    if (auto nick = textMember(result, "nick")) _nick = *nick;
-    _saveRecord.knowServerSequence(int64Member(result, "saveseq").value_or(0));
+void ConnectMgr::take(const action::Init&, const action::Outcome&) { startConn(action::Load{}); }
+
+void ConnectMgr::take(const action::Load&, const action::Load::Result& result) {
+    applyToShop(_day, result);
+    if (result.nick) _nick = *result.nick;
+    _saveRecord.knowServerSequence(result.saveSequence);
     host().openShop();
-    return true;
 }
 
-bool ConnectMgr::applyPlantOutcome(const std::string& type, const Json& info, const Json& result) {
-    // Refusals carry the balances and plants the server holds; the outcome only when carried out.
-    const std::string errcode = textMember(info, "errcode").value_or("");
-    const auto ruby = intMember(result, "ruby");
-    const auto gold = intMember(result, "gold");
-    const auto flower = textMember(result, "flower");
-    if (!ruby || !gold || !flower) return false;
-    Json record = {{"errcode", errcode}, {"ruby", *ruby}, {"gold", *gold}, {"flower", *flower}};
-    if (errcode == "TRUE") {
-        if (type == "randPlant") {
-            const auto code = textMember(result, "code");
-            const auto grade = intMember(result, "grade");
-            if (!code || !grade) return false;
-            record["code"] = *code;
-            record["grade"] = *grade;
-        } else {
-            const auto success = intMember(result, "success");
-            const auto index = intMember(result, "index");
-            if (!success || (*success != 0 && *success != 1) || !index) return false;
-            record["success"] = *success == 1;
-            record["index"] = *index;
-        }
+void ConnectMgr::take(const action::ShopSave&, const action::Outcome&) { host().shopSaved(); }
+
+void ConnectMgr::take(const action::Charge&, const action::Charge::Result& result) {
+    applyToShop(_day, result);
+    if (!result.done()) {
+        host().showPopup(result.errcode == errcode::kShortRuby ? "link_rubycharge" : "conn_err");
+        return;
     }
-    if (_day != nullptr) {
-        _day->setRuby(*ruby);
-        _day->setGold(*gold);
-    }
-    if (PlantMgr::hasInstance()) PlantMgr::getInstance().setData(*flower);
-    host().completeConn(type, record);
-    return true;
+    host().playSound(sfx::PURCHASE);
+    host().showPopup("end_charge");
+    _connObj = emptyEnvelope();
 }
 
-bool ConnectMgr::applyCharge(const Json& result) {
-    const auto ruby = intMember(result, "ruby");
-    const auto gold = intMember(result, "gold");
-    if (!ruby || !gold) return false;
-    if (_day != nullptr) {
-        _day->setRuby(*ruby);
-        _day->setGold(*gold);
+void ConnectMgr::keepKey(const std::string& key) {
+    if (key == _ukey) return;
+    _ukey = key;
+    if (_services.storage == nullptr || !writePlayerKey(*_services.storage, _ukey)) {
+        engine::debugLog("파일저장오류!! (player key file)");
     }
-    return true;
 }
 
 // --- identity and links ----------------------------------------------------------------------
@@ -594,21 +490,22 @@ void ConnectMgr::substituteDeviceId() {
 
 void ConnectMgr::connAdKesto(const std::string& flag, const std::string& pname, int reward_type, int reward_code) {
     if (_services.http == nullptr) return;
-    const Json envelope = {{"info",
-                            {{"flag", flag},
-                             {"uid", Main::DEVICE_ID},
-                             {"appid", Main::APP_ID},
-                             {"adid", Main::AD_ID},
-                             {"gcode", Main::GAME_ID},
-                             {"reward_type", reward_type},
-                             {"reward_code", reward_code},
-                             {"reward_app", pname}}}};
+    namespace info = protocol::info;
+    const Json report = {{envelope::kInfo,
+                          {{info::kFlag, flag},
+                           {info::kDeviceId, Main::DEVICE_ID},
+                           {info::kAppId, Main::APP_ID},
+                           {info::kAdId, Main::AD_ID},
+                           {info::kGameCode, Main::GAME_ID},
+                           {info::kRewardType, reward_type},
+                           {info::kRewardCode, reward_code},
+                           {info::kRewardApp, pname}}}};
     // No time-out of the game's own: the report waits as long as the transport lets it.
     constexpr double kTransportLimitSeconds = 120;
     const std::string url = _services.addresses.portal + std::string(ADKESTO_PATH) + "?ran=" + randomFraction();
-    _services.http->postForm(url, {{"myObject", envelope.dump()}}, kTransportLimitSeconds,
+    _services.http->postForm(url, {{protocol::kFormField, report.dump()}}, kTransportLimitSeconds,
                              engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
-                                 if (response.error == engine::HttpError::ConnectionFailed) host().showPopup("conn_err", {});
+                                 if (response.error == engine::HttpError::ConnectionFailed) host().showPopup("conn_err");
                              }));
 }
 
@@ -653,15 +550,15 @@ void ConnectMgr::uploadPicture(std::string jpeg, std::function<void(bool stored)
         return;
     }
     std::vector<engine::MultipartPart> parts;
-    parts.push_back({"ucode", _custno, std::nullopt, {}});
-    if (!_ukey.empty()) parts.push_back({"ukey", _ukey, std::nullopt, {}});
-    parts.push_back({"simg", std::move(jpeg), std::string("profile_img"), "image/jpeg"});
+    parts.push_back({protocol::info::kCustno, _custno, std::nullopt, {}});
+    if (!_ukey.empty()) parts.push_back({protocol::info::kKey, _ukey, std::nullopt, {}});
+    parts.push_back({protocol::upload::kPicture, std::move(jpeg), std::string(protocol::upload::kPictureName), "image/jpeg"});
     const std::string url = _services.addresses.data + std::string(UPLOAD_PATH) + "?nocashe=" + randomFraction();
     _services.http->upload(url, std::move(parts), DEFAULT_TIMEOUT / 1000.0,
                            engine::whileAlive(_life.watch(), [onDone = std::move(onDone)](const engine::HttpResponse& response) {
                                if (!onDone) return;
                                const auto answer = response.ok() ? parseServerAnswer(response.body) : std::nullopt;
-                               onDone(answer && answer->errcode() == "TRUE");
+                               onDone(answer && answer->errcode() == errcode::kDone);
                            }));
 }
 
@@ -674,7 +571,25 @@ std::string ConnectMgr::pictureUrl(std::string_view custno) const {
         if (bucket < 0) bucket = 0;
     }
     return _services.addresses.data + std::string(PICTURE_PATH) + "/" + std::to_string(bucket) + "/" +
-           std::string(custno) + ".profile_img";
+           std::string(custno) + protocol::upload::kPictureSuffix;
 }
+
+// Every request type the game sends.
+template void ConnectMgr::startConn(const action::Events&, action::Completion<action::Events>);
+template void ConnectMgr::startConn(const action::Attend&, action::Completion<action::Attend>);
+template void ConnectMgr::startConn(const action::UserState&, action::Completion<action::UserState>);
+template void ConnectMgr::startConn(const action::Init&, action::Completion<action::Init>);
+template void ConnectMgr::startConn(const action::Load&, action::Completion<action::Load>);
+template void ConnectMgr::startConn(const action::Invite&, action::Completion<action::Invite>);
+template void ConnectMgr::startConn(const action::RubyInfo&, action::Completion<action::RubyInfo>);
+template void ConnectMgr::startConn(const action::Save&, action::Completion<action::Save>);
+template void ConnectMgr::startConn(const action::ShopSave&, action::Completion<action::ShopSave>);
+template void ConnectMgr::startConn(const action::FlowerSave&, action::Completion<action::FlowerSave>);
+template void ConnectMgr::startConn(const action::SetNick&, action::Completion<action::SetNick>);
+template void ConnectMgr::startConn(const action::AddSlot&, action::Completion<action::AddSlot>);
+template void ConnectMgr::startConn(const action::RandPlant&, action::Completion<action::RandPlant>);
+template void ConnectMgr::startConn(const action::StrongPlant&, action::Completion<action::StrongPlant>);
+template void ConnectMgr::startConn(const action::Ranking&, action::Completion<action::Ranking>);
+template void ConnectMgr::startConn(const action::Charge&, action::Completion<action::Charge>);
 
 }  // namespace petalia

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/RepeatingTimer.h"
+#include "game/net/GameActions.h"
 #include "game/net/SaveRecord.h"
 #include "game/util/SingleInstance.h"
 
@@ -62,45 +62,30 @@ public:
     virtual ~ConnectHost() = default;
     virtual void showLoading() {}
     virtual void hideLoading() {}
-    /// A message key (or popup key) and its data, routed by Game::showPopup.
-    virtual void showPopup(const std::string& /*type*/, const std::any& /*data*/) {}
+    /// A message key, routed by Game::showPopup.
+    virtual void showPopup(const std::string& /*type*/) {}
+    /// The message "ver_err": a newer version than this one exists.
+    virtual void showNewerVersion(double /*version*/) {}
     /// The start-up requests are through: the title screen becomes touchable.
     virtual void titleReady() {}
     /// The player's data is loaded: the navigation event "introToGame" goes up through Game.
     virtual void openShop() {}
     /// The save at the end of shop mode was taken: shop mode ends (InGame::endShop).
     virtual void shopSaved() {}
-    /// An answer of "addSlot", "randPlant" or "strongPlant" whose data is already applied,
-    /// for the popups that show it (see ConnectMgr::startConn for the record).
-    virtual void completeConn(const std::string& /*type*/, const nlohmann::json& /*result*/) {}
     /// An effect sound of the sound manager.
     virtual void playSound(int /*id*/) {}
     /// The version check's "result" for the house ads and the ad manager.
     virtual void versionChecked(const nlohmann::json& /*result*/) {}
 };
 
-/// The extra argument of "addSlot": the plant category (1 to 3) and its ruby cost.
-struct SlotPurchase {
-    int category = 0;
-    int cost = 0;
-};
-
-/// The extra argument of "randPlant": "G" for gold or "R" for rubies, and the tab's price in
-/// that currency (which names the tab to the server).
-struct Adoption {
-    std::string way;
-    int cost = 0;
-};
-
-/// The extra argument of "strongPlant": the plant's index in the owned list and whether the
-/// 5-ruby tonic makes the attempt a sure success.
-struct Strengthening {
-    int index = 0;
-    bool tonic = false;
-};
-
-/// The one connection manager: the request envelope, the time-out, the customer number, the
-/// player key and their files, the version check and every game action. One per process.
+/// The one connection manager: the transport of the version check and of every game action
+/// (the request envelope, the time-out, the customer number, the player key and their files).
+/// One per process. An action is a typed request (GameActions.h) with, optionally, the handler
+/// of its typed answer; the manager fills the envelope, sends it and parses the answer. What
+/// the answer changes in the purse, the item levels and the plants goes to the shop's model
+/// (game/day/ShopAnswers.h), then the handler of whoever asked runs. The manager keeps its own
+/// part: the identity, the start-up chain ("evt", "attend", "ustate", "init", "load"), the
+/// kept saves and the messages of failures.
 ///
 /// Every request carries the whole envelope ({"info", "value"}), whose members stay from one
 /// request to the next until set anew; only a completed gold exchange empties it. One request
@@ -124,10 +109,10 @@ public:
     /// Time-out of every request, in milliseconds.
     static constexpr int DEFAULT_TIMEOUT = 10000;
     /// The version check's path on the portal, and the game actions' path on the data server.
-    static constexpr std::string_view VERSION_PATH = "/minigame/game_action6.php";
-    static constexpr std::string_view ACTION_PATH = "/android/flower/item_action_v1.1.php";
-    static constexpr std::string_view UPLOAD_PATH = "/android/flower/img_upload.php";
-    static constexpr std::string_view PICTURE_PATH = "/fileupload/android/flower";
+    static constexpr std::string_view VERSION_PATH = protocol::path::kVersion;
+    static constexpr std::string_view ACTION_PATH = protocol::path::kActions;
+    static constexpr std::string_view UPLOAD_PATH = protocol::path::kPictureUpload;
+    static constexpr std::string_view PICTURE_PATH = protocol::path::kPictures;
 
     ConnectMgr();
     /// Abandons the request in flight; the HTTP client must still exist.
@@ -144,25 +129,19 @@ public:
 
     /// The version check that opens every run.
     void chkVersion();
-    /// Starts a game action. `etc` by type: "ustate", "setNick": the nickname (std::string);
-    /// "save", "ssave": the day's gold (int); "addSlot": SlotPurchase; "randPlant": Adoption;
-    /// "strongPlant": Strengthening. A value of another type reads as empty or 0. With `reFlag`
-    /// ("save" only) the envelope of the failed save goes out again unchanged.
-    ///
-    /// The record handed to ConnectHost::completeConn once the answer is applied (purse and
-    /// plants already set): always "errcode" (the server's, "TRUE" when carried out), then
-    /// "addSlot" {"ruby","volume1","volume2","volume3"}; "randPlant" {"ruby","gold","flower"}
-    /// and, when carried out, the plant the server drew: {"code","grade"}; "strongPlant"
-    /// {"ruby","gold","flower"} and, when carried out, {"success" (bool),"index"}: the plant's
-    /// position in the new list.
-    void startConn(const std::string& type, const std::any& etc = {}, bool reFlag = false);
-    /// The gold exchange ("gold" with the box number 1 to 6).
+    /// Starts a game action. `done` receives its parsed answer once the shop's model has taken
+    /// it, also when the server refused the action (the answer's errcode says so); never on a
+    /// failure, a refused player key, or when another action abandoned this one. Tie it to its
+    /// owner (engine::whileAlive) when the owner may go first.
+    template <typename ActionRequest>
+    void startConn(const ActionRequest& request, action::Completion<ActionRequest> done = {});
+    /// The gold exchange: `type` is "gold", `box` the box number 1 to 6.
     void connCharge(const std::string& type, int box);
     /// A cross-promotion report to the portal: an envelope of its own on a connection of its
     /// own, without the loading indicator; the answer is not used, a connection error shows
     /// "conn_err".
     void connAdKesto(const std::string& flag, const std::string& pname, int reward_type, int reward_code);
-    static constexpr std::string_view ADKESTO_PATH = "/minigame/adkesto_action.php";
+    static constexpr std::string_view ADKESTO_PATH = protocol::path::kCrossPromotion;
 
     [[nodiscard]] const std::string& getCustno() const { return _custno; }
     [[nodiscard]] const std::string& getNick() const { return _nick; }
@@ -196,14 +175,18 @@ public:
     /// The address of a player's profile picture on the data server.
     [[nodiscard]] std::string pictureUrl(std::string_view custno) const;
 
-    /// Receives the whole answer ({"info","result"}) of "week" and "total" (the rankings).
-    using RankHandler = std::function<void(const std::string& type, const nlohmann::json& answer)>;
-    void setRankHandler(RankHandler handler) { _rankHandler = std::move(handler); }
-
 private:
     enum class Request { None, Version, Action, KeptSave };
 
     using Json = nlohmann::json;
+    /// Parses the answer of the action in flight and applies it; false when its shape is wrong
+    /// (nothing applied then).
+    using AnswerReader = std::function<bool(const ServerAnswer& answer)>;
+    using EnvelopeFiller = std::function<void(Json& value)>;
+
+    /// The frame of every action: the envelope's common members, then `filler` (none: the envelope
+    /// goes out as it is), the kept saves and the post.
+    void beginAction(const action::ActionTraits& traits, const EnvelopeFiller& filler, AnswerReader read);
 
     void post(Request kind, const std::string& address, const Json& envelope);
     void postAction();
@@ -217,17 +200,43 @@ private:
     void finishRequest();
     void failRequest();
     [[nodiscard]] std::string failureMessage() const;
+    [[nodiscard]] bool followsKeptSaves() const;
 
     void applyVersion(const Json& result);
-    /// Applies an action's answer; false when its shape is wrong (nothing applied then).
-    bool applyAction(const std::string& type, const Json& info, const Json& result);
-    bool applyUserState(const Json& info, const Json& result);
-    bool applyLoad(const Json& result);
-    bool applyPlantOutcome(const std::string& type, const Json& info, const Json& result);
-    bool applyCharge(const Json& result);
 
-    void fillAction(const std::string& type, const std::any& etc);
-    void keepKey(const Json& info);
+    // What each action puts into "value" beyond the common members.
+    void fill(const action::Events& request, Json& value);
+    void fill(const action::Attend& request, Json& value);
+    void fill(const action::UserState& request, Json& value);
+    void fill(const action::Init& request, Json& value);
+    void fill(const action::Save& request, Json& value);
+    void fill(const action::ShopSave& request, Json& value);
+    void fill(const action::FlowerSave& request, Json& value);
+    void fill(const action::SetNick& request, Json& value);
+    void fill(const action::AddSlot& request, Json& value);
+    void fill(const action::RandPlant& request, Json& value);
+    void fill(const action::StrongPlant& request, Json& value);
+    void fill(const action::Ranking& request, Json& value);
+    void fill(const action::Charge& request, Json& value);
+    /// The actions with nothing of their own.
+    template <typename ActionRequest>
+    void fill(const ActionRequest& /*request*/, Json& /*value*/) {}
+    void fillSave(int dayGold, Json& value);
+
+    // The manager's own part of an answer (the identity, the start-up chain, the messages); the
+    // rest goes to the shop's model.
+    void take(const action::Events& request, const action::Events::Result& result);
+    void take(const action::Attend& request, const action::Attend::Result& result);
+    void take(const action::UserState& request, const action::UserState::Result& result);
+    void take(const action::Init& request, const action::Outcome& result);
+    void take(const action::Load& request, const action::Load::Result& result);
+    void take(const action::ShopSave& request, const action::Outcome& result);
+    void take(const action::Charge& request, const action::Charge::Result& result);
+    /// The actions whose answer only the shop's model takes, if anything.
+    template <typename ActionRequest, typename Result>
+    void take(const ActionRequest& request, const Result& result);
+
+    void keepKey(const std::string& key);
     void substituteDeviceId();
     [[nodiscard]] std::string randomFraction();
     ConnectHost& host();
@@ -242,8 +251,9 @@ private:
     std::string _ukey;
     std::string _nick;
     std::string _connType;
-    std::any _etc;
-    Json _connObj = {{"info", Json::object()}, {"value", Json::object()}};
+    const action::ActionTraits* _traits = nullptr;
+    AnswerReader _read;
+    Json _connObj = {{protocol::envelope::kInfo, Json::object()}, {protocol::envelope::kValue, Json::object()}};
     engine::RepeatingTimer _timer{DEFAULT_TIMEOUT / 1000.0, 1};
     Request _request = Request::None;
     bool _inFlight = false;
@@ -256,7 +266,6 @@ private:
     std::string _boardOpen;
     Json _versionResult;
     SaveRecord _saveRecord;
-    RankHandler _rankHandler;
     engine::LifeToken _life;
 };
 

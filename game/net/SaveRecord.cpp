@@ -6,6 +6,7 @@
 #include "engine/platform/RecordFile.h"
 #include "game/net/IdentityFiles.h"
 #include "game/net/ServerAnswer.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 namespace {
@@ -14,13 +15,13 @@ using Json = nlohmann::json;
 
 bool isKeptSave(const Json& save) {
     if (!save.is_object() || save.size() != 2) return false;
-    const auto info = save.find("info");
-    const auto value = save.find("value");
+    const auto info = save.find(protocol::envelope::kInfo);
+    const auto value = save.find(protocol::envelope::kValue);
     if (info == save.end() || value == save.end() || !info->is_object() || !value->is_object()) return false;
-    const auto flag = info->find("flag");
-    const auto ucode = info->find("ucode");
-    return flag != info->end() && *flag == "save" && ucode != info->end() && ucode->is_string() &&
-           isCustomerNumber(ucode->get_ref<const std::string&>()) && !info->contains("ukey");
+    const auto flag = info->find(protocol::info::kFlag);
+    const auto ucode = info->find(protocol::info::kCustno);
+    return flag != info->end() && *flag == protocol::flag::kSave && ucode != info->end() && ucode->is_string() &&
+           isCustomerNumber(ucode->get_ref<const std::string&>()) && !info->contains(protocol::info::kKey);
 }
 
 std::string recordText(const std::vector<Json>& saves) {
@@ -41,8 +42,10 @@ std::optional<std::vector<Json>> parseSaveRecord(std::string_view text) {
 }
 
 Json keptForm(const Json& envelope) {
-    Json kept = {{"info", envelope.value("info", Json::object())}, {"value", envelope.value("value", Json::object())}};
-    kept["info"].erase("ukey");
+    const char* info = protocol::envelope::kInfo;
+    const char* value = protocol::envelope::kValue;
+    Json kept = {{info, envelope.value(info, Json::object())}, {value, envelope.value(value, Json::object())}};
+    kept[info].erase(protocol::info::kKey);
     return kept;
 }
 
@@ -70,7 +73,7 @@ std::int64_t SaveRecord::nextSequence() { return ++_lastSequence; }
 
 void SaveRecord::noteSequences() {
     for (const Json& save : _saves) {
-        _lastSequence = std::max(_lastSequence, int64Member(save["value"], kSaveSequenceMember).value_or(0));
+        _lastSequence = std::max(_lastSequence, int64Member(save[protocol::envelope::kValue], protocol::member::kSaveSequence).value_or(0));
     }
 }
 

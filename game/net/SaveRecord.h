@@ -27,9 +27,6 @@ inline constexpr std::size_t kMostKeptSaves = 8;
 /// its own and goes back in when the save is sent.
 [[nodiscard]] nlohmann::json keptForm(const nlohmann::json& envelope);
 
-/// The member of a save's "value" that holds its place in the player's order of saves.
-inline constexpr const char* kSaveSequenceMember = "seq";
-
 /// The saves that went out without the server's answer that it took them, in the order they were
 /// made, mirrored in the private storage so that they outlive the run. A save is written here
 /// before it is sent, so that even a run killed while waiting loses nothing. Every save carries

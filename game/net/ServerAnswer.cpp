@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "protocol/Wire.h"
+
 namespace petalia {
 namespace {
 
@@ -40,14 +42,14 @@ std::optional<Int> wholeNumber(const Json& value) {
 
 }  // namespace
 
-std::string ServerAnswer::errcode() const { return textMember(info, "errcode").value_or(""); }
+std::string ServerAnswer::errcode() const { return textMember(info, protocol::info::kErrcode).value_or(""); }
 
 std::optional<ServerAnswer> parseServerAnswer(std::string_view body) {
     Json parsed = Json::parse(body, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     ServerAnswer answer;
-    if (auto info = parsed.find("info"); info != parsed.end() && info->is_object()) answer.info = std::move(*info);
-    if (auto result = parsed.find("result"); result != parsed.end()) answer.result = std::move(*result);
+    if (auto info = parsed.find(protocol::envelope::kInfo); info != parsed.end() && info->is_object()) answer.info = std::move(*info);
+    if (auto result = parsed.find(protocol::envelope::kResult); result != parsed.end()) answer.result = std::move(*result);
     return answer;
 }
 

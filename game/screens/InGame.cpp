@@ -165,8 +165,8 @@ void InGame::buildBar() {
     bar.setInvite = [](bool open) {
         if (connection() != nullptr) connection()->setInvite(open);
     };
-    bar.startConn = [](const std::string& type) {
-        if (connection() != nullptr) connection()->startConn(type);
+    bar.claimInvite = [] {
+        if (connection() != nullptr) connection()->startConn(action::Invite{});
     };
     bar.linkBoard = [] {
         if (connection() != nullptr) connection()->linkBoard();
@@ -195,7 +195,7 @@ void InGame::buildPopups() {
     result.incGold = [&day](int n) { day.incGold(n); };
     result.setDayGoldBack = [&day](int n) { day.setDayGoldBack(n); };
     result.save = [](int dayGold) {
-        if (connection() != nullptr) connection()->startConn("save", dayGold);
+        if (connection() != nullptr) connection()->startConn(action::Save{dayGold});
     };
     result.updateGame = [this] { updateGame(); };
     result.startShop = [this] { startShop(); };
@@ -331,7 +331,7 @@ void InGame::startShop() {
 
 void InGame::saveEndShop() {
     if (_day->gameState() != ShopDay::GAME_SHOP) return;
-    if (ConnectMgr* conn = connection()) conn->startConn("ssave", 0);
+    if (ConnectMgr* conn = connection()) conn->startConn(action::ShopSave{});
 }
 
 void InGame::endShop() {

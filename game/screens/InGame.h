@@ -113,8 +113,6 @@ public:
     [[nodiscard]] PopPause* popPause() const { return _popPause; }
     /// The ready sign over the floor before the day starts.
     [[nodiscard]] engine::Image* readyImage() const { return _readyImg; }
-    /// Applies a server answer ("addSlot", "randPlant", "strongPlant") with its result record.
-    void completeConn(const std::string& type, const std::any& data);
 
     // --- shop mode ----------------------------------------------------------------------------
     /// Shows the markers of a view: "char" and "deco" the upgrade markers of their items,

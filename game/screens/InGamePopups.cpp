@@ -30,8 +30,27 @@ void InGame::buildShopPopups() {
     actions.setGold = [&day](int gold) { day.setGold(gold); };
     actions.updateGame = [this] { updateGame(); };
     actions.showPopup = [this](const std::string& key, const std::any& data) { showPopup(key, data); };
-    actions.send = [](const std::string& action, const std::any& etc) {
-        if (connect() != nullptr) connect()->startConn(action, etc);
+    actions.save = [](const action::Save& request) {
+        if (connect() != nullptr) connect()->startConn(request);
+    };
+    actions.saveFlowers = [] {
+        if (connect() != nullptr) connect()->startConn(action::FlowerSave{});
+    };
+    // After the popup that asked, the management list and the floor follow the plants the
+    // answer brought.
+    const auto thenFollowPlants = [this](auto done) {
+        return engine::whileAlive(lifeWatch(), [this, done = std::move(done)](const auto& answer) {
+            if (done) done(answer);
+            _popManage->update();
+            updateGame();
+        });
+    };
+    actions.randPlant = [thenFollowPlants](const action::RandPlant& request, action::Completion<action::RandPlant> done) {
+        if (connect() != nullptr) connect()->startConn(request, thenFollowPlants(std::move(done)));
+    };
+    actions.strongPlant = [thenFollowPlants](const action::StrongPlant& request,
+                                             action::Completion<action::StrongPlant> done) {
+        if (connect() != nullptr) connect()->startConn(request, thenFollowPlants(std::move(done)));
     };
     actions.answered = [] { return connect() == nullptr || (!connect()->inFlight() && connect()->getConnFlag()); };
     actions.showRandPlant = [this](int tab) { showRandPlant(tab); };
@@ -95,25 +114,6 @@ void InGame::showRandPlant(int cate) {
 
 void InGame::showStrongPlant(int index) {
     if (_popStrongPlant != nullptr) _popStrongPlant->init(index);
-}
-
-void InGame::completeConn(const std::string& type, const std::any& data) {
-    // The connection manager has set the purse and the plants; the popups show the outcome.
-    const auto* record = std::any_cast<nlohmann::json>(&data);
-    if (record == nullptr || _popManage == nullptr) return;
-    if (type == "addSlot") {
-        _popManage->onSlotAnswer(*record);
-        return;
-    }
-    if (type == "randPlant") {
-        _popRandPlant->showReward(*record);
-    } else if (type == "strongPlant") {
-        _popStrongPlant->showReward(*record);
-    } else {
-        return;
-    }
-    _popManage->update();
-    updateGame();
 }
 
 }  // namespace petalia

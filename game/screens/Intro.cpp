@@ -129,9 +129,9 @@ void Intro::onBackgroundTouchEnded() {
     if (!_touchStart->visible() || !ConnectMgr::hasInstance()) return;
     ConnectMgr& connect = ConnectMgr::getInstance();
     if (connect.getCustno().empty()) {
-        connect.startConn("ustate", std::string());
+        connect.startConn(action::UserState{});
     } else {
-        connect.startConn("load");
+        connect.startConn(action::Load{});
     }
 }
 

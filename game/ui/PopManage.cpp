@@ -194,8 +194,10 @@ void PopManage::tapCard(int k) {
         case PlantInfo::Shows::Add: {
             const auto& names = Main::isKorean() ? KOREAN_NAMES : ENGLISH_NAMES;
             if (_actions.showPopup) {
-                _actions.showPopup("addSlot",
-                                   SlotOffer{_tab, names[static_cast<std::size_t>(_tab - 1)], slotPrice()});
+                _actions.showPopup("addSlot", SlotOffer{_tab, names[static_cast<std::size_t>(_tab - 1)], slotPrice(),
+                                                        engine::whileAlive(lifeWatch(), [this](const action::AddSlot::Result& answer) {
+                                                            onSlotAnswer(answer);
+                                                        })});
             }
             break;
         }
@@ -222,13 +224,12 @@ void PopManage::throwAway() {
     _selected.reset();
     showTab(_tab);
     if (_actions.updateGame) _actions.updateGame();
-    if (_actions.send) _actions.send("flowerSave", {});
+    if (_actions.saveFlowers) _actions.saveFlowers();
 }
 
-void PopManage::onSlotAnswer(const nlohmann::json& record) {
-    const std::string errcode = record.value("errcode", "");
-    if (errcode != "TRUE") {
-        if (_actions.showPopup) _actions.showPopup(popup::refusalMessage(errcode), {});
+void PopManage::onSlotAnswer(const action::AddSlot::Result& answer) {
+    if (!answer.done()) {
+        if (_actions.showPopup) _actions.showPopup(popup::refusalMessage(answer.errcode), {});
         return;
     }
     update();

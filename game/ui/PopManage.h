@@ -59,7 +59,7 @@ public:
     void throwAway();
 
     /// An answer of "addSlot", as the connection manager hands it over (already applied).
-    void onSlotAnswer(const nlohmann::json& record);
+    void onSlotAnswer(const action::AddSlot::Result& answer);
 
     [[nodiscard]] bool isOpen() const { return visible(); }
     [[nodiscard]] int tab() const { return _tab; }

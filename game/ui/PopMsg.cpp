@@ -183,13 +183,13 @@ void PopMsg::pressOk() {
     } else if (type == "reset_confirm") {
         close(false);
         askRoot(*this, {ScreenRequestEvent::Kind::HidePopup, "setup", {}});
-        if (connect != nullptr) connect->startConn("init");
+        if (connect != nullptr) connect->startConn(action::Init{});
     } else if (type == "link_charge" || type == "link_rubycharge") {
         close(false);
         askRoot(*this, {ScreenRequestEvent::Kind::Popup, type == "link_charge" ? "gold" : "free", {}});
     } else if (type == "conn_resave") {
         close(false);
-        if (connect != nullptr) connect->startConn("save", 0, true);
+        if (connect != nullptr) connect->startConn(action::Save{0, true});
     } else if (type == "addSlot") {
         const auto* offer = std::any_cast<SlotOffer>(&data);
         const int cost = offer != nullptr ? offer->cost : 0;
@@ -198,7 +198,7 @@ void PopMsg::pressOk() {
             return;
         }
         close(false);
-        if (connect != nullptr && offer != nullptr) connect->startConn("addSlot", SlotPurchase{offer->category, cost});
+        if (connect != nullptr && offer != nullptr) connect->startConn(action::AddSlot{offer->category, cost}, offer->onAnswer);
     } else if (type == "ruby_strongPlant") {
         const auto* offer = std::any_cast<RubyStrengthen>(&data);
         const int cost = offer != nullptr ? offer->cost : 0;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/net/GameActions.h"
+
 namespace petalia {
 
 /// The data of "non_special", "inputNick", "reset" and "reset_confirm": puts the settings
@@ -18,6 +20,8 @@ struct SlotOffer {
     int category = 0;
     std::string name;
     int cost = 0;
+    /// Receives the server's answer once the slot is asked for.
+    action::Completion<action::AddSlot> onAnswer;
 };
 
 /// The data of "ruby_strongPlant": what strengthens with the tonic, and its ruby cost.

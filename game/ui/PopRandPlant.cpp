@@ -167,20 +167,21 @@ void PopRandPlant::choose(bool premium) {
 }
 
 void PopRandPlant::send() {
-    if (_actions.send) {
-        _actions.send("randPlant", Adoption{_premium ? "R" : "G", _premium ? _rubyPrice : _goldPrice});
-    }
+    if (!_actions.randPlant) return;
+    const action::RandPlant request{_premium ? protocol::kPayRubies : protocol::kPayGold, _premium ? _rubyPrice : _goldPrice};
+    _actions.randPlant(request, engine::whileAlive(lifeWatch(), [this](const action::RandPlant::Result& answer) {
+                           showReward(answer);
+                       }));
 }
 
-void PopRandPlant::showReward(const nlohmann::json& record) {
+void PopRandPlant::showReward(const action::RandPlant::Result& answer) {
     if (_step != Step::Drawing) return;
     if (engine::Juggler* tweens = popup::juggler()) tweens->remove(_loading);
     _loading->stop();
     _loading->setVisible(false);
-    const std::string errcode = record.value("errcode", "");
-    if (errcode != "TRUE") {
+    if (!answer.done()) {
         showOffer();
-        if (_actions.showPopup) _actions.showPopup(popup::refusalMessage(errcode), {});
+        if (_actions.showPopup) _actions.showPopup(popup::refusalMessage(answer.errcode), {});
         return;
     }
     _step = Step::Result;

@@ -37,7 +37,7 @@ public:
     /// The normal (false) or premium (true) button.
     void choose(bool premium);
     /// An answer of "randPlant", as the connection manager hands it over (already applied).
-    void showReward(const nlohmann::json& record);
+    void showReward(const action::RandPlant::Result& answer);
     void close();
 
     [[nodiscard]] Step step() const { return _step; }

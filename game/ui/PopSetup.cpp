@@ -176,7 +176,7 @@ void PopSetup::save() {
         return;
     }
     if (_actions.nick && text != _actions.nick()) {
-        if (_actions.send) _actions.send("setNick", text);
+        if (_actions.setNick) _actions.setNick(text);
         popup::playCSound(SoundMgr::C_CLICK);
     }
 }

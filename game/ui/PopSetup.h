@@ -31,8 +31,8 @@ struct PopSetupActions {
     std::function<std::string()> nick;
     /// A message key through the game root's routing.
     std::function<void(const std::string& key, const std::any& data)> showPopup;
-    /// A server action with its argument (as ConnectMgr::startConn takes them).
-    std::function<void(const std::string& action, const std::any& etc)> send;
+    /// Sends the new nickname to the server ("setNick").
+    std::function<void(const std::string& nick)> setNick;
     /// Closing at level 1: the first business day begins (the tutorial, once there is one).
     std::function<void()> startFirstDay;
     /// The how-to guide (the popup has closed itself first).

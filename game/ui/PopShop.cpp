@@ -205,7 +205,7 @@ void PopShop::buy() {
     }
     if (_actions.setGold) _actions.setGold(gold - price);
     items.setItem(_item, level + 1);
-    if (_actions.send) _actions.send("save", 0);
+    if (_actions.save) _actions.save(action::Save{});
     engine::Juggler* tweens = popup::juggler();
     if (tweens == nullptr || !_actions.answered) {
         finishBuying();

@@ -128,21 +128,22 @@ void PopStrongPlant::strongPlant(bool tonic) {
     setButtons(false);
     // The gold goes at once; the server's answer then gives the purse as it holds it.
     if (_actions.setGold && _actions.gold) _actions.setGold(_actions.gold() - _price);
-    if (_actions.send) _actions.send("strongPlant", Strengthening{_index, tonic});
+    if (!_actions.strongPlant) return;
+    _actions.strongPlant(action::StrongPlant{_index, tonic},
+                         engine::whileAlive(lifeWatch(), [this](const action::StrongPlant::Result& answer) { showReward(answer); }));
 }
 
-void PopStrongPlant::showReward(const nlohmann::json& record) {
+void PopStrongPlant::showReward(const action::StrongPlant::Result& answer) {
     if (_step != Step::Waiting) return;
-    const std::string errcode = record.value("errcode", "");
-    if (errcode != "TRUE") {
+    if (!answer.done() || !answer.outcome) {
         _step = Step::Offered;
         setButtons(true);
-        if (_actions.showPopup) _actions.showPopup(popup::refusalMessage(errcode), {});
+        if (_actions.showPopup) _actions.showPopup(popup::refusalMessage(answer.errcode), {});
         return;
     }
     _step = Step::Result;
-    _success = record.value("success", false);
-    _index = record.value("index", _index);
+    _success = answer.outcome->success;
+    _index = answer.outcome->index;
     if (PlantMgr::PlantRef plant = PlantMgr::getInstance().getItem(_index)) _plant = std::move(plant);
     engine::Juggler* tweens = popup::juggler();
     if (tweens != nullptr && parent() != nullptr) {

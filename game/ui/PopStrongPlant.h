@@ -39,7 +39,7 @@ public:
     /// Makes the attempt (the confirmed tonic calls it with true).
     void strongPlant(bool tonic = false);
     /// An answer of "strongPlant", as the connection manager hands it over (already applied).
-    void showReward(const nlohmann::json& record);
+    void showReward(const action::StrongPlant::Result& answer);
     void close();
 
     [[nodiscard]] Step step() const { return _step; }

@@ -1,5 +1,7 @@
 #include "game/ui/PopupKit.h"
 
+#include "protocol/Wire.h"
+
 #include <utility>
 
 #include "engine/anim/Ease.h"
@@ -139,9 +141,9 @@ void playCSound(int id) {
 namespace petalia::popup {
 
 std::string refusalMessage(std::string_view errcode) {
-    if (errcode == "SHORT_GOLD") return "link_charge";
-    if (errcode == "SHORT_RUBY") return "link_rubycharge";
-    if (errcode == "BAD_PLANT") return "noStrong";
+    if (errcode == protocol::errcode::kShortGold) return "link_charge";
+    if (errcode == protocol::errcode::kShortRuby) return "link_rubycharge";
+    if (errcode == protocol::errcode::kBadPlant) return "noStrong";
     return "conn_err";
 }
 

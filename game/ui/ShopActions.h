@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/net/GameActions.h"
+
 namespace petalia {
 
 /// What the shop mode's popups (upgrade shop, plant management, placement list, adoption,
@@ -22,8 +24,11 @@ struct ShopActions {
     std::function<void()> updateGame;
     /// A message key (or popup key) through the game root's routing.
     std::function<void(const std::string& key, const std::any& data)> showPopup;
-    /// A server action with its argument (as ConnectMgr::startConn takes them).
-    std::function<void(const std::string& action, const std::any& etc)> send;
+    /// Server actions (ConnectMgr::startConn); the answers go to the handler given with them.
+    std::function<void(const action::Save& request)> save;
+    std::function<void()> saveFlowers;
+    std::function<void(const action::RandPlant& request, action::Completion<action::RandPlant> done)> randPlant;
+    std::function<void(const action::StrongPlant& request, action::Completion<action::StrongPlant> done)> strongPlant;
     /// Whether the server has answered the request sent last, and taken it.
     std::function<bool()> answered;
     std::function<void(int tab)> showRandPlant;

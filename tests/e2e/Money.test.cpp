@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Petalia.h"
 #include "ReferenceServer.h"
 
@@ -123,6 +125,9 @@ TEST(Offerwall, AnOfferCompletedWhileTheFreeTabIsOpenShowsItsRubiesOnceWhenThePo
 
 TEST(Push, AnOperatorsNoticeReachesTheRunningGameWithPushOnAndNeverWithPushOff) {
     const auto folder = petalia::e2e::scratch("push-notice");
+    // What the game shows is read from its dump: no desktop's notification service takes part
+    // (the program inherits this process's environment).
+    ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "no-bus").string()).c_str(), 1), 0);
     ReferenceServer server(folder, {{"start", {{"level", 5}}}, {"push", {{"poll_seconds", 1}}}});
     ASSERT_FALSE(server.console().empty());
     ConsoleOperator console(server.console());

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace petalia::server::testing {
@@ -67,9 +69,17 @@ TEST_P(DurabilityTest, AnsweredSavesSurviveSigkill) {
     EXPECT_LE(stored, answered + 1) << "round " << round;
     answered = stored;
 
-    // The kill lands at a different moment of the save loop in every round.
+    // The kill lands at a different moment of the save loop in every round, once a save of
+    // this round has been answered (or the bound has passed, which fails the round).
+    std::mutex mutex;
+    std::condition_variable savedOne;
+    std::int64_t answeredThisRound = 0;
     std::thread killer([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(40 + 13 * round));
+      {
+        std::unique_lock lock(mutex);
+        savedOne.wait_for(lock, std::chrono::seconds(10), [&] { return answeredThisRound > 0; });
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(13 * round));
       child.kill();
     });
     while (true) {
@@ -79,11 +89,16 @@ TEST_P(DurabilityTest, AnsweredSavesSurviveSigkill) {
                                          {"item", items}, {"flower", ""}}}});
       if (saved.is_null() || saved["info"]["errcode"] != "TRUE") break;
       ++answered;
+      {
+        const std::lock_guard lock(mutex);
+        ++answeredThisRound;
+      }
+      savedOne.notify_one();
     }
     killer.join();
+    EXPECT_GE(answeredThisRound, 1) << "round " << round << ": no save was answered before the kill";
   }
   RecordProperty("answered_saves", std::to_string(answered));
-  EXPECT_GT(answered, kKills);  // saves really were answered between the kills
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DurabilityTest, ::testing::Values(Database::Sqlite, Database::Postgres), databaseName);

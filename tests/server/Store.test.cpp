@@ -339,6 +339,35 @@ TEST(SqliteStoreTest, BacksUpALiveDatabase) {
   EXPECT_TRUE(copy.loadPlayer("1000000001"));
 }
 
+TEST(SqliteStoreTest, AWalWrittenWithoutPauseIsStillCopiedAndStartedOver) {
+  // Checkpoints run beside the writer; one that only ever copied what the WAL held when it
+  // began would never catch a busy writer up, and the WAL would grow without end.
+  TempDir dir;
+  const auto path = dir.path() / "busy.db";
+  SqliteStore store(path.string());
+  store.createPlayer(PlayerRecord{"", "device-a", "", 1, 0, 5, 5, 0, 0, 1, 1, 1, "i", "f", "", 0, 0}, 1,
+                     [] { return std::string("1000000001"); });
+  constexpr int kThreads = 4;
+  constexpr int kChangesPerThread = 1500;  // each writes a few pages: about ten WALs' worth
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kChangesPerThread; ++i) {
+        store.updatePlayer("1000000001", 2, [](PlayerTransaction& transaction) {
+          return transaction.changeBalance(Currency::Gold, 1, "test");
+        });
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(store.loadPlayer("1000000001")->gold, 5 + kThreads * kChangesPerThread);
+  EXPECT_EQ(store.recentLedger("1000000001", 1).front().entry.balanceAfter, 5 + kThreads * kChangesPerThread);
+  // Started over, the WAL is rewritten from its first frame: it stays near the thousand
+  // frames (4 KiB pages) after which a checkpoint is started.
+  EXPECT_LT(std::filesystem::file_size(path.string() + "-wal"), 4000U * 4120U);
+  EXPECT_GT(std::filesystem::file_size(path), 100U * 1024U);  // the checkpoints reached the database
+}
+
 TEST(SqliteStoreTest, AnInMemoryDatabaseReadsWhatItWrote) {
   // Each connection to ":memory:" has a database of its own, so reads share the writer's.
   SqliteStore store(":memory:");

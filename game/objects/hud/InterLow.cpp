@@ -280,7 +280,7 @@ void InterLow::invite() {
     const bool event = _actions.hasEvt && _actions.hasEvt("inviteEvt");
     if (!event || !_actions.getInvite || !_actions.getInvite()) return;
     if (_actions.setInvite) _actions.setInvite(false);
-    if (_actions.startConn) _actions.startConn("invite");
+    if (_actions.claimInvite) _actions.claimInvite();
 }
 
 void InterLow::setLevel(int n) {

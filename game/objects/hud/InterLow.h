@@ -38,7 +38,8 @@ struct InterLowActions {
     std::function<bool(const std::string& type)> hasEvt;  ///< a server event of that type exists
     std::function<bool()> getInvite;                      ///< the invitation reward is still open
     std::function<void(bool open)> setInvite;
-    std::function<void(const std::string& type)> startConn;  ///< "invite"
+    /// Asks the server for the invitation reward ("invite").
+    std::function<void()> claimInvite;
     std::function<void()> linkBoard;                         ///< the community board page
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,19 +35,28 @@ std::vector<float> poseOf(const Armature& armature) {
     return values;
 }
 
-// The pose at `frame` of `animation`, worked out by an armature of data that has kept nothing yet.
-std::vector<float> freshPose(const std::string& animation, double frame) {
-    const Factory fresh = skeleton_test::conformanceFactory("Dragon_1", 1024, 1024);
+std::vector<engine::skeleton::TransformData> localsOf(const Armature& armature) {
+    std::vector<engine::skeleton::TransformData> locals;
+    for (const auto& bone : armature.bones()) locals.push_back(bone->local());
+    return locals;
+}
+
+// An armature of data that has kept nothing yet, posed at `frame` of `animation`.
+std::unique_ptr<Armature> freshArmature(const std::string& animation, double frame) {
+    static const Factory fresh = skeleton_test::conformanceFactory("Dragon_1", 1024, 1024);
     auto dragon = fresh.buildArmature("Dragon");
+    fresh.skeletonData("Dragon_1")->findArmature("Dragon")->findAnimation(animation)->bakedSteps.clear();
     dragon->animation().gotoAndPlay(animation, frame);
     dragon->advanceTime(0.0);
-    return poseOf(*dragon);
+    return dragon;
 }
+
+std::vector<float> freshPose(const std::string& animation, double frame) { return poseOf(*freshArmature(animation, frame)); }
 
 std::size_t keptPoses(const Factory& factory, const std::string& animation) {
     std::size_t kept = 0;
-    for (const auto& playheads : factory.skeletonData("Dragon_1")->findArmature("Dragon")->findAnimation(animation)->bakedPoses) {
-        for (const auto& pose : playheads) kept += pose.known ? 1 : 0;
+    for (const auto& step : factory.skeletonData("Dragon_1")->findArmature("Dragon")->findAnimation(animation)->bakedSteps) {
+        kept += step.poses.size();
     }
     return kept;
 }
@@ -80,6 +90,30 @@ TEST(PoseBake, ReplayedStepsMatchAFreshPoseExactly) {
     // The walk lasts 25 steps, so its poses were played again and again from a few kept ones.
     EXPECT_GT(keptPoses(factory, "walk"), 10u);
     EXPECT_LT(keptPoses(factory, "walk"), 4 * 25u);
+}
+
+TEST(PoseBake, PlayheadsAHairApartShareAKeptPoseYetKeepTheirOwnBonePoses) {
+    // A tenth of a second added up three ways: after a few passes the playheads on one step
+    // part in their last bits. Each must show exactly what a fresh pose at it shows.
+    const Factory factory = skeleton_test::conformanceFactory("Dragon_1", 1024, 1024);
+    const double tenths[] = {0.1, 3 * kClockStep, kClockStep + 2 * kClockStep};
+    for (const double tenth : tenths) {
+        auto dragon = factory.buildArmature("Dragon");
+        ASSERT_TRUE(dragon->animation().play("walk", 0));
+        for (int i = 0; i < 120; ++i) {
+            dragon->advanceTime(tenth);
+            const auto fresh = freshArmature("walk", dragon->animation().currentFrame());
+            ASSERT_EQ(poseOf(*dragon), poseOf(*fresh)) << tenth << " after " << i + 1;
+            ASSERT_EQ(localsOf(*dragon), localsOf(*fresh)) << tenth << " after " << i + 1;
+        }
+    }
+    std::size_t playheads = 0;
+    std::size_t poses = 0;
+    for (const auto& step : factory.skeletonData("Dragon_1")->findArmature("Dragon")->findAnimation("walk")->bakedSteps) {
+        playheads += step.playheads.size();
+        poses += step.poses.size();
+    }
+    EXPECT_GT(playheads, poses);  // some playheads were a hair apart and shared a pose
 }
 
 // A part whose animation moves nothing ("part": one display key, no bones, no events), and

@@ -86,12 +86,21 @@ public:
     bool called(const std::string& call) {
         return runUntil([&] { return world.host.called(call) || !world.host.popups.empty(); }) && world.host.called(call);
     }
+    /// Runs until the handler of `count` answers has run (or a message shows).
+    bool answered(std::size_t count) {
+        const auto done = [&] { return world.answers.calls.size() >= count; };
+        return runUntil([&] { return done() || !world.host.popups.empty(); }) && done();
+    }
 
     /// The start chain up to a touchable title, then the start touch up to the shop.
     void startToShop() {
         world.connect.chkVersion();
         ASSERT_TRUE(called("titleReady")) << ::testing::PrintToString(world.host.calls);
-        world.connect.startConn(world.connect.getCustno().empty() ? "ustate" : "load", std::string());
+        if (world.connect.getCustno().empty()) {
+            world.connect.startConn(action::UserState{});
+        } else {
+            world.connect.startConn(action::Load{});
+        }
         ASSERT_TRUE(called("openShop")) << ::testing::PrintToString(world.host.calls);
     }
 
@@ -99,7 +108,7 @@ public:
     void saveDay(int dayGold, int dayExp) {
         world.day.setExp(world.day.getExp() + dayExp);
         world.day.setGold(world.day.getGold() + dayGold);
-        world.connect.startConn("save", dayGold);
+        world.connect.startConn(action::Save{dayGold});
         ASSERT_TRUE(runUntil([&] { return !world.connect.inFlight(); }));
     }
 
@@ -136,7 +145,7 @@ TEST(EmbeddedServer, ANewPlayerThenAReturningOneThenTheServerDown) {
         // A day's sales, saved.
         purse.setExp(40);
         purse.setGold(kStart.gold + 250);
-        first.world.connect.startConn("save", 250);
+        first.world.connect.startConn(action::Save{250});
         ASSERT_TRUE(first.runUntil([&] { return !first.world.connect.inFlight(); }));
         EXPECT_TRUE(first.world.host.popups.empty()) << first.world.host.popups.front();
     }
@@ -270,23 +279,25 @@ TEST(EmbeddedServer, AScenarioGivesThePlayerItsValuesBeforeTheStartChain) {
         EXPECT_EQ(run.world.items.getSaveData(), std::string(ItemMgr::START_ITEMS));
 
         // The server draws the adopted plant and the strengthening's outcome.
-        run.world.connect.startConn("randPlant", Adoption{"G", 5000});
-        ASSERT_TRUE(run.called("completeConn:randPlant")) << ::testing::PrintToString(run.world.host.popups);
-        const Json adopted = run.world.host.completed.back();
-        EXPECT_EQ(adopted["errcode"], "TRUE");
+        run.world.connect.startConn(action::RandPlant{"G", 5000}, run.world.answers.adoption());
+        ASSERT_TRUE(run.answered(1)) << ::testing::PrintToString(run.world.host.popups);
+        const action::RandPlant::Result adopted = run.world.answers.adoptions.back();
+        EXPECT_EQ(adopted.errcode, "TRUE");
+        ASSERT_TRUE(adopted.drawn);
         EXPECT_EQ(run.world.day.getGold(), 123456 - 5000);
         ASSERT_EQ(run.world.plants.getAllItem().size(), 3u);
-        EXPECT_EQ(run.world.plants.getAllItem().back()->code(), adopted["code"].get<std::string>());
-        EXPECT_EQ(run.world.plants.getAllItem().back()->grade, adopted["grade"].get<int>());
+        EXPECT_EQ(run.world.plants.getAllItem().back()->code(), adopted.drawn->code);
+        EXPECT_EQ(run.world.plants.getAllItem().back()->grade, adopted.drawn->grade);
 
         const int levelBefore = run.world.plants.getItem(0)->level;
-        run.world.connect.startConn("strongPlant", Strengthening{0, true});
-        ASSERT_TRUE(run.called("completeConn:strongPlant")) << ::testing::PrintToString(run.world.host.popups);
-        const Json strengthened = run.world.host.completed.back();
-        EXPECT_EQ(strengthened["errcode"], "TRUE");
-        EXPECT_EQ(strengthened["success"], true) << "the tonic makes it sure";
+        run.world.connect.startConn(action::StrongPlant{0, true}, run.world.answers.strengthening());
+        ASSERT_TRUE(run.answered(2)) << ::testing::PrintToString(run.world.host.popups);
+        const action::StrongPlant::Result strengthened = run.world.answers.strengthenings.back();
+        EXPECT_EQ(strengthened.errcode, "TRUE");
+        ASSERT_TRUE(strengthened.outcome);
+        EXPECT_TRUE(strengthened.outcome->success) << "the tonic makes it sure";
         EXPECT_EQ(run.world.day.getRuby(), 77 - 5);
-        EXPECT_EQ(run.world.plants.getItem(strengthened["index"].get<int>())->level, levelBefore + 1);
+        EXPECT_EQ(run.world.plants.getItem(strengthened.outcome->index)->level, levelBefore + 1);
     }
     {  // A returning player, named by the identity file: only the members given change.
         writeText(scenario, R"({"gold": 10})");

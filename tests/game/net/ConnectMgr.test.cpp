@@ -42,7 +42,7 @@ TEST(ConnectMgr, MakesTheEventManagerWhenTheGameHasNone) {
     ASSERT_FALSE(EvtMgr::hasInstance());
     connect.setGame(&day);
     ASSERT_TRUE(EvtMgr::hasInstance());
-    connect.startConn("evt");
+    connect.startConn(action::Events{});
     http.respond(http.lastRequest().id, 200, serverAnswer("TRUE", Json::array({{{"type", "inviteEvt"}}}), {{"svrtime", 5}}).dump());
     http.poll();
     EXPECT_TRUE(EvtMgr::getInstance().hasEvt("inviteEvt"));
@@ -80,7 +80,7 @@ TEST(ConnectMgr, ANewPlayerGetsANumberAndAKeyThenInitAndLoadFillThePurse) {
     world.start();
     EXPECT_EQ(world.connect.getCustno(), "");
 
-    world.connect.startConn("ustate", std::string("rose"));
+    world.connect.startConn(action::UserState{"rose"});
     Json sent = world.lastEnvelope();
     EXPECT_EQ(sent["info"]["flag"], "ustate");
     EXPECT_EQ(sent["info"]["ucode"], "");
@@ -129,7 +129,7 @@ TEST(ConnectMgr, AReturningPlayerSendsItsNumberAndKeyAndAsksForAttendance) {
     writeReturningPlayer(world);
     world.start();
     EXPECT_EQ(world.connect.getCustno(), kCustno);
-    world.connect.startConn("evt");
+    world.connect.startConn(action::Events{});
     world.answer(serverAnswer("TRUE", Json::array({{{"type", "attend2"}}}), {{"svrtime", 100}}));
     const Json sent = world.lastEnvelope();
     EXPECT_EQ(sent["info"]["flag"], "attend");
@@ -145,7 +145,7 @@ TEST(ConnectMgr, OnlyAnAttendanceAnswerOfExactlyTrueGrantsTheMessage) {
         NetWorld world;
         writeReturningPlayer(world);
         world.start();
-        world.connect.startConn("attend");
+        world.connect.startConn(action::Attend{});
         EXPECT_FALSE(world.lastEnvelope()["value"].contains("evtruby")) << "no attend2 event is listed";
         world.answer(serverAnswer(errcode, {{"ruby", 11}}));
         EXPECT_EQ(world.connect.getAttend(), granted) << errcode;
@@ -157,7 +157,7 @@ TEST(ConnectMgr, UserStateAnswers) {
     {  // 1: a known device; the file is written before "load" goes out.
         NetWorld world;
         world.start();
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         world.answer(serverAnswer("TRUE", {{"user_state", 1}}, {{"ucode", std::stoll(kCustno)}}));
         EXPECT_EQ(world.connect.getCustno(), kCustno) << "a number sent as a number is read as its text";
         EXPECT_EQ(world.platform.storage().readRecord(kIdentityFileName).text, kCustno);
@@ -167,7 +167,7 @@ TEST(ConnectMgr, UserStateAnswers) {
     {  // 2: refused; no number, no file.
         NetWorld world;
         world.start();
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         world.answer(serverAnswer("BAD_REQUEST", {{"user_state", 2}}, {{"ucode", ""}}));
         EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_err"});
         EXPECT_EQ(world.connect.getCustno(), "");
@@ -177,7 +177,7 @@ TEST(ConnectMgr, UserStateAnswers) {
     {  // Another value: nothing happens.
         NetWorld world;
         world.start();
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         world.answer(serverAnswer("TRUE", {{"user_state", 5}}, {{"ucode", kCustno}}));
         EXPECT_TRUE(world.host.popups.empty());
         EXPECT_EQ(world.connect.getCustno(), "");
@@ -187,11 +187,11 @@ TEST(ConnectMgr, UserStateAnswers) {
         NetWorld world;
         writeReturningPlayer(world);
         world.start();
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         EXPECT_EQ(world.lastEnvelope()["info"]["ukey"], kKey);
         world.answer(serverAnswer("TRUE", {{"user_state", 1}}, {{"ucode", kCustno}, {"ukey", "NOT-A-KEY"}}));
         EXPECT_EQ(world.platform.storage().readRecord(kPlayerKeyFileName).text, kKey);
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         world.answer(serverAnswer("TRUE", {{"user_state", 1}}, {{"ucode", kCustno}, {"ukey", kOtherKey}}));
         EXPECT_EQ(world.platform.storage().readRecord(kPlayerKeyFileName).text, kOtherKey);
         EXPECT_EQ(world.lastEnvelope()["info"]["ukey"], kOtherKey);
@@ -204,7 +204,7 @@ TEST(ConnectMgr, AMissingDeviceIdIsReplacedForTheRun) {
         world.random.push(0.123456789012345678);
         world.start();
         Main::DEVICE_ID = id;
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         const std::string sent = world.lastEnvelope()["value"]["id"];
         EXPECT_EQ(sent, "none1234567890123456") << "'" << id << "'";
         EXPECT_EQ(Main::DEVICE_ID, sent);
@@ -212,7 +212,7 @@ TEST(ConnectMgr, AMissingDeviceIdIsReplacedForTheRun) {
     NetWorld world;
     world.start();
     Main::DEVICE_ID = "abc";
-    world.connect.startConn("ustate", std::string());
+    world.connect.startConn(action::UserState{});
     EXPECT_EQ(world.lastEnvelope()["value"]["id"], "abc");
 }
 
@@ -226,14 +226,14 @@ TEST(ConnectMgr, SaveAndShopSaveGoOutAlikeAndDifferOnlyInTheirAnswer) {
     world.items.setData("");
     world.plants.setData(std::nullopt);
 
-    world.connect.startConn("save", 250);
+    world.connect.startConn(action::Save{250});
     const Json save = world.lastEnvelope();
     EXPECT_EQ(save["value"], (Json{{"seq", 1}, {"level", 3}, {"exp", 77}, {"gold", 1234}, {"daygold", 250},
                                    {"item", world.items.getSaveData()}, {"flower", world.plants.getSaveData()}}));
     world.answer(serverAnswer("TRUE", {{"gold", 1234}}));
     EXPECT_FALSE(world.host.called("shopSaved"));
 
-    world.connect.startConn("ssave", 250);
+    world.connect.startConn(action::ShopSave{250});
     Json next = save;
     next["value"]["seq"] = 2;
     EXPECT_EQ(world.lastEnvelope(), next) << "\"ssave\" goes out as \"save\", the next in the order";
@@ -246,13 +246,13 @@ TEST(ConnectMgr, AResaveSendsTheFailedSaveUnchanged) {
     writeReturningPlayer(world);
     world.start();
     world.day.setGold(500);
-    world.connect.startConn("save", 40);
+    world.connect.startConn(action::Save{40});
     const Json failed = world.lastEnvelope();
     world.failTransport();
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_resave"});
 
     world.day.setGold(999);  // the purse moved on meanwhile; the resave still sends the old one
-    world.connect.startConn("save", 0, true);
+    world.connect.startConn(action::Save{0, true});
     EXPECT_EQ(world.lastEnvelope(), failed);
     EXPECT_EQ(world.connect.connType(), "save");
 }
@@ -261,7 +261,7 @@ TEST(ConnectMgr, AGoldExchangeEmptiesTheEnvelopeOnceCarriedOut) {
     NetWorld world;
     writeReturningPlayer(world);
     world.start();
-    world.connect.startConn("save", 10);
+    world.connect.startConn(action::Save{10});
     world.answer(serverAnswer("TRUE"));
     world.connect.connCharge("gold", 3);
     EXPECT_EQ(world.lastEnvelope()["value"]["cflag"], "RTG");
@@ -274,7 +274,7 @@ TEST(ConnectMgr, AGoldExchangeEmptiesTheEnvelopeOnceCarriedOut) {
     EXPECT_EQ(world.host.popups.back(), "end_charge");
     EXPECT_EQ(world.connect.envelope(), (Json{{"info", Json::object()}, {"value", Json::object()}}));
 
-    world.connect.startConn("rubyinfo");
+    world.connect.startConn(action::RubyInfo{});
     EXPECT_EQ(world.lastEnvelope(),
               (Json{{"info", {{"flag", "rubyinfo"}, {"ucode", kCustno}, {"ukey", kKey}}}, {"value", Json::object()}}));
 }
@@ -313,7 +313,7 @@ TEST(ConnectMgr, EveryFailureShowsTheActionsMessageAndAppliesNothing) {
             world.start();
             world.day.setGold(77);
             const std::string before = world.plants.getSaveData();
-            world.connect.startConn(type);
+            startByName(world.connect, type);
             const std::size_t sent = world.requestCount();
             switch (failure) {
                 case Failure::Refused: world.failTransport(); break;
@@ -373,7 +373,7 @@ TEST(ConnectMgr, TheTimeOutFiresAfterTenSecondsAndALateAnswerIsIgnored) {
     NetWorld world(&http);
     writeReturningPlayer(world);
     world.start();
-    world.connect.startConn("load");
+    world.connect.startConn(action::Load{});
     world.advance(9.9);
     EXPECT_TRUE(world.host.popups.empty());
     EXPECT_TRUE(world.connect.inFlight());
@@ -387,7 +387,7 @@ TEST(ConnectMgr, TheTimeOutFiresAfterTenSecondsAndALateAnswerIsIgnored) {
     EXPECT_FALSE(world.host.called("openShop"));
 
     // The next request has its own full ten seconds, and its answer applies once.
-    world.connect.startConn("load");
+    world.connect.startConn(action::Load{});
     world.advance(9.0);
     http.deliver(1, serverAnswer("TRUE", loadResult()).dump());
     http.deliver(1, serverAnswer("TRUE", loadResult()).dump());
@@ -401,8 +401,8 @@ TEST(ConnectMgr, ANewRequestAbandonsTheOneInFlight) {
     NetWorld world(&http);
     writeReturningPlayer(world);
     world.start();
-    world.connect.startConn("load");
-    world.connect.startConn("rubyinfo");
+    world.connect.startConn(action::Load{});
+    world.connect.startConn(action::RubyInfo{});
     EXPECT_EQ(http.cancelled, std::vector<engine::HttpRequestId>{1});
     http.deliver(0, serverAnswer("TRUE", loadResult()).dump());
     EXPECT_FALSE(world.host.called("openShop"));
@@ -426,7 +426,7 @@ TEST(ConnectMgr, QuittingAbandonsTheRequestInFlight) {
         connect.setServices(services);
         connect.setGame(&day);
         connect.setHost(&host);
-        connect.startConn("save", 10);
+        connect.startConn(action::Save{10});
     }
     EXPECT_EQ(http.cancelled, std::vector<engine::HttpRequestId>{1});
     http.deliver(0, serverAnswer("TRUE").dump());  // an answer on its way still finds nobody
@@ -470,7 +470,7 @@ TEST(ConnectMgr, TheServerDrawsTheAdoptionAndTheGameAppliesIt) {
     writeReturningPlayer(world);
     world.start();
     world.plants.setData(std::string("A1,1,1,7,0,1"));
-    world.connect.startConn("randPlant", Adoption{"G", 7500});
+    world.connect.startConn(action::RandPlant{"G", 7500}, world.answers.adoption());
     EXPECT_EQ(world.host.loadingDepth, 0) << "adoption runs without the loading indicator";
     const Json sent = world.lastEnvelope();
     EXPECT_EQ(sent["info"]["flag"], "randPlant");
@@ -483,19 +483,28 @@ TEST(ConnectMgr, TheServerDrawsTheAdoptionAndTheGameAppliesIt) {
     EXPECT_EQ(world.plants.getSaveData(), "A1,1,1,7,0,1@B3,2,1,7,0,0");
     EXPECT_EQ(world.day.getGold(), 500);
     EXPECT_EQ(world.day.getRuby(), 9);
-    ASSERT_EQ(world.host.completed.size(), 1u);
-    EXPECT_EQ(world.host.completed[0], (Json{{"errcode", "TRUE"}, {"ruby", 9}, {"gold", 500}, {"code", "B3"},
-                                             {"grade", 2}, {"flower", "A1,1,1,7,0,1@B3,2,1,7,0,0"}}));
+    ASSERT_EQ(world.answers.adoptions.size(), 1u);
+    const action::RandPlant::Result& adopted = world.answers.adoptions[0];
+    EXPECT_EQ(adopted.errcode, "TRUE");
+    EXPECT_EQ(adopted.ruby, 9);
+    EXPECT_EQ(adopted.gold, 500);
+    EXPECT_EQ(adopted.flower, "A1,1,1,7,0,1@B3,2,1,7,0,0");
+    ASSERT_TRUE(adopted.drawn);
+    EXPECT_EQ(adopted.drawn->code, "B3");
+    EXPECT_EQ(adopted.drawn->grade, 2);
 
     // A refusal carries the truth, and no drawn plant.
-    world.connect.startConn("randPlant", Adoption{"R", 25});
+    world.connect.startConn(action::RandPlant{"R", 25}, world.answers.adoption());
     world.answer(serverAnswer("NO_SLOT", {{"ruby", 9}, {"gold", 500}, {"flower", "A1,1,1,7,0,1"}}));
     EXPECT_EQ(world.plants.getSaveData(), "A1,1,1,7,0,1");
-    EXPECT_EQ(world.host.completed.back(), (Json{{"errcode", "NO_SLOT"}, {"ruby", 9}, {"gold", 500}, {"flower", "A1,1,1,7,0,1"}}));
+    ASSERT_EQ(world.answers.adoptions.size(), 2u);
+    EXPECT_EQ(world.answers.adoptions[1].errcode, "NO_SLOT");
+    EXPECT_EQ(world.answers.adoptions[1].flower, "A1,1,1,7,0,1");
+    EXPECT_FALSE(world.answers.adoptions[1].drawn);
     EXPECT_TRUE(world.host.popups.empty());
 
     // A carried-out answer without the drawn plant is the wrong shape.
-    world.connect.startConn("randPlant", Adoption{"G", 5000});
+    world.connect.startConn(action::RandPlant{"G", 5000}, world.answers.adoption());
     world.answer(serverAnswer("TRUE", {{"ruby", 1}, {"gold", 1}, {"flower", "A1,1,1,7,0,1"}}));
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_err2"});
     EXPECT_EQ(world.day.getRuby(), 9);
@@ -507,7 +516,7 @@ TEST(ConnectMgr, TheServerDrawsTheStrengtheningAndTheGameAppliesIt) {
     world.start();
     world.day.setGold(8000);
     world.plants.setData(std::string("A1,1,1,7,0,1@C2,3,2,6,0,10"));
-    world.connect.startConn("strongPlant", Strengthening{1, true});
+    world.connect.startConn(action::StrongPlant{1, true}, world.answers.strengthening());
     EXPECT_EQ(world.host.loadingDepth, 0);
     EXPECT_EQ(world.lastEnvelope()["value"], (Json{{"gold", 8000}, {"flower", "A1,1,1,7,0,1@C2,3,2,6,0,10"},
                                                    {"index", 1}, {"code", "C2"}, {"ruby", 5}}));
@@ -515,10 +524,12 @@ TEST(ConnectMgr, TheServerDrawsTheStrengtheningAndTheGameAppliesIt) {
                                        {"flower", "A1,1,1,7,0,1@C2,3,3,5,0,10"}}));
     EXPECT_EQ(world.plants.getSaveData(), "A1,1,1,7,0,1@C2,3,3,5,0,10");
     EXPECT_EQ(world.day.getGold(), 7000);
-    EXPECT_EQ(world.host.completed.back()["success"], true);
-    EXPECT_EQ(world.host.completed.back()["index"], 1);
+    ASSERT_EQ(world.answers.strengthenings.size(), 1u);
+    ASSERT_TRUE(world.answers.strengthenings[0].outcome);
+    EXPECT_TRUE(world.answers.strengthenings[0].outcome->success);
+    EXPECT_EQ(world.answers.strengthenings[0].outcome->index, 1);
 
-    world.connect.startConn("strongPlant", Strengthening{0, false});
+    world.connect.startConn(action::StrongPlant{0, false}, world.answers.strengthening());
     EXPECT_EQ(world.lastEnvelope()["value"]["ruby"], 0);
     EXPECT_EQ(world.lastEnvelope()["value"]["code"], "A1");
     world.answer(serverAnswer("TRUE", {{"success", 3}, {"ruby", 0}, {"gold", 6000}, {"index", 0},
@@ -531,22 +542,22 @@ TEST(ConnectMgr, SlotsInvitationAndRankings) {
     NetWorld world;
     writeReturningPlayer(world);
     world.start();
-    world.connect.startConn("addSlot", SlotPurchase{2, 20});
+    world.connect.startConn(action::AddSlot{2, 20}, world.answers.slot());
     EXPECT_EQ(world.lastEnvelope()["value"]["kind"], 2);
     EXPECT_EQ(world.lastEnvelope()["value"]["cost"], 20);
     world.answer(serverAnswer("TRUE", {{"ruby", 3}, {"volume1", 5}, {"volume2", 7}, {"volume3", 3}}));
     EXPECT_EQ(world.day.getVolume2(), 7);
     EXPECT_EQ(world.day.getRuby(), 3);
-    EXPECT_EQ(world.host.calls.back(), "completeConn:addSlot");
+    EXPECT_EQ(world.answers.calls, std::vector<std::string>{"addSlot"});
 
-    world.connect.startConn("invite");
+    world.connect.startConn(action::Invite{});
     world.answer(serverAnswer("TRUE", {{"ruby", 6}}));
     EXPECT_EQ(world.day.getRuby(), 6);
 
     Json ranked;
-    world.connect.setRankHandler([&](const std::string& type, const Json& answer) { ranked = {{type, answer}}; });
     for (int i = 0; i < 2; ++i) {
-        world.connect.startConn("week");
+        world.connect.startConn(action::Ranking{action::Ranking::Board::Week},
+                                [&](const action::Ranking::Result& answer) { ranked = {{"week", answer.answer}}; });
         EXPECT_EQ(world.lastEnvelope()["info"]["flag"], "rank_week");
         EXPECT_EQ(world.lastEnvelope()["value"]["sidx"], 0);
         EXPECT_EQ(world.lastEnvelope()["value"]["lcnt"], 100);
@@ -568,7 +579,7 @@ TEST(ConnectMgr, ADamagedIdentityFileIsKeptAsideAndReadsAsMissing) {
         EXPECT_EQ(world.platform.storage().readBytes(std::string(kIdentityFileName) + ".damaged", 100), damage);
 
         // The device brings its number back, and the damaged copy stays where it was put.
-        world.connect.startConn("ustate", std::string());
+        world.connect.startConn(action::UserState{});
         world.answer(serverAnswer("TRUE", {{"user_state", 1}}, {{"ucode", kCustno}, {"ukey", kKey}}));
         EXPECT_EQ(world.platform.storage().readRecord(kIdentityFileName).text, kCustno);
         EXPECT_EQ(world.platform.storage().readBytes(std::string(kIdentityFileName) + ".damaged", 100), damage);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -53,18 +52,17 @@ class RecordingHost final : public ConnectHost {
 public:
     void showLoading() override { calls.push_back("showLoading"); ++loadingDepth; }
     void hideLoading() override { calls.push_back("hideLoading"); loadingDepth = 0; }
-    void showPopup(const std::string& type, const std::any& data) override {
+    void showPopup(const std::string& type) override {
         calls.push_back("popup:" + type);
         popups.push_back(type);
-        lastPopupData = data;
+    }
+    void showNewerVersion(double version) override {
+        showPopup("ver_err");
+        newerVersion = version;
     }
     void titleReady() override { calls.push_back("titleReady"); }
     void openShop() override { calls.push_back("openShop"); }
     void shopSaved() override { calls.push_back("shopSaved"); }
-    void completeConn(const std::string& type, const Json& result) override {
-        calls.push_back("completeConn:" + type);
-        completed.push_back(result);
-    }
     void playSound(int id) override { calls.push_back("sound:" + std::to_string(id)); }
 
     [[nodiscard]] bool called(const std::string& call) const {
@@ -73,10 +71,60 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> popups;
-    std::vector<Json> completed;
-    std::any lastPopupData;
+    double newerVersion = 0;
     int loadingDepth = 0;
 };
+
+/// The answers handed to the handlers the tests give with their requests, in order.
+struct Answers {
+    std::vector<std::string> calls;
+    std::vector<action::RandPlant::Result> adoptions;
+    std::vector<action::StrongPlant::Result> strengthenings;
+    std::vector<action::AddSlot::Result> slots;
+
+    action::Completion<action::RandPlant> adoption() {
+        return [this](const action::RandPlant::Result& answer) {
+            calls.emplace_back(action::RandPlant::kType);
+            adoptions.push_back(answer);
+        };
+    }
+    action::Completion<action::StrongPlant> strengthening() {
+        return [this](const action::StrongPlant::Result& answer) {
+            calls.emplace_back(action::StrongPlant::kType);
+            strengthenings.push_back(answer);
+        };
+    }
+    action::Completion<action::AddSlot> slot() {
+        return [this](const action::AddSlot::Result& answer) {
+            calls.emplace_back(action::AddSlot::kType);
+            slots.push_back(answer);
+        };
+    }
+};
+
+/// Starts the action of this name with empty arguments (the gold exchange with box 1), for the
+/// tests that run every action through the same steps.
+inline void startByName(ConnectMgr& connect, const std::string& type) {
+    using Board = action::Ranking::Board;
+    if (type == "evt") connect.startConn(action::Events{});
+    if (type == "attend") connect.startConn(action::Attend{});
+    if (type == "ustate") connect.startConn(action::UserState{});
+    if (type == "init") connect.startConn(action::Init{});
+    if (type == "load") connect.startConn(action::Load{});
+    if (type == "invite") connect.startConn(action::Invite{});
+    if (type == "rubyinfo") connect.startConn(action::RubyInfo{});
+    if (type == "save") connect.startConn(action::Save{});
+    if (type == "ssave") connect.startConn(action::ShopSave{});
+    if (type == "flowerSave") connect.startConn(action::FlowerSave{});
+    if (type == "setNick") connect.startConn(action::SetNick{});
+    if (type == "addSlot") connect.startConn(action::AddSlot{});
+    if (type == "randPlant") connect.startConn(action::RandPlant{});
+    if (type == "strongPlant") connect.startConn(action::StrongPlant{});
+    if (type == "week") connect.startConn(action::Ranking{Board::Week});
+    if (type == "total") connect.startConn(action::Ranking{Board::Total});
+    if (type == "gold") connect.connCharge("gold", 1);
+    EXPECT_EQ(connect.connType(), type) << "no action of this name";
+}
 
 /// Decodes one application/x-www-form-urlencoded value.
 inline std::string formDecode(const std::string& text) {
@@ -170,6 +218,7 @@ public:
     engine::Sprite floorLayer;
     ShopDay day{floorLayer};
     RecordingHost host;
+    Answers answers;
     ConnectMgr connect;
 };
 

@@ -51,7 +51,7 @@ std::vector<Json> savesOnDisk(NetWorld& world) {
 Json failedDaySave(NetWorld& world, const std::function<void(NetWorld&)>& fail) {
     world.day.setExp(40);
     world.day.setGold(3250);
-    world.connect.startConn("save", 250);
+    world.connect.startConn(action::Save{250});
     const Json sent = world.lastEnvelope();
     fail(world);
     return sent;
@@ -88,13 +88,13 @@ TEST(SaveRecord, TheOkOfTheMessageSendsTheKeptSaveOnceAndTheFileGoesWhenTaken) {
     const Json failed = failedDaySave(world, [](NetWorld& w) { w.failTransport(); });
     const std::size_t before = world.requestCount();
 
-    world.connect.startConn("save", 0, true);
+    world.connect.startConn(action::Save{0, true});
     EXPECT_EQ(world.requestCount(), before + 1) << "the kept save is the resave itself, not sent twice";
     EXPECT_EQ(world.lastEnvelope(), failed);
     world.failTransport();
     EXPECT_EQ(savesOnDisk(world).size(), 1u) << "still one save kept after a second failure";
 
-    world.connect.startConn("save", 0, true);
+    world.connect.startConn(action::Save{0, true});
     world.answer(serverAnswer("TRUE", loadResult()));
     EXPECT_TRUE(world.connect.getConnFlag());
     EXPECT_FALSE(world.platform.storage().exists(kSaveRecordFileName));
@@ -107,7 +107,7 @@ TEST(SaveRecord, KeptSavesGoFirstOldestFirstBeforeTheNextSaveOrShopSave) {
     const Json day1 = failedDaySave(world, [](NetWorld& w) { w.failTransport(); });
     // An upgrade bought meanwhile is saved too, and fails as well.
     world.day.setGold(3000);
-    world.connect.startConn("save", 0);
+    world.connect.startConn(action::Save{0});
     const Json upgrade = world.connect.envelope();
     ASSERT_EQ(world.requestCount(), 2u);
     EXPECT_EQ(world.fakeHttp.requests()[1].request.body, world.fakeHttp.requests()[0].request.body)
@@ -117,7 +117,7 @@ TEST(SaveRecord, KeptSavesGoFirstOldestFirstBeforeTheNextSaveOrShopSave) {
     EXPECT_EQ(savesOnDisk(world), (std::vector<Json>{withoutKey(day1), withoutKey(upgrade)}));
 
     // The play button of the shop mode: both kept saves, oldest first, then the shop save.
-    world.connect.startConn("ssave", 0);
+    world.connect.startConn(action::ShopSave{0});
     EXPECT_EQ(world.lastEnvelope(), day1);
     world.answer(serverAnswer("TRUE"));
     EXPECT_EQ(savesOnDisk(world), std::vector<Json>{withoutKey(upgrade)}) << "forgotten as soon as it is taken";
@@ -141,7 +141,7 @@ TEST(SaveRecord, AtItsCapTheFileKeepsEverySaveAndOnlyOneMorePushesOutTheOldest) 
     world.start();
     std::vector<Json> kept;
     const auto failedSave = [&](int dayGold) {
-        world.connect.startConn("save", dayGold);
+        world.connect.startConn(action::Save{dayGold});
         kept.push_back(withoutKey(world.connect.envelope()));
         world.failTransport();
     };
@@ -161,7 +161,7 @@ TEST(SaveRecord, TheShopSaveWaitsForTheServersYes) {
         NetWorld world;
         writeReturningPlayer(world);
         world.start();
-        world.connect.startConn("ssave", 0);
+        world.connect.startConn(action::ShopSave{0});
         world.answer(serverAnswer(errcode));
         EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_err"}) << errcode;
         EXPECT_FALSE(world.host.called("shopSaved")) << errcode << ": shop mode stays";
@@ -205,13 +205,13 @@ std::string keptSaveText(int dayGold, const std::string& custno = kCustno, int s
 TEST(SaveRecord, ANewSaveIsNumberedAboveTheKeptOnesAndAboveWhatTheServerTook) {
     // Kept saves numbered 7 and 8; the server says it took up to 5 (they never reached it).
     NextStart kept("[" + keptSaveText(250, kCustno, 7) + "," + keptSaveText(300, kCustno, 8) + "]");
-    kept.world.connect.startConn("load");
+    kept.world.connect.startConn(action::Load{});
     kept.world.answer(serverAnswer("TRUE"));
     kept.world.answer(serverAnswer("TRUE"));
     Json loaded = loadResult();
     loaded["saveseq"] = 5;
     kept.world.answer(serverAnswer("TRUE", loaded));
-    kept.world.connect.startConn("save", 100);
+    kept.world.connect.startConn(action::Save{100});
     EXPECT_EQ(kept.world.lastEnvelope()["value"]["seq"], 9);
 }
 
@@ -219,21 +219,21 @@ TEST(SaveRecord, ARestoredPhoneNumbersItsSavesAboveWhatTheServerTookSince) {
     // The server took up to 20 from the phone as it was later; the backup kept number 3.
     NextStart restored("[" + keptSaveText(250, kCustno, 3) + "]");
     Json loaded = loadResult();
-    restored.world.connect.startConn("load");
+    restored.world.connect.startConn(action::Load{});
     restored.world.answer(serverAnswer("TRUE"));
     loaded["saveseq"] = 20;
     restored.world.answer(serverAnswer("TRUE", loaded));
-    restored.world.connect.startConn("ssave", 0);
+    restored.world.connect.startConn(action::ShopSave{0});
     EXPECT_EQ(restored.world.lastEnvelope()["value"]["seq"], 21);
     restored.world.answer(serverAnswer("TRUE"));
-    restored.world.connect.startConn("save", 10);
+    restored.world.connect.startConn(action::Save{10});
     EXPECT_EQ(restored.world.lastEnvelope()["value"]["seq"], 22);
 }
 
 TEST(SaveRecord, AtTheNextStartTheKeptSaveGoesOutBeforeLoadWithTheKeyBackIn) {
     NextStart next("[" + keptSaveText(250) + "," + keptSaveText(300) + "]");
     NetWorld& world = next.world;
-    world.connect.startConn("load");
+    world.connect.startConn(action::Load{});
     Json first = Json::parse(keptSaveText(250));
     first["info"]["ukey"] = kKey;
     EXPECT_EQ(world.lastEnvelope(), first) << "byte for byte the envelope that failed, so the server knows it again";
@@ -257,11 +257,7 @@ TEST(SaveRecord, KeptSavesGoBeforeEveryActionOnTheShopAndNoOther) {
     for (const auto& [type, first] : actions) {
         NextStart next("[" + keptSaveText(250) + "]");
         NetWorld& world = next.world;
-        if (type == "gold") {
-            world.connect.connCharge("gold", 1);
-        } else {
-            world.connect.startConn(type);
-        }
+        startByName(world.connect, type);
         EXPECT_EQ(world.lastEnvelope()["value"].value("daygold", -1) == 250, first) << type;
     }
 }
@@ -275,14 +271,14 @@ TEST(SaveRecord, AKeptSaveThatCannotGoOutFailsTheLoadAndStaysForTheNextTouch) {
     for (const auto& [what, fail] : failures) {
         NextStart next("[" + keptSaveText(250) + "]");
         NetWorld& world = next.world;
-        world.connect.startConn("load");
+        world.connect.startConn(action::Load{});
         fail(world);
         EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_err"}) << what;
         EXPECT_FALSE(world.host.called("openShop")) << what;
         EXPECT_EQ(world.host.loadingDepth, 0) << what;
         EXPECT_EQ(savesOnDisk(world).size(), 1u) << what;
         // The title's next touch tries again, kept save first.
-        world.connect.startConn("load");
+        world.connect.startConn(action::Load{});
         EXPECT_EQ(world.lastEnvelope()["value"]["daygold"], 250) << what;
     }
 }
@@ -291,7 +287,7 @@ TEST(SaveRecord, KeptSavesTheServerRefusesOrOfAnotherPlayerAreGivenUpAndLoadGoes
     NextStart next("[" + keptSaveText(100, "5555555555") + "," + keptSaveText(250) + "]");
     NetWorld& world = next.world;
     LogLines log;
-    world.connect.startConn("load");
+    world.connect.startConn(action::Load{});
     EXPECT_EQ(world.requestCount(), 1u);
     EXPECT_EQ(world.lastEnvelope()["value"]["daygold"], 250) << "another customer number's save is never sent";
     EXPECT_TRUE(log.has("another customer number"));
@@ -333,7 +329,7 @@ TEST(SaveRecord, ADamagedFileIsSetAsideWithALogLineAndLoadGoesStraightOut) {
         EXPECT_FALSE(world.platform.storage().exists(kSaveRecordFileName)) << what;
         EXPECT_EQ(world.platform.storage().readBytes(std::string(kSaveRecordFileName) + ".damaged", 100000), bytes)
             << what << ": kept aside as it was";
-        world.connect.startConn("load");
+        world.connect.startConn(action::Load{});
         EXPECT_EQ(world.requestCount(), 1u) << what;
         EXPECT_EQ(world.lastEnvelope()["info"]["flag"], "load") << what;
     }
@@ -342,7 +338,7 @@ TEST(SaveRecord, ADamagedFileIsSetAsideWithALogLineAndLoadGoesStraightOut) {
 TEST(SaveRecord, ErasingTheShopGivesTheKeptSavesUp) {
     NextStart next("[" + keptSaveText(250) + "]");
     NetWorld& world = next.world;
-    world.connect.startConn("init");
+    world.connect.startConn(action::Init{});
     EXPECT_EQ(world.lastEnvelope()["info"]["flag"], "init");
     EXPECT_FALSE(world.platform.storage().exists(kSaveRecordFileName));
     world.answer(serverAnswer("TRUE"));

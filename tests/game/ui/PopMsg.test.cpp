@@ -12,7 +12,7 @@ namespace {
 // A sample of the data each key is raised with.
 std::any sampleData(std::string_view key) {
     if (key == "attend") return 2;
-    if (key == "addSlot") return SlotOffer{1, "꽃", 20};
+    if (key == "addSlot") return SlotOffer{1, "꽃", 20, {}};
     if (key == "ruby_strongPlant") return RubyStrengthen{[] {}, 5};
     if (key == "notice" || key == "check") return EvtData{"notice", 0, 0, "hello", ""};
     return {};
@@ -44,9 +44,9 @@ TEST(PopMsg, EveryKeyHasBothTextsATitleAndItsButtons) {
 TEST(PopMsg, TextsWithNumbersAndDescriptions) {
     EXPECT_EQ(msgText("attend", 2, false), "Every day Event!\n2 RUBY present.");
     EXPECT_EQ(msgText("attend", 1, true), "출석체크!\n매일매일 출석시 1루비를 드려요~");
-    EXPECT_EQ(msgText("addSlot", SlotOffer{2, "화분", 10}, true),
+    EXPECT_EQ(msgText("addSlot", SlotOffer{2, "화분", 10, {}}, true),
               "더 많은 화분을 보관하기 위해서\n슬롯을 추가하 실 수 있습니다.\n\n10 루비의 비용이 듭니다.\n슬롯을 추가하시겠습니까?");
-    EXPECT_EQ(msgText("addSlot", SlotOffer{2, "화분", 10}, false), "10 ruby cost. Would you like to add slot?");
+    EXPECT_EQ(msgText("addSlot", SlotOffer{2, "화분", 10, {}}, false), "10 ruby cost. Would you like to add slot?");
     EXPECT_EQ(msgText("ruby_strongPlant", RubyStrengthen{{}, 5}, false), "5Ruby is consumed. Will you strengthen?");
     EXPECT_EQ(msgText("notice", EvtData{"notice", 0, 0, "line one\r\nline two\r\n", ""}, true), "line one\nline two\n");
     EXPECT_EQ(msgText("conn_resave", {}, false), "Network connection error. press \"OK\" to save again.");
@@ -83,7 +83,7 @@ TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
     world.start();
     PopMsg pop(&world.day);
     world.day.setRuby(19);
-    pop.init("addSlot", SlotOffer{1, "꽃", 20});
+    pop.init("addSlot", SlotOffer{1, "꽃", 20, {}});
     pop.pressOk();
     EXPECT_EQ(pop.type(), "link_rubycharge");
     EXPECT_EQ(world.requestCount(), 0u);
@@ -91,7 +91,7 @@ TEST(PopMsg, ShortRubiesTurnAnOfferIntoTheChargeMessageWithoutClosing) {
     EXPECT_FALSE(pop.isShowing());
 
     world.day.setRuby(20);
-    pop.init("addSlot", SlotOffer{3, "관엽/화환", 20});
+    pop.init("addSlot", SlotOffer{3, "관엽/화환", 20, {}});
     pop.pressOk();
     EXPECT_FALSE(pop.isShowing());
     EXPECT_EQ(world.lastEnvelope()["info"]["flag"], "addSlot");
@@ -146,7 +146,7 @@ TEST(PopMsg, FollowUpsThatLeaveThePopup) {
     world.start();
     PopMsg pop(&world.day);
 
-    world.connect.startConn("save", 30);
+    world.connect.startConn(action::Save{30});
     const Json failed = world.lastEnvelope();
     world.failTransport();
     pop.init("conn_resave");

@@ -45,10 +45,21 @@ struct PopupWorld {
             messages.push_back(key);
             lastData = data;
         };
-        actions.send = [this](const std::string& action, const std::any& etc) {
-            sent.push_back(action);
-            lastEtc = etc;
+        actions.save = [this](const action::Save& request) {
+            sent.push_back("save");
+            savedDayGold = request.dayGold;
             answered = false;
+        };
+        actions.saveFlowers = [this] { sent.push_back("flowerSave"); };
+        actions.randPlant = [this](const action::RandPlant& request, action::Completion<action::RandPlant> done) {
+            sent.push_back("randPlant");
+            adoption = request;
+            adopted = std::move(done);
+        };
+        actions.strongPlant = [this](const action::StrongPlant& request, action::Completion<action::StrongPlant> done) {
+            sent.push_back("strongPlant");
+            strengthening = request;
+            strengthened = std::move(done);
         };
         actions.answered = [this] { return answered; };
         actions.showRandPlant = [this](int tab) { calls.push_back("randPlant " + std::to_string(tab)); };
@@ -83,7 +94,11 @@ struct PopupWorld {
     std::vector<std::string> messages;
     std::vector<std::string> sent;
     std::any lastData;
-    std::any lastEtc;
+    int savedDayGold = -1;
+    action::RandPlant adoption;
+    action::Completion<action::RandPlant> adopted;
+    action::StrongPlant strengthening;
+    action::Completion<action::StrongPlant> strengthened;
 };
 
 TEST(PopShop, BuysTheNextLevelWithExactlyItsPriceAndRefusesWithLess) {
@@ -104,7 +119,7 @@ TEST(PopShop, BuysTheNextLevelWithExactlyItsPriceAndRefusesWithLess) {
     EXPECT_EQ(w.gold, 0);
     EXPECT_EQ(w.items.getItem(ItemMgr::COUNTER), 2);
     EXPECT_EQ(w.sent, std::vector<std::string>{"save"});
-    EXPECT_EQ(std::any_cast<int>(w.lastEtc), 0);
+    EXPECT_EQ(w.savedDayGold, 0);
     // It waits for the server's answer, however long it takes, and only then closes.
     w.step(10);
     EXPECT_TRUE(shop->waiting());
@@ -173,6 +188,12 @@ TEST(PopManage, PagesHoldThePlantsTheEmptySlotsAndTheOfferOfAnother) {
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->category, 2);
     EXPECT_EQ(offer->cost, PopManage::SLOT_RUBIES);
+    // The server's answer comes back to the popup that made the offer.
+    action::AddSlot::Result refused;
+    refused.errcode = "SHORT_RUBY";
+    ASSERT_TRUE(offer->onAnswer);
+    offer->onAnswer(refused);
+    EXPECT_EQ(w.messages.back(), "link_rubycharge");
     w.slotEvent = true;
     manage->tapCard(2);
     EXPECT_EQ(std::any_cast<SlotOffer>(w.lastData).cost, PopManage::EVENT_SLOT_RUBIES);
@@ -298,19 +319,24 @@ TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
     EXPECT_TRUE(w.sent.empty());
     w.step(3);
     ASSERT_EQ(w.sent, std::vector<std::string>{"randPlant"});
-    const auto adoptionSent = std::any_cast<Adoption>(w.lastEtc);
-    EXPECT_EQ(adoptionSent.way, "R");
-    EXPECT_EQ(adoptionSent.cost, 25);
+    EXPECT_EQ(w.adoption.way, "R");
+    EXPECT_EQ(w.adoption.cost, 25);
     EXPECT_EQ(w.gold, 7499);  // the popup lowers nothing itself
     // The server's refusal is told, and the offer is back.
-    adoption->showReward({{"errcode", "SHORT_RUBY"}});
+    action::RandPlant::Result refused;
+    refused.errcode = "SHORT_RUBY";
+    ASSERT_TRUE(w.adopted);
+    w.adopted(refused);
     EXPECT_EQ(w.messages.back(), "link_rubycharge");
     EXPECT_EQ(adoption->step(), PopRandPlant::Step::Offered);
     // The drawn plant is the last of the new list.
     adoption->choose(true);
     w.step(w.frames(PopRandPlant::DRAW_SECONDS) + 1);
     w.plants.addMyPlant("E1", 4);
-    adoption->showReward({{"errcode", "TRUE"}, {"code", "E1"}, {"grade", 4}});
+    action::RandPlant::Result drawn;
+    drawn.errcode = "TRUE";
+    drawn.drawn = action::RandPlant::Drawn{"E1", 4};
+    w.adopted(drawn);
     EXPECT_EQ(adoption->step(), PopRandPlant::Step::Result);
     const nlohmann::json card = adoption->resultCard().describe();
     EXPECT_EQ(card["code"], "E1");
@@ -345,12 +371,15 @@ TEST(PopStrongPlant, PricesTheAttemptSendsItAndShowsTheServersRoll) {
     confirm.strengthen();  // the player confirmed with the rubies
     EXPECT_EQ(w.gold, 20000 - 11175);
     ASSERT_EQ(w.sent, std::vector<std::string>{"strongPlant"});
-    const auto attempt = std::any_cast<Strengthening>(w.lastEtc);
-    EXPECT_EQ(attempt.index, 1);
-    EXPECT_TRUE(attempt.tonic);
+    EXPECT_EQ(w.strengthening.index, 1);
+    EXPECT_TRUE(w.strengthening.tonic);
     // The server strengthened it to level 8 with the last attempt.
     w.plants.setData("A1,1,1,7,0,1@H7,5,8,0,0,31@B1,1,8,0,0,10");
-    strong->showReward({{"errcode", "TRUE"}, {"success", true}, {"index", 1}});
+    action::StrongPlant::Result success;
+    success.errcode = "TRUE";
+    success.outcome = action::StrongPlant::Strengthened{true, 1};
+    ASSERT_TRUE(w.strengthened);
+    w.strengthened(success);
     EXPECT_EQ(strong->describe()["success"], true);
     EXPECT_EQ(strong->card().describe()["level"], 8);
     EXPECT_EQ(w.calls, std::vector<std::string>{"particles"});
@@ -363,9 +392,17 @@ TEST(PopStrongPlant, PricesTheAttemptSendsItAndShowsTheServersRoll) {
     // A refused attempt is told and the offer stays.
     strong->init(0);
     strong->pressGold();
-    strong->showReward({{"errcode", "BAD_PLANT"}});
+    action::StrongPlant::Result refused;
+    refused.errcode = "BAD_PLANT";
+    w.strengthened(refused);
     EXPECT_EQ(w.messages.back(), "noStrong");
     EXPECT_EQ(strong->step(), PopStrongPlant::Step::Offered);
+    // An answer that arrives after the popup is gone reaches nobody.
+    strong->pressGold();
+    const std::size_t shown = w.messages.size();
+    w.world.app.stage().removeChildren();
+    w.strengthened(refused);
+    EXPECT_EQ(w.messages.size(), shown);
 }
 
 struct SetupWorld {
@@ -379,9 +416,9 @@ struct SetupWorld {
             messages.push_back(key);
             lastData = data;
         };
-        actions.send = [this](const std::string& action, const std::any& etc) {
-            sent.push_back(action + " " + std::any_cast<std::string>(etc));
-            nick = std::any_cast<std::string>(etc);
+        actions.setNick = [this](const std::string& sentNick) {
+            sent.push_back("setNick " + sentNick);
+            nick = sentNick;
         };
         actions.startFirstDay = [this] { ++firstDays; };
         actions.showHowto = [this] { ++howtos; };

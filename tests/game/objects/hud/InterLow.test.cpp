@@ -40,7 +40,7 @@ struct BarWorld {
         };
         actions.getInvite = [this] { return inviteOpen; };
         actions.setInvite = [this](bool open) { inviteOpen = open; };
-        actions.startConn = [this](const std::string& type) { calls.push_back("startConn " + type); };
+        actions.claimInvite = [this] { calls.push_back("claimInvite"); };
         actions.linkBoard = [this] { calls.push_back("linkBoard"); };
         bar = world.app.stage().addChild(std::make_unique<InterLow>(std::move(actions)));
         bar->setPosition(0, kBarTop);
@@ -215,7 +215,7 @@ TEST(InterLow, InvitationClaimsTheEventRewardOnce) {
     w.world.app.step(kHalfSecond + 1);
     w.tapOn("inviteIcon");
     w.tapOn("inviteIcon");
-    EXPECT_EQ(w.calls, (std::vector<std::string>{"sendInviteMsg", "startConn invite", "sendInviteMsg"}));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"sendInviteMsg", "claimInvite", "sendInviteMsg"}));
     EXPECT_FALSE(w.inviteOpen);
 
     w.calls.clear();
