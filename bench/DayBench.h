@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/backend/headless/FakeGraphicsDevice.h"
+#include "engine/backend/texturefile/TextureFile.h"
 #include "engine/skeleton/Factory.h"
 #include "engine/texture/TextureAtlas.h"
 #include "game/manager/ItemMgr.h"
@@ -30,31 +31,22 @@ inline std::string readFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// A PNG's size from its header, so the headless device can stand in for the picture.
-inline bool pngSize(const std::string& bytes, int& width, int& height) {
-    if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return false;
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    width = static_cast<int>((at(16) << 24) | (at(17) << 16) | (at(18) << 8) | at(19));
-    height = static_cast<int>((at(20) << 24) | (at(21) << 16) | (at(22) << 8) | at(23));
-    return width > 0 && height > 0;
-}
-
 struct Art {
     engine::headless::FakeGraphicsDevice device;
     std::unique_ptr<engine::TextureAtlas> game;
     std::unique_ptr<engine::TextureAtlas> backgrounds;
     engine::skeleton::Factory characters;
 
-    std::shared_ptr<engine::TextureSource> page(const std::filesystem::path& png) {
-        int width = 0;
-        int height = 0;
-        if (!pngSize(readFile(png), width, height)) return nullptr;
-        device.addImage(png.string(), width, height);
-        return device.loadImage(png.string());
+    // The page's size from its texture file's header, so the headless device can stand in for it.
+    std::shared_ptr<engine::TextureSource> page(const std::filesystem::path& file) {
+        const auto size = engine::TextureFile::sizeOf(readFile(file));
+        if (!size) return nullptr;
+        device.addImage(file.string(), size->first, size->second);
+        return device.loadImage(file.string());
     }
 
     std::unique_ptr<engine::TextureAtlas> atlas(const std::filesystem::path& dir, const std::string& stem) {
-        const auto source = page(dir / (stem + ".png"));
+        const auto source = page(dir / (stem + ".ptex"));
         if (source == nullptr) return nullptr;
         return engine::TextureAtlas::fromXml(source, readFile(dir / (stem + ".xml")));
     }
@@ -62,7 +54,7 @@ struct Art {
     bool load(const std::filesystem::path& dir) {
         game = atlas(dir, "atlas");
         backgrounds = atlas(dir, "bg");
-        const auto charPage = page(dir / "char" / "char_tex.png");
+        const auto charPage = page(dir / "char" / "char_tex.ptex");
         if (game == nullptr || backgrounds == nullptr || charPage == nullptr) return false;
         return characters.parseSkeletonData(readFile(dir / "char" / "char_ske.json"), "char").ok() &&
                characters.parseTextureAtlasData(readFile(dir / "char" / "char_tex.json"), charPage, "char").ok();

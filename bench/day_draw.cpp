@@ -9,6 +9,7 @@
 //   bench_day_draw [--frames N] [--assets DIR] [--window WxH]   (--help lists the flags)
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
         return flags.exitCode();
     }
     const std::filesystem::path assets = assetDir;
-    if (!std::filesystem::exists(assets / "atlas.png")) {
+    if (!std::filesystem::exists(assets / "atlas.ptex")) {
         std::printf("no pictures under %s: nothing to draw\n", assets.c_str());
         return 1;
     }
@@ -196,9 +197,17 @@ int main(int argc, char** argv) {
     petalia::Assets::dispose();  // its textures belong to this app's renderer
     engine::FakeAudio audio;
     engine::FakeHttpClient http;
-    const auto folder = std::filesystem::temp_directory_path() / "petalia-day-draw";
-    engine::FakePlatformServices platform(folder / "platform");
-    engine::FileStorage storage(folder / "data");
+    // A folder of this run's own, removed at the end: a day drawn twice at once, or after
+    // another, starts the same.
+    struct RunFolder {
+        std::filesystem::path path;
+        ~RunFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } const folder{std::filesystem::temp_directory_path() / ("petalia-day-draw-" + std::to_string(::getpid()))};
+    engine::FakePlatformServices platform(folder.path / "platform");
+    engine::FileStorage storage(folder.path / "data");
     engine::DefaultRandom random(7);
     petalia::Runtime runtime{app.loop(), app.sdl().graphics(), app.sdl().fonts(), audio, http, platform, storage, random,
                              assets};

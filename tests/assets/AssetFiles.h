@@ -1,10 +1,13 @@
 #pragma once
 
-// What the asset tests share: reading generated files, PNG sizes, the {first..last} ranges of the
-// manifests, and a second run of the generator for the determinism checks.
+// What the asset tests share: reading generated files, the pages and atlases as the game reads
+// them, the {first..last} ranges of the manifests, and a second run of the generator for the
+// determinism checks.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,6 +15,10 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "engine/backend/sdl/SdlGraphicsDevice.h"
+#include "engine/backend/texturefile/TextureFile.h"
+#include "engine/texture/TextureAtlas.h"
 
 namespace assettest {
 
@@ -27,16 +34,39 @@ inline std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-/// Width and height from a PNG's header, or nothing when the file is no PNG.
-inline std::optional<std::pair<int, int>> pngSize(const fs::path& path) {
-    const std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return std::nullopt;
-    const auto word = [&](size_t at) {
-        return static_cast<int>((static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-                                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
-    };
-    return std::make_pair(word(16), word(20));
+/// Width and height from a texture file's header, or nothing when the file is none.
+inline std::optional<std::pair<int, int>> textureSize(const fs::path& path) {
+    return engine::TextureFile::sizeOf(readFile(path));
+}
+
+/// A page of pixels as the game's device decodes it: straight RGBA, row by row from the top.
+struct Page {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    [[nodiscard]] std::uint8_t alphaAt(int x, int y) const {
+        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 + 3];
+    }
+};
+
+/// The page the game loads from `path`, or nothing when the device cannot read it.
+inline std::optional<Page> loadPage(const fs::path& path) {
+    Page page;
+    if (!engine::sdl::SdlGraphicsDevice::decodeImage(path.string(), page.width, page.height, page.rgba)) return std::nullopt;
+    return page;
+}
+
+/// The atlas STEM.xml over the size of its page STEM.ptex (the pixels are not read); nothing,
+/// with `error` saying why, when either is missing or malformed.
+inline std::unique_ptr<engine::TextureAtlas> loadAtlas(const std::string& stem, std::string& error) {
+    const fs::path pagePath = kAssets / (stem + ".ptex");
+    const auto size = textureSize(pagePath);
+    if (!size) {
+        error = pagePath.string() + " is missing or not a texture file";
+        return nullptr;
+    }
+    auto page = std::make_shared<engine::TextureSource>(size->first, size->second, std::vector<std::uint8_t>{}, pagePath.string(), stem);
+    return engine::TextureAtlas::fromXml(page, readFile(kAssets / (stem + ".xml")), &error);
 }
 
 /// "A{1..3}" → A1 A2 A3; a word without braces stands for itself.

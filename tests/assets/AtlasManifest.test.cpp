@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/texture/TextureAtlas.h"
 #include "tests/assets/AssetFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using assettest::kAssets;
-using assettest::pngSize;
+using assettest::loadAtlas;
 using assettest::readFile;
+using assettest::textureSize;
 
 const fs::path kManifest = fs::path(PETALIA_SOURCE_DIR) / "game/assets/manifest-atlas.txt";
 constexpr int kMaxAtlasSide = 2048;
@@ -65,17 +65,6 @@ Manifest readManifest() {
         }
     }
     return manifest;
-}
-
-std::unique_ptr<engine::TextureAtlas> loadAtlas(const std::string& stem, std::string& error) {
-    const auto size = pngSize(kAssets / (stem + ".png"));
-    if (!size) {
-        error = stem + ".png is missing or not a PNG";
-        return nullptr;
-    }
-    auto page = std::make_shared<engine::TextureSource>(size->first, size->second, std::vector<std::uint8_t>{},
-                                                        (kAssets / (stem + ".png")).string(), stem);
-    return engine::TextureAtlas::fromXml(page, readFile(kAssets / (stem + ".xml")), &error);
 }
 
 // Names of the form prefix + four digits: the frames a clip made from the prefix plays.
@@ -156,7 +145,7 @@ TEST_F(AtlasManifest, AtlasPagesFitAndRegionsNeitherLeaveThePageNorOverlap) {
         const int width = atlas->page()->width(), height = atlas->page()->height();
         EXPECT_LE(width, kMaxAtlasSide);
         EXPECT_LE(height, kMaxAtlasSide);
-        EXPECT_EQ(atlas->imagePath(), stem + ".png");
+        EXPECT_EQ(atlas->imagePath(), stem + ".ptex");
         std::map<std::pair<float, float>, engine::Rectangle> distinct;
         for (const auto& name : atlas->getNames()) {
             const auto& r = atlas->getTexture(name)->region();
@@ -178,14 +167,11 @@ TEST_F(AtlasManifest, AtlasPagesFitAndRegionsNeitherLeaveThePageNorOverlap) {
     }
 }
 
-TEST_F(AtlasManifest, BitmapsAreImagesAndFontsAreTrueType) {
+TEST_F(AtlasManifest, BitmapsAreTextureFilesAndFontsAreTrueType) {
     for (const auto& file : manifest->files) {
         const fs::path path = kAssets / file;
-        if (path.extension() == ".png") {
-            const auto size = pngSize(path);
-            ASSERT_TRUE(size.has_value()) << file;
-            EXPECT_GT(size->first, 0);
-            EXPECT_GT(size->second, 0);
+        if (path.extension() == ".ptex") {
+            EXPECT_TRUE(textureSize(path).has_value()) << file << " is not a texture file";
         } else {
             const std::string bytes = readFile(path);
             ASSERT_GE(bytes.size(), 4u) << file;
@@ -201,7 +187,7 @@ TEST_F(AtlasManifest, GeneratorOutputIsDeterministic) {
     const assettest::GeneratorRerun again(stems);
     ASSERT_TRUE(again.succeeded()) << again.command();
     for (const auto& stem : stems)
-        for (const char* extension : {".png", ".xml"}) {
+        for (const char* extension : {".ptex", ".xml"}) {
             const std::string file = stem + extension;
             EXPECT_EQ(readFile(again.dir() / file), readFile(kAssets / file)) << file << " differs on a rerun";
         }

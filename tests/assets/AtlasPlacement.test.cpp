@@ -2,9 +2,6 @@
 // frame, everything the game centres carries its pivot, and every caption fits where it is drawn.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,42 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/texture/TextureAtlas.h"
 #include "tests/assets/AssetFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using assettest::kAssets;
-using assettest::pngSize;
 using assettest::readFile;
 
 const fs::path kReport = kAssets.parent_path() / "assetgen-report";
 
 std::unique_ptr<engine::TextureAtlas> loadAtlas(const std::string& stem) {
-    const auto size = pngSize(kAssets / (stem + ".png"));
-    if (!size) return nullptr;
-    auto page = std::make_shared<engine::TextureSource>(size->first, size->second, std::vector<std::uint8_t>{},
-                                                        (kAssets / (stem + ".png")).string(), stem);
     std::string error;
-    return engine::TextureAtlas::fromXml(page, readFile(kAssets / (stem + ".xml")), &error);
-}
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-// The page as 32-bit RGBA, so alpha can be read directly.
-Surface loadPage(const std::string& stem) {
-    Surface loaded(IMG_Load((kAssets / (stem + ".png")).string().c_str()));
-    if (!loaded) return nullptr;
-    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
-std::uint8_t alphaAt(const SDL_Surface* page, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(page->pixels) + static_cast<long>(y) * page->pitch;
-    return row[x * 4 + 3];
+    auto atlas = assettest::loadAtlas(stem, error);
+    EXPECT_NE(atlas, nullptr) << error;
+    return atlas;
 }
 
 bool startsWith(const std::string& name, const std::string& prefix) { return name.rfind(prefix, 0) == 0; }
@@ -61,15 +37,15 @@ bool continuesUpwards(const std::string& name) { return startsWith(name, "sunshi
 TEST(AtlasPlacement, NoPictureIsCutFlatAtTheTopOfItsFrame) {
     for (const std::string stem : {"atlas", "popup", "bg", "adfree"}) {
         const auto atlas = loadAtlas(stem);
-        const Surface page = loadPage(stem);
-        ASSERT_TRUE(atlas && page) << stem << ": " << IMG_GetError();
+        const auto page = assettest::loadPage(kAssets / (stem + ".ptex"));
+        ASSERT_TRUE(atlas && page) << stem;
         for (const auto& texture : atlas->getTextures()) {
             const engine::Rectangle drawn = texture->drawRect();
             if (drawn.y > 0.5f || continuesUpwards(texture->name()) || texture->rotated()) continue;
             const engine::Rectangle& region = texture->region();
             int covered = 0, solid = 0;
             for (int x = 0; x < static_cast<int>(region.width); ++x) {
-                const int alpha = alphaAt(page.get(), static_cast<int>(region.x) + x, static_cast<int>(region.y));
+                const int alpha = page->alphaAt(static_cast<int>(region.x) + x, static_cast<int>(region.y));
                 covered += alpha > 40;
                 solid += alpha > 200;
             }

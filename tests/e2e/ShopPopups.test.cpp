@@ -182,7 +182,7 @@ TEST_F(ShopPopups, AProfilePictureIsPickedFromThePicturesFolderAndTheServerTakes
     std::filesystem::create_directories(folder / "config");
     std::filesystem::create_directories(folder / "pics");
     std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (folder / "pics").string() << "\"\n";
-    std::filesystem::copy_file(std::filesystem::path(PETALIA_ASSET_DIR) / "logo.png", folder / "pics" / "shop.png");
+    std::filesystem::copy_file(PETALIA_TEST_DATA_DIR "/conformance/dragonbones/Dragon_1_tex.png", folder / "pics" / "shop.png");
     std::ofstream(folder / "pics" / "notes.txt") << "not a picture";
     std::string touches = kStart;
     touches += tap(130, kBarSetup) + tap(145, {140, 144}) + tap(160, {400, 98});

@@ -15,6 +15,7 @@
 #include "engine/backend/headless/FakeHttpClient.h"
 #include "engine/backend/headless/FakePlatformServices.h"
 #include "engine/backend/headless/HeadlessApp.h"
+#include "engine/backend/texturefile/TextureFile.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Storage.h"
 #include "game/Main.h"
@@ -31,20 +32,14 @@ inline std::filesystem::path freshFolder(const std::string& name) {
     return folder;
 }
 
-/// Tells the fake device the size of every generated picture, read from its header: PNG
-/// (big-endian width and height at 16) and the game's texture files (little-endian at 4).
+/// Tells the fake device the size of every generated picture, read from its texture file's header.
 inline void registerGeneratedPictures(engine::headless::FakeGraphicsDevice& device, const std::filesystem::path& assets) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
-        const bool png = entry.path().extension() == ".png";
-        if (!png && entry.path().extension() != ".ptex") continue;
+        if (entry.path().extension() != ".ptex") continue;
         std::ifstream file(entry.path(), std::ios::binary);
-        unsigned char header[24] = {};
-        file.read(reinterpret_cast<char*>(header), sizeof header);
-        const auto word = [&](int at) {
-            const auto byte = [&](int i) { return std::uint32_t{header[at + (png ? i : 3 - i)]}; };
-            return static_cast<int>((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3));
-        };
-        device.addImage(entry.path().string(), word(png ? 16 : 4), word(png ? 20 : 8));
+        std::string header(engine::TextureFile::HEADER_BYTES, '\0');
+        file.read(header.data(), static_cast<std::streamsize>(header.size()));
+        if (const auto size = engine::TextureFile::sizeOf(header)) device.addImage(entry.path().string(), size->first, size->second);
     }
 }
 

@@ -11,6 +11,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <streambuf>
 #include <thread>
 
 namespace petalia::server::testing {
@@ -31,6 +35,52 @@ const Json kOperatorSettings = Json::parse(R"({
   "board": {"url": "https://board.example/petalia", "open": true},
   "store_url": "market://details?id=air.com.kesto.Petalia"
 })");
+
+/// What is written to std::cerr while this lives (the settings watcher reports there), kept
+/// for the test; the server's threads may write at the same time as the test reads.
+class CapturedErrors {
+ public:
+  CapturedErrors() : previous_(std::cerr.rdbuf(&buffer_)) {}
+  ~CapturedErrors() { std::cerr.rdbuf(previous_); }
+  CapturedErrors(const CapturedErrors&) = delete;
+  CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+  /// Whether `text` is written within a few seconds.
+  [[nodiscard]] bool waitFor(const std::string& text) const {
+    for (int attempt = 0; attempt < 500 && !buffer_.holds(text); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return buffer_.holds(text);
+  }
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    [[nodiscard]] bool holds(const std::string& text) const {
+      const std::lock_guard lock(mutex_);
+      return text_.find(text) != std::string::npos;
+    }
+
+   protected:
+    int overflow(int c) override {
+      if (c == traits_type::eof()) return traits_type::not_eof(c);
+      const std::lock_guard lock(mutex_);
+      text_ += static_cast<char>(c);
+      return c;
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+      const std::lock_guard lock(mutex_);
+      text_.append(bytes, static_cast<std::size_t>(count));
+      return count;
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    std::string text_;
+  };
+  Buffer buffer_;
+  std::streambuf* previous_;
+};
 
 class PortalTest : public ::testing::Test {
  protected:
@@ -141,6 +191,14 @@ TEST_F(PortalTest, TheInvitationLinkAndThePortalPage) {
 }
 
 TEST_F(PortalTest, ReloadsChangedSettingsAndKeepsTheOldOnesWhenTheNewAreBroken) {
+  // Each rewrite is dated a second after the last, so the watcher sees it whatever the file
+  // system's clock granularity.
+  auto writtenAt = std::filesystem::last_write_time(server_.settingsFile);
+  const auto rewrite = [&](const std::string& text) {
+    writeFile(server_.settingsFile, text);
+    writtenAt += std::chrono::seconds(1);
+    std::filesystem::last_write_time(server_.settingsFile, writtenAt);
+  };
   Json changed = kOperatorSettings;
   changed["version"] = 2.0;
   const auto waitForVersion = [&](double expected) {
@@ -149,14 +207,19 @@ TEST_F(PortalTest, ReloadsChangedSettingsAndKeepsTheOldOnesWhenTheNewAreBroken) 
     }
     return versionCheck()["version"].get<double>();
   };
-  writeFile(server_.settingsFile, changed.dump());
+  rewrite(changed.dump());
   EXPECT_DOUBLE_EQ(waitForVersion(2.0), 2.0);
 
-  writeFile(server_.settingsFile, R"({"version": "three"})");
+  {
+    const CapturedErrors errors;
+    rewrite(R"({"version": "three"})");
+    // The watcher says so once it has read the broken file and kept what it had.
+    EXPECT_TRUE(errors.waitFor("settings not reloaded"));
+  }
+  EXPECT_DOUBLE_EQ(versionCheck()["version"].get<double>(), 2.0);
   std::string error;
   EXPECT_FALSE(server_.server.reloadSettings(error));
   EXPECT_NE(error.find("version"), std::string::npos);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_DOUBLE_EQ(versionCheck()["version"].get<double>(), 2.0);
 }
 

@@ -11,13 +11,43 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace petalia::server::testing {
 namespace {
+
+/// Whether the thread `tid` of this process is asleep (blocked on a lock, a condition or the disk)
+/// or has ended, within `seconds`. Reads /proc with no allocation, so that the looking does not
+/// itself take a lock the thread may want.
+bool sleepsOrEndsWithinSeconds(pid_t tid, int seconds) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(tid));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int file = ::open(path, O_RDONLY);
+    if (file < 0) return true;  // ended
+    char line[512];
+    const ssize_t length = ::read(file, line, sizeof line - 1);
+    ::close(file);
+    if (length <= 0) return true;
+    line[length] = '\0';
+    // "tid (name) STATE ...": the name may hold blanks and brackets, the state follows the last ')'.
+    const char* close = std::strrchr(line, ')');
+    if (close == nullptr || close[1] == '\0') return true;
+    const char state = close[2];
+    if (state == 'S' || state == 'D' || state == 'Z' || state == 'X') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 class StoreTest : public ::testing::TestWithParam<Database> {
  protected:
@@ -184,27 +214,40 @@ TEST_P(StoreTest, AFailedOrRefusedChangeLeavesTheChangesBesideItStanding) {
   const std::string failing = create("device-b", "1000000002");
   const std::string refused = create("device-c", "1000000003");
   const std::string kept = create("device-d", "1000000004");
-  // While one change holds the store's writer, the others queue up and may be written
-  // together; each must still stand or fall alone.
+  // While one change holds the store's writer, the others queue up and are written together
+  // (SQLite's writer takes them as one group); each must still stand or fall alone.
   std::promise<void> started;
+  std::promise<void> othersWaiting;
   std::thread holder([&] {
     store_->updatePlayer(slow, 2000, [&](PlayerTransaction& transaction) {
       started.set_value();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      othersWaiting.get_future().wait_for(std::chrono::seconds(10));
       transaction.player().gold += 1;
       transaction.addLedger({"save", "gold", 1, transaction.player().gold});
       return true;
     });
   });
   started.get_future().wait();
-  std::thread failer([&] {
+  // One at a time, each of the others is started and seen waiting in the store (or done,
+  // where nothing holds it back) before the next: then the holder lets its change finish.
+  const auto startWaiting = [](const std::function<void()>& change) {
+    std::promise<pid_t> thread;
+    auto tid = thread.get_future();
+    std::thread worker([change, thread = std::move(thread)]() mutable {
+      thread.set_value(::gettid());
+      change();
+    });
+    EXPECT_TRUE(sleepsOrEndsWithinSeconds(tid.get(), 10));
+    return worker;
+  };
+  std::thread failer = startWaiting([&] {
     EXPECT_ANY_THROW(store_->updatePlayer(failing, 2001, [](PlayerTransaction& transaction) {
       transaction.addLedger({"charge", "ruby", -11, 0});
       transaction.player().ruby = -1;
       return true;
     }));
   });
-  std::thread refuser([&] {
+  std::thread refuser = startWaiting([&] {
     EXPECT_EQ(store_->updatePlayer(refused, 2002,
                                    [](PlayerTransaction& transaction) {
                                      transaction.player().ruby = 0;
@@ -213,7 +256,7 @@ TEST_P(StoreTest, AFailedOrRefusedChangeLeavesTheChangesBesideItStanding) {
                                    }),
               UpdateOutcome::Refused);
   });
-  std::thread keeper([&] {
+  std::thread keeper = startWaiting([&] {
     EXPECT_EQ(store_->updatePlayer(kept, 2003,
                                    [](PlayerTransaction& transaction) {
                                      transaction.player().ruby += 3;
@@ -222,6 +265,7 @@ TEST_P(StoreTest, AFailedOrRefusedChangeLeavesTheChangesBesideItStanding) {
                                    }),
               UpdateOutcome::Committed);
   });
+  othersWaiting.set_value();
   for (std::thread* thread : {&holder, &failer, &refuser, &keeper}) thread->join();
 
   EXPECT_EQ(store_->loadPlayer(slow)->gold, 101);

@@ -181,6 +181,11 @@ void CurlHttpClient::cancel(HttpRequestId id) {
     curl_multi_wakeup(multiOf(_multi));
 }
 
+std::size_t CurlHttpClient::arrived() const {
+    const std::lock_guard lock(_mutex);
+    return _finished.size();
+}
+
 void CurlHttpClient::poll() {
     // Refusals first, then what the worker finished.
     std::deque<HttpResponse> answers = std::move(_localAnswers);

@@ -26,13 +26,16 @@ public:
     void cancel(HttpRequestId id) override;
     void poll() override;
     [[nodiscard]] std::size_t pending() const override { return _callbacks.size(); }
+    /// Answers the worker has finished that wait for the next poll(), cancelled ones included;
+    /// safe from any thread.
+    [[nodiscard]] std::size_t arrived() const;
 
 private:
     struct Transfer;
     void runWorker();
 
     // Shared with the worker, under _mutex.
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::deque<std::pair<HttpRequestId, HttpRequest>> _submitted;
     std::vector<HttpRequestId> _cancelled;
     std::deque<HttpResponse> _finished;

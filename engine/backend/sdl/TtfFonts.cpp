@@ -4,7 +4,13 @@
 
 #include "engine/platform/Log.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -14,6 +20,37 @@ namespace {
 constexpr const char* kSystemRegular = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 constexpr const char* kSystemBold = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
 }  // namespace
+
+TtfFonts::MappedFile::MappedFile(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    struct stat info {};
+    // SDL's streams count in int: a larger file (no font is) is read the ordinary way.
+    if (::fstat(file, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, file, 0);
+        if (mapped != MAP_FAILED) {
+            _bytes = mapped;
+            _size = static_cast<std::size_t>(info.st_size);
+        }
+    }
+    ::close(file);  // the mapping stays
+}
+
+TtfFonts::MappedFile::~MappedFile() {
+    if (_bytes != nullptr) ::munmap(_bytes, _size);
+}
+
+SDL_RWops* TtfFonts::MappedFile::stream() const {
+    return _bytes == nullptr ? nullptr : SDL_RWFromConstMem(_bytes, static_cast<int>(_size));
+}
+
+TTF_Font* TtfFonts::open(const std::string& path, int size) {
+    auto& mapped = _files[path];
+    if (!mapped) mapped = std::make_unique<MappedFile>(path);
+    SDL_RWops* stream = mapped->stream();
+    // A file that cannot be mapped is still read the ordinary way.
+    return stream != nullptr ? TTF_OpenFontRW(stream, 1, size) : TTF_OpenFont(path.c_str(), size);
+}
 
 TtfFonts::TtfFonts() {
     _initialised = TTF_Init() == 0;
@@ -78,7 +115,7 @@ TTF_Font* TtfFonts::font(const std::string& name, int pixelSize, bool bold) {
     }
     const bool ownBoldFile = bold && !family->second.boldPath.empty();
     const std::string& path = ownBoldFile ? family->second.boldPath : family->second.regularPath;
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* opened = open(path, size);
     if (opened == nullptr) {
         debugLog("cannot open font " + path + ": " + TTF_GetError());
     } else if (bold && !ownBoldFile) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,6 +23,10 @@ struct TextPixels {
 /// (name, pixel size, bold) kept until destruction. Bold uses the family's bold file when one was
 /// registered, else SDL_ttf's synthetic bold. Failures are logged once and answered with empty
 /// results; nothing throws.
+///
+/// Each file is mapped into memory once and every size reads it from there: FreeType reads a
+/// font in many small pieces, and through a file each piece cost a seek and a read of the
+/// system. Only the pages a glyph needs are ever loaded.
 class TtfFonts {
 public:
     TtfFonts();
@@ -48,12 +53,29 @@ public:
     [[nodiscard]] TextPixels renderLine(TTF_Font* font, std::string_view utf8, std::uint32_t color);
 
 private:
+    /// A font file mapped read-only for the fonts opened from it; unmapped on destruction.
+    class MappedFile {
+    public:
+        explicit MappedFile(const std::string& path);
+        ~MappedFile();
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
+        /// A fresh SDL stream over the bytes, or null when the file could not be mapped.
+        [[nodiscard]] SDL_RWops* stream() const;
+
+    private:
+        void* _bytes = nullptr;
+        std::size_t _size = 0;
+    };
+    [[nodiscard]] TTF_Font* open(const std::string& path, int size);
+
     struct Family {
         std::string regularPath;
         std::string boldPath;
     };
     std::map<std::string, Family> _families;
     std::string _firstFamily;
+    std::map<std::string, std::unique_ptr<MappedFile>> _files;  // by path; outlives the fonts read from it
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> _open;
     bool _initialised = false;
 };

@@ -26,19 +26,26 @@ bool TextureFile::looksLike(std::string_view bytes) {
     return bytes.size() >= HEADER_BYTES && bytes.substr(0, MAGIC.size()) == MAGIC;
 }
 
-std::optional<TextureFile> TextureFile::decode(std::string_view bytes) {
+std::optional<std::pair<int, int>> TextureFile::sizeOf(std::string_view bytes) {
     if (!looksLike(bytes)) return std::nullopt;
     const std::uint32_t width = readWord(bytes, 4);
     const std::uint32_t height = readWord(bytes, 8);
     if (!validSide(width) || !validSide(height)) return std::nullopt;
-    const std::size_t size = static_cast<std::size_t>(width) * height * 4;
+    return std::make_pair(static_cast<int>(width), static_cast<int>(height));
+}
+
+std::optional<TextureFile> TextureFile::decode(std::string_view bytes) {
+    const auto sides = sizeOf(bytes);
+    if (!sides) return std::nullopt;
+    const auto [width, height] = *sides;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     const std::string_view frame = bytes.substr(HEADER_BYTES);
     // The frame must say its size, and say the header's, before anything is allocated for it.
     if (ZSTD_getFrameContentSize(frame.data(), frame.size()) != size) return std::nullopt;
     if (ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size()) return std::nullopt;
     TextureFile file;
-    file.width = static_cast<int>(width);
-    file.height = static_cast<int>(height);
+    file.width = width;
+    file.height = height;
     file.rgba.resize(size);
     const std::size_t written = ZSTD_decompress(file.rgba.data(), size, frame.data(), frame.size());
     if (ZSTD_isError(written) || written != size) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,9 @@ struct TextureFile {
 
     /// Whether `bytes` begin as a texture file does (the rest may still be damaged).
     [[nodiscard]] static bool looksLike(std::string_view bytes);
+    /// Width and height from the header alone, for whoever needs a page's size without its
+    /// pixels; nothing when the header is not a texture file's or a side is out of range.
+    [[nodiscard]] static std::optional<std::pair<int, int>> sizeOf(std::string_view bytes);
     /// Reads a whole file's bytes; nothing for a wrong header, a frame whose size is not the
     /// header's, or damaged data. Never throws.
     [[nodiscard]] static std::optional<TextureFile> decode(std::string_view bytes);

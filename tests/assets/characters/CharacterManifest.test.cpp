@@ -29,8 +29,8 @@ using engine::skeleton::Armature;
 
 using assettest::expandRange;
 using assettest::kAssets;
-using assettest::pngSize;
 using assettest::readFile;
+using assettest::textureSize;
 
 const fs::path kCharacters = kAssets / "char";
 const fs::path kManifest = fs::path(PETALIA_SOURCE_DIR) / "game/assets/manifest-characters.txt";
@@ -74,11 +74,11 @@ protected:
     static void SetUpTestSuite() {
         manifest = new Manifest(readManifest());
         factory = new engine::skeleton::Factory();
-        const auto size = pngSize(kCharacters / "char_tex.png");
-        ASSERT_TRUE(size) << "char_tex.png is missing or not a PNG";
+        const auto size = textureSize(kCharacters / "char_tex.ptex");
+        ASSERT_TRUE(size) << "char_tex.ptex is missing or not a texture file";
         atlasSize = *size;
         auto page = std::make_shared<engine::TextureSource>(size->first, size->second, std::vector<std::uint8_t>{},
-                                                            (kCharacters / "char_tex.png").string(), "char");
+                                                            (kCharacters / "char_tex.ptex").string(), "char");
         loadErrors = factory->parseSkeletonData(readFile(kCharacters / "char_ske.json"), "char").error;
         loadErrors += factory->parseTextureAtlasData(readFile(kCharacters / "char_tex.json"), page, "char").error;
     }
@@ -183,7 +183,7 @@ TEST_F(CharacterManifest, EveryPictureADisplayNamesIsInTheAtlas) {
 TEST_F(CharacterManifest, AtlasDescriptionMatchesItsBitmap) {
     const auto atlas = engine::skeleton::parseTextureAtlasJson(readFile(kCharacters / "char_tex.json"));
     ASSERT_TRUE(atlas) << atlas.error;
-    EXPECT_EQ(atlas.value->imagePath, "char_tex.png");
+    EXPECT_EQ(atlas.value->imagePath, "char_tex.ptex");
     EXPECT_EQ(std::make_pair(atlas.value->width, atlas.value->height), atlasSize);
     EXPECT_LE(std::max(atlasSize.first, atlasSize.second), 2048);
     std::set<std::string> names;
@@ -315,7 +315,7 @@ TEST_F(CharacterManifest, CostumeNumbersShowDifferentPictures) {
 TEST_F(CharacterManifest, GeneratorOutputIsDeterministic) {
     const assettest::GeneratorRerun again({"characters"});
     ASSERT_TRUE(again.succeeded()) << again.command();
-    for (const char* file : {"char_tex.png", "char_tex.json", "char_ske.json"})
+    for (const char* file : {"char_tex.ptex", "char_tex.json", "char_ske.json"})
         EXPECT_EQ(readFile(again.dir() / "char" / file), readFile(kCharacters / file)) << file << " differs on a rerun";
 }
 

@@ -49,15 +49,23 @@ public:
     std::thread thread;
 };
 
-/// Calls poll() between short sleeps, as the frame loop does, until `done` or a few seconds pass.
+/// Checks `done` between short sleeps until it holds or a few seconds pass.
 template <typename Predicate>
-bool pumpUntil(HttpClient& client, Predicate done) {
+bool waitUntil(Predicate done) {
     for (int i = 0; i < 1000; ++i) {
-        client.poll();
         if (done()) return true;
         std::this_thread::sleep_for(5ms);
     }
-    return false;
+    return done();
+}
+
+/// Calls poll() between short sleeps, as the frame loop does, until `done` or a few seconds pass.
+template <typename Predicate>
+bool pumpUntil(HttpClient& client, Predicate done) {
+    return waitUntil([&] {
+        client.poll();
+        return done();
+    });
 }
 
 class CurlHttpClientTest : public ::testing::Test {
@@ -149,10 +157,12 @@ TEST_F(CurlHttpClientTest, AnswersWaitForPoll) {
     });
     bool called = false;
     client.get(server.url("/quick"), 10.0, [&](const HttpResponse&) { called = true; });
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(called);
+    ASSERT_TRUE(waitUntil([&] { return client.arrived() == 1; }));
+    EXPECT_FALSE(called) << "the answer has arrived, but only poll() hands it on";
     EXPECT_EQ(client.pending(), 1U);
-    EXPECT_TRUE(pumpUntil(client, [&] { return called; }));
+    client.poll();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(client.pending(), 0U);
 }
 
 TEST_F(CurlHttpClientTest, ARefusedConnectionIsAnError) {
@@ -187,6 +197,9 @@ TEST_F(CurlHttpClientTest, ASlowAnswerRunsIntoItsTimeout) {
 }
 
 TEST_F(CurlHttpClientTest, ACancelledRequestNeverCallsBack) {
+    server.server.Get("/quick", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("fast", "text/plain");
+    });
     std::atomic<bool> reached{false};
     server.server.Post("/slow", [&](const httplib::Request&, httplib::Response& response) {
         reached = true;
@@ -200,29 +213,31 @@ TEST_F(CurlHttpClientTest, ACancelledRequestNeverCallsBack) {
     EXPECT_EQ(client.pending(), 0U);  // dropped at once
 
     server.release = true;
-    std::this_thread::sleep_for(200ms);
-    client.poll();
+    // The worker takes the cancellation no later than a request sent after it: once that one's
+    // answer is handed on, the cancelled request has nothing left that could call back.
+    std::string later;
+    client.get(server.url("/quick"), 10.0, [&](const HttpResponse& r) { later = r.body; });
+    ASSERT_TRUE(pumpUntil(client, [&] { return !later.empty(); }));
     client.cancel(id);  // already gone: ignored
     client.poll();
+    EXPECT_EQ(later, "fast");
     EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(client.arrived(), 0U);
 }
 
 TEST_F(CurlHttpClientTest, ACancelledRequestWhoseAnswerHadArrivedNeverCallsBack) {
-    std::atomic<int> served{0};
-    server.server.Get("/quick", [&](const httplib::Request&, httplib::Response& response) {
+    server.server.Get("/quick", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("fast", "text/plain");
-        ++served;
     });
     std::vector<std::string> bodies;
     client.get(server.url("/quick"), 10.0, [&](const HttpResponse& r) { bodies.push_back("kept " + r.body); });
     const HttpRequestId dropped =
         client.get(server.url("/quick"), 10.0, [&](const HttpResponse& r) { bodies.push_back("dropped " + r.body); });
-    for (int i = 0; i < 500 && served < 2; ++i) std::this_thread::sleep_for(5ms);
-    std::this_thread::sleep_for(100ms);  // the answers reach the client's queue
+    ASSERT_TRUE(waitUntil([&] { return client.arrived() == 2; }));  // both wait in the client's queue
     client.cancel(dropped);
-    EXPECT_TRUE(pumpUntil(client, [&] { return client.pending() == 0; }));
-    std::this_thread::sleep_for(50ms);
     client.poll();
+    EXPECT_EQ(client.pending(), 0U);
+    EXPECT_EQ(client.arrived(), 0U);
     EXPECT_EQ(bodies, (std::vector<std::string>{"kept fast"}));
 }
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace engine::sdl {
 namespace {
 
@@ -92,6 +98,19 @@ TEST_F(SdlFontEngineTest, RefusesImpossibleBlocks) {
         layout.height = height;
         EXPECT_TRUE(fonts.rasterize(layout).pixels.empty()) << width << " x " << height;
     }
+}
+
+TEST_F(SdlFontEngineTest, AFamilyWhoseFileIsNoFontMeasuresNothing) {
+    const auto folder = std::filesystem::temp_directory_path() / ("petalia-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "garbage.ttf", std::ios::binary) << std::string(4096, '\x7f');
+    std::ofstream(folder / "empty.ttf", std::ios::binary);
+    for (const char* file : {"garbage.ttf", "empty.ttf", "absent.ttf"}) {
+        fonts.registerFont("broken", (folder / file).string());
+        EXPECT_EQ(fonts.measureWidth("꽃집", FontStyle{"broken", 20.0f, false}), 0.0f) << file;
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_GT(fonts.measureWidth("꽃집", FontStyle{"nanum", 20.0f, false}), 30.0f);  // the good family is untouched
 }
 
 }  // namespace

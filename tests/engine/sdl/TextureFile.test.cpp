@@ -56,6 +56,12 @@ TEST(TextureFile, RefusesDamagedFiles) {
     };
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(TextureFile::decode(bytes)) << what;
     EXPECT_TRUE(TextureFile::decode(good));
+    // The size alone needs a whole, sound header and nothing after it.
+    EXPECT_EQ(TextureFile::sizeOf(good.substr(0, TextureFile::HEADER_BYTES)), std::make_pair(8, 4));
+    for (const auto& bad : {good.substr(0, TextureFile::HEADER_BYTES - 1), "PNG!" + good.substr(4), withSize(0, 4),
+                            withSize(3, TextureFile::MAX_SIDE + 1)}) {
+        EXPECT_FALSE(TextureFile::sizeOf(bad));
+    }
 }
 
 TEST(TextureFile, TheDeviceReadsItAndAPngAlike) {

@@ -74,10 +74,18 @@ TEST_F(WorldClockTest, NegativeTimeFollowsTheRealSteadyClock) {
     WorldClock clock;
     auto armature = spinner();
     clock.add(armature.get());
+    const auto beforeFirst = Clock::now();
     clock.advanceTime(-1.0);
+    const auto afterFirst = Clock::now();
     EXPECT_EQ(armature->animation().currentFrame(), 0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // some real time to measure, not a wait for anything
+    const auto beforeSecond = Clock::now();
     clock.advanceTime(-1.0);
+    const auto afterSecond = Clock::now();
+    // The time that passed between the calls lies between these two spans, at 10 frames a second.
+    const auto frames = [](Clock::duration span) { return 10.0 * std::chrono::duration<double>(span).count(); };
+    EXPECT_GE(armature->animation().currentFrame(), frames(beforeSecond - afterFirst));
+    EXPECT_LE(armature->animation().currentFrame(), frames(afterSecond - beforeFirst));
     EXPECT_GT(armature->animation().currentFrame(), 0.0);
 }
 

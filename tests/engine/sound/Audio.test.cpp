@@ -2,8 +2,10 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/sound/SoundLength.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -216,6 +218,24 @@ TEST(FakeAudio, RecordsEveryCallWithItsArguments) {
     EXPECT_EQ(audio.playedNames(), (std::vector<std::string>{"sound5", "unknown"}));
 }
 
+/// Counts what the mixer has produced, paused or not, so that a test can wait for the device to
+/// have played a given time.
+std::atomic<long long> mixedBytes{0};
+
+/// Waits up to a few seconds of real time for the mixer to produce `seconds` more of sound.
+bool mixesWithinSeconds(double seconds) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return false;
+    const double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    Mix_SetPostMix([](void*, Uint8*, int length) { mixedBytes += length; }, nullptr);
+    const long long wanted = mixedBytes + static_cast<long long>(seconds * bytesPerSecond);
+    for (int i = 0; i < 500 && mixedBytes < wanted; ++i) std::this_thread::sleep_for(10ms);
+    Mix_SetPostMix(nullptr, nullptr);
+    return mixedBytes >= wanted;
+}
+
 /// Waits up to a second of real time for the dummy audio driver to consume a channel.
 bool endsWithinASecond(const Audio& audio, SoundChannel channel) {
     for (int i = 0; i < 100 && audio.isPlaying(channel); ++i) std::this_thread::sleep_for(10ms);
@@ -255,7 +275,9 @@ TEST_F(SoundFolder, SdlAudioPlaysStopsAndRestartsOnTheDummyDevice) {
 
     audio->pauseAll();
     const SoundChannel held = audio->play("short");
-    std::this_thread::sleep_for(200ms);
+    // The device goes on mixing while everything is paused: four times the sound's length later
+    // it would long have ended, had it played.
+    ASSERT_TRUE(mixesWithinSeconds(0.2));
     EXPECT_TRUE(audio->isPlaying(held));
     audio->resumeAll();
     EXPECT_TRUE(endsWithinASecond(*audio, held));

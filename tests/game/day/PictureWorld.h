@@ -21,7 +21,7 @@ namespace petalia::test {
 
 /// Whether this build generated the pictures (a build without them skips the picture tests).
 inline bool picturesGenerated() {
-    return std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.png");
+    return std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "atlas.ptex");
 }
 
 /// Where the day's pictures are kept for looking at: PETALIA_DAY_PICTURES, else a folder of this

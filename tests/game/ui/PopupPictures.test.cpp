@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,7 +41,8 @@ namespace {
 std::filesystem::path picturesFolder() {
     const char* chosen = std::getenv("PETALIA_POPUP_PICTURES");
     const std::filesystem::path folder = chosen != nullptr ? std::filesystem::path(chosen)
-                                                           : std::filesystem::temp_directory_path() / "petalia-popup-pictures";
+                                                           : std::filesystem::temp_directory_path() /
+                                                                 ("petalia-popup-pictures-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -78,7 +81,7 @@ struct Case {
 class PopupPictures : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PopupPictures, EveryPopupIsDrawnAndItsTextsFit) {
-    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "popup.png")) {
+    if (!std::filesystem::exists(std::filesystem::path(PETALIA_ASSET_DIR) / "popup.ptex")) {
         GTEST_SKIP() << "this build generates no pictures";
     }
     const Case c = GetParam();

@@ -105,7 +105,7 @@ void writeBackgrounds(const Run& run) {
     });
     atlas.write();
 
-    writeBitmap(run, "logo.png", 480, 320, [](Canvas& c) {
+    writeBitmap(run, "logo.ptex", 480, 320, [](Canvas& c) {
         cairo_rectangle(c.cr(), 0, 0, 480, 320);
         c.fill(kWhite);
         for (int k = 0; k < 8; ++k) {
@@ -117,7 +117,7 @@ void writeBackgrounds(const Run& run) {
         caption(c, "Petalia", 40, 200, 400, 70, {52, true, kRose});
         caption(c, "flower shop games", 40, 262, 400, 30, {18, false, kText});
     });
-    writeBitmap(run, "Bgmask.png", 800, 64, [](Canvas& c) {
+    writeBitmap(run, "Bgmask.ptex", 800, 64, [](Canvas& c) {
         cairo_rectangle(c.cr(), 0, 0, 800, 64);
         c.fill(kWoodDark);
         for (int x = 0; x < 800; x += 40) {
@@ -136,13 +136,13 @@ void writeBackgrounds(const Run& run) {
         caption(c, "게임을 종료하시겠어요? / Quit the game?", c.width() / 2.0 - 150, 20, 300, 44,
                 {18, true, kWhite});
     };
-    writeBitmap(run, "exit/exitBg0005.png", 470, 720, exitBoard);
-    writeBitmap(run, "exit/exitBg0006.png", 780, 470, exitBoard);
+    writeBitmap(run, "exit/exitBg0005.ptex", 470, 720, exitBoard);
+    writeBitmap(run, "exit/exitBg0006.ptex", 780, 470, exitBoard);
     const Bilingual ok{"종료", "Quit"}, cancel{"취소", "Cancel"};
     for (int f = 1; f <= 2; ++f) {
-        writeBitmap(run, "exit/" + frameName("exitOk", f) + ".png", 200, 64,
+        writeBitmap(run, "exit/" + frameName("exitOk", f) + ".ptex", 200, 64,
                     [&](Canvas& c) { button(c, kRose, f == 1 ? ok.korean : ok.english, false, 26); });
-        writeBitmap(run, "exit/" + frameName("exitCancel", f) + ".png", 200, 64,
+        writeBitmap(run, "exit/" + frameName("exitCancel", f) + ".ptex", 200, 64,
                     [&](Canvas& c) { button(c, kLeaf, f == 1 ? cancel.korean : cancel.english, false, 26); });
     }
 }

@@ -1,4 +1,4 @@
-// The "characters" family: the character atlas (char/char_tex.png + char_tex.json), the
+// The "characters" family: the character atlas (char/char_tex.ptex + char_tex.json), the
 // skeleton data (char/char_ske.json) and review sheets of every armature in its animations.
 #include <map>
 #include <stdexcept>
@@ -35,10 +35,9 @@ void writeAtlas(const Skeleton& skeleton, const std::filesystem::path& dir) {
                                {"width", picture->canvas.width()},
                                {"height", picture->canvas.height()}});
     }
-    sheet.writePng(dir / "char_tex.png");
     sheet.writeTexture(dir / "char_tex.ptex");
     const Json atlas{{"name", "char"},
-                     {"imagePath", "char_tex.png"},
+                     {"imagePath", "char_tex.ptex"},
                      {"width", packed->width},
                      {"height", packed->height},
                      {"SubTexture", regions}};

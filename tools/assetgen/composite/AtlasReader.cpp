@@ -7,10 +7,8 @@
 
 namespace assetgen::composite {
 
-AtlasReader::AtlasReader(const std::filesystem::path& dir, const std::string& stem) : stem_(stem) {
-    const std::filesystem::path png = dir / (stem + ".png");
-    page_.reset(cairo_image_surface_create_from_png(png.c_str()));
-    if (cairo_surface_status(page_.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + png.string());
+AtlasReader::AtlasReader(const std::filesystem::path& dir, const std::string& stem)
+    : stem_(stem), page_(Canvas::readTexture(dir / (stem + ".ptex"))) {
     const std::string xml = readFile(dir / (stem + ".xml"));
     if (xml.empty()) throw std::runtime_error("cannot read " + (dir / (stem + ".xml")).string());
     const std::regex subTexture(R"(<SubTexture ([^>]*)/>)");
@@ -60,7 +58,7 @@ void AtlasReader::draw(cairo_t* cr, const std::string& name, double x, double y,
     cairo_translate(cr, -r.pivotX - r.frameX, -r.pivotY - r.frameY);
     cairo_rectangle(cr, 0, 0, r.width, r.height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, page_.get(), -r.x, -r.y);
+    cairo_set_source_surface(cr, page_.surface(), -r.x, -r.y);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-// Reads written Sparrow atlases (STEM.png + STEM.xml) back and draws their pictures the way the
+// Reads written Sparrow atlases (STEM.ptex + STEM.xml) back and draws their pictures the way the
 // game does: trimmed borders restored, hung from the pivot when the XML gives one.
 #include <cairo.h>
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
+
+#include "core/Canvas.h"
 
 namespace assetgen::composite {
 
 class AtlasReader {
 public:
-    /// Loads DIR/STEM.png and DIR/STEM.xml; throws when either is missing or malformed.
+    /// Loads DIR/STEM.ptex and DIR/STEM.xml; throws when either is missing or malformed.
     AtlasReader(const std::filesystem::path& dir, const std::string& stem);
 
     bool has(const std::string& name) const { return regions_.count(name) != 0; }
@@ -34,11 +35,8 @@ private:
     };
     const Region& region(const std::string& name) const;
 
-    struct SurfaceFree {
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-    };
     std::string stem_;
-    std::unique_ptr<cairo_surface_t, SurfaceFree> page_;
+    Canvas page_;
     std::map<std::string, Region> regions_;
 };
 

@@ -129,14 +129,13 @@ void AtlasBuilder::write() const {
         cairo_rectangle(sheet.cr(), packed->positions[u].x, packed->positions[u].y, t.width, t.height);
         cairo_fill(sheet.cr());
     }
-    sheet.writePng(run_.outDir / (stem_ + ".png"));
     sheet.writeTexture(run_.outDir / (stem_ + ".ptex"));
 
     std::vector<size_t> byName(entries_.size());
     for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
     std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return entries_[a].name < entries_[b].name; });
     std::ostringstream xml;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << stem_ << ".png\">\n";
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << stem_ << ".ptex\">\n";
     for (size_t i : byName) {
         const auto& e = entries_[i];
         const Trim& t = trims[i];
@@ -151,7 +150,7 @@ void AtlasBuilder::write() const {
     }
     xml << "</TextureAtlas>\n";
     writeFile(run_.outDir / (stem_ + ".xml"), xml.str());
-    std::fprintf(stderr, "assetgen: %s.png %d x %d, %zu pictures (%zu stored)\n", stem_.c_str(), packed->width,
+    std::fprintf(stderr, "assetgen: %s.ptex %d x %d, %zu pictures (%zu stored)\n", stem_.c_str(), packed->width,
                  packed->height, entries_.size(), uniqueEntry.size());
 }
 
@@ -220,10 +219,7 @@ void writeBitmap(const Run& run, const std::string& relativePath, int width, int
     if (!run.draws()) return;
     Canvas canvas(width, height);
     draw(canvas);
-    if (!run.outDir.empty()) {
-        canvas.writePng(run.outDir / relativePath);
-        canvas.writeTexture(run.outDir / std::filesystem::path(relativePath).replace_extension(".ptex"));
-    }
+    if (!run.outDir.empty()) canvas.writeTexture(run.outDir / relativePath);
     if (!run.contactSheetDir.empty()) {
         std::string stem = relativePath.substr(0, relativePath.rfind('.'));
         std::replace(stem.begin(), stem.end(), '/', '-');

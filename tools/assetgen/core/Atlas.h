@@ -10,7 +10,7 @@
 
 namespace assetgen {
 
-/// Collects the pictures of one Starling/Sparrow atlas, then packs them into STEM.png + STEM.xml
+/// Collects the pictures of one Starling/Sparrow atlas, then packs them into STEM.ptex + STEM.xml
 /// (at most 2048 × 2048, transparent borders trimmed, identical frames stored once) and draws
 /// its contact sheet. Every picture is reported through the run's list.
 /// Where a picture hangs from, in pixels of its untrimmed frame (written as pivotX/pivotY).
@@ -55,7 +55,7 @@ struct SheetItem {
 };
 void writeContactSheet(const std::filesystem::path& dir, const std::string& stem, const std::vector<SheetItem>& items);
 
-/// A stand-alone bitmap under the asset folder (for example "exit/exitBg0005.png"), listed as "bitmap NAME";
+/// A stand-alone bitmap under the asset folder, a texture file (for example "exit/exitBg0005.ptex"), listed as "bitmap NAME";
 /// its review page is DIR/bitmap-NAME.png with "/" turned into "-".
 void writeBitmap(const Run& run, const std::string& relativePath, int width, int height,
                  const std::function<void(Canvas&)>& draw);

@@ -23,6 +23,30 @@ Canvas::Canvas(int width, int height)
     cairo_set_line_cap(cr(), CAIRO_LINE_CAP_ROUND);
 }
 
+Canvas Canvas::readTexture(const std::filesystem::path& file) {
+    const auto texture = engine::TextureFile::decode(readFile(file));
+    if (!texture) throw std::runtime_error("cannot read " + file.string());
+    Canvas canvas(texture->width, texture->height);
+    unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    std::size_t at = 0;
+    for (int y = 0; y < texture->height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < texture->width; ++x, at += 4) {
+            // Premultiplied again as Cairo's PNG reader does it.
+            const std::uint32_t alpha = texture->rgba[at + 3];
+            const auto premultiplied = [alpha](std::uint32_t c) {
+                const std::uint32_t product = c * alpha + 0x80;
+                return (product + (product >> 8)) >> 8;
+            };
+            row[x] = (alpha << 24) | (premultiplied(texture->rgba[at]) << 16) | (premultiplied(texture->rgba[at + 1]) << 8) |
+                     premultiplied(texture->rgba[at + 2]);
+        }
+    }
+    cairo_surface_mark_dirty(canvas.surface());
+    return canvas;
+}
+
 void Canvas::roundedRect(double x, double y, double w, double h, double radius) const {
     const double r = std::min(radius, std::min(w, h) / 2);
     cairo_new_sub_path(cr());

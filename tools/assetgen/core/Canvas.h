@@ -19,6 +19,8 @@ struct Point {
 class Canvas {
 public:
     Canvas(int width, int height);
+    /// The picture of a texture file written by `writeTexture`; throws when it cannot be read.
+    static Canvas readTexture(const std::filesystem::path& file);
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
     Canvas(Canvas&&) noexcept = default;
@@ -51,10 +53,11 @@ public:
     /// A soft elliptical shadow, drawn first so objects stand on the floor.
     void groundShadow(double cx, double cy, double rx, double ry) const;
 
-    /// Writes the picture as PNG (deterministic: no time stamps); throws on failure.
+    /// Writes the picture as PNG (deterministic: no time stamps), for review sheets and
+    /// composites; throws on failure.
     void writePng(const std::filesystem::path& file) const;
-    /// Writes the picture as the game's texture file (straight RGBA, zstd; the same pixels a
-    /// PNG decoder reads from `writePng`'s file); throws on failure.
+    /// Writes the picture as the game's texture file (straight RGBA, zstd; the same pixels a PNG
+    /// decoder would read from `writePng`'s file); throws on failure.
     void writeTexture(const std::filesystem::path& file) const;
 
 private:
