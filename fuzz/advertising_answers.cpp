@@ -7,6 +7,7 @@
 #include "engine/backend/headless/FakeHttpClient.h"
 #include "engine/backend/headless/FakePlatformServices.h"
 #include "engine/backend/headless/HeadlessApp.h"
+#include "engine/event/Event.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Storage.h"
 #include "game/app/Runtime.h"
@@ -75,6 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     adMgr.setIsBanner(true);
     adMgr.visibleAd(true);
     (void)adMgr.showFullBanner(1);
+    // The back key closes or cancels whatever advertisement the answers put up.
+    engine::KeyboardEvent back(engine::KeyboardEvent::KEY_DOWN, engine::KeyboardEvent::BACK);
+    world.app.loop().application().dispatchEvent(back);
+    for (int frame = 0; frame < 4; ++frame) {
+      world.http.poll();
+      world.app.step(1);
+    }
     adMgr.showMediumAd(true);
     adMgr.activeAdKesto();
   }

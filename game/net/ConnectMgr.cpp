@@ -322,6 +322,7 @@ void ConnectMgr::onAnswer(std::uint64_t serial, const engine::HttpResponse& resp
     host().hideLoading();
     if (_connType == action::Save::kType) {
         _connFlag = applySaveAnswer(answer->errcode());
+        if (_connFlag) takeAnswer(*answer);
         return;
     }
     if (isKeyRefusal(answer->errcode())) {
@@ -329,13 +330,17 @@ void ConnectMgr::onAnswer(std::uint64_t serial, const engine::HttpResponse& resp
         return;
     }
     _connFlag = true;
-    // Taken out first: applying the answer may start the next action, which replaces it.
-    const AnswerReader read = std::move(_read);
-    _read = nullptr;
-    if (!read || !read(*answer)) {
+    if (!takeAnswer(*answer)) {
         _connFlag = false;
         host().showPopup(failureMessage());
     }
+}
+
+bool ConnectMgr::takeAnswer(const ServerAnswer& answer) {
+    // Taken out first: applying the answer may start the next action, which replaces it.
+    const AnswerReader read = std::move(_read);
+    _read = nullptr;
+    return read && read(answer);
 }
 
 void ConnectMgr::onKeptSaveAnswer(const std::string& code) {

@@ -131,8 +131,9 @@ public:
     void chkVersion();
     /// Starts a game action. `done` receives its parsed answer once the shop's model has taken
     /// it, also when the server refused the action (the answer's errcode says so); never on a
-    /// failure, a refused player key, or when another action abandoned this one. Tie it to its
-    /// owner (engine::whileAlive) when the owner may go first.
+    /// failure, a refused player key, or when another action abandoned this one; for a "save",
+    /// only once the server took it. Tie `done` to its owner (engine::whileAlive) when the owner
+    /// may go first.
     template <typename ActionRequest>
     void startConn(const ActionRequest& request, action::Completion<ActionRequest> done = {});
     /// The gold exchange: `type` is "gold", `box` the box number 1 to 6.
@@ -196,6 +197,8 @@ private:
     /// The answer of "save": false when it failed (the message is shown then).
     bool applySaveAnswer(const std::string& errcode);
     void onAnswer(std::uint64_t serial, const engine::HttpResponse& response);
+    /// Hands the answer to the reader of the action in flight; false when its shape is wrong.
+    bool takeAnswer(const ServerAnswer& answer);
     void onTimeout();
     void finishRequest();
     void failRequest();

@@ -252,9 +252,18 @@ TEST(ConnectMgr, AResaveSendsTheFailedSaveUnchanged) {
     EXPECT_EQ(world.host.popups, std::vector<std::string>{"conn_resave"});
 
     world.day.setGold(999);  // the purse moved on meanwhile; the resave still sends the old one
-    world.connect.startConn(action::Save{0, true});
+    int taken = 0;
+    const auto countTaken = [&taken](const action::Outcome&) { ++taken; };
+    world.connect.startConn(action::Save{0, true}, countTaken);
     EXPECT_EQ(world.lastEnvelope(), failed);
     EXPECT_EQ(world.connect.connType(), "save");
+    // The handler of a save runs once the server took it, not for a refusal that keeps it.
+    world.answer(serverAnswer("TOO_MANY"));
+    EXPECT_EQ(taken, 0);
+    world.connect.startConn(action::Save{0, true}, countTaken);
+    world.answer(serverAnswer("TRUE"));
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(world.connect.getConnFlag());
 }
 
 TEST(ConnectMgr, AGoldExchangeEmptiesTheEnvelopeOnceCarriedOut) {
