@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
-#include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "engine/display/Image.h"
@@ -36,38 +36,6 @@
 #include "game/app/Runtime.h"
 
 namespace petalia {
-
-namespace {
-
-constexpr std::array<std::pair<std::string_view, PopupRoute>, 11> kShowRoutes{{
-    {"rank", PopupRoute::Rank},
-    {"howto", PopupRoute::Howto},
-    {"setup", PopupRoute::Setup},
-    {"gold", PopupRoute::Charge},
-    {"free", PopupRoute::Charge},
-    {"shop", PopupRoute::ShopPopup},
-    {"plantList", PopupRoute::ShopPopup},
-    {"manage", PopupRoute::ShopPopup},
-    {"exit", PopupRoute::Nothing},
-    {"notice", PopupRoute::QueueMessage},
-    {"check", PopupRoute::QueueMessage},
-}};
-
-}  // namespace
-
-PopupRoute Game::showRoute(std::string_view type) {
-    for (const auto& [key, route] : kShowRoutes) {
-        if (key == type) return route;
-    }
-    return PopupRoute::ShowMessage;
-}
-
-HideRoute Game::hideRoute(std::string_view type) {
-    if (type == "rank") return HideRoute::Rank;
-    if (type == "howto") return HideRoute::Howto;
-    if (type == "setup") return HideRoute::Setup;
-    return HideRoute::Nothing;
-}
 
 namespace {
 

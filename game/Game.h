@@ -3,9 +3,9 @@
 #include <any>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "game/PopupRoutes.h"
 
 namespace engine {
 class Event;
@@ -32,23 +32,6 @@ class RankMgr;
 class PopSetup;
 class SoundMgr;
 
-/// Where `showPopup` sends a key.
-enum class PopupRoute {
-    Rank,          ///< the ranking popup
-    Howto,         ///< the how-to popup
-    Setup,         ///< the settings popup
-    Charge,        ///< the charge popup, on the key's tab ("gold" or "free")
-    /// The shop mode's own popups: the upgrade shop ("shop", an item), the plant placement list
-    /// ("plantList", a place) and the plant management ("manage").
-    ShopPopup,
-    Nothing,       ///< "exit": the exit popup is opened by the back key, never through here
-    QueueMessage,  ///< the message popup, behind a message on screen
-    ShowMessage,   ///< the message popup at once, replacing a message on screen
-};
-
-/// Where `hidePopup` sends a key.
-enum class HideRoute { Rank, Howto, Setup, Nothing };
-
 /// The root of the display list: owns the two screens and the shared popups, and is the one
 /// router of popups, the loading indicator, screen switches and pause/resume. Also starts the
 /// process-wide managers (sound, connection, events, items, plants) and keeps them for its
@@ -61,14 +44,13 @@ public:
     Game();
     ~Game() override;
 
-    [[nodiscard]] static PopupRoute showRoute(std::string_view type);
-    [[nodiscard]] static HideRoute hideRoute(std::string_view type);
-
     void setMain(Main* main);
     /// Shows the title screen; called once consent is on file.
     void init();
 
+    /// Opens what `type` names (see PopupRoutes.h), with its data.
     void showPopup(const std::string& type, const std::any& data = {});
+    /// Closes what `type` names, if it is one of the popups the root closes.
     void hidePopup(const std::string& type);
     void showLoading();
     void hideLoading();
