@@ -213,19 +213,27 @@ struct SyncTimes {
   double p99Ms = 0;
 };
 
-// How long the disk of the temporary folder takes to make a 4 KiB append durable, as a
-// commit's WAL frames are: p50 and p99 of 200 fdatasyncs.
+// How long the disk of the temporary folder takes to make 4 KiB rewritten in place durable,
+// as a WAL that is started over is rewritten: p50 and p99 of 200 fdatasyncs.
 std::optional<SyncTimes> diskSync() {
+  constexpr int kPages = 200;
   const auto path = std::filesystem::temp_directory_path() / ("petalia-sync-" + std::to_string(::getpid()));
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (file < 0) return std::nullopt;
   const std::string page(4096, 'p');
   std::vector<double> times;
-  for (int i = 0; i < 200; ++i) {
-    if (::write(file, page.data(), page.size()) != static_cast<ssize_t>(page.size())) break;
-    const auto started = Clock::now();
-    if (::fdatasync(file) != 0) break;
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+  bool laidOut = true;
+  for (int i = 0; i < kPages && laidOut; ++i) {
+    laidOut = ::write(file, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+  }
+  if (laidOut && ::fsync(file) == 0) {
+    for (int i = 0; i < kPages; ++i) {
+      const auto at = static_cast<off_t>(i) * static_cast<off_t>(page.size());
+      if (::pwrite(file, page.data(), page.size(), at) != static_cast<ssize_t>(page.size())) break;
+      const auto started = Clock::now();
+      if (::fdatasync(file) != 0) break;
+      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    }
   }
   ::close(file);
   std::filesystem::remove(path);
@@ -255,7 +263,7 @@ void sayGoals(int clients, const Figures& hello, const Figures& load, const Figu
   if (saveRatio < saveGoal) {
     std::printf("    a save takes %.3f ms (p50) where a load takes %.3f: %.3f ms wait for the writer and the disk",
                 save.p50Ms, load.p50Ms, save.p50Ms - load.p50Ms);
-    if (sync) std::printf("; a 4 KiB fdatasync here takes %.3f ms (p50), %.3f ms (p99)", sync->p50Ms, sync->p99Ms);
+    if (sync) std::printf("; a 4 KiB rewrite's fdatasync here takes %.3f ms (p50), %.3f ms (p99)", sync->p50Ms, sync->p99Ms);
     std::printf("\n");
   }
 }
