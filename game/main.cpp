@@ -91,7 +91,7 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
     petalia::registerDesktopExtensions(engine::ExtensionRegistry::global(), app->services());
 
     // The servers of this run: the flags over the settings file, or the game's own server.
-    petalia::OnlineStart online = petalia::startOnline(options.server, storage, app->services().deviceId());
+    petalia::OnlineStart online = petalia::startOnline(options.server, storage, app->services().deviceId(), options.seed);
     for (const std::string& note : online.notes) std::fprintf(stderr, "petalia: %s\n", note.c_str());
     if (!online.error.empty()) return fail(online.exitCode, online.error);
     int code = 0;

@@ -201,13 +201,14 @@ int tabOfAdoptionCost(bool premium, std::int64_t cost) {
 }  // namespace
 
 GameService::GameService(Store& store, const ServerClock& clock, const SettingsHolder& settings,
-                         std::filesystem::path dataDir, catalogue::WholeNumber draw)
+                         std::filesystem::path dataDir, catalogue::WholeNumber draw,
+                         std::optional<std::uint64_t> seed)
     : store_(store),
       clock_(clock),
       settings_(settings),
       dataDir_(std::move(dataDir)),
       draw_(std::move(draw)),
-      random_(std::random_device{}()) {}
+      random_(seed ? *seed : std::random_device{}()) {}
 
 std::string GameService::newCustomerNumber() {
   const std::lock_guard lock(randomMutex_);

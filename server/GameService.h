@@ -12,9 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -45,9 +47,11 @@ class GameService {
  public:
   /// `store`, `clock` and `settings` must outlive the service. Pictures live under `dataDir`.
   /// Adoptions and strengthenings draw from `draw` (a whole number from 1 to the argument);
-  /// empty: the service's own random numbers.
+  /// empty: the service's own random numbers. Those (new customer numbers, draws, file names)
+  /// start from `seed` when one is given, so that a seeded run repeats itself; else from the
+  /// system's entropy.
   GameService(Store& store, const ServerClock& clock, const SettingsHolder& settings, std::filesystem::path dataDir,
-              catalogue::WholeNumber draw = {});
+              catalogue::WholeNumber draw = {}, std::optional<std::uint64_t> seed = {});
 
   /// A game action of the data address; `myObject` is the form field's text and
   /// `clientAddress` the peer's address, which wrong player keys are counted by.

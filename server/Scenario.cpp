@@ -49,8 +49,7 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string newCustomerNumber() {
-  static std::mt19937_64 random{std::random_device{}()};
+std::string newCustomerNumber(std::mt19937_64& random) {
   std::uniform_int_distribution<std::int64_t> tenDigits(1'000'000'000, 9'999'999'999);
   return std::to_string(tenDigits(random));
 }
@@ -134,7 +133,8 @@ std::optional<Scenario> loadScenarioFile(const std::filesystem::path& file, std:
 }
 
 std::string applyScenario(Store& store, const Scenario& scenario, const std::string& custno,
-                          const std::string& deviceId, const StartingValues& start, std::int64_t now) {
+                          const std::string& deviceId, const StartingValues& start, std::int64_t now,
+                          std::optional<std::uint64_t> seed) {
   std::string target;
   if (isCustomerNumber(custno) && store.loadPlayer(custno)) {
     target = custno;
@@ -151,7 +151,8 @@ std::string applyScenario(Store& store, const Scenario& scenario, const std::str
     fresh.volume3 = start.volume3;
     fresh.item = std::string(catalogue::kStartingItems);
     fresh.flower = std::string(catalogue::kStarterPlants);
-    target = store.createPlayer(fresh, now, newCustomerNumber).custno;
+    std::mt19937_64 random(seed ? *seed : std::random_device{}());
+    target = store.createPlayer(fresh, now, [&random] { return newCustomerNumber(random); }).custno;
     store.updatePlayer(target, now, [&](PlayerTransaction& transaction) {
       transaction.changeBalance(Currency::Gold, start.gold, "scenario");
       transaction.changeBalance(Currency::Ruby, start.ruby, "scenario");

@@ -38,9 +38,11 @@ std::optional<Scenario> loadScenarioFile(const std::filesystem::path& file, std:
 
 /// Gives the scenario's values to a player: the one numbered `custno` when it exists, else the
 /// player of `deviceId`, else a new player made for that device with `start`'s values. Balance
-/// changes are written to the ledger as "scenario". Returns the player's customer number.
-/// Throws std::exception when the store fails.
+/// changes are written to the ledger as "scenario". A new player's customer number is drawn from
+/// `seed` when one is given (a seeded run repeats itself), else from the system's entropy.
+/// Returns the player's customer number. Throws std::exception when the store fails.
 std::string applyScenario(Store& store, const Scenario& scenario, const std::string& custno,
-                          const std::string& deviceId, const StartingValues& start, std::int64_t now);
+                          const std::string& deviceId, const StartingValues& start, std::int64_t now,
+                          std::optional<std::uint64_t> seed = {});
 
 }  // namespace petalia::server

@@ -102,7 +102,7 @@ struct Server::Running {
         store(std::move(opened)),
         clock(options.clock ? ServerClock(options.clock) : ServerClock()),
         settings(std::move(initial)),
-        service(*store, clock, settings, options.dataDir),
+        service(*store, clock, settings, options.dataDir, {}, options.seed),
         offerwall(*store, clock, settings, std::filesystem::path(options.settingsFile).parent_path()),
         http(options.http) {}
 

@@ -8,9 +8,11 @@
 #include "server/http/HttpServer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,9 @@ struct ServerOptions {
   bool helloEndpoint = false;
   /// Further listening addresses (the operator console); none by default.
   std::vector<ExtraListener> extraListeners;
+  /// The first of the game service's random numbers (new customer numbers, adoption and
+  /// strengthening draws); empty: the system's entropy. The game's own server takes --seed.
+  std::optional<std::uint64_t> seed;
 };
 
 class Server {

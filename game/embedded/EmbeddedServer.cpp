@@ -47,7 +47,8 @@ void EmbeddedServer::stop() {
 }
 
 EmbeddedServer::Started EmbeddedServer::start(const std::filesystem::path& dataFolder, const std::string& custno,
-                                              const std::string& deviceId, const std::filesystem::path& scenarioFile) {
+                                              const std::string& deviceId, const std::filesystem::path& scenarioFile,
+                                              std::optional<std::uint64_t> seed) {
     Started started;
     const std::filesystem::path folder = dataFolder / FOLDER;
     std::error_code made;
@@ -81,6 +82,7 @@ EmbeddedServer::Started EmbeddedServer::start(const std::filesystem::path& dataF
     server::ServerOptions options;
     options.database = "sqlite:" + (folder / DATABASE_FILE).string();
     options.dataDir = folder;
+    options.seed = seed;
     // The day pace keeps players of a shared server from crediting days faster than they are
     // played; here the player owns the database, and a headless or auto-played day is over in
     // about a second of real time, so every day is credited unless the settings file says more.
@@ -105,7 +107,7 @@ EmbeddedServer::Started EmbeddedServer::start(const std::filesystem::path& dataF
             }
             // The server keeps players in memory while it runs, so the store is changed first.
             const auto store = server::openStore(options.database);
-            server::applyScenario(*store, *scenario, custno, deviceId, start, unixNow());
+            server::applyScenario(*store, *scenario, custno, deviceId, start, unixNow(), seed);
         }
         const int port = embedded->_server->start("127.0.0.1", 0, options);
         embedded->_address = "http://127.0.0.1:" + std::to_string(port);
@@ -118,6 +120,7 @@ EmbeddedServer::Started EmbeddedServer::start(const std::filesystem::path& dataF
 }
 
 OnlineStart startOnline(const ServerFlags& flags, const engine::FileStorage& storage, const std::string& deviceId,
+                        std::optional<std::uint64_t> seed,
                         const engine::EnvironmentLookup& env) {
     OnlineStart online;
     SettingsRead settings;
@@ -135,7 +138,7 @@ OnlineStart startOnline(const ServerFlags& flags, const engine::FileStorage& sto
     if (ownServer) {
         // The player of the scenario: the customer number on file, else the device's.
         const StoredIdentity identity = readStoredIdentity(storage);
-        auto started = EmbeddedServer::start(storage.folder(), identity.custno, deviceId, flags.scenario);
+        auto started = EmbeddedServer::start(storage.folder(), identity.custno, deviceId, flags.scenario, seed);
         if (!started.server) {
             online.error = started.error;
             online.exitCode = started.badScenario ? 2 : 1;

@@ -3,6 +3,7 @@
 // in-process, on a loopback port, with its database in the game's data folder. Built as a
 // target of its own (petalia::embedded) so that the game library never depends on the server.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,9 +34,12 @@ public:
 
     struct Started;
     /// Takes the folder's lock, applies the scenario (when given) to the player of `custno` or
-    /// of `deviceId`, and starts the server. The error says why it could not start.
+    /// of `deviceId`, and starts the server. The server's random numbers (customer numbers,
+    /// adoption and strengthening draws) start from `seed` when one is given. The error says why
+    /// it could not start.
     [[nodiscard]] static Started start(const std::filesystem::path& dataFolder, const std::string& custno,
-                                       const std::string& deviceId, const std::filesystem::path& scenarioFile);
+                                       const std::string& deviceId, const std::filesystem::path& scenarioFile,
+                                       std::optional<std::uint64_t> seed = {});
 
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;
@@ -79,8 +83,9 @@ struct OnlineStart {
 /// still missing, starts the game's own server for it (the scenario is applied first; it needs
 /// the game's own server for both). Sets runAddresses() for the online client.
 /// `storage` is the game's private folder: its identity file names the player of the scenario.
+/// `seed` (the run's --seed) seeds the game's own server, so that a seeded run repeats itself.
 [[nodiscard]] OnlineStart startOnline(const ServerFlags& flags, const engine::FileStorage& storage,
-                                      const std::string& deviceId,
+                                      const std::string& deviceId, std::optional<std::uint64_t> seed,
                                       const engine::EnvironmentLookup& env = engine::processEnvironment);
 
 /// Checks a scenario file without starting anything; the error names the file and what is wrong.

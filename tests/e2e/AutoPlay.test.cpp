@@ -96,6 +96,40 @@ TEST(AutoPlay, ThreeDaysFromAnEmptyFolderLeaveTheServerHoldingWhatTheResultsShow
     EXPECT_EQ(first.out.substr(0, first.out.find('\n')), out.substr(0, out.find('\n')));
 }
 
+/// A shop with empty places and rubies to spare: the auto-player adopts, and the game's own
+/// server draws the plants and makes the shop's customer number.
+TEST(AutoPlay, ASeededRunOfAScenarioShopRepeatsItself) {
+    struct Played {
+        AutoRun run;
+        nlohmann::json state;
+    };
+    const auto playOnce = [](const std::string& name) {
+        const auto folder = petalia::e2e::scratch(name);
+        std::ofstream(folder / "shop.json") << R"({"level": 5, "exp": 200, "gold": 50000, "ruby": 100,
+            "flower": "A1,3,4,3,100,1@B1,1,1,7,0,10", "volume1": 9, "volume2": 8, "volume3": 7})";
+        const std::filesystem::path dump = folder / "dump.json";
+        const auto run = runProgram({"--headless", "--window", "80x48", "--autoplay", "1", "--seed", "7", "--scenario",
+                                     (folder / "shop.json").string(), "--data-dir", (folder / "data").string(),
+                                     "--dump-state", "3000:" + dump.string()},
+                                    folder);
+        Played played{{run.exitCode, run.errors, readText(folder / "stdout.txt")}, {}};
+        if (std::filesystem::exists(dump)) played.state = nlohmann::json::parse(readText(dump));
+        return played;
+    };
+    auto other = std::async(std::launch::async, playOnce, "seeded-scenario-2");
+    const Played first = playOnce("seeded-scenario-1");
+    const Played second = other.get();
+    for (const Played* played : {&first, &second}) {
+        ASSERT_EQ(played->run.exitCode, 0) << played->run.errors;
+        ASSERT_EQ(dayLines(played->run.out).size(), 1u) << played->run.out;
+        ASSERT_TRUE(played->state.is_object()) << "no state dump at frame 3000";
+    }
+    EXPECT_EQ(first.run.out, second.run.out);
+    EXPECT_EQ(first.state["custno"], second.state["custno"]);
+    EXPECT_EQ(first.state["plant"], second.state["plant"]);
+    EXPECT_EQ(first.state, second.state);
+}
+
 TEST(AutoPlay, ARunCutShortOfItsDaysFails) {
     const auto folder = petalia::e2e::scratch("autoplay-short");
     const auto run = runProgram({"--headless", "--frames", "50", "--autoplay", "2", "--seed", "7", "--data-dir",

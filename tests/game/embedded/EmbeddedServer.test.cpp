@@ -319,7 +319,7 @@ TEST(EmbeddedServer, StartOnlineChoosesTheServersAndRefusesBadInput) {
         return std::nullopt;
     };
     {  // Neither address: the game's own server for both.
-        OnlineStart online = startOnline({}, storage, "device", env);
+        OnlineStart online = startOnline({}, storage, "device", std::nullopt, env);
         ASSERT_TRUE(online.server) << online.error;
         EXPECT_EQ(online.addresses.portal, online.server->address());
         EXPECT_EQ(online.addresses.data, online.server->address());
@@ -330,7 +330,7 @@ TEST(EmbeddedServer, StartOnlineChoosesTheServersAndRefusesBadInput) {
     writeText(data.path() / "config" / "petalia" / "settings.json",
               "{\"portal\": \"https://portal.example/\",\n \"data\": \"https://data.example\",\n \"store\": 5}");
     {  // Both from the settings file: no server of its own; the bad member is reported.
-        OnlineStart online = startOnline({}, storage, "device", env);
+        OnlineStart online = startOnline({}, storage, "device", std::nullopt, env);
         EXPECT_FALSE(online.server);
         EXPECT_EQ(online.addresses.portal, "https://portal.example");
         EXPECT_EQ(online.addresses.data, "https://data.example");
@@ -341,14 +341,14 @@ TEST(EmbeddedServer, StartOnlineChoosesTheServersAndRefusesBadInput) {
     {  // A flag over the file.
         ServerFlags flags;
         flags.data = "http://127.0.0.1:9";
-        OnlineStart online = startOnline(flags, storage, "device", env);
+        OnlineStart online = startOnline(flags, storage, "device", std::nullopt, env);
         EXPECT_EQ(online.addresses.data, "http://127.0.0.1:9");
         EXPECT_EQ(online.addresses.portal, "https://portal.example");
     }
     {  // A scenario with outside servers.
         ServerFlags flags;
         flags.scenario = (data.path() / "s.json").string();
-        OnlineStart online = startOnline(flags, storage, "device", env);
+        OnlineStart online = startOnline(flags, storage, "device", std::nullopt, env);
         EXPECT_EQ(online.exitCode, 2);
         EXPECT_NE(online.error.find("--scenario"), std::string::npos);
     }
@@ -357,7 +357,7 @@ TEST(EmbeddedServer, StartOnlineChoosesTheServersAndRefusesBadInput) {
         writeText(data.path() / "s.json", "{\"gold\": -5}");
         ServerFlags flags;
         flags.scenario = (data.path() / "s.json").string();
-        OnlineStart online = startOnline(flags, storage, "device", env);
+        OnlineStart online = startOnline(flags, storage, "device", std::nullopt, env);
         EXPECT_FALSE(online.server);
         EXPECT_EQ(online.exitCode, 2);
         EXPECT_NE(online.error.find("s.json"), std::string::npos) << online.error;
