@@ -5,7 +5,11 @@
 // PostgreSQL it also runs "load" and "save" on one and on N petalia-server programs sharing
 // the database (the program built beside this one), the clients spread over them.
 // Hello-world runs on the worker threads like the game's handlers, so the ratios count only
-// the game's own work.
+// the game's own work. Each client writes a whole request in one send, as the game's own
+// client (libcurl) does with a small form; an HTTP library that writes a head and its body
+// apart costs the server a second read for every POST, which no game client causes.
+// After the table it gives the goals (at 8 and 64 clients) and, for one that is missed, what
+// the time goes to.
 //
 //   bench_server_load [--seconds N per path] [--clients N] [--rounds N] [--threads N] [--processes N]   (--help lists the flags)
 
@@ -13,6 +17,7 @@
 #include "server/PostgresStore.h"
 #include "server/Server.h"
 #include "tests/server/ChildServer.h"
+#include "tests/server/RawConnection.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -24,16 +29,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 using Json = nlohmann::json;
 using petalia::server::testing::ChildServer;
+using petalia::server::testing::RawConnection;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kAction = "/android/flower/item_action_v1.1.php?ran=0.5";
@@ -93,6 +101,19 @@ std::string formBody(const std::string& myObject) {
 
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
+std::string getRequest(const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+
+std::string postRequest(const std::string& path, const std::string& body) {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + kFormType +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Sends `request` and reads its answer.
+std::optional<RawConnection::Answer> roundTrip(RawConnection& connection, const std::string& request) {
+  if (!connection.send(request)) return std::nullopt;
+  return connection.readAnswer();
+}
+
 // Runs `clients` threads, each on its own keep-alive connection, for `seconds`, adding what
 // they measured to `sample`.
 template <typename Request>
@@ -105,12 +126,9 @@ void measure(const std::vector<int>& ports, int clients, double seconds, Request
   Clock::time_point stopAt;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", ports[static_cast<std::size_t>(c) % ports.size()]);
-      client.set_keep_alive(true);
-      client.set_tcp_nodelay(true);
-      // Connected before the clock runs: the library's listen queue holds only 5, so a burst
-      // of new connections can lose a SYN and wait a second for its retransmission.
-      if (!client.Get("/health")) ++errors;
+      RawConnection client(ports[static_cast<std::size_t>(c) % ports.size()]);
+      // Connected and answered once before the clock runs.
+      if (!roundTrip(client, getRequest("/health"))) ++errors;
       ++connected;
       while (!go) std::this_thread::yield();
       std::uint64_t sequence = 0;
@@ -157,14 +175,14 @@ std::pair<double, double> connectBurst(int port, int connections) {
   return {latencies[latencies.size() / 2], latencies.back()};
 }
 
-bool answeredTrue(const httplib::Result& response) {
-  return response && response->status == 200 && response->body.find("\"errcode\":\"TRUE\"") != std::string::npos;
+bool answeredTrue(const std::optional<RawConnection::Answer>& answer) {
+  return answer && answer->status == 200 && answer->body.find("\"errcode\":\"TRUE\"") != std::string::npos;
 }
 
 // Players made through `port`, one per client, and their load and save bodies.
 struct Bodies {
-  std::vector<std::string> load;
-  std::vector<std::pair<std::string, std::string>> save;  ///< before and after the save's number
+  std::vector<std::string> load;                          ///< whole requests
+  std::vector<std::pair<std::string, std::string>> save;  ///< bodies before and after the save's number
 };
 
 Bodies makePlayers(int port, int clients) {
@@ -180,7 +198,7 @@ Bodies makePlayers(int port, int clients) {
     const std::string custno = info.value("ucode", "");
     const std::string key = info.value("ukey", "");
     setup.Post(kAction, httplib::Params{{"myObject", envelope("init", custno, {{"id", device}}, key)}});
-    bodies.load.push_back(formBody(envelope("load", custno, Json::object(), key)));
+    bodies.load.push_back(postRequest(kAction, formBody(envelope("load", custno, Json::object(), key))));
     const Json value = {{"seq", kSeqMarker}, {"level", 5}, {"exp", 60}, {"gold", 3000}, {"daygold", 0},
                         {"item", kItems}, {"flower", kPlants}};
     const std::string body = formBody(envelope("save", custno, value, key));
@@ -188,6 +206,66 @@ Bodies makePlayers(int port, int clients) {
     bodies.save.emplace_back(body.substr(0, marker), body.substr(marker + std::to_string(kSeqMarker).size()));
   }
   return bodies;
+}
+
+struct SyncTimes {
+  double p50Ms = 0;
+  double p99Ms = 0;
+};
+
+// How long the disk of the temporary folder takes to make 4 KiB rewritten in place durable,
+// as a WAL that is started over is rewritten: p50 and p99 of 200 fdatasyncs.
+std::optional<SyncTimes> diskSync() {
+  constexpr int kPages = 200;
+  const auto path = std::filesystem::temp_directory_path() / ("petalia-sync-" + std::to_string(::getpid()));
+  const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file < 0) return std::nullopt;
+  const std::string page(4096, 'p');
+  std::vector<double> times;
+  bool laidOut = true;
+  for (int i = 0; i < kPages && laidOut; ++i) {
+    laidOut = ::write(file, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+  }
+  if (laidOut && ::fsync(file) == 0) {
+    for (int i = 0; i < kPages; ++i) {
+      const auto at = static_cast<off_t>(i) * static_cast<off_t>(page.size());
+      if (::pwrite(file, page.data(), page.size(), at) != static_cast<ssize_t>(page.size())) break;
+      const auto started = Clock::now();
+      if (::fdatasync(file) != 0) break;
+      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    }
+  }
+  ::close(file);
+  std::filesystem::remove(path);
+  if (times.empty()) return std::nullopt;
+  std::sort(times.begin(), times.end());
+  return SyncTimes{times[times.size() / 2], times[times.size() * 99 / 100]};
+}
+
+// The goals: load at 0.8 of hello-world; save at 0.2 with 8 clients and 0.35 with 64, every
+// answered save on disk. For a goal missed, what the time goes to, from the same run.
+void sayGoals(int clients, const Figures& hello, const Figures& load, const Figures& save,
+              const std::optional<SyncTimes>& sync) {
+  if (hello.requestsPerSecond <= 0) return;
+  const double loadRatio = load.requestsPerSecond / hello.requestsPerSecond;
+  const double saveRatio = save.requestsPerSecond / hello.requestsPerSecond;
+  constexpr double kLoadGoal = 0.8;
+  std::printf("  goal load >= %.2f of hello-world: %.2f, %s\n", kLoadGoal, loadRatio, loadRatio >= kLoadGoal ? "met" : "missed");
+  if (loadRatio < kLoadGoal) {
+    std::printf("    a load takes %.3f ms (p50) where hello-world takes %.3f: the game's work and its longer\n"
+                "    request and answer add %.3f ms to the exchange hello-world pays too\n",
+                load.p50Ms, hello.p50Ms, load.p50Ms - hello.p50Ms);
+  }
+  const double saveGoal = clients == 8 ? 0.2 : clients == 64 ? 0.35 : 0.0;
+  if (saveGoal <= 0) return;
+  std::printf("  goal save >= %.2f of hello-world at %d clients: %.2f, %s\n", saveGoal, clients, saveRatio,
+              saveRatio >= saveGoal ? "met" : "missed");
+  if (saveRatio < saveGoal) {
+    std::printf("    a save takes %.3f ms (p50) where a load takes %.3f: %.3f ms wait for the writer and the disk",
+                save.p50Ms, load.p50Ms, save.p50Ms - load.p50Ms);
+    if (sync) std::printf("; a 4 KiB rewrite's fdatasync here takes %.3f ms (p50), %.3f ms (p99)", sync->p50Ms, sync->p99Ms);
+    std::printf("\n");
+  }
 }
 
 // Measures "load" and "save" (and hello-world when `hello`) on `ports`, the paths taking
@@ -203,17 +281,18 @@ void measurePaths(const std::string& heading, const std::vector<int>& ports, boo
   const double slice = seconds / rounds;
   for (int round = 0; round < rounds; ++round) {
     if (hello) {
-      measure(ports, clients, slice, [](httplib::Client& client, int, std::uint64_t) {
-        const auto response = client.Get("/hello");
-        return response && response->status == 200;
+      const std::string request = getRequest("/hello");
+      measure(ports, clients, slice, [&](RawConnection& client, int, std::uint64_t) {
+        const auto answer = roundTrip(client, request);
+        return answer && answer->status == 200;
       }, helloSample);
     }
-    measure(ports, clients, slice, [&](httplib::Client& client, int c, std::uint64_t) {
-      return answeredTrue(client.Post(kAction, bodies.load[static_cast<std::size_t>(c)], kFormType));
+    measure(ports, clients, slice, [&](RawConnection& client, int c, std::uint64_t) {
+      return answeredTrue(roundTrip(client, bodies.load[static_cast<std::size_t>(c)]));
     }, load);
-    measure(ports, clients, slice, [&](httplib::Client& client, int c, std::uint64_t sequence) {
+    measure(ports, clients, slice, [&](RawConnection& client, int c, std::uint64_t sequence) {
       const auto& [before, after] = bodies.save[static_cast<std::size_t>(c)];
-      return answeredTrue(client.Post(kAction, before + std::to_string(saved + sequence + 1) + after, kFormType));
+      return answeredTrue(roundTrip(client, postRequest(kAction, before + std::to_string(saved + sequence + 1) + after)));
     }, save);
     saved = save.latenciesMs.size();
   }
@@ -226,6 +305,7 @@ void measurePaths(const std::string& heading, const std::vector<int>& ports, boo
     std::printf("  %-6s %10.0f %9.3f %9.3f %7ld %8.2f\n", name, figures.requestsPerSecond, figures.p50Ms, figures.p99Ms,
                 figures.errors, base.requestsPerSecond > 0 ? figures.requestsPerSecond / base.requestsPerSecond : 0.0);
   }
+  if (hello) sayGoals(clients, base, load.figures(), save.figures(), ports.size() == 1 ? diskSync() : std::nullopt);
 }
 
 void run(const std::string& label, const std::string& database, const std::filesystem::path& dataDir, int clients,
@@ -288,7 +368,7 @@ int main(int argc, char** argv) {
   }
   const auto dir = std::filesystem::temp_directory_path() / ("petalia-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  run("SQLite (WAL, synchronous=FULL)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds, rounds, threads);
+  run("SQLite (WAL, every answer synced)", "sqlite:" + (dir / "bench.db").string(), dir, clients, seconds, rounds, threads);
   if (const char* url = std::getenv("PETALIA_TEST_PG_URL"); url != nullptr && *url != '\0') {
     petalia::server::PostgresStore::dropSchema(url);
     run("PostgreSQL", url, dir, clients, seconds, rounds, threads);

@@ -378,12 +378,21 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!i
         },
         this);
     // The writer keeps the database open as long as this store lives, so SQLite never deletes
-    // this file meanwhile (it does when the last connection closes) and the descriptor stays
-    // on the live WAL.
+    // this file meanwhile (it does when the last connection closes) and the descriptors stay
+    // on the live WAL. Each sync thread has its own: the kernel reports a failed write-back
+    // once to every open file, but to only one of the syncs that share one.
     const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db.handle(), "main"));
-    walFile_ = ::open(wal, O_RDONLY | O_CLOEXEC);
-    if (walFile_ < 0) throw std::runtime_error(std::string("cannot open the WAL ") + wal + ": " + std::strerror(errno));
-    syncThread_ = std::thread([this] { syncLoop(); });
+    for (int i = 0; i < kSyncThreads; ++i) {
+      const int file = ::open(wal, O_RDONLY | O_CLOEXEC);
+      if (file < 0) {
+        const std::string why = std::strerror(errno);
+        for (const int opened : walFiles_) ::close(opened);
+        walFiles_.clear();
+        throw std::runtime_error(std::string("cannot open the WAL ") + wal + ": " + why);
+      }
+      walFiles_.push_back(file);
+    }
+    for (const int file : walFiles_) syncThreads_.emplace_back([this, file] { syncLoop(file); });
     checkpointThread_ = std::thread([this] { checkpointLoop(); });
   }
   writerThread_ = std::thread([this] { writerLoop(); });
@@ -396,20 +405,20 @@ SqliteStore::~SqliteStore() {
   }
   queued_.notify_all();
   writerThread_.join();
-  if (walFile_ < 0) return;
+  if (walFiles_.empty()) return;
   {
     const std::lock_guard lock(syncMutex_);
     syncStopping_ = true;
   }
   toSync_.notify_all();
-  syncThread_.join();
+  for (std::thread& thread : syncThreads_) thread.join();
   {
     const std::lock_guard lock(checkpointMutex_);
     checkpointStopping_ = true;
   }
   checkpointAsked_.notify_all();
   checkpointThread_.join();
-  ::close(walFile_);
+  for (const int file : walFiles_) ::close(file);
 }
 
 int SqliteStore::schemaVersion() { return static_cast<int>(schemaMigrations(SqlDialect::Sqlite).size()); }
@@ -458,13 +467,15 @@ void SqliteStore::writerLoop() {
       queue_.clear();
     }
     commitGroup(group);
-    if (walFile_ < 0) {
-      finishGroup(group);  // the commit synced itself
+    if (walFiles_.empty()) {
+      rememberCommitted(group);
+      wake(group);  // the commit synced itself
       continue;
     }
     {
       const std::lock_guard lock(syncMutex_);
       unsynced_.push_back({std::move(group), groupsCommitting_.load()});
+      ++groupsHandedOver_;
     }
     toSync_.notify_one();
     group = {};
@@ -472,8 +483,7 @@ void SqliteStore::writerLoop() {
   }
 }
 
-void SqliteStore::finishGroup(const std::vector<WriteJob*>& group) {
-  rememberCommitted(group);
+void SqliteStore::wake(const std::vector<WriteJob*>& group) {
   for (WriteJob* job : group) {
     // Notified under the lock: the caller cannot see `done` and leave, taking the job with
     // it, before the notification is over.
@@ -489,10 +499,11 @@ void SqliteStore::finishGroup(const std::vector<WriteJob*>& group) {
 //   crash every commit whose frames all reached the disk is there, and a torn later one is
 //   dropped whole. NORMAL still syncs the WAL header before a WAL started over is written,
 //   so frames of an earlier round of the file are never taken for new ones.
-// - This thread syncs the WAL after a group's COMMIT returned, and only then are its callers
-//   answered (and its players cached). One sync covers every group committed before it began.
-//   Groups are answered in commit order, and a group that read an earlier group's changes
-//   waits for a sync that began after both commits.
+// - A sync thread syncs the WAL after a group's COMMIT returned, and only then are its callers
+//   answered (and its players cached). A sync covers every group committed before it began,
+//   whichever sync thread ends first. Groups are made durable in commit order (the cache takes
+//   them in that order), and a group that read an earlier group's changes waits for a sync
+//   that began after both commits.
 // - A checkpoint that copies frames into the database syncs the WAL first and the database
 //   after, and the WAL is started over (its frames overwritten) only once all of it has been
 //   copied that way. So while a sync here is pending, the frames it is for are either still in
@@ -501,37 +512,49 @@ void SqliteStore::finishGroup(const std::vector<WriteJob*>& group) {
 //   of every group whose commit had begun when the read ended before it answers.
 // - A failed sync leaves the disk's content unknown (the kernel may drop the pages and report
 //   it once), so the group fails and the store writes and reads nothing more.
-void SqliteStore::syncLoop() {
-  std::deque<CommittedGroup> batch;
+void SqliteStore::syncLoop(int walFile) {
+  std::deque<CommittedGroup> durable;
   while (true) {
+    std::uint64_t covering = 0;
     {
       std::unique_lock lock(syncMutex_);
-      toSync_.wait(lock, [this] { return syncStopping_ || !unsynced_.empty(); });
-      if (unsynced_.empty()) return;  // stopping, and everything synced
-      batch.swap(unsynced_);
+      toSync_.wait(lock, [this] { return syncStopping_ || groupsHandedOver_ > groupsSyncing_; });
+      if (groupsHandedOver_ == groupsSyncing_) return;  // stopping, and every group has its sync
+      covering = groupsSyncing_ = groupsHandedOver_;
     }
-    if (syncFailed_ || !syncToDisk(walFile_)) {
-      syncFailed_ = true;
-      const auto failure = std::make_exception_ptr(std::runtime_error("sqlite: the WAL could not be synced"));
-      for (CommittedGroup& group : batch) {
-        for (WriteJob* job : group.jobs) {
-          if (!job->failure) job->failure = failure;
-          job->kept = false;
-        }
-      }
-    }
+    const bool onDisk = syncToDisk(walFile);
+    bool failed = false;
     {
       const std::lock_guard lock(syncMutex_);
-      groupsDurable_ = batch.back().number;
+      if (!onDisk) syncFailed_ = true;
+      failed = syncFailed_;
+      // A later sync that ended first has made these groups durable already.
+      if (covering <= groupsSynced_) continue;
+      const auto count = static_cast<std::ptrdiff_t>(covering - groupsSynced_);
+      durable.assign(std::make_move_iterator(unsynced_.begin()), std::make_move_iterator(unsynced_.begin() + count));
+      unsynced_.erase(unsynced_.begin(), unsynced_.begin() + count);
+      groupsSynced_ = covering;
+      groupsDurable_ = durable.back().number;
+      if (failed) {
+        const auto failure = std::make_exception_ptr(std::runtime_error("sqlite: the WAL could not be synced"));
+        for (CommittedGroup& group : durable) {
+          for (WriteJob* job : group.jobs) {
+            if (!job->failure) job->failure = failure;
+            job->kept = false;
+          }
+        }
+      }
+      // Under the lock, so that the cache takes the groups in commit order.
+      for (const CommittedGroup& group : durable) rememberCommitted(group.jobs);
     }
     synced_.notify_all();
-    for (const CommittedGroup& group : batch) finishGroup(group.jobs);
-    batch.clear();
+    for (const CommittedGroup& group : durable) wake(group.jobs);
+    durable.clear();
   }
 }
 
 void SqliteStore::waitUntilDurable() {
-  if (walFile_ < 0) return;
+  if (walFiles_.empty()) return;
   const std::uint64_t begun = groupsCommitting_.load();
   if (groupsDurable_.load() < begun) {
     std::unique_lock lock(syncMutex_);

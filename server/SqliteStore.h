@@ -4,9 +4,10 @@
 // All changes go through one writer thread that owns the only writing connection. It takes
 // every change queued meanwhile and commits them together in one transaction, each change
 // inside a savepoint of its own so that a refused or failed one leaves the others standing.
-// The commit itself does not wait for the disk: a second thread syncs the WAL file (one sync
-// for every group committed meanwhile) while the writer goes on with the next group, and a
-// caller is answered only once the sync that followed its group's commit has returned. Reads
+// The commit itself does not wait for the disk: sync threads sync the WAL file (one sync for
+// every group committed meanwhile, a new one starting while another is under way) while the
+// writer goes on with the next group, and a caller is answered only once a sync that began
+// after its group's commit has returned. Reads
 // answered from the file wait the same way for what they saw, so no answer rests on a change
 // the disk may still lose. WAL checkpoints run on a third thread with a connection of its own.
 // Reads run on a pool of read connections (one per thread that reads at the same time, each
@@ -86,10 +87,10 @@ class SqliteStore final : public Store {
   void read(const std::function<void(Connection&)>& work);
   void writerLoop();
   void commitGroup(std::vector<WriteJob*>& group);
-  /// Answers the jobs of a group that is on disk, or failed, in commit order.
-  void finishGroup(const std::vector<WriteJob*>& group);
+  /// Answers the callers of a group that is on disk or failed.
+  void wake(const std::vector<WriteJob*>& group);
   void rememberCommitted(const std::vector<WriteJob*>& group);
-  void syncLoop();
+  void syncLoop(int walFile);
   /// Waits until every group whose commit had begun before now is on disk.
   void waitUntilDurable();
   void checkpointLoop();
@@ -117,8 +118,11 @@ class SqliteStore final : public Store {
   /// A group failed to commit and none has committed since.
   std::atomic<bool> writeFailing_{false};
 
-  /// The WAL file, opened by us to sync it; -1 when commits sync themselves (no WAL).
-  int walFile_ = -1;
+  /// Concurrent syncs of one file overlap on the disk; a few are enough for a commit never to
+  /// wait for the end of another's sync before its own begins.
+  static constexpr int kSyncThreads = 3;
+  /// The WAL file, opened by us once per sync thread; empty when commits sync themselves (no WAL).
+  std::vector<int> walFiles_;
   struct CommittedGroup {
     std::vector<WriteJob*> jobs;
     std::uint64_t number;  ///< groupsCommitting_ when it was handed over
@@ -126,14 +130,20 @@ class SqliteStore final : public Store {
   std::mutex syncMutex_;
   std::condition_variable toSync_;
   std::condition_variable synced_;
+  /// Under syncMutex_: groups committed and not yet on disk, oldest first; how many groups were
+  /// handed over in all, how many of them a sync under way or done covers, and how many a
+  /// finished sync covers.
   std::deque<CommittedGroup> unsynced_;
+  std::uint64_t groupsHandedOver_ = 0;
+  std::uint64_t groupsSyncing_ = 0;
+  std::uint64_t groupsSynced_ = 0;
   bool syncStopping_ = false;
   /// Groups whose COMMIT has begun, and the number of the newest group known to be on disk.
   std::atomic<std::uint64_t> groupsCommitting_{0};
   std::atomic<std::uint64_t> groupsDurable_{0};
   /// A sync of the WAL failed: what the disk holds is unknown, so nothing is written again.
   std::atomic<bool> syncFailed_{false};
-  std::thread syncThread_;
+  std::vector<std::thread> syncThreads_;
 
   /// Frames in the WAL after the writer's last commit (SQLite's WAL hook tells).
   int walFrames_ = 0;

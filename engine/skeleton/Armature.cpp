@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::skeleton {
 
@@ -22,7 +23,7 @@ constexpr double kStepTolerance = 1e-6;
 constexpr double kMaxBakedSteps = 8192;
 // Playheads and distinct poses kept for one step: clock steps that add up differently land a
 // hair apart, and mostly still show the same pose.
-constexpr std::size_t kPlayheadsPerStep = 16;
+constexpr std::size_t kPlayheadsPerStep = 64;
 constexpr std::size_t kPosesPerStep = 4;
 
 }  // namespace
@@ -33,7 +34,7 @@ Armature::Armature(std::shared_ptr<const SkeletonData> data, const ArmatureData&
     _bones.reserve(armature.bones.size());
     for (const BoneData& bone : armature.bones) {
         Bone* parent = bone.parent < 0 ? nullptr : _bones[static_cast<std::size_t>(bone.parent)].get();
-        _bones.push_back(std::make_unique<Bone>(bone, parent));
+        _bones.push_back(std::make_unique<Bone>(bone, parent, *this));
     }
     _slots.reserve(armature.slots.size());
     _placementStart.reserve(armature.slots.size());
@@ -117,6 +118,7 @@ void Armature::animationStarted() {
     _hasFrameEvents = !animation->events.empty();
     _stillAnimation = animation->movesNothing;
     _poseSettled = false;
+    _poseHeld = false;
 }
 
 void Armature::reportKeyframes(double from, double to, bool includeEnd) {
@@ -157,35 +159,59 @@ BakedStep* Armature::bakedStepAt(const AnimationData& animation, double frame) c
 void Armature::updatePose() {
     const AnimationData* animation = _animation.current();
     const double frame = _animation.currentFrame();
+    if (poseHolds(frame)) {
+        // Only nodes moved by hand need their placement back.
+        for (const auto& slot : _slots) slot->keepPlacement();
+        _poseSettled = _stillAnimation;
+        return;
+    }
     // Without bone timelines a pose only picks pictures: a display key is found as fast as a kept pose.
     BakedStep* step = animation != nullptr && !animation->bones.empty() ? bakedStepAt(*animation, frame) : nullptr;
     BakedPose* shown = step != nullptr ? poseStep(*step, *animation, frame) : nullptr;
     if (step == nullptr) poseBones(animation, frame);
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = *_slots[i];
-        if (shown != nullptr && slot.showsDisplay()) {
+        if (!slot.showsDisplay()) continue;  // nothing to place
+        if (shown != nullptr) {
             slot.updateTransform(shown->placements[_placementStart[i] + static_cast<std::size_t>(slot.displayIndex())]);
         } else {
             slot.updateTransform();
         }
     }
+    holdPose(animation, frame);
     _poseSettled = _stillAnimation;
+}
+
+void Armature::holdPose(const AnimationData* animation, double frame) {
+    // Nothing but the playhead, display keys from outside (which let go of the hold) and a new
+    // animation changes a pose. One that only picks pictures holds until the next display key.
+    _poseHeld = true;
+    _poseHeldFrom = frame;
+    _poseHeldUntil = frame;
+    if (animation != nullptr && !animation->bones.empty()) return;
+    _poseHeldUntil = std::numeric_limits<double>::infinity();
+    if (animation == nullptr) return;
+    for (const SlotTimelineData& timeline : animation->slots) {
+        const auto next = std::upper_bound(timeline.display.begin(), timeline.display.end(), frame,
+                                           [](double at, const DisplayKeyframe& key) { return at < key.start; });
+        if (next != timeline.display.end()) _poseHeldUntil = std::min(_poseHeldUntil, next->start);
+    }
 }
 
 BakedPose* Armature::poseStep(BakedStep& step, const AnimationData& animation, double frame) {
     for (const BakedStep::Playhead& seen : step.playheads) {
         if (seen.frame != frame) continue;
         BakedPose& pose = step.poses[seen.pose];
-        restore(pose, animation, seen.locals);
+        replay(pose, animation, frame);
         return &pose;
     }
-    sampleLocals(&animation, frame);
+    sampleLocals(&animation, frame, _poseScratch);
     sampleDisplayKeys(&animation, frame);
     BakedPose* pose = nullptr;
     for (BakedPose& kept : step.poses) {
         if (showsAlike(kept)) {
             pose = &kept;
-            restore(kept, animation, _poseScratch);
+            replay(kept, animation, frame);
             break;
         }
     }
@@ -196,7 +222,7 @@ BakedPose* Armature::poseStep(BakedStep& step, const AnimationData& animation, d
         bake(*pose);
     }
     if (step.playheads.size() < kPlayheadsPerStep) {
-        step.playheads.push_back({frame, _poseScratch, static_cast<std::size_t>(pose - step.poses.data())});
+        step.playheads.push_back({frame, static_cast<std::size_t>(pose - step.poses.data())});
     }
     return pose;
 }
@@ -209,13 +235,25 @@ bool Armature::showsAlike(const BakedPose& pose) const {
     return true;
 }
 
-void Armature::restore(const BakedPose& pose, const AnimationData& animation, const std::vector<TransformData>& locals) {
-    for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->restore(locals[i], pose.globals[i]);
+void Armature::replay(const BakedPose& pose, const AnimationData& animation, double frame) {
+    _owed = {pose.globals.data(), &animation, frame};
     _bonesAtRest = false;
     for (std::size_t i = 0; i < animation.slots.size(); ++i) {
         const int index = pose.displayIndices[i];
         if (index != BakedPose::kNoKey) _slots[static_cast<std::size_t>(animation.slots[i].slot)]->setDisplayIndex(index);
     }
+}
+
+void Armature::payOwedPose() const {
+    const OwedPose owed = std::exchange(_owed, {});
+    sampleLocals(owed.animation, owed.frame, _owedScratch);
+    for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->take(_owedScratch[i], owed.globals[i]);
+}
+
+void Armature::dropOwedPose() {
+    if (_owed.globals == nullptr) return;
+    _owed = {};
+    for (const auto& bone : _bones) bone->forget();
 }
 
 void Armature::bake(BakedPose& pose) const {
@@ -232,7 +270,8 @@ void Armature::poseBones(const AnimationData* animation, double frame) {
     // already hold it (only posing moves them), and parts that only swap pictures do this every frame.
     const bool atRest = animation == nullptr || animation->bones.empty();
     if (!atRest || !_bonesAtRest) {
-        sampleLocals(animation, frame);
+        dropOwedPose();
+        sampleLocals(animation, frame, _poseScratch);
         for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(_poseScratch[i]);
     }
     _bonesAtRest = atRest;
@@ -241,13 +280,13 @@ void Armature::poseBones(const AnimationData* animation, double frame) {
 }
 
 void Armature::takeSampledPose() {
+    dropOwedPose();
     for (std::size_t i = 0; i < _bones.size(); ++i) _bones[i]->pose(_poseScratch[i]);
     _bonesAtRest = false;
     showDisplayKeys(_animation.current());
 }
 
-void Armature::sampleLocals(const AnimationData* animation, double frame) {
-    std::vector<TransformData>& poses = _poseScratch;
+void Armature::sampleLocals(const AnimationData* animation, double frame, std::vector<TransformData>& poses) const {
     poses.clear();
     for (const auto& bone : _bones) poses.push_back(bone->data().transform);
     if (animation == nullptr) return;

@@ -75,6 +75,7 @@ public:
 
 private:
     friend class Animation;
+    friend class Bone;
     friend class Factory;
     friend class Slot;
     friend class WorldClock;
@@ -99,15 +100,32 @@ private:
     /// placed from (kept for it now if need be), or null when the step keeps no more.
     BakedPose* poseStep(BakedStep& step, const AnimationData& animation, double frame);
     [[nodiscard]] bool showsAlike(const BakedPose& pose) const;
-    void restore(const BakedPose& pose, const AnimationData& animation, const std::vector<TransformData>& locals);
+    /// Shows the display keys of `pose`; its bones are owed until asked for (`settleBones`).
+    void replay(const BakedPose& pose, const AnimationData& animation, double frame);
     void bake(BakedPose& pose) const;
     void poseBones(const AnimationData* animation, double frame);
     void takeSampledPose();
-    void sampleLocals(const AnimationData* animation, double frame);
+    void sampleLocals(const AnimationData* animation, double frame, std::vector<TransformData>& poses) const;
     void sampleDisplayKeys(const AnimationData* animation, double frame);
     void showDisplayKeys(const AnimationData* animation);
+    // Hands a replayed pose to the bones: the kept matrices, and the local poses of the playhead
+    // worked out again (rarely needed: only live posing and outside questions ask).
+    void settleBones() const {
+        if (_owed.globals != nullptr) payOwedPose();
+    }
+    void payOwedPose() const;
+    // Live posing works every bone out afresh, so an owed pose is not paid but forgotten.
+    void dropOwedPose();
     // A display index changed from outside: the settled pose no longer holds.
-    void poseUnsettled() { _poseSettled = false; }
+    void poseUnsettled() {
+        _poseSettled = false;
+        _poseHeld = false;
+    }
+    // Whether the pose on show is the pose at `frame` too (see `holdPose`).
+    [[nodiscard]] bool poseHolds(double frame) const {
+        return _poseHeld && (frame == _poseHeldFrom || (frame > _poseHeldFrom && frame < _poseHeldUntil));
+    }
+    void holdPose(const AnimationData* animation, double frame);
     // Whether its host may leave it out of its advances (see the class).
     [[nodiscard]] bool dormant() const { return _poseSettled && _nested.empty() && !heard(); }
     // Moves the playhead over the time the host advanced while it was left out.
@@ -128,11 +146,21 @@ private:
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
     std::vector<TransformData> _poseScratch;  // sampled local poses, kept between advances to spare an allocation
     std::vector<int> _displayScratch;         // sampled display keys, parallel to the animation's slot timelines
+    struct OwedPose {
+        const Matrix* globals = nullptr;  // of a kept pose, parallel to the bones; null when nothing is owed
+        const AnimationData* animation = nullptr;
+        double frame = 0.0;
+    };
+    mutable OwedPose _owed;                             // a replayed pose the bones have not taken yet
+    mutable std::vector<TransformData> _owedScratch;   // its local poses, while it is paid
     bool _startsChildAnimations = false;       // whether the current animation's display keys start any
     bool _hasFrameEvents = false;              // whether the current animation has event keyframes
     bool _bonesAtRest = false;                 // every bone was last posed at its bind pose
     bool _stillAnimation = true;               // the current animation (or none) moves nothing (see the class)
     bool _poseSettled = false;                 // a still animation's pose is on show
+    bool _poseHeld = false;                    // the pose on show holds from _poseHeldFrom until _poseHeldUntil
+    double _poseHeldFrom = 0.0;
+    double _poseHeldUntil = 0.0;
     std::vector<std::size_t> _placementStart;  // per slot, where its displays begin in BakedPose::placements
     std::size_t _placementCount = 0;           // the displays of every slot
     const Armature* _host = nullptr;           // the armature this one is nested in, if any

@@ -1,5 +1,6 @@
 #include "engine/skeleton/Bone.h"
 
+#include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Slot.h"
 
 #include <cmath>
@@ -43,9 +44,17 @@ Matrix matrixOf(const MatrixInputs& t) {
 
 Matrix matrixOf(const TransformData& t) { return matrixOf(matrixInputsOf(t)); }
 
-Bone::Bone(const BoneData& data, Bone* parent) : _data(data), _parent(parent), _local(data.transform) { pose(_local); }
+Bone::Bone(const BoneData& data, Bone* parent, const Armature& owner)
+    : _data(data), _parent(parent), _owner(owner), _local(data.transform) {
+    pose(_local);
+}
 
-float Bone::globalRotation() const { return std::atan2(_global.b, _global.a); }
+void Bone::settled() const { _owner.settleBones(); }
+
+float Bone::globalRotation() const {
+    settled();
+    return std::atan2(_global.b, _global.a);
+}
 
 Armature* Bone::childArmature() const {
     for (const Slot* slot : _slots) {

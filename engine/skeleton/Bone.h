@@ -15,7 +15,8 @@ class Slot;
 /// One bone of a built armature. Owned by its `Armature` and valid as long as it is.
 class Bone {
 public:
-    Bone(const BoneData& data, Bone* parent);
+    /// `owner` is the armature the bone belongs to.
+    Bone(const BoneData& data, Bone* parent, const Armature& owner);
     Bone(const Bone&) = delete;
     Bone& operator=(const Bone&) = delete;
 
@@ -25,13 +26,25 @@ public:
 
     /// The current transform relative to the parent bone: the bind pose with the animation
     /// applied (points, degrees, scale factors), as of the armature's last advance.
-    [[nodiscard]] const TransformData& local() const { return _local; }
+    [[nodiscard]] const TransformData& local() const {
+        settled();
+        return _local;
+    }
     /// From this bone's space to the armature's space, as of the armature's last advance.
-    [[nodiscard]] const Matrix& globalMatrix() const { return _global; }
+    [[nodiscard]] const Matrix& globalMatrix() const {
+        settled();
+        return _global;
+    }
     /// Changes whenever the global transform is worked out anew.
-    [[nodiscard]] std::uint32_t poseVersion() const { return _poseVersion; }
+    [[nodiscard]] std::uint32_t poseVersion() const {
+        settled();
+        return _poseVersion;
+    }
     /// The bone's origin in the armature's space.
-    [[nodiscard]] Point globalPosition() const { return {_global.tx, _global.ty}; }
+    [[nodiscard]] Point globalPosition() const {
+        settled();
+        return {_global.tx, _global.ty};
+    }
     /// The direction of the bone's x axis in the armature's space, in radians.
     [[nodiscard]] float globalRotation() const;
 
@@ -47,6 +60,8 @@ public:
 
 private:
     friend class Armature;
+    /// The armature may replay a kept pose without handing it to its bones until they are asked.
+    void settled() const;
     void attach(Slot& slot) { _slots.push_back(&slot); }
     /// Sets the local pose and recomputes the global transform; the parent must be up to date.
     void pose(const TransformData& local);
@@ -56,6 +71,8 @@ private:
     [[nodiscard]] bool holds(const TransformData& local) const;
     /// Whether the two local poses give this bone the same global transform under one parent pose.
     [[nodiscard]] bool placesAlike(const TransformData& first, const TransformData& second) const;
+    /// Forgets the pose, so that the next `pose` works it out whatever it is.
+    void forget() { _posed = false; }
     void take(const TransformData& local, const Matrix& global) {
         _local = local;
         _parentVersionUsed = _parent != nullptr ? _parent->_poseVersion : 0;
@@ -67,6 +84,7 @@ private:
 
     const BoneData& _data;
     Bone* _parent;
+    const Armature& _owner;
     TransformData _local;
     Matrix _global;
     std::uint32_t _parentVersionUsed = 0;  // the parent's pose version that _global was computed under

@@ -115,9 +115,8 @@ struct BakedPose {
 /// so a step has several playheads; those whose bones come out alike share a pose.
 struct BakedStep {
     struct Playhead {
-        double frame = 0.0;                ///< exactly
-        std::vector<TransformData> locals; ///< the bones' local poses at it
-        std::size_t pose = 0;              ///< into `poses`
+        double frame = 0.0;     ///< exactly
+        std::size_t pose = 0;   ///< into `poses`
     };
     std::vector<Playhead> playheads;
     std::vector<BakedPose> poses;

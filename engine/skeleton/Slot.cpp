@@ -88,23 +88,9 @@ void Slot::place() {
     write({world.tx, world.ty, parts.outerRotation, parts.scaleX, parts.scaleY, parts.innerRotation, true});
 }
 
-void Slot::updateTransform(NodeValues& known) {
-    if (known.known) {
-        // Kept as the nodes held them, so they hold them again without reading them back.
-        setNodes(known);
-        _placed = Placement{_displayIndex, _bone.poseVersion(), known};
-        return;
-    }
+void Slot::placeOnce(NodeValues& known) {
     if (needsPlacing()) place();
     if (_placed) known = _placed->values;
-}
-
-void Slot::setNodes(const NodeValues& values) {
-    _node.setPosition(values.x, values.y);
-    _node.setRotation(values.rotation);
-    _node.setScaleX(values.scaleX);
-    _node.setScaleY(values.scaleY);
-    _inner->setRotation(values.innerRotation);
 }
 
 void Slot::write(const NodeValues& values) {
@@ -112,6 +98,7 @@ void Slot::write(const NodeValues& values) {
     // As the nodes hold them (a rotation comes back within a half turn).
     _placed = Placement{_displayIndex, _bone.poseVersion(),
                         NodeValues{_node.x(), _node.y(), _node.rotation(), _node.scaleX(), _node.scaleY(), _inner->rotation(), true}};
+    _kept = nullptr;
 }
 
 void Slot::refreshVisibility() { _node.setVisible(_visible && _bone.visible() && display() != nullptr); }

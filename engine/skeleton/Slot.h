@@ -66,7 +66,7 @@ private:
     };
 
     using NodeValues = BakedPose::Placement;
-    /// What the slot last wrote to its nodes, and from what.
+    /// What the slot last worked out and wrote to its nodes, and from what.
     struct Placement {
         int displayIndex = -1;
         std::uint32_t boneVersion = 0;
@@ -98,10 +98,33 @@ private:
     }
     /// The same for a slot that shows a display; `known`, the values of the same display under
     /// the same bone pose, is copied instead of worked out, or filled in when still unknown.
-    void updateTransform(NodeValues& known);
+    void updateTransform(NodeValues& known) {
+        if (!known.known) {
+            placeOnce(known);
+            return;
+        }
+        // Kept as the nodes held them, so they hold them again without reading them back.
+        setNodes(known);
+        // It says nothing of the bone's pose version (a replayed pose leaves the bones alone
+        // until they are asked), so the next placement worked out here starts afresh.
+        _kept = &known;
+        _placed.reset();
+    }
+    void placeOnce(NodeValues& known);
+    /// Puts the last placement back on nodes moved since (the display and the bone unchanged).
+    void keepPlacement() {
+        const NodeValues* last = _kept != nullptr ? _kept : _placed ? &_placed->values : nullptr;
+        if (showsDisplay() && last != nullptr && !nodesHold(*last)) setNodes(*last);
+    }
     void place();
     void write(const NodeValues& values);
-    void setNodes(const NodeValues& values);
+    void setNodes(const NodeValues& values) {
+        _node.setPosition(values.x, values.y);
+        _node.setRotation(values.rotation);
+        _node.setScaleX(values.scaleX);
+        _node.setScaleY(values.scaleY);
+        _inner->setRotation(values.innerRotation);
+    }
     void showDisplay(int index);
     void refreshVisibility();
 
@@ -114,6 +137,7 @@ private:
     int _displayIndex;
     bool _visible = true;
     std::optional<Placement> _placed;
+    const NodeValues* _kept = nullptr;  // the kept placement written last (owned by the animation data), if it was
 };
 
 }  // namespace engine::skeleton

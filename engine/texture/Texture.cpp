@@ -4,6 +4,8 @@ namespace engine {
 
 TextureSource::TextureSource(int width, int height, std::vector<std::uint8_t> rgba, std::string path, std::string name)
     : _width(width), _height(height), _pixels(std::move(rgba)), _path(std::move(path)), _name(std::move(name)) {
+    // Made from its file without a copy of the pixels: they are read from there when asked for.
+    _released = _pixels.empty() && !_path.empty();
     if (_name.empty()) {
         _name = _path;
     }

@@ -17,7 +17,8 @@ namespace engine {
 /// was loaded from.
 class TextureSource {
 public:
-    /// @param rgba row-major RGBA8 pixels (width · height · 4 bytes) or empty when `path` is set.
+    /// @param rgba row-major RGBA8 pixels (width · height · 4 bytes) or empty when `path` is set;
+    ///             then `pixels()` reads them from the file on first use.
     TextureSource(int width, int height, std::vector<std::uint8_t> rgba, std::string path = {}, std::string name = {});
     virtual ~TextureSource() = default;
     TextureSource(const TextureSource&) = delete;

@@ -9,14 +9,41 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine::sdl {
+
+namespace {
+
+// The whole file when it is a texture file (it may still be damaged); nothing for anything else.
+std::optional<std::string> textureFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[TextureFile::MAGIC.size()] = {};
+    if (!in.read(magic, sizeof magic) || std::string_view(magic, sizeof magic) != TextureFile::MAGIC) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::string{};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return std::string{};
+    return bytes;
+}
+
+}  // namespace
 
 SdlTextureSource::SdlTextureSource(SDL_Renderer* renderer, int width, int height, std::vector<std::uint8_t> rgba,
                                    std::string path, std::string name)
     : TextureSource(width, height, std::move(rgba), std::move(path), std::move(name)), _renderer(renderer) {
     upload();
+}
+
+SdlTextureSource::SdlTextureSource(SDL_Renderer* renderer, SDL_Texture* uploaded, int width, int height, std::string path,
+                                   std::string name)
+    : TextureSource(width, height, {}, std::move(path), std::move(name)), _renderer(renderer), _texture(uploaded) {
+    applyModes(_texture, SDL_BLENDMODE_BLEND);
 }
 
 bool SdlTextureSource::reloadPixels(std::vector<std::uint8_t>& rgba) const {
@@ -76,9 +103,13 @@ SDL_Texture* SdlTextureSource::createTexture(const std::vector<std::uint8_t>& rg
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, rgba.data(), width() * 4);
+    applyModes(texture, mode);
+    return texture;
+}
+
+void SdlTextureSource::applyModes(SDL_Texture* texture, SDL_BlendMode mode) const {
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureScaleMode(texture, smoothing() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return texture;
 }
 
 void SdlTextureSource::destroyTextures() {
@@ -93,7 +124,10 @@ void SdlTextureSource::destroyTextures() {
     _appliedSmoothing = smoothing();
 }
 
-SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : _renderer(renderer) {}
+SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info{};
+    _softwareRenderer = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
     for (const auto& weak : _pages) {
@@ -110,39 +144,59 @@ std::shared_ptr<TextureSource> SdlGraphicsDevice::createTexture(int width, int h
         debugLog("texture " + name + ": size and pixel count disagree");
         return nullptr;
     }
-    auto page = std::make_shared<SdlTextureSource>(_renderer, width, height, std::move(rgba), std::string{}, name);
-    forgetDeadPages();
-    _pages.push_back(page);
-    return page;
+    return remember(std::make_shared<SdlTextureSource>(_renderer, width, height, std::move(rgba), std::string{}, name));
+}
+
+std::shared_ptr<SdlTextureSource> SdlGraphicsDevice::loadTextureFileInPlace(const std::string& path) {
+    // The software renderer's texture is plain memory: a texture file is decoded straight into
+    // it, with no copy of the pixels made, filled and let go of on the way. Other renderers keep
+    // a streaming texture's memory beside the GPU's, so they upload from a copy.
+    if (!_softwareRenderer) return nullptr;
+    const auto bytes = textureFileBytes(path);
+    const auto size = bytes ? TextureFile::sizeOf(*bytes) : std::nullopt;
+    if (!size) return nullptr;
+    const auto [width, height] = *size;
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool decoded = false;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        decoded = pitch == width * 4 &&
+                  TextureFile::decodeInto(*bytes, static_cast<std::uint8_t*>(pixels),
+                                          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        SDL_UnlockTexture(texture);
+    }
+    if (!decoded) {
+        SDL_DestroyTexture(texture);
+        return nullptr;  // the ordinary way says why
+    }
+    return std::make_shared<SdlTextureSource>(_renderer, texture, width, height, path, std::filesystem::path(path).filename().string());
 }
 
 std::shared_ptr<TextureSource> SdlGraphicsDevice::loadImage(const std::string& path) {
+    if (auto page = loadTextureFileInPlace(path)) return remember(std::move(page));
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
     if (!decodeImage(path, width, height, rgba)) {
         return nullptr;
     }
-    auto page = std::make_shared<SdlTextureSource>(_renderer, width, height, std::move(rgba), path,
-                                                   std::filesystem::path(path).filename().string());
+    return remember(std::make_shared<SdlTextureSource>(_renderer, width, height, std::move(rgba), path,
+                                                       std::filesystem::path(path).filename().string()));
+}
+
+std::shared_ptr<TextureSource> SdlGraphicsDevice::remember(std::shared_ptr<SdlTextureSource> page) {
     forgetDeadPages();
     _pages.push_back(page);
     return page;
 }
 
 bool SdlGraphicsDevice::decodeImage(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[TextureFile::MAGIC.size()] = {};
-    if (in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == TextureFile::MAGIC) {
+    if (const auto bytes = textureFileBytes(path)) {
         // The game's own file: one read, then the pixels go straight into the page's buffer.
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < 0) return false;
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        in.seekg(0);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        auto file = TextureFile::decode(bytes);
-        if (!in || !file) {
+        auto file = TextureFile::decode(*bytes);
+        if (!file) {
             debugLog("cannot read picture " + path + ": not a whole texture file");
             return false;
         }

@@ -16,6 +16,10 @@ class SdlTextureSource final : public TextureSource {
 public:
     SdlTextureSource(SDL_Renderer* renderer, int width, int height, std::vector<std::uint8_t> rgba, std::string path,
                      std::string name);
+    /// A page whose file was read straight into `uploaded`, which it takes over; it holds no
+    /// copy of the pixels and reads the file again when they are needed.
+    SdlTextureSource(SDL_Renderer* renderer, SDL_Texture* uploaded, int width, int height, std::string path,
+                     std::string name);
     ~SdlTextureSource() override;
 
     /// The GPU texture with the page's current filtering applied; null when the upload failed.
@@ -36,6 +40,7 @@ protected:
 
 private:
     SDL_Texture* createTexture(const std::vector<std::uint8_t>& rgba, SDL_BlendMode mode) const;
+    void applyModes(SDL_Texture* texture, SDL_BlendMode mode) const;
     // A page read from a file needs no copy of its own once the GPU holds the picture.
     void releaseWhenReloadable();
     void destroyTextures();
@@ -75,8 +80,12 @@ public:
 
 private:
     void forgetDeadPages();
+    [[nodiscard]] std::shared_ptr<SdlTextureSource> loadTextureFileInPlace(const std::string& path);
+    // Kept, so that its texture is rebuilt with the others and detached when the device goes.
+    [[nodiscard]] std::shared_ptr<TextureSource> remember(std::shared_ptr<SdlTextureSource> page);
 
     SDL_Renderer* _renderer;
+    bool _softwareRenderer = false;
     std::vector<std::weak_ptr<SdlTextureSource>> _pages;
 };
 

@@ -34,21 +34,31 @@ std::optional<std::pair<int, int>> TextureFile::sizeOf(std::string_view bytes) {
     return std::make_pair(static_cast<int>(width), static_cast<int>(height));
 }
 
+bool TextureFile::decodeInto(std::string_view bytes, std::uint8_t* target, std::size_t capacity) {
+    const auto sides = sizeOf(bytes);
+    if (!sides || target == nullptr) return false;
+    const std::size_t size = static_cast<std::size_t>(sides->first) * static_cast<std::size_t>(sides->second) * 4;
+    if (capacity != size) return false;
+    const std::string_view frame = bytes.substr(HEADER_BYTES);
+    // The frame must say its size, and say the header's, before anything is written for it.
+    if (ZSTD_getFrameContentSize(frame.data(), frame.size()) != size) return false;
+    if (ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size()) return false;
+    const std::size_t written = ZSTD_decompress(target, size, frame.data(), frame.size());
+    return !ZSTD_isError(written) && written == size;
+}
+
 std::optional<TextureFile> TextureFile::decode(std::string_view bytes) {
     const auto sides = sizeOf(bytes);
     if (!sides) return std::nullopt;
-    const auto [width, height] = *sides;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     const std::string_view frame = bytes.substr(HEADER_BYTES);
-    // The frame must say its size, and say the header's, before anything is allocated for it.
+    const std::size_t size = static_cast<std::size_t>(sides->first) * static_cast<std::size_t>(sides->second) * 4;
+    // Checked before the pixels' room is allocated, so a lying header costs nothing.
     if (ZSTD_getFrameContentSize(frame.data(), frame.size()) != size) return std::nullopt;
-    if (ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size()) return std::nullopt;
     TextureFile file;
-    file.width = width;
-    file.height = height;
+    file.width = sides->first;
+    file.height = sides->second;
     file.rgba.resize(size);
-    const std::size_t written = ZSTD_decompress(file.rgba.data(), size, frame.data(), frame.size());
-    if (ZSTD_isError(written) || written != size) return std::nullopt;
+    if (!decodeInto(bytes, file.rgba.data(), size)) return std::nullopt;
     return file;
 }
 

@@ -33,6 +33,9 @@ struct TextureFile {
     /// Reads a whole file's bytes; nothing for a wrong header, a frame whose size is not the
     /// header's, or damaged data. Never throws.
     [[nodiscard]] static std::optional<TextureFile> decode(std::string_view bytes);
+    /// As `decode`, into `target`, which holds `capacity` bytes: the file's width · height · 4
+    /// bytes exactly, or the call fails (what `target` then holds is unspecified).
+    [[nodiscard]] static bool decodeInto(std::string_view bytes, std::uint8_t* target, std::size_t capacity);
     /// The file's bytes for `rgba` (width · height · 4 bytes) at zstd's `level`; nothing when
     /// the size and the pixels disagree.
     [[nodiscard]] static std::optional<std::string> encode(int width, int height, const std::vector<std::uint8_t>& rgba,

@@ -257,6 +257,17 @@ TEST(SdlGraphicsDevice, RefusesPixelCountsThatDoNotMatchAndMissingFiles) {
     ASSERT_NE(png, nullptr);
     EXPECT_GT(png->width(), 0);
     EXPECT_EQ(png->pixels().size(), static_cast<std::size_t>(png->width() * png->height() * 4));
+
+    // A texture file goes straight into the texture; its alpha is still read, from the file.
+    const auto file = std::filesystem::temp_directory_path() / ("device-page-" + std::to_string(::getpid()) + ".ptex");
+    const std::string bytes = *TextureFile::encode(4, 4, solidPixels(4, 4, 0x123456, 77), 3);
+    std::ofstream(file, std::ios::binary) << bytes;
+    const auto page = device.loadImage(file.string());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->alphaAt(1, 2), std::optional<std::uint8_t>(77));
+    std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.size() - 1);
+    EXPECT_EQ(device.loadImage(file.string()), nullptr) << "a damaged texture file";
+    std::filesystem::remove(file);
 }
 
 }  // namespace

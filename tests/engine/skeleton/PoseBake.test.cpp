@@ -129,7 +129,9 @@ constexpr const char* kStillPart = R"({"frameRate": 24, "armature": [
   {"name": "part", "bone": [{"name": "b", "transform": {"x": 3}}], "slot": [{"name": "s", "parent": "b"}],
    "skin": [{"slot": [{"name": "s", "display": [{"name": "a"}, {"name": "b", "transform": {"x": 2}}]}]}],
    "animation": [{"name": "hold", "duration": 5, "playTimes": 0, "slot": [{"name": "s", "displayFrame": [{"duration": 5, "value": 1}]}]},
-                 {"name": "twice", "duration": 4, "playTimes": 2}]}]})";
+                 {"name": "twice", "duration": 4, "playTimes": 2},
+                 {"name": "blink", "duration": 7, "playTimes": 0, "slot": [{"name": "s", "displayFrame": [
+                   {"duration": 3, "value": 0}, {"duration": 1, "value": 1}, {"duration": 3, "value": 0}]}]}]}]})";
 constexpr const char* kStillAtlas = R"({"SubTexture": [{"name": "a", "x": 0, "y": 0, "width": 4, "height": 4},
   {"name": "b", "x": 4, "y": 0, "width": 4, "height": 4}]})";
 
@@ -164,6 +166,24 @@ TEST(PoseBake, APictureChosenByHandIsPlacedOnAReplayedStep) {
         ASSERT_EQ(poseOf(*second), poseOf(*reference)) << "advance " << i + 1;
     }
     EXPECT_NE(poseOf(*second), poseOf(*first));  // it really shows the other picture
+}
+
+TEST(PoseBake, APoseThatOnlyPicksPicturesHoldsUntilTheNextDisplayKeyOrAPictureChosenByHand) {
+    const Factory factory = partFactory();
+    const Factory fresh = partFactory();
+    auto part = factory.buildArmature("part");
+    ASSERT_TRUE(part->animation().play("blink"));
+    int shownSecond = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 9 == 4) part->getSlot("s")->setDisplayIndex(1 - part->getSlot("s")->displayIndex());
+        part->advanceTime(kClockStep);
+        auto reference = fresh.buildArmature("part");
+        ASSERT_TRUE(reference->animation().gotoAndPlay("blink", part->animation().currentFrame()));
+        reference->advanceTime(0.0);
+        ASSERT_EQ(poseOf(*part), poseOf(*reference)) << "advance " << i + 1;
+        shownSecond += part->getSlot("s")->displayIndex();
+    }
+    EXPECT_GT(shownSecond, 3);  // the blinks were shown
 }
 
 TEST(PoseBake, APartThatMovesNothingKeepsItsPlayheadAndItsPassesWithoutBeingPosed) {
