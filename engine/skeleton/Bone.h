@@ -65,14 +65,12 @@ private:
     void attach(Slot& slot) { _slots.push_back(&slot); }
     /// Sets the local pose and recomputes the global transform; the parent must be up to date.
     void pose(const TransformData& local);
-    /// The same with the global transform already worked out (under the parent's current pose);
-    /// as cheap as asking whether the bone already holds them.
-    void restore(const TransformData& local, const Matrix& global) { take(local, global); }
     [[nodiscard]] bool holds(const TransformData& local) const;
     /// Whether the two local poses give this bone the same global transform under one parent pose.
     [[nodiscard]] bool placesAlike(const TransformData& first, const TransformData& second) const;
     /// Forgets the pose, so that the next `pose` works it out whatever it is.
     void forget() { _posed = false; }
+    /// Takes a local pose with its global transform already worked out (under the parent's current pose).
     void take(const TransformData& local, const Matrix& global) {
         _local = local;
         _parentVersionUsed = _parent != nullptr ? _parent->_poseVersion : 0;
