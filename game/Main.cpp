@@ -21,6 +21,7 @@
 #include "game/manager/OfferwallMgr.h"
 #include "game/ui/PopExit.h"
 #include "game/ui/PopTerms.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
@@ -38,7 +39,7 @@ double Main::versionNumber(std::string_view version) {
 
 std::string Main::inviteMessage(std::string_view portalBase) {
     return std::string("누구나 한번쯤 꿈꿔보았을 꽃집의 아가씨가 되어 플라워 가든을 멋지게 꾸며 주세요. ") +
-           std::string(portalBase) + "/gamelink.php?gid=" + GAME_ID;
+           std::string(portalBase) + protocol::path::kGameLink + "?" + protocol::path::kGameLinkGame + "=" + GAME_ID;
 }
 
 Main::Main(std::optional<std::string> locale) : _localeOverride(std::move(locale)) {}

@@ -34,6 +34,10 @@ std::string_view flagOf(Action action) {
     return {};
 }
 
+std::string operatorPictureFolder(std::string_view folder) {
+    return std::string(path::kOperatorPictures) + "/" + std::string(folder) + "/";
+}
+
 std::optional<Action> actionOfFlag(std::string_view flag) {
     for (const auto& [action, known] : kFlags) {
         if (known == flag) return action;

@@ -5,6 +5,7 @@
 // the outcome in "info"."errcode".
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace petalia::protocol {
@@ -17,7 +18,46 @@ inline constexpr const char* kActions = "/android/flower/item_action_v1.1.php";
 inline constexpr const char* kPictureUpload = "/android/flower/img_upload.php";
 /// The folder of the stored profile pictures (no trailing slash).
 inline constexpr const char* kPictures = "/fileupload/android/flower";
+/// The portal's click log of house ads and exit-popup icons (a GET whose answer is not read).
+inline constexpr const char* kClickLog = "/minigame/house_icon_log.php";
+/// The portal's invitation link, with the game's id in its query (kGameLinkGame); it sends
+/// the store page.
+inline constexpr const char* kGameLink = "/gamelink.php";
+inline constexpr const char* kGameLinkGame = "gid";
+/// The data server's push registration report (a GET whose answer is not read).
+inline constexpr const char* kPushReport = "/and_gcm/inputUser.php";
+/// The portal's folder of the operator's pictures, one folder of `picture` below it (no
+/// trailing slash).
+inline constexpr const char* kOperatorPictures = "/upload";
+// The desktop's stand-ins of the phone's outside services, served by our own server.
+/// The advertisements the operator sets (portal).
+inline constexpr const char* kStandInAds = "/standin/ads.php";
+/// The push service: a registration id, then the notices for it (data server).
+inline constexpr const char* kPushRegister = "/push/register.php";
+inline constexpr const char* kPushPoll = "/push/poll.php";
+/// The offerwall's page of offers for a customer number and the completion of one (data server).
+inline constexpr const char* kOfferwall = "/offerwall/index.php";
+inline constexpr const char* kOfferwallComplete = "/offerwall/complete.php";
+/// The offerwall service's signed server-to-server reward call.
+inline constexpr const char* kOfferwallReward = "/offerwall/reward.php";
 }  // namespace path
+
+/// The folders of the operator's pictures below path::kOperatorPictures.
+namespace picture {
+inline constexpr const char* kCrossPromotion = "ad_kesto";
+inline constexpr const char* kHouseAd = "house_ad";
+inline constexpr const char* kExitIcon = "exit_icon";
+}  // namespace picture
+
+/// The address path of a folder of the operator's pictures, with its trailing slash:
+/// "/upload/<folder>/".
+[[nodiscard]] std::string operatorPictureFolder(std::string_view folder);
+
+/// The query member of the random fraction that keeps caches from answering ("?ran=").
+inline constexpr const char* kCacheBuster = "ran";
+/// The query member of the player's language ("ko" or "en"), on the portal page, the push
+/// report and the offerwall page.
+inline constexpr const char* kLanguageQuery = "LANG";
 
 /// The profile picture upload: a multipart form of the customer number, the player key (as
 /// in "info") and the JPEG; the stored picture is named after the customer number.
@@ -118,6 +158,23 @@ inline constexpr const char* kVersion = "version";
 inline constexpr const char* kBoardUrl = "board_url";
 inline constexpr const char* kBoardOpen = "board_open";
 inline constexpr const char* kAdsoo = "adsoo";
+// The version check's advertising: house ads (their list, picture folder, seconds shown and
+// the chance of the start alert), the full-screen ads' chance and the networks' shares, the
+// banner's place, the exit popup's icons, and the cross-promotion (see `crossPromotion`).
+inline constexpr const char* kHouseAdList = "housead_list";
+inline constexpr const char* kHouseAdPath = "housead_path";
+inline constexpr const char* kHouseAdSeconds = "housead_time";
+inline constexpr const char* kHouseAlertProbability = "housealert_prob";
+inline constexpr const char* kFullBannerProbability = "full_banner_prob";
+inline constexpr const char* kAdmobFullScore = "admob_full_score";
+inline constexpr const char* kTnkFullScore = "tnk_full_score";
+/// "T" (kBannerTop) for the top of the screen; anything else is the bottom.
+inline constexpr const char* kBannerPosition = "banner_pos";
+inline constexpr const char* kExitIcons = "admob_exit_house";
+inline constexpr const char* kInstallApps = "install_applist";
+inline constexpr const char* kInstallRewards = "install_rewardlist";
+/// crossPromotion::kClaimAtOnce when an installed promoted app's reward is claimed at once.
+inline constexpr const char* kInstallClick = "install_click";
 // Who is asking.
 inline constexpr const char* kLanguage = "lang";
 inline constexpr const char* kDeviceId = "id";
@@ -170,6 +227,126 @@ inline constexpr const char* kEnds = "edate";
 inline constexpr const char* kText = "desc";
 inline constexpr const char* kData = "data";
 }  // namespace event
+
+/// The banner's place at the top of the screen (member::kBannerPosition).
+inline constexpr const char* kBannerTop = "T";
+
+/// Members of each house ad in member::kHouseAdList; its picture is in picture::kHouseAd.
+namespace houseAd {
+inline constexpr const char* kCode = "code";
+inline constexpr const char* kLink = "url";
+inline constexpr const char* kPicture = "img";
+inline constexpr const char* kTitle = "title";
+inline constexpr const char* kTitleEnglish = "title_e";
+/// How many times the ad is entered in the shown list.
+inline constexpr const char* kScore = "score";
+}  // namespace houseAd
+
+/// Members of each exit-popup icon in member::kExitIcons.
+namespace exitIcon {
+/// The icon picture's path on the portal.
+inline constexpr const char* kThumbnail = "thumbnail";
+inline constexpr const char* kCode = "code";
+inline constexpr const char* kLink = "url";
+}  // namespace exitIcon
+
+/// Members of each promoted app in member::kInstallApps and member::kInstallRewards; its
+/// pictures are in picture::kCrossPromotion.
+namespace crossPromotion {
+inline constexpr const char* kPackage = "package_name";
+/// kOffered when that reward is offered.
+inline constexpr const char* kInstallReward = "install_reward";
+inline constexpr const char* kRunReward = "run_reward";
+/// kOffered when it is offered to players whose language is not Korean too.
+inline constexpr const char* kOfferedAbroad = "enActiveYN";
+/// Where to install it from; empty for its store page.
+inline constexpr const char* kInstallLink = "install_link";
+/// The install and launch popups' pictures, Korean and English (an empty English one: the Korean).
+inline constexpr const char* kInstallPicture = "img_big";
+inline constexpr const char* kInstallPictureEnglish = "img_big_en";
+inline constexpr const char* kRunPicture = "img_run_big";
+inline constexpr const char* kRunPictureEnglish = "img_run_big_en";
+/// The rubies of each reward (member::kInstallRewards).
+inline constexpr const char* kInstallRewardRuby = "install_reward_ruby";
+inline constexpr const char* kRunRewardRuby = "run_reward_ruby";
+inline constexpr const char* kOffered = "Y";
+inline constexpr const char* kNotOffered = "N";
+/// The values of member::kInstallClick.
+inline constexpr const char* kClaimAtOnce = "TRUE";
+inline constexpr const char* kClaimLater = "FALSE";
+}  // namespace crossPromotion
+
+/// The click log's query (path::kClickLog): the game code clicked and where.
+namespace clickLog {
+inline constexpr const char* kGame = "gid";
+inline constexpr const char* kKind = "c_type";
+inline constexpr const char* kBanner = "banner";
+inline constexpr const char* kAlert = "alert";
+inline constexpr const char* kIcon = "icon";
+}  // namespace clickLog
+
+/// The push registration report's query (path::kPushReport, with kLanguageQuery), and the
+/// desktop push service's poll query and answers.
+namespace push {
+inline constexpr const char* kApp = "app";
+inline constexpr const char* kAppName = "flower";
+inline constexpr const char* kRegistrationId = "regId";
+/// kOn when the id was registered, kOff when it was unregistered.
+inline constexpr const char* kActive = "active";
+inline constexpr const char* kOn = "Y";
+inline constexpr const char* kOff = "N";
+/// The poll's last notice number already seen.
+inline constexpr const char* kAfter = "after";
+/// The registration's answer: the id given, and the poll interval (also in the poll's answer).
+inline constexpr const char* kGivenId = "registration_id";
+inline constexpr const char* kPollSeconds = "poll_seconds";
+/// The poll's answer: the list of notices, each with its number, title and text.
+inline constexpr const char* kNotices = "notices";
+inline constexpr const char* kNoticeNumber = "seq";
+inline constexpr const char* kNoticeTitle = "title";
+inline constexpr const char* kNoticeText = "text";
+}  // namespace push
+
+/// The stand-in advertisements' answer (path::kStandInAds): the list of ads, and the failure
+/// the operator forces on each network.
+namespace standInAds {
+inline constexpr const char* kAds = "ads";
+inline constexpr const char* kAdmobFailure = "admob_failure";
+inline constexpr const char* kTnkFailure = "tnk_failure";
+// Members of each ad.
+inline constexpr const char* kNetwork = "network";
+inline constexpr const char* kKind = "kind";
+inline constexpr const char* kText = "text";
+inline constexpr const char* kTextEnglish = "text_e";
+/// "#rrggbb".
+inline constexpr const char* kColour = "color";
+// The networks, the kinds of ad and the failures.
+inline constexpr const char* kAdmob = "admob";
+inline constexpr const char* kTnk = "tnk";
+inline constexpr const char* kBanner = "banner";
+inline constexpr const char* kInterstitial = "interstitial";
+inline constexpr const char* kRectangle = "rectangle";
+inline constexpr const char* kNoFailure = "none";
+inline constexpr const char* kNoAd = "no_ad";
+inline constexpr const char* kTimeout = "timeout";
+}  // namespace standInAds
+
+/// The offerwall: the page's query (path::kOfferwall, with kLanguageQuery), the completion's
+/// form, and the reward call's form, signed by kSignature.
+namespace offerwall {
+inline constexpr const char* kNetwork = "network";
+inline constexpr const char* kCustno = "ucode";
+inline constexpr const char* kOffer = "offer";
+inline constexpr const char* kRuby = "ruby";
+inline constexpr const char* kTransaction = "txid";
+inline constexpr const char* kSignature = "sig";
+/// The four services of the charge popup's free tab.
+inline constexpr const char* kTnk = "tnk";
+inline constexpr const char* kAdSync = "adsync";
+inline constexpr const char* kAdpopcorn = "adpopcorn";
+inline constexpr const char* kNas = "nas";
+inline constexpr const char* kNetworks[] = {kTnk, kAdSync, kAdpopcorn, kNas};
+}  // namespace offerwall
 
 /// The gold exchange's kind, and the box prefix of "value" ("G1" to "G6").
 inline constexpr const char* kChargeRubiesToGold = "RTG";

@@ -21,6 +21,8 @@ namespace {
 using http::Request;
 using http::Response;
 using Json = nlohmann::json;
+namespace offerwallWire = protocol::offerwall;
+namespace pushWire = protocol::push;
 
 std::string formEncoded(const std::vector<std::pair<std::string, std::string>>& fields) {
   std::string body;
@@ -68,29 +70,34 @@ void addMoneyRoutes(http::Router& router, MoneyParts parts) {
   PushHub& push = parts.push;
   const SettingsHolder& settings = parts.settings;
 
-  router.get("/offerwall/index.php", [&offerwall](const Request& request) {
-    const auto page =
-        offerwall.page(request.queryParameter("ucode"), request.queryParameter("network"), request.queryParameter("LANG"));
+  router.get(protocol::path::kOfferwall, [&offerwall](const Request& request) {
+    const auto page = offerwall.page(request.queryParameter(offerwallWire::kCustno),
+                                     request.queryParameter(offerwallWire::kNetwork),
+                                     request.queryParameter(protocol::kLanguageQuery));
     return page ? htmlPage(200, *page) : htmlPage(404, "<!DOCTYPE html><p>No offerwall here.</p>");
   });
   router.post(
-      "/offerwall/complete.php",
+      protocol::path::kOfferwallComplete,
       [&offerwall, target = parts.rewardTarget](const Request& request) {
-        const auto call = offerwall.complete(request.formField("ucode"), request.formField("network"),
-                                             request.formField("offer"));
+        const auto call = offerwall.complete(request.formField(offerwallWire::kCustno),
+                                             request.formField(offerwallWire::kNetwork),
+                                             request.formField(offerwallWire::kOffer));
         const auto secret = offerwall.secret();
         if (!call || !secret) return htmlPage(400, "<!DOCTYPE html><p id=\"done\">This offer cannot be completed.</p>");
         const auto [host, port] = target();
-        postFormDetached(host, port, "/offerwall/reward.php", formEncoded(call->formFields(*secret)));
+        postFormDetached(host, port, protocol::path::kOfferwallReward, formEncoded(call->formFields(*secret)));
         return htmlPage(200, "<!DOCTYPE html><html><body><p id=\"done\">Offer completed: " + std::to_string(call->ruby) +
                                  " rubies are on their way.</p></body></html>");
       },
       form);
   router.post(
-      "/offerwall/reward.php",
+      protocol::path::kOfferwallReward,
       [&offerwall](const Request& request) {
         std::map<std::string, std::string> fields;
-        for (const char* name : {"network", "ucode", "offer", "ruby", "txid", "sig"}) fields[name] = request.formField(name);
+        for (const char* name : {offerwallWire::kNetwork, offerwallWire::kCustno, offerwallWire::kOffer,
+                                 offerwallWire::kRuby, offerwallWire::kTransaction, offerwallWire::kSignature}) {
+          fields[name] = request.formField(name);
+        }
         switch (offerwall.reward(fields)) {
           case Offerwall::Outcome::Credited: return Response::text(200, "OK");
           // The service repeats a call it has no answer to: the repeat is taken, and not paid twice.
@@ -102,31 +109,36 @@ void addMoneyRoutes(http::Router& router, MoneyParts parts) {
       },
       form);
 
-  router.get("/standin/ads.php", [&settings](const Request&) {
+  router.get(protocol::path::kStandInAds, [&settings](const Request&) {
     return Response::json(200, standInAdsJson(settings.current()->standInAds).dump());
   });
 
   router.post(
-      "/push/register.php",
+      protocol::path::kPushRegister,
       [&push, &settings](const Request&) {
         const auto id = push.registerDevice();
         if (!id) return Response::json(503, R"({"error":"FULL"})");
-        return Response::json(200, Json{{"registration_id", *id}, {"poll_seconds", settings.current()->push.pollSeconds}}
-                                       .dump());
+        return Response::json(
+            200, Json{{pushWire::kGivenId, *id}, {pushWire::kPollSeconds, settings.current()->push.pollSeconds}}.dump());
       },
       form);
-  router.get("/push/poll.php", [&push, &settings](const Request& request) {
+  router.get(protocol::path::kPushPoll, [&push, &settings](const Request& request) {
     std::int64_t after = 0;
-    const std::string afterText = request.queryParameter("after");
+    const std::string afterText = request.queryParameter(pushWire::kAfter);
     if (!afterText.empty() && afterText.size() < 18 &&
         std::all_of(afterText.begin(), afterText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       after = std::stoll(afterText);
     }
-    const auto notices = push.fetch(request.queryParameter("regId"), after);
+    const auto notices = push.fetch(request.queryParameter(pushWire::kRegistrationId), after);
     if (!notices) return Response::json(404, R"({"error":"UNKNOWN"})");
     Json list = Json::array();
-    for (const auto& notice : *notices) list.push_back({{"seq", notice.seq}, {"title", notice.title}, {"text", notice.text}});
-    return Response::json(200, Json{{"notices", list}, {"poll_seconds", settings.current()->push.pollSeconds}}.dump());
+    for (const auto& notice : *notices) {
+      list.push_back({{pushWire::kNoticeNumber, notice.seq},
+                      {pushWire::kNoticeTitle, notice.title},
+                      {pushWire::kNoticeText, notice.text}});
+    }
+    return Response::json(
+        200, Json{{pushWire::kNotices, list}, {pushWire::kPollSeconds, settings.current()->push.pollSeconds}}.dump());
   });
 }
 

@@ -1,5 +1,7 @@
 #include "server/MoneySettings.h"
 
+#include "protocol/Wire.h"
+
 #include <algorithm>
 
 namespace petalia::server {
@@ -81,9 +83,10 @@ bool readStandInAds(const json& root, StandInAdSettings& ads, std::string& error
   if (it == root.end()) return true;
   if (!it->is_object()) return fail(error, "stand_in_ads", "must be an object");
   const json& node = *it;
+  namespace wire = protocol::standInAds;
   for (auto [key, out] : {std::pair{"admob_failure", &ads.admobFailure}, std::pair{"tnk_failure", &ads.tnkFailure}}) {
     if (!text(node, key, *out, 16, "stand_in_ads", error)) return false;
-    if (!oneOf(*out, {"none", "no_ad", "timeout"})) {
+    if (!oneOf(*out, {wire::kNoFailure, wire::kNoAd, wire::kTimeout})) {
       return fail(error, std::string("stand_in_ads.") + key, "must be \"none\", \"no_ad\" or \"timeout\"");
     }
   }
@@ -103,9 +106,12 @@ bool readStandInAds(const json& root, StandInAdSettings& ads, std::string& error
         !text(element, "color", ad.color, 7, where, error)) {
       return false;
     }
-    if (!oneOf(ad.network, {"admob", "tnk"})) return fail(error, where + ".network", "must be \"admob\" or \"tnk\"");
-    const bool kindFits = ad.network == "tnk" ? ad.kind == "interstitial"
-                                              : oneOf(ad.kind, {"banner", "interstitial", "rectangle"});
+    if (!oneOf(ad.network, {wire::kAdmob, wire::kTnk})) {
+      return fail(error, where + ".network", "must be \"admob\" or \"tnk\"");
+    }
+    const bool kindFits = ad.network == wire::kTnk
+                              ? ad.kind == wire::kInterstitial
+                              : oneOf(ad.kind, {wire::kBanner, wire::kInterstitial, wire::kRectangle});
     if (!kindFits) return fail(error, where + ".kind", "not a kind of that network");
     if (!colour(ad.color)) return fail(error, where + ".color", "must be \"#rrggbb\"");
     list.push_back(std::move(ad));
@@ -135,12 +141,16 @@ bool readMoneySettings(const json& root, OfferwallSettings& offerwall, StandInAd
 }
 
 json standInAdsJson(const StandInAdSettings& ads) {
+  namespace wire = protocol::standInAds;
   json list = json::array();
   for (const StandInAd& ad : ads.ads) {
-    list.push_back(
-        {{"network", ad.network}, {"kind", ad.kind}, {"text", ad.text}, {"text_e", ad.textEnglish}, {"color", ad.color}});
+    list.push_back({{wire::kNetwork, ad.network},
+                    {wire::kKind, ad.kind},
+                    {wire::kText, ad.text},
+                    {wire::kTextEnglish, ad.textEnglish},
+                    {wire::kColour, ad.color}});
   }
-  return {{"ads", list}, {"admob_failure", ads.admobFailure}, {"tnk_failure", ads.tnkFailure}};
+  return {{wire::kAds, list}, {wire::kAdmobFailure, ads.admobFailure}, {wire::kTnkFailure, ads.tnkFailure}};
 }
 
 }  // namespace petalia::server

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kMostSecretBytes = 256;
 
 bool knownNetwork(const std::string& network) {
-  return std::any_of(std::begin(kOfferwallNetworks), std::end(kOfferwallNetworks),
+  return std::any_of(std::begin(protocol::offerwall::kNetworks), std::end(protocol::offerwall::kNetworks),
                      [&](const char* known) { return network == known; });
 }
 
@@ -37,6 +37,11 @@ std::optional<std::int64_t> rubyOf(const std::string& text) {
   const std::int64_t ruby = std::stoll(text);
   if (ruby < 1 || ruby > 10000) return std::nullopt;
   return ruby;
+}
+
+/// A hidden member of the offer page's completion form.
+std::string hiddenField(const char* name, const std::string& value) {
+  return std::string("<input type=\"hidden\" name=\"") + name + "\" value=\"" + http::htmlEscape(value) + "\">";
 }
 
 }  // namespace
@@ -60,8 +65,10 @@ std::string RewardCall::signedText() const {
 }
 
 std::vector<std::pair<std::string, std::string>> RewardCall::formFields(std::string_view secret) const {
-  return {{"network", network}, {"ucode", custno},      {"offer", offer},
-          {"ruby", std::to_string(ruby)}, {"txid", transaction}, {"sig", hmacSha256Hex(secret, signedText())}};
+  namespace wire = protocol::offerwall;
+  return {{wire::kNetwork, network},         {wire::kCustno, custno},
+          {wire::kOffer, offer},             {wire::kRuby, std::to_string(ruby)},
+          {wire::kTransaction, transaction}, {wire::kSignature, hmacSha256Hex(secret, signedText())}};
 }
 
 Offerwall::Offerwall(Store& store, const ServerClock& clock, const SettingsHolder& settings,
@@ -120,10 +127,9 @@ std::optional<std::string> Offerwall::page(const std::string& custno, const std:
        << "\"><head><meta charset=\"utf-8\"><title>Offerwall</title></head><body>"
        << "<h1 id=\"network\">" << http::htmlEscape(network) << "</h1><p id=\"custno\">" << http::htmlEscape(custno) << "</p><ul>";
   for (const OfferwallOffer& offer : settings->offerwall.offers) {
-    page << "<li><form method=\"post\" action=\"/offerwall/complete.php\">"
-         << "<input type=\"hidden\" name=\"ucode\" value=\"" << http::htmlEscape(custno) << "\">"
-         << "<input type=\"hidden\" name=\"network\" value=\"" << http::htmlEscape(network) << "\">"
-         << "<input type=\"hidden\" name=\"offer\" value=\"" << http::htmlEscape(offer.id) << "\">"
+    page << "<li><form method=\"post\" action=\"" << protocol::path::kOfferwallComplete << "\">"
+         << hiddenField(protocol::offerwall::kCustno, custno) << hiddenField(protocol::offerwall::kNetwork, network)
+         << hiddenField(protocol::offerwall::kOffer, offer.id)
          << "<span class=\"title\">" << http::htmlEscape(korean ? offer.title : offer.titleEnglish) << "</span> "
          << "<span class=\"ruby\">" << offer.ruby << "</span> "
          << "<button type=\"submit\" id=\"complete-" << http::htmlEscape(offer.id) << "\">"
@@ -148,14 +154,16 @@ std::optional<RewardCall> Offerwall::complete(const std::string& custno, const s
 }
 
 Offerwall::Outcome Offerwall::reward(const std::map<std::string, std::string>& fields) {
+  namespace wire = protocol::offerwall;
   const auto field = [&](const char* name) {
     const auto it = fields.find(name);
     return it == fields.end() ? std::string() : it->second;
   };
   const auto key = secret();
-  const auto ruby = rubyOf(field("ruby"));
-  RewardCall call{field("network"), field("ucode"), field("offer"), ruby.value_or(0), field("txid")};
-  const std::string sig = field("sig");
+  const auto ruby = rubyOf(field(wire::kRuby));
+  RewardCall call{field(wire::kNetwork), field(wire::kCustno), field(wire::kOffer), ruby.value_or(0),
+                  field(wire::kTransaction)};
+  const std::string sig = field(wire::kSignature);
   if (!key || !ruby || !knownNetwork(call.network) || !isCustomerNumber(call.custno) || !plainText(call.offer, 1, 32) ||
       !plainText(call.transaction, 8, 64) || sig.size() != 64) {
     return Outcome::Refused;

@@ -21,9 +21,6 @@ namespace petalia::server {
 
 class SettingsHolder;
 
-/// The four services of the charge popup's free tab.
-inline constexpr const char* kOfferwallNetworks[] = {"tnk", "adsync", "adpopcorn", "nas"};
-
 /// HMAC-SHA256 of `text` under `key`, as 64 lower-case hex digits.
 std::string hmacSha256Hex(std::string_view key, std::string_view text);
 

@@ -24,6 +24,8 @@ bool isPlainCode(const std::string& text, std::size_t mostBytes) {
 }  // namespace
 
 Json GameService::versionCheck(std::string_view myObject, const std::string& portalBase) {
+  namespace member = protocol::member;
+  namespace crossPromotion = protocol::crossPromotion;
   if (!parseEnvelope(myObject)) return makeAnswer(errcode::kBadRequest);
   const auto settings = settings_.current();
   const Settings& s = *settings;
@@ -31,27 +33,28 @@ Json GameService::versionCheck(std::string_view myObject, const std::string& por
   Json rewards = Json::array();
   for (const CrossPromotionApp& app : s.crossPromotion) {
     apps.push_back(app.announced);
-    rewards.push_back({{"package_name", app.package},
-                       {"install_reward_ruby", app.installRewardRuby},
-                       {"run_reward_ruby", app.runRewardRuby}});
+    rewards.push_back({{crossPromotion::kPackage, app.package},
+                       {crossPromotion::kInstallRewardRuby, app.installRewardRuby},
+                       {crossPromotion::kRunRewardRuby, app.runRewardRuby}});
   }
   const std::string houseAdPath = s.houseAdPath.rfind('/', 0) == 0 ? portalBase + s.houseAdPath : s.houseAdPath;
-  return makeAnswer(errcode::kDone, {{protocol::member::kVersion, s.latestVersion},
-                                     {"housead_list", s.houseAds},
-                                     {"housead_path", houseAdPath},
-                                     {"housead_time", s.houseAdSeconds},
-                                     {"housealert_prob", s.houseAlertProbability},
-                                     {"full_banner_prob", s.fullBannerProbability},
-                                     {"admob_exit_house", s.exitIcons},
-                                     {"banner_pos", s.bannerPosition},
-                                     {"admob_full_score", s.admobFullScore},
-                                     {"tnk_full_score", s.tnkFullScore},
-                                     {"install_applist", std::move(apps)},
-                                     {"install_rewardlist", std::move(rewards)},
-                                     {"install_click", s.claimInstallAtOnce ? "TRUE" : "FALSE"},
-                                     {protocol::member::kBoardUrl, s.boardUrl},
-                                     {protocol::member::kBoardOpen, s.boardOpen ? "true" : "false"},
-                                     {protocol::member::kAdsoo, s.adsoo ? "true" : "false"}});
+  const char* claim = s.claimInstallAtOnce ? crossPromotion::kClaimAtOnce : crossPromotion::kClaimLater;
+  return makeAnswer(errcode::kDone, {{member::kVersion, s.latestVersion},
+                                     {member::kHouseAdList, s.houseAds},
+                                     {member::kHouseAdPath, houseAdPath},
+                                     {member::kHouseAdSeconds, s.houseAdSeconds},
+                                     {member::kHouseAlertProbability, s.houseAlertProbability},
+                                     {member::kFullBannerProbability, s.fullBannerProbability},
+                                     {member::kExitIcons, s.exitIcons},
+                                     {member::kBannerPosition, s.bannerPosition},
+                                     {member::kAdmobFullScore, s.admobFullScore},
+                                     {member::kTnkFullScore, s.tnkFullScore},
+                                     {member::kInstallApps, std::move(apps)},
+                                     {member::kInstallRewards, std::move(rewards)},
+                                     {member::kInstallClick, claim},
+                                     {member::kBoardUrl, s.boardUrl},
+                                     {member::kBoardOpen, s.boardOpen ? "true" : "false"},
+                                     {member::kAdsoo, s.adsoo ? "true" : "false"}});
 }
 
 Json GameService::crossPromotionReport(std::string_view myObject) {
@@ -103,18 +106,22 @@ Json GameService::crossPromotionReport(std::string_view myObject) {
 }
 
 bool GameService::logClick(const std::string& gameCode, const std::string& kind) {
-  if (!isPlainCode(gameCode, 32) || (kind != "banner" && kind != "alert" && kind != "icon")) return false;
+  namespace clickLog = protocol::clickLog;
+  if (!isPlainCode(gameCode, 32) || (kind != clickLog::kBanner && kind != clickLog::kAlert && kind != clickLog::kIcon)) {
+    return false;
+  }
   store_.logActivity({"click_" + kind, gameCode, "{}"}, clock_.now());
   return true;
 }
 
 bool GameService::pushReport(const std::string& app, const std::string& registrationId, const std::string& lang,
                              const std::string& active) {
-  if (app != "flower" || !isPlainCode(registrationId, 4096) || (lang != "ko" && lang != "en") ||
-      (active != "Y" && active != "N")) {
+  namespace push = protocol::push;
+  if (app != push::kAppName || !isPlainCode(registrationId, 4096) || (lang != "ko" && lang != "en") ||
+      (active != push::kOn && active != push::kOff)) {
     return false;
   }
-  store_.savePushRegistration(registrationId, lang, active == "Y", clock_.now());
+  store_.savePushRegistration(registrationId, lang, active == push::kOn, clock_.now());
   return true;
 }
 
@@ -163,12 +170,13 @@ std::optional<std::filesystem::path> GameService::profilePicturePath(const std::
 std::optional<std::filesystem::path> GameService::operatorPicturePath(const std::string& folder,
                                                                        const std::string& name) const {
   const auto settings = settings_.current();
-  const std::set<std::string>* listed = folder == "ad_kesto"    ? &settings->crossPromotionPictures
-                                        : folder == "house_ad"  ? &settings->houseAdPictures
-                                        : folder == "exit_icon" ? &settings->exitIconPictures
-                                                                : nullptr;
+  namespace picture = protocol::picture;
+  const std::set<std::string>* listed = folder == picture::kCrossPromotion ? &settings->crossPromotionPictures
+                                        : folder == picture::kHouseAd      ? &settings->houseAdPictures
+                                        : folder == picture::kExitIcon     ? &settings->exitIconPictures
+                                                                           : nullptr;
   if (listed == nullptr || listed->count(name) == 0) return std::nullopt;
-  return dataDir_ / "upload" / folder / name;
+  return dataDir_ / std::filesystem::path(protocol::path::kOperatorPictures).relative_path() / folder / name;
 }
 
 }  // namespace petalia::server

@@ -201,40 +201,49 @@ http::Router Server::Running::routes() {
     return answer ? std::move(*answer) : notFound();
   });
   // /upload/<ad_kesto|house_ad|exit_icon>/<name>
-  router.get("/upload/*", [this](const Request& request) {
-    const std::string_view rest = std::string_view(request.path).substr(std::string_view("/upload/").size());
+  router.get(std::string(protocol::path::kOperatorPictures) + "/*", [this](const Request& request) {
+    const std::string_view prefix = protocol::path::kOperatorPictures;
+    const std::string_view rest = std::string_view(request.path).substr(prefix.size() + 1);
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return notFound();
     const std::string folder(rest.substr(0, slash));
     const std::string name(rest.substr(slash + 1));
-    if (folder != "ad_kesto" && folder != "house_ad" && folder != "exit_icon") return notFound();
+    namespace picture = protocol::picture;
+    if (folder != picture::kCrossPromotion && folder != picture::kHouseAd && folder != picture::kExitIcon) {
+      return notFound();
+    }
     if (!isPictureName(name)) return notFound();
     const auto path = service.operatorPicturePath(folder, name);
     auto answer = path ? fileAnswer(*path, pictureType(name)) : std::nullopt;
     return answer ? std::move(*answer) : notFound();
   });
-  router.get("/minigame/house_icon_log.php", storeGuarded([this](const Request& request) {
-               const bool logged = service.logClick(request.queryParameter("gid"), request.queryParameter("c_type"));
+  router.get(protocol::path::kClickLog, storeGuarded([this](const Request& request) {
+               const bool logged = service.logClick(request.queryParameter(protocol::clickLog::kGame),
+                                                    request.queryParameter(protocol::clickLog::kKind));
                return Response::text(logged ? 200 : 400, logged ? "OK" : "BAD_REQUEST");
              }));
-  router.get("/and_gcm/inputUser.php", storeGuarded([this](const Request& request) {
-               const bool saved =
-                   service.pushReport(request.queryParameter("app"), request.queryParameter("regId"),
-                                      request.queryParameter("LANG"), request.queryParameter("active"));
+  router.get(protocol::path::kPushReport, storeGuarded([this](const Request& request) {
+               namespace wire = protocol::push;
+               const std::string registrationId = request.queryParameter(wire::kRegistrationId);
+               const std::string active = request.queryParameter(wire::kActive);
+               const bool saved = service.pushReport(request.queryParameter(wire::kApp), registrationId,
+                                                     request.queryParameter(protocol::kLanguageQuery), active);
                // A desktop push registration of ours follows the game's switch.
-               if (saved) push.setActive(request.queryParameter("regId"), request.queryParameter("active") == "Y");
+               if (saved) push.setActive(registrationId, active == wire::kOn);
                return Response::text(saved ? 200 : 400, saved ? "OK" : "BAD_REQUEST");
              }));
-  router.get("/gamelink.php", [this](const Request&) { return Response::redirect(settings.current()->storeUrl); });
+  router.get(protocol::path::kGameLink,
+             [this](const Request&) { return Response::redirect(settings.current()->storeUrl); });
   router.get("/", [this](const Request& request) {
-    const bool korean = request.queryParameter("LANG") == "ko";
+    const bool korean = request.queryParameter(protocol::kLanguageQuery) == "ko";
     const auto current = settings.current();
     std::string page = std::string("<!DOCTYPE html><html lang=\"") + (korean ? "ko" : "en") +
                        "\"><head><meta charset=\"utf-8\"><title>" + (korean ? "더 많은 게임" : "More games") +
                        "</title></head><body><h1>" + (korean ? "더 많은 게임" : "More games") + "</h1><ul>";
+    namespace houseAd = protocol::houseAd;
     for (const Json& game : current->houseAds) {
-      page += "<li><a href=\"" + htmlEscape(game.value("url", "")) + "\">" +
-              htmlEscape(game.value(korean ? "title" : "title_e", "")) + "</a></li>";
+      page += "<li><a href=\"" + htmlEscape(game.value(houseAd::kLink, "")) + "\">" +
+              htmlEscape(game.value(korean ? houseAd::kTitle : houseAd::kTitleEnglish, "")) + "</a></li>";
     }
     page += "</ul></body></html>";
     return Response::text(200, std::move(page), "text/html; charset=utf-8");

@@ -3,6 +3,8 @@
 #include "server/ServerClock.h"
 #include "server/console/PasswordHash.h"
 
+#include "protocol/Wire.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -186,19 +188,22 @@ bool readHouseAds(Reader& reader, const json& root, Settings& settings) {
     const json& element = list->at(i);
     const std::string where = "house_ads.list[" + std::to_string(i) + "]";
     if (!element.is_object()) return reader.fail(where, "must be an object");
+    namespace houseAd = protocol::houseAd;
     json announced = json::object();
-    for (const char* key : {"code", "url", "title", "title_e"}) {
+    // Each setting, and the member of the version check's answer it goes out as.
+    for (const auto& [key, member] : {std::pair{"code", houseAd::kCode}, std::pair{"url", houseAd::kLink},
+                                      std::pair{"title", houseAd::kTitle}, std::pair{"title_e", houseAd::kTitleEnglish}}) {
       std::string value;
       if (!reader.text(element, key, value, where)) return false;
-      announced[key] = value;
+      announced[member] = value;
     }
     int score = 1;
     if (!reader.integer(element, "score", score, 0, 100, where) ||
         !reader.picture(element, "img", settings.houseAdPictures, where, false)) {
       return false;
     }
-    announced["score"] = score;
-    announced["img"] = element.at("img");
+    announced[houseAd::kScore] = score;
+    announced[houseAd::kPicture] = element.at("img");
     settings.houseAds.push_back(std::move(announced));
   }
   return true;
@@ -229,14 +234,19 @@ bool readCrossPromotion(Reader& reader, const json& root, Settings& settings) {
       return false;
     }
     if (app.package.empty()) return reader.fail(where + ".package_name", "is missing");
-    app.announced = {{"package_name", app.package},
-                     {"install_reward", app.installRewardRuby > 0 ? "Y" : "N"},
-                     {"run_reward", app.runRewardRuby > 0 ? "Y" : "N"},
-                     {"enActiveYN", offeredAbroad ? "Y" : "N"},
-                     {"install_link", installLink}};
-    for (const char* key : {"img_big", "img_big_en", "img_run_big", "img_run_big_en"}) {
+    namespace wire = protocol::crossPromotion;
+    const auto offered = [](bool yes) { return yes ? wire::kOffered : wire::kNotOffered; };
+    app.announced = {{wire::kPackage, app.package},
+                     {wire::kInstallReward, offered(app.installRewardRuby > 0)},
+                     {wire::kRunReward, offered(app.runRewardRuby > 0)},
+                     {wire::kOfferedAbroad, offered(offeredAbroad)},
+                     {wire::kInstallLink, installLink}};
+    // Each picture setting, and the member it goes out as.
+    for (const auto& [key, member] :
+         {std::pair{"img_big", wire::kInstallPicture}, std::pair{"img_big_en", wire::kInstallPictureEnglish},
+          std::pair{"img_run_big", wire::kRunPicture}, std::pair{"img_run_big_en", wire::kRunPictureEnglish}}) {
       if (!reader.picture(element, key, settings.crossPromotionPictures, where, true)) return false;
-      app.announced[key] = element.value(key, "");
+      app.announced[member] = element.value(key, "");
     }
     settings.crossPromotion.push_back(std::move(app));
   }
@@ -256,8 +266,10 @@ bool readExitIcons(Reader& reader, const json& root, Settings& settings) {
         !reader.picture(element, "img", settings.exitIconPictures, where, false)) {
       return false;
     }
-    settings.exitIcons.push_back(
-        {{"thumbnail", "/upload/exit_icon/" + element.at("img").get<std::string>()}, {"code", code}, {"url", url}});
+    namespace exitIcon = protocol::exitIcon;
+    const std::string thumbnail =
+        protocol::operatorPictureFolder(protocol::picture::kExitIcon) + element.at("img").get<std::string>();
+    settings.exitIcons.push_back({{exitIcon::kThumbnail, thumbnail}, {exitIcon::kCode, code}, {exitIcon::kLink, url}});
   }
   return true;
 }

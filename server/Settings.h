@@ -5,6 +5,8 @@
 
 #include "server/MoneySettings.h"
 
+#include "protocol/Wire.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -78,7 +80,7 @@ struct Settings {
   std::vector<CrossPromotionApp> crossPromotion;
   bool claimInstallAtOnce = false;
   nlohmann::json houseAds = nlohmann::json::array();
-  std::string houseAdPath = "/upload/house_ad/";
+  std::string houseAdPath = protocol::operatorPictureFolder(protocol::picture::kHouseAd);
   int houseAdSeconds = 10;
   double houseAlertProbability = 0.0;
   nlohmann::json exitIcons = nlohmann::json::array();

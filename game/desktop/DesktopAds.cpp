@@ -13,18 +13,20 @@
 #include "game/extensions/TnkANE.h"
 #include "game/net/ServerSettings.h"
 #include "game/util/Touches.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
 namespace {
 
 using Json = nlohmann::json;
+namespace standInAds = protocol::standInAds;
 
 constexpr double kFetchSeconds = 10.0;
 constexpr float kCloseSide = 56;
 
 engine::Color colourOf(const Json& ad) {
-    const std::string text = ad.is_object() ? ad.value("color", "#f6c1cc") : "#f6c1cc";
+    const std::string text = ad.is_object() ? ad.value(standInAds::kColour, "#f6c1cc") : "#f6c1cc";
     if (text.size() != 7 || text[0] != '#') return 0xF6C1CC;
     try {
         return static_cast<engine::Color>(std::stoul(text.substr(1), nullptr, 16));
@@ -45,14 +47,14 @@ public:
     }
     void hideBanner(std::string_view name) override { _ads.hideBanner(!name.empty()); }
     void loadInterstitial() override {
-        _ads.load("admob", [this](bool ready, const std::string&) {
+        _ads.load(standInAds::kAdmob, [this](bool ready, const std::string&) {
             if (ready && listener.interstitialReceived) listener.interstitialReceived();
             if (!ready && listener.interstitialFailed) listener.interstitialFailed();
         });
     }
     bool isInterstitialReady() override { return _ads._admob.ready; }
     void showInterstitial() override {
-        if (_ads._admob.ready) _ads.showInterstitial("admob");
+        if (_ads._admob.ready) _ads.showInterstitial(standInAds::kAdmob);
     }
     void setListener(engine::AdNetworkListener l) override { listener = std::move(l); }
 
@@ -76,12 +78,12 @@ public:
         if (name == "tnk_incentiveAd") {
             if (argument == TnkANE::TNK_PREPARE) prepare();
             if (argument == TnkANE::TNK_HAS_AD) return std::string(_ads._tnk.ready ? "true" : "false");
-            if (argument == TnkANE::TNK_SHOW && _ads._tnk.ready) _ads.showInterstitial("tnk");
+            if (argument == TnkANE::TNK_SHOW && _ads._tnk.ready) _ads.showInterstitial(standInAds::kTnk);
             return std::string();
         }
         if (name == "tnk_setCustno") _custno = argument;
-        if (name == "tnk_showAdList") runtime().platform.openUrl(offerwallUrl("tnk", _custno));
-        if (name == "adsynclist") runtime().platform.openUrl(offerwallUrl("adsync", argument));
+        if (name == "tnk_showAdList") runtime().platform.openUrl(offerwallUrl(protocol::offerwall::kTnk, _custno));
+        if (name == "adsynclist") runtime().platform.openUrl(offerwallUrl(protocol::offerwall::kAdSync, argument));
         if (name == "is_wifi") return std::string("wifi");
         return std::string();
     }
@@ -89,9 +91,10 @@ public:
 private:
     void prepare() {
         // The extension may be closed before the server answers.
-        _ads.load("tnk", engine::whileAlive(_life.watch(), [this](bool ready, const std::string& failure) {
+        _ads.load(standInAds::kTnk, engine::whileAlive(_life.watch(), [this](bool ready, const std::string& failure) {
             if (ready) return;
-            postStatus(std::string(failure == "timeout" ? TNKANEEvent::TNK_FAIL_TIMEOUT : TNKANEEvent::TNK_FAIL_NOAD), "0");
+            const bool timedOut = failure == standInAds::kTimeout;
+            postStatus(std::string(timedOut ? TNKANEEvent::TNK_FAIL_TIMEOUT : TNKANEEvent::TNK_FAIL_NOAD), "0");
         }));
     }
 
@@ -123,15 +126,17 @@ void DesktopAds::unregisterTnk(engine::ExtensionRegistry& registry) {
 }
 
 std::string DesktopAds::offerwallUrl(const std::string& network, const std::string& custno) {
-    return runAddresses().data + "/offerwall/index.php?network=" + network + "&ucode=" + engine::percentEncode(custno) +
-           "&LANG=" + Main::LANG;
+    namespace offerwall = protocol::offerwall;
+    return runAddresses().data + protocol::path::kOfferwall + "?" + offerwall::kNetwork + "=" + network + "&" +
+           offerwall::kCustno + "=" + engine::percentEncode(custno) + "&" + protocol::kLanguageQuery + "=" + Main::LANG;
 }
 
 void DesktopAds::fetch(std::function<void(const Json&)> then) {
-    runtime().http.get(runAddresses().portal + ADS_PATH, kFetchSeconds,
+    runtime().http.get(runAddresses().portal + protocol::path::kStandInAds, kFetchSeconds,
                        engine::whileAlive(_life.watch(), [this, then = std::move(then)](const engine::HttpResponse& response) {
                            Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
-                           if (!answer.is_object() || !answer.contains("ads") || !answer["ads"].is_array()) {
+                           if (!answer.is_object() || !answer.contains(standInAds::kAds) ||
+                               !answer[standInAds::kAds].is_array()) {
                                then(Json());
                                return;
                            }
@@ -141,31 +146,36 @@ void DesktopAds::fetch(std::function<void(const Json&)> then) {
 }
 
 Json DesktopAds::pick(const Json& ads, const std::string& network, const std::string& kind) {
-    if (!ads.is_object() || !ads.contains("ads")) return Json();
-    for (const Json& ad : ads["ads"]) {
-        if (ad.is_object() && ad.value("network", "") == network && ad.value("kind", "") == kind) return ad;
+    if (!ads.is_object() || !ads.contains(standInAds::kAds)) return Json();
+    for (const Json& ad : ads[standInAds::kAds]) {
+        if (ad.is_object() && ad.value(standInAds::kNetwork, "") == network && ad.value(standInAds::kKind, "") == kind) {
+            return ad;
+        }
     }
     return Json();
 }
 
 void DesktopAds::load(const std::string& network, std::function<void(bool, const std::string&)> done) {
     fetch([this, network, done = std::move(done)](const Json& ads) {
-        Loaded& loaded = network == "tnk" ? _tnk : _admob;
-        const std::string failure = ads.is_object() ? ads.value(network + "_failure", "none") : "no_ad";
-        loaded.ad = pick(ads, network, "interstitial");
-        if (failure == "timeout") {
-            runtime().juggler().delayedCall([done] { done(false, "timeout"); }, TIMEOUT_SECONDS, _life.watch());
+        Loaded& loaded = network == standInAds::kTnk ? _tnk : _admob;
+        const char* failureMember = network == standInAds::kTnk ? standInAds::kTnkFailure : standInAds::kAdmobFailure;
+        const std::string failure =
+            ads.is_object() ? ads.value(failureMember, standInAds::kNoFailure) : std::string(standInAds::kNoAd);
+        loaded.ad = pick(ads, network, standInAds::kInterstitial);
+        if (failure == standInAds::kTimeout) {
+            runtime().juggler().delayedCall([done] { done(false, standInAds::kTimeout); }, TIMEOUT_SECONDS,
+                                            _life.watch());
             return;
         }
-        loaded.ready = failure == "none" && !loaded.ad.is_null();
-        done(loaded.ready, loaded.ready ? "" : "no_ad");
+        loaded.ready = failure == standInAds::kNoFailure && !loaded.ad.is_null();
+        done(loaded.ready, loaded.ready ? "" : standInAds::kNoAd);
     });
 }
 
 std::string DesktopAds::textOf(const Json& ad) {
     if (!ad.is_object()) return {};
-    const std::string english = ad.value("text_e", "");
-    return Main::isKorean() || english.empty() ? ad.value("text", "") : english;
+    const std::string english = ad.value(standInAds::kTextEnglish, "");
+    return Main::isKorean() || english.empty() ? ad.value(standInAds::kText, "") : english;
 }
 
 engine::Sprite& DesktopAds::layer() {
@@ -197,9 +207,10 @@ void DesktopAds::showBanner(bool rectangle, engine::AdPosition position, float o
     engine::Stage& stage = runtime().loop.stage();
     const float screenWidth = static_cast<float>(stage.fullScreenWidth());
     const float screenHeight = static_cast<float>(stage.fullScreenHeight());
-    const char* kind = rectangle ? "rectangle" : "banner";
-    const Json ad = pick(_ads, "admob", kind);
-    const bool failing = _ads.is_object() && _ads.value("admob_failure", "none") != "none";
+    const char* kind = rectangle ? standInAds::kRectangle : standInAds::kBanner;
+    const Json ad = pick(_ads, standInAds::kAdmob, kind);
+    const bool failing =
+        _ads.is_object() && _ads.value(standInAds::kAdmobFailure, standInAds::kNoFailure) != standInAds::kNoFailure;
     hideBanner(rectangle);
     if (ad.is_null() || failing) {
         // No advertisement: nothing is drawn, and the next showing asks the server again.
@@ -269,11 +280,11 @@ void DesktopAds::removeLater(engine::Sprite* view) {
 }
 
 void DesktopAds::showInterstitial(const std::string& network) {
-    Loaded& loaded = network == "tnk" ? _tnk : _admob;
+    Loaded& loaded = network == standInAds::kTnk ? _tnk : _admob;
     loaded.ready = false;
     closeInterstitial(false);
-    _interstitial = fullScreen(network == "tnk" ? "standInTnkAd" : "standInInterstitial", "interstitialClose", loaded.ad,
-                               [this] { closeInterstitial(false); });
+    _interstitial = fullScreen(network == standInAds::kTnk ? "standInTnkAd" : "standInInterstitial",
+                               "interstitialClose", loaded.ad, [this] { closeInterstitial(false); });
     _interstitialOf = network;
 }
 
@@ -283,17 +294,17 @@ void DesktopAds::closeInterstitial(bool cancelled) {
     removeLater(_interstitial);
     _interstitial = nullptr;
     _interstitialOf.clear();
-    if (network == "tnk") {
+    if (network == standInAds::kTnk) {
         const std::string_view code = cancelled ? TNKANEEvent::TNK_FAIL_CANCELED : TNKANEEvent::TNK_FULL_ONCLOSE;
         if (_tnkContext != nullptr) _tnkContext->postStatus(std::string(code), "0");
-    } else if (network == "admob" && _network->listener.interstitialDismissed) {
+    } else if (network == standInAds::kAdmob && _network->listener.interstitialDismissed) {
         _network->listener.interstitialDismissed();
     }
 }
 
 void DesktopAds::openBanner() {
     if (_banner == nullptr || _landing != nullptr) return;
-    const Json ad = pick(_ads, "admob", "banner");
+    const Json ad = pick(_ads, standInAds::kAdmob, standInAds::kBanner);
     // The advertisement opens over the game in place of its strip, as an SDK's own screen does.
     removeLater(_banner);
     _banner = nullptr;

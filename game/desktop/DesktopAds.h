@@ -30,7 +30,6 @@ namespace petalia {
 /// `network()`, the TNK extension is registered by `registerTnk`.
 class DesktopAds {
 public:
-    static constexpr const char* ADS_PATH = "/standin/ads.php";
     /// How long a load waits before a forced time-out is reported.
     static constexpr double TIMEOUT_SECONDS = 10.0;
     static constexpr float BANNER_HEIGHT = 64;  ///< stage points, the ad mask's height

@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "game/app/Runtime.h"
 #include "game/desktop/DesktopAds.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
@@ -13,9 +14,11 @@ OfferwallSdks desktopOfferwalls() {
     OfferwallSdks sdks;
     sdks.adpopcornSetUserId = [adpopcornUser](const std::string& id) { *adpopcornUser = id; };
     sdks.adpopcornOpen = [adpopcornUser] {
-        runtime().platform.openUrl(DesktopAds::offerwallUrl("adpopcorn", *adpopcornUser));
+        runtime().platform.openUrl(DesktopAds::offerwallUrl(protocol::offerwall::kAdpopcorn, *adpopcornUser));
     };
-    sdks.nasOpen = [](const std::string& id) { runtime().platform.openUrl(DesktopAds::offerwallUrl("nas", id)); };
+    sdks.nasOpen = [](const std::string& id) {
+        runtime().platform.openUrl(DesktopAds::offerwallUrl(protocol::offerwall::kNas, id));
+    };
     return sdks;
 }
 

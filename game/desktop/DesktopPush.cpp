@@ -8,11 +8,13 @@
 #include "engine/platform/Storage.h"
 #include "game/app/Runtime.h"
 #include "game/net/ServerSettings.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
 namespace {
 using Json = nlohmann::json;
+namespace push = protocol::push;
 constexpr double kRequestSeconds = 30.0;
 constexpr std::size_t kMostIdBytes = 64;
 
@@ -42,18 +44,18 @@ std::string DesktopPush::registerSender(std::string_view /*senderId*/) {
 void DesktopPush::requestId() {
     if (_asking) return;
     _asking = true;
-    runtime().http.postForm(runAddresses().data + REGISTER_PATH, {}, kRequestSeconds,
+    runtime().http.postForm(runAddresses().data + protocol::path::kPushRegister, {}, kRequestSeconds,
                             engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
                                 _asking = false;
                                 const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
-                                const std::string id = answer.is_object() ? answer.value("registration_id", "") : "";
+                                const std::string id = answer.is_object() ? answer.value(push::kGivenId, "") : "";
                                 if (!plainId(id)) {
                                     engine::debugLog("push: the server gave no registration id");
                                     return;
                                 }
                                 _id = id;
                                 if (!runtime().storage.writeRecord(ID_FILE, _id)) engine::debugLog("파일저장오류!!");
-                                startPolling(answer.value("poll_seconds", 60));
+                                startPolling(answer.value(push::kPollSeconds, 60));
                                 if (_listener.registered) _listener.registered(_id);
                             }));
 }
@@ -80,8 +82,8 @@ void DesktopPush::stopPolling() {
 }
 
 void DesktopPush::poll() {
-    const std::string url = runAddresses().data + POLL_PATH + "?regId=" + engine::percentEncode(_id) +
-                            "&after=" + std::to_string(_lastSeq);
+    const std::string url = runAddresses().data + protocol::path::kPushPoll + "?" + push::kRegistrationId + "=" +
+                            engine::percentEncode(_id) + "&" + push::kAfter + "=" + std::to_string(_lastSeq);
     runtime().http.get(url, kRequestSeconds, engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
         if (_polling == 0) return;  // switched off meanwhile
         if (response.error == engine::HttpError::None && response.status == 404) {
@@ -92,12 +94,15 @@ void DesktopPush::poll() {
             return;
         }
         const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
-        if (!answer.is_object() || !answer.contains("notices") || !answer["notices"].is_array()) return;
-        for (const Json& notice : answer["notices"]) {
-            if (!notice.is_object() || !notice.contains("seq") || !notice["seq"].is_number_integer()) continue;
-            _lastSeq = std::max(_lastSeq, notice["seq"].get<std::int64_t>());
-            const std::string title = notice.value("title", "");
-            const std::string text = notice.value("text", "");
+        if (!answer.is_object() || !answer.contains(push::kNotices) || !answer[push::kNotices].is_array()) return;
+        for (const Json& notice : answer[push::kNotices]) {
+            if (!notice.is_object() || !notice.contains(push::kNoticeNumber) ||
+                !notice[push::kNoticeNumber].is_number_integer()) {
+                continue;
+            }
+            _lastSeq = std::max(_lastSeq, notice[push::kNoticeNumber].get<std::int64_t>());
+            const std::string title = notice.value(push::kNoticeTitle, "");
+            const std::string text = notice.value(push::kNoticeText, "");
             ++_shown;
             if (_notifier != nullptr) _notifier->notify(title, text, _bringToFront);
             if (_listener.message) _listener.message(Json{{"title", title}, {"text", text}}.dump());

@@ -21,8 +21,6 @@ namespace petalia {
 class DesktopPush final : public engine::PushService {
 public:
     static constexpr const char* ID_FILE = "com.kesto.Petalia.desktopPush";
-    static constexpr const char* REGISTER_PATH = "/push/register.php";
-    static constexpr const char* POLL_PATH = "/push/poll.php";
 
     /// `notifier` may be null (no notifications are shown then); both must outlive the service.
     DesktopPush(engine::Notifier* notifier, std::function<void()> bringToFront);

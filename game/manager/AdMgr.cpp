@@ -10,12 +10,15 @@
 #include "game/extensions/TnkANE.h"
 #include "game/net/ConnectMgr.h"
 #include "game/ui/AdKestoImage.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
 namespace {
 
 using Json = nlohmann::json;
+namespace member = protocol::member;
+namespace crossPromotion = protocol::crossPromotion;
 
 /// A member read as a number: numbers as they are, texts that read as one; 0 otherwise.
 double numberOf(const Json& obj, const char* name) {
@@ -42,7 +45,7 @@ std::string textOf(const Json& obj, const char* name) {
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool yes(const Json& obj, const char* name) { return textOf(obj, name) == "Y"; }
+bool yes(const Json& obj, const char* name) { return textOf(obj, name) == crossPromotion::kOffered; }
 
 /// The picture of a popup: the English one for other languages when it is named.
 std::string pictureOf(const Json& app, const char* korean, const char* english) {
@@ -83,13 +86,13 @@ void AdMgr::preLoad() {
 }
 
 void AdMgr::init(const Json& obj) {
-    _full_banner_prob = numberOf(obj, "full_banner_prob");
-    _admob_exit_house = obj.is_object() && obj.contains("admob_exit_house") ? obj["admob_exit_house"] : Json();
-    _banner_pos = textOf(obj, "banner_pos") == "T" ? TOP : BOTTOM;
+    _full_banner_prob = numberOf(obj, member::kFullBannerProbability);
+    _admob_exit_house = obj.is_object() && obj.contains(member::kExitIcons) ? obj[member::kExitIcons] : Json();
+    _banner_pos = textOf(obj, member::kBannerPosition) == protocol::kBannerTop ? TOP : BOTTOM;
     if (_host != nullptr) _host->loadExitIcons(_admob_exit_house);
 
-    double a = std::max(0.0, numberOf(obj, "admob_full_score"));
-    const double t = std::max(0.0, numberOf(obj, "tnk_full_score"));
+    double a = std::max(0.0, numberOf(obj, member::kAdmobFullScore));
+    const double t = std::max(0.0, numberOf(obj, member::kTnkFullScore));
     if (a == 0 && t == 0) a = 1;
     _admob_full_score = a / (a + t);
     _tnk_full_score = 1 - _admob_full_score;
@@ -108,9 +111,9 @@ void AdMgr::init(const Json& obj) {
         prepareTnk();
     }
 
-    if (obj.is_object() && obj.contains("install_applist") && obj["install_applist"].is_array()) {
-        _install_applist = obj["install_applist"];
-        _adKestoChkClickInstallFlag = textOf(obj, "install_click") == "TRUE";
+    if (obj.is_object() && obj.contains(member::kInstallApps) && obj[member::kInstallApps].is_array()) {
+        _install_applist = obj[member::kInstallApps];
+        _adKestoChkClickInstallFlag = textOf(obj, member::kInstallClick) == crossPromotion::kClaimAtOnce;
     }
     readyAdKestoPopup();
 }
@@ -176,7 +179,7 @@ void AdMgr::showExit() {
     if (_host != nullptr) _host->toggleExit();
 }
 
-bool AdMgr::eligible(const Json& app) const { return Main::isKorean() || yes(app, "enActiveYN"); }
+bool AdMgr::eligible(const Json& app) const { return Main::isKorean() || yes(app, crossPromotion::kOfferedAbroad); }
 
 void AdMgr::readyAdKestoPopup() {
     if (_installPopup == nullptr) {
@@ -203,12 +206,14 @@ void AdMgr::readyAdKestoPopup() {
 
     for (int i = 0; i < count; ++i) {
         const Json& app = _install_applist[static_cast<std::size_t>(i)];
-        if (!eligible(app) || !yes(app, "install_reward")) continue;
-        const std::string package = textOf(app, "package_name");
+        if (!eligible(app) || !yes(app, crossPromotion::kInstallReward)) continue;
+        const std::string package = textOf(app, crossPromotion::kPackage);
         if (!contacts.isInstalledApp(package)) {
             _install_reward_type = 1;
             _install_select_app = i;
-            _installPopup->initData(pictureOf(app, "img_big", "img_big_en"), package, 1, textOf(app, "install_link"), 1);
+            const std::string picture =
+                pictureOf(app, crossPromotion::kInstallPicture, crossPromotion::kInstallPictureEnglish);
+            _installPopup->initData(picture, package, 1, textOf(app, crossPromotion::kInstallLink), 1);
             break;
         }
         if (_adKestoChkClickInstallFlag) {
@@ -220,8 +225,8 @@ void AdMgr::readyAdKestoPopup() {
 
     for (int i = 0; i < count; ++i) {
         const Json& app = _install_applist[static_cast<std::size_t>(i)];
-        const std::string package = textOf(app, "package_name");
-        if (!eligible(app) || !yes(app, "run_reward") || !contacts.isInstalledApp(package)) continue;
+        const std::string package = textOf(app, crossPromotion::kPackage);
+        if (!eligible(app) || !yes(app, crossPromotion::kRunReward) || !contacts.isInstalledApp(package)) continue;
         if (_adKestoChkClickInstallFlag) {
             claimInstall(i);
             return;
@@ -229,7 +234,8 @@ void AdMgr::readyAdKestoPopup() {
         if (!contacts.isRunningApp(package)) {
             _install_reward_type = 2;
             _install_select_app = i;
-            _runPopup->initData(pictureOf(app, "img_run_big", "img_run_big_en"), package, 2, "", 3);
+            const std::string picture = pictureOf(app, crossPromotion::kRunPicture, crossPromotion::kRunPictureEnglish);
+            _runPopup->initData(picture, package, 2, "", 3);
             break;
         }
     }
@@ -248,7 +254,7 @@ std::string AdMgr::selectedPackage() const {
         _install_select_app >= static_cast<int>(_install_applist.size())) {
         return {};
     }
-    return textOf(_install_applist[static_cast<std::size_t>(_install_select_app)], "package_name");
+    return textOf(_install_applist[static_cast<std::size_t>(_install_select_app)], crossPromotion::kPackage);
 }
 
 AdKestoImage* AdMgr::openPopup() const {
@@ -268,7 +274,7 @@ void AdMgr::activeAdKesto() {
     if (_adKestoChkInstallFlag && !package.empty() && ContactMgr::getInstance().isInstalledApp(package)) {
         _adKestoChkInstallFlag = false;
         if (_installPopup != nullptr) _installPopup->hide();
-        reportAdKesto("install_reward", package, 1, 1);
+        reportAdKesto(protocol::flag::kInstallReward, package, 1, 1);
         _install_reward_type = -1;
         grantedRuby();
     }

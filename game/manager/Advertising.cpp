@@ -8,6 +8,7 @@
 #include "game/ui/AdKestoImage.h"
 #include "game/ui/PopCharge.h"
 #include "game/ui/PopExit.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
@@ -90,10 +91,12 @@ void Advertising::start() {
 void configureAdvertising(const Json& result) {
     if (!result.is_object()) return;
     if (HouseAdMgr::hasInstance()) {
-        const auto path = result.find("housead_path");
+        namespace member = protocol::member;
+        const auto path = result.find(member::kHouseAdPath);
         const auto* text = path != result.end() ? path->get_ptr<const std::string*>() : nullptr;
-        HouseAdMgr::getInstance().init(result.value("housead_list", Json::array()), text != nullptr ? *text : "",
-                                       integerOf(result, "housead_time", 10), numberOf(result, "housealert_prob"));
+        HouseAdMgr::getInstance().init(result.value(member::kHouseAdList, Json::array()), text != nullptr ? *text : "",
+                                       integerOf(result, member::kHouseAdSeconds, 10),
+                                       numberOf(result, member::kHouseAlertProbability));
     }
     if (AdMgr::hasInstance()) AdMgr::getInstance().init(result);
 }

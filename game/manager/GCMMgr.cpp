@@ -5,6 +5,7 @@
 #include "game/Main.h"
 #include "game/app/Runtime.h"
 #include "game/net/ServerSettings.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
@@ -104,8 +105,11 @@ void GCMMgr::report(bool registered) {
     // The run's addresses: the push manager starts before the connection manager exists.
     const std::string& base = runAddresses().data;
     // The id comes from outside: encoded, so that it cannot add members to the address.
-    runtime().http.get(base + REPORT_PATH + "?app=flower&regId=" + engine::percentEncode(_gcmDeviceID) +
-                           "&LANG=" + Main::LANG + "&active=" + (registered ? "Y" : "N"),
+    namespace push = protocol::push;
+    runtime().http.get(base + protocol::path::kPushReport + "?" + push::kApp + "=" + push::kAppName + "&" +
+                           push::kRegistrationId + "=" + engine::percentEncode(_gcmDeviceID) + "&" +
+                           protocol::kLanguageQuery + "=" + Main::LANG + "&" + push::kActive + "=" +
+                           (registered ? push::kOn : push::kOff),
                        kReportTimeoutSeconds);
 }
 

@@ -16,7 +16,6 @@ namespace petalia {
 class GCMMgr : public SingleInstance<GCMMgr> {
 public:
     static constexpr const char* PUSH_FILE = "com.kesto.Petalia.dataGCM";
-    static constexpr const char* REPORT_PATH = "/and_gcm/inputUser.php";
 
     /// `senderId` is the push sender id (a setting).
     explicit GCMMgr(std::string senderId = "petalia-push");

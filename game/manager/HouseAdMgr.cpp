@@ -12,12 +12,15 @@
 #include "game/net/ConnectMgr.h"
 #include "game/util/KestoUtil.h"
 #include "game/util/Touches.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
 namespace {
 
 using Json = nlohmann::json;
+namespace houseAd = protocol::houseAd;
+namespace clickLog = protocol::clickLog;
 
 constexpr std::size_t kMostPictureBytes = 4 * 1024 * 1024;
 constexpr double kPictureTimeoutSeconds = 30.0;
@@ -33,7 +36,7 @@ std::string textOf(const Json& obj, const char* name) {
 }
 
 int copiesOf(const Json& obj) {
-    const auto it = obj.find("score");
+    const auto it = obj.find(houseAd::kScore);
     int copies = 0;
     if (it != obj.end() && it->is_number()) copies = static_cast<int>(it->get<double>());
     if (it != obj.end() && it->is_string()) {
@@ -70,10 +73,10 @@ void HouseAdMgr::init(const Json& list, const std::string& path, int time, doubl
     if (list.is_array()) {
         for (const Json& element : list) {
             if (!element.is_object()) continue;
-            const std::string code = textOf(element, "code");
+            const std::string code = textOf(element, houseAd::kCode);
             if (code == Main::GAME_ID) continue;
-            const HouseAdEntry entry{code, textOf(element, "url"), textOf(element, "img"),
-                                     textOf(element, Main::isKorean() ? "title" : "title_e")};
+            const HouseAdEntry entry{code, textOf(element, houseAd::kLink), textOf(element, houseAd::kPicture),
+                                     textOf(element, Main::isKorean() ? houseAd::kTitle : houseAd::kTitleEnglish)};
             for (int copy = copiesOf(element); copy > 0; --copy) data_list.push_back(entry);
         }
     }
@@ -101,7 +104,7 @@ void HouseAdMgr::init(const Json& list, const std::string& path, int time, doubl
     const engine::AlertAnswer yesAnswer = korean ? engine::AlertAnswer::First : engine::AlertAnswer::Second;
     runtime().platform.showAlert(alert, [first, yesAnswer](engine::AlertAnswer answer) {
         if (answer != yesAnswer) return;
-        logClick(first.code, "alert");
+        logClick(first.code, clickLog::kAlert);
         runtime().platform.openUrl(first.link);
     });
 }
@@ -166,10 +169,10 @@ void HouseAdMgr::onBannerTouched() {
     if (data_list.empty()) return;
     const HouseAdEntry& entry = data_list[static_cast<std::size_t>(_idx)];
     if (entry.link.find("market") != std::string::npos) {
-        logClick(entry.code, "banner");
+        logClick(entry.code, clickLog::kBanner);
         runtime().platform.openUrl(entry.link);
     } else {
-        runtime().platform.openUrl(entry.link + "?LANG=" + Main::LANG);
+        runtime().platform.openUrl(entry.link + "?" + protocol::kLanguageQuery + "=" + Main::LANG);
     }
 }
 
@@ -186,8 +189,9 @@ void HouseAdMgr::hide() {
 }
 
 void HouseAdMgr::logClick(const std::string& code, const std::string& kind) {
-    runtime().http.get(portalBase() + LOG_PATH + "?gid=" + engine::percentEncode(code) + "&c_type=" + kind +
-                           "&ran=" + randomFraction(),
+    const std::string query = std::string(clickLog::kGame) + "=" + engine::percentEncode(code) + "&" + clickLog::kKind +
+                              "=" + kind + "&" + protocol::kCacheBuster + "=" + randomFraction();
+    runtime().http.get(portalBase() + protocol::path::kClickLog + "?" + query,
                        kPictureTimeoutSeconds);
 }
 

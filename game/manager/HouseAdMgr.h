@@ -35,7 +35,6 @@ class HouseAdMgr : public engine::Sprite, public SingleInstance<HouseAdMgr> {
 public:
     using SingleInstance<HouseAdMgr>::getInstance;
     static constexpr const char* CACHE_PREFIX = "com.kesto.HouseAd.";
-    static constexpr const char* LOG_PATH = "/minigame/house_icon_log.php";
 
     HouseAdMgr();
     ~HouseAdMgr() override;

@@ -280,7 +280,7 @@ void ConnectMgr::post(Request kind, const std::string& address, const Json& enve
     }
     engine::HttpRequest request;
     request.method = engine::HttpMethod::Post;
-    request.url = address + "?ran=" + randomFraction();
+    request.url = address + "?" + protocol::kCacheBuster + "=" + randomFraction();
     request.contentType = "application/x-www-form-urlencoded";
     request.body = engine::encodeFormFields(
         {{protocol::kFormField, envelope.dump(-1, ' ', false, Json::error_handler_t::replace)}});
@@ -507,7 +507,8 @@ void ConnectMgr::connAdKesto(const std::string& flag, const std::string& pname, 
                            {info::kRewardApp, pname}}}};
     // No time-out of the game's own: the report waits as long as the transport lets it.
     constexpr double kTransportLimitSeconds = 120;
-    const std::string url = _services.addresses.portal + std::string(ADKESTO_PATH) + "?ran=" + randomFraction();
+    const std::string url =
+        _services.addresses.portal + std::string(ADKESTO_PATH) + "?" + protocol::kCacheBuster + "=" + randomFraction();
     _services.http->postForm(url, {{protocol::kFormField, report.dump()}}, kTransportLimitSeconds,
                              engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
                                  if (response.error == engine::HttpError::ConnectionFailed) host().showPopup("conn_err");
@@ -531,7 +532,7 @@ void ConnectMgr::linkBoard() {
 
 void ConnectMgr::linkMoreGames() {
     if (_services.platform == nullptr) return;
-    _services.platform->openUrl(_services.addresses.portal + "?LANG=" + Main::LANG);
+    _services.platform->openUrl(_services.addresses.portal + "?" + protocol::kLanguageQuery + "=" + Main::LANG);
 }
 
 void ConnectMgr::linkMarket() {

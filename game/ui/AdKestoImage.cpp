@@ -13,6 +13,7 @@
 #include "game/extensions/ContactMgr.h"
 #include "game/manager/AdMgr.h"
 #include "game/util/Touches.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
@@ -67,7 +68,8 @@ void AdKestoImage::loadPicture() {
         engine::debugLog("이미지 로딩 오류.. (cache " + cacheName + ")");
         return;
     }
-    _loading = rt.http.get(_portalBase + PICTURE_PATH + engine::percentEncode(_fname), kPictureTimeoutSeconds,
+    _loading = rt.http.get(_portalBase + protocol::operatorPictureFolder(protocol::picture::kCrossPromotion) +
+                                engine::percentEncode(_fname), kPictureTimeoutSeconds,
                            engine::whileAlive(lifeWatch(), [this](const engine::HttpResponse& response) {
                                _loading = 0;
                                auto picture = response.ok() ? runtime().platform.imageCodec().decode(response.body)
@@ -109,7 +111,7 @@ void AdKestoImage::init() {
     setScale(0.5f);
     runtime().juggler().tween(this, 0.3, {{"scaleX", 1.0f}, {"scaleY", 1.0f}},
                               engine::TweenOptions().withEase(&engine::Ease::backOut));
-    report("adkesto_view", _package, _type, _type);
+    report(protocol::flag::kAdView, _package, _type, _type);
 }
 
 void AdKestoImage::hide() {
@@ -133,14 +135,14 @@ void AdKestoImage::detachHandlers() {
 
 void AdKestoImage::onPictureTouched() {
     if (_type == 1) {
-        report("install_click", _package, 1, _reward_code);
+        report(protocol::flag::kInstallClick, _package, 1, _reward_code);
         runtime().platform.openUrl(_install_link.empty() ? "market://details?id=" + _package : _install_link);
         if (AdMgr::hasInstance()) AdMgr::getInstance().setAdKestoChkInstallFlag(true);
         return;
     }
     hide();
     if (!ContactMgr::getInstance().startApp(_package)) return;
-    report("run_reward", _package, 2, _reward_code);
+    report(protocol::flag::kRunReward, _package, 2, _reward_code);
     if (_reward_code == 3 && AdMgr::hasInstance()) AdMgr::getInstance().setReadyRunRewardeFlag(true);
 }
 

@@ -24,7 +24,6 @@ namespace petalia {
 class AdKestoImage : public engine::Sprite {
 public:
     static constexpr const char* CACHE_PREFIX = "com.kesto.adkesto.";
-    static constexpr const char* PICTURE_PATH = "/upload/ad_kesto/";
     static constexpr float VEIL_ALPHA = 0.7f;
 
     /// `closePicture` is the close button's picture; `portalBase` the portal's base address.

@@ -21,6 +21,7 @@
 #include "game/manager/SoundMgr.h"
 #include "game/ui/FormClip.h"
 #include "game/util/Touches.h"
+#include "protocol/Wire.h"
 
 namespace petalia {
 
@@ -131,9 +132,9 @@ void PopExit::loadIcon(const nlohmann::json& arr) {
             return element.is_object() && element.contains(name) && element[name].is_string() ? element[name].get<std::string>()
                                                                                                : std::string();
         };
-        slot.thumbnail = text("thumbnail");
-        slot.code = text("code");
-        slot.url = text("url");
+        slot.thumbnail = text(protocol::exitIcon::kThumbnail);
+        slot.code = text(protocol::exitIcon::kCode);
+        slot.url = text(protocol::exitIcon::kLink);
         _icons.push_back(std::move(slot));
     }
     _iconListeners.clear();
@@ -189,7 +190,7 @@ void PopExit::layoutIcons() {
         slot.image->setPosition(startX + ICON_STEP * static_cast<float>(place), rowY);
         if (!_iconListeners[index].active()) {
             _iconListeners[index] = listenTouchEnded(slot.image, [this, index] {
-                HouseAdMgr::logClick(_icons[index].code, "icon");
+                HouseAdMgr::logClick(_icons[index].code, protocol::clickLog::kIcon);
                 runtime().platform.openUrl(_icons[index].url);
             });
         }

@@ -10,6 +10,7 @@
 #include "game/extensions/ContactMgr.h"
 #include "game/extensions/TnkANE.h"
 #include "game/manager/AdMgr.h"
+#include "protocol/Wire.h"
 #include "tests/game/ShellWorld.h"
 #include "tests/game/manager/AdWorld.h"
 
@@ -21,7 +22,9 @@ using Json = nlohmann::json;
 struct StandInWorld {
     explicit StandInWorld(const std::string& name) : shell(name) {
         shell.http.setResponder([this](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
-            if (request.url.find(DesktopAds::ADS_PATH) == std::string::npos) return engine::HttpResponse{0, {}, 404, "", {}};
+            if (request.url.find(protocol::path::kStandInAds) == std::string::npos) {
+                return engine::HttpResponse{0, {}, 404, "", {}};
+            }
             ++fetches;
             const Json served = {{"admob_failure", "none"},
                               {"tnk_failure", "none"},
