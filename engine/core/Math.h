@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -12,6 +13,13 @@ struct Point {
 
     friend bool operator==(const Point&, const Point&) = default;
 };
+
+/// The length of (x, y) without a library call (posing and walking ask it very often): the
+/// squares of floats are exact in double and their sum cannot overflow there, so one square
+/// root rounded to float gives it, as glibc's `hypotf` works it out.
+[[nodiscard]] inline float length(float x, float y) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
 
 /// An axis-aligned rectangle: top-left corner plus size. A rectangle with width or height
 /// not above zero is empty.

@@ -25,8 +25,8 @@ RotationScaleRotation decompose(const Matrix& m) {
     const float f = (m.a - m.d) / 2.0f;
     const float g = (m.b + m.c) / 2.0f;
     const float h = (m.b - m.c) / 2.0f;
-    const float q = std::hypot(e, h);
-    const float r = std::hypot(f, g);
+    const float q = length(e, h);
+    const float r = length(f, g);
     const float a1 = std::atan2(g, f);
     const float a2 = std::atan2(h, e);
     return {(a2 + a1) / 2.0f, q + r, q - r, (a2 - a1) / 2.0f};

@@ -42,7 +42,7 @@ PathWalker::Step PathWalker::step(engine::Point& at) {
     }
     at.x += _velocity.x;
     at.y += _velocity.y;
-    if (std::hypot(at.x - _target.x, at.y - _target.y) > _speed) return Step::MOVING;
+    if (engine::length(at.x - _target.x, at.y - _target.y) > _speed) return Step::MOVING;
     if (!_cells.empty()) {
         takeTarget(at);
         return Step::NEW_TARGET;
