@@ -86,8 +86,12 @@ void Armature::advanceTime(double seconds) {
     // owe the time and are not visited.
     const double step = seconds > 0.0 ? seconds : 0.0;
     for (std::size_t i = 0; i < _nested.size(); ++i) {
+        if (_nestedAsleep[i]) continue;
         Armature& nested = *_nested[i];
-        if (nested.dormant()) continue;
+        if (nested.dormant()) {
+            _nestedAsleep[i] = true;
+            continue;
+        }
         nested.catchUp();
         nested._hostTime += step;  // paid by the advance below
         nested.advanceTime(seconds);
@@ -104,6 +108,18 @@ void Armature::advanceTime(double seconds) {
     }
 }
 
+void Armature::adopt(Armature& nested) {
+    nested._host = this;
+    nested._placeInHost = _nested.size();
+    _nested.push_back(&nested);
+    _nestedAsleep.push_back(false);
+}
+
+void Armature::listenersChanged(std::string_view type, int delta) {
+    Sprite::listenersChanged(type, delta);
+    wake();
+}
+
 void Armature::payTimeOwed() {
     // Only dormant time is ever owed: its animation moves nothing and nobody hears it.
     const double owed = _host->_nestedTime - _hostTime;
@@ -117,7 +133,7 @@ void Armature::animationStarted() {
     _startsChildAnimations = animation->startsChildAnimations;
     _hasFrameEvents = !animation->events.empty();
     _stillAnimation = animation->movesNothing;
-    _poseSettled = false;
+    settle(false);
     _poseHeld = false;
 }
 
@@ -162,7 +178,7 @@ void Armature::updatePose() {
     if (poseHolds(frame)) {
         // Only nodes moved by hand need their placement back.
         for (const auto& slot : _slots) slot->keepPlacement();
-        _poseSettled = _stillAnimation;
+        settle(_stillAnimation);
         return;
     }
     // Without bone timelines a pose only picks pictures: a display key is found as fast as a kept pose.
@@ -179,7 +195,7 @@ void Armature::updatePose() {
         }
     }
     holdPose(animation, frame);
-    _poseSettled = _stillAnimation;
+    settle(_stillAnimation);
 }
 
 void Armature::holdPose(const AnimationData* animation, double frame) {

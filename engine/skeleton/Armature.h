@@ -118,21 +118,32 @@ private:
     void dropOwedPose();
     // A display index changed from outside: the settled pose no longer holds.
     void poseUnsettled() {
-        _poseSettled = false;
+        settle(false);
         _poseHeld = false;
+    }
+    void settle(bool settled) {
+        _poseSettled = settled;
+        if (!settled) wake();
     }
     // Whether the pose on show is the pose at `frame` too (see `holdPose`).
     [[nodiscard]] bool poseHolds(double frame) const {
         return _poseHeld && (frame == _poseHeldFrom || (frame > _poseHeldFrom && frame < _poseHeldUntil));
     }
     void holdPose(const AnimationData* animation, double frame);
-    // Whether its host may leave it out of its advances (see the class).
+    // Whether its host may leave it out of its advances (see the class). The host notes it
+    // once and passes it by without reading it again until `wake` (its pose unsettled or its
+    // listeners changed): that spares a visit to every still part on every advance.
     [[nodiscard]] bool dormant() const { return _poseSettled && _nested.empty() && !heard(); }
+    void wake() {
+        if (_host != nullptr) _host->_nestedAsleep[_placeInHost] = false;
+    }
+    void adopt(Armature& nested);
     // Moves the playhead over the time the host advanced while it was left out.
     void catchUp() {
         if (_host != nullptr && _host->_nestedTime > _hostTime) payTimeOwed();
     }
     void payTimeOwed();
+    void listenersChanged(std::string_view type, int delta) override;
     [[nodiscard]] bool heard() const {
         return hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
     }
@@ -143,6 +154,7 @@ private:
     std::vector<std::unique_ptr<Slot>> _slots;
     Animation _animation;
     std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
+    std::vector<bool> _nestedAsleep; // parallel to _nested: found dormant and not woken since
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
     std::vector<TransformData> _poseScratch;  // sampled local poses, kept between advances to spare an allocation
     std::vector<int> _displayScratch;         // sampled display keys, parallel to the animation's slot timelines
@@ -163,7 +175,8 @@ private:
     double _poseHeldUntil = 0.0;
     std::vector<std::size_t> _placementStart;  // per slot, where its displays begin in BakedPose::placements
     std::size_t _placementCount = 0;           // the displays of every slot
-    const Armature* _host = nullptr;           // the armature this one is nested in, if any
+    Armature* _host = nullptr;                 // the armature this one is nested in, if any
+    std::size_t _placeInHost = 0;              // its index in the host's _nested
     double _nestedTime = 0.0;                  // seconds passed to the nested armatures so far
     double _hostTime = 0.0;                    // the host's _nestedTime this playhead has caught up with
     WorldClock* _clock = nullptr;

@@ -114,8 +114,7 @@ std::unique_ptr<Armature> Factory::build(Build& context, const ArmatureData& dat
                 std::unique_ptr<Armature> child = build(context, *nested, depth + 1);
                 Armature* raw = child.get();
                 slot.addDisplay(display, std::move(child), raw);
-                armature->_nested.push_back(raw);
-                raw->_host = armature.get();
+                armature->adopt(*raw);
             } else {
                 slot.addDisplay(display, nullptr, nullptr);
             }

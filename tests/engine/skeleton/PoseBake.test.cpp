@@ -254,4 +254,36 @@ TEST(PoseBake, ANestedPartLeftOutOfItsHostsAdvancesOwesTheirTime) {
     EXPECT_GT(passes, 1);
 }
 
+TEST(PoseBake, ASleepingNestedPartWakesForAPictureChosenByHandAndForANewAnimation) {
+    // Its host passes it by once it is found settled: whatever unsettles it must bring it back.
+    const Factory factory = partFactory();
+    auto holder = factory.buildArmature("holder");
+    auto alone = factory.buildArmature("part");
+    Armature* part = holder->getSlot("p")->childArmature();
+    ASSERT_NE(part, nullptr);
+    const auto advanceBoth = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            holder->advanceTime(kClockStep);
+            alone->advanceTime(kClockStep);
+        }
+    };
+    ASSERT_TRUE(part->animation().play("hold"));
+    ASSERT_TRUE(alone->animation().play("hold"));
+    advanceBoth(4);
+    for (Armature* armature : {part, alone.get()}) armature->getSlot("s")->setDisplayIndex(0);
+    advanceBoth(1);  // the display key takes its picture back
+    EXPECT_EQ(part->getSlot("s")->displayIndex(), 1);
+    EXPECT_EQ(poseOf(*part), poseOf(*alone));
+
+    ASSERT_TRUE(part->animation().play("blink"));
+    ASSERT_TRUE(alone->animation().play("blink"));
+    int blinks = 0;
+    for (int i = 0; i < 40; ++i) {  // over four blinks of a frame each, 0.8 frames a step
+        advanceBoth(1);
+        ASSERT_EQ(poseOf(*part), poseOf(*alone)) << "advance " << i + 1;
+        blinks += part->getSlot("s")->displayIndex();
+    }
+    EXPECT_GE(blinks, 4);
+}
+
 }  // namespace
