@@ -76,7 +76,7 @@ std::vector<std::string> Animation::animationNames() const {
 }
 
 void Animation::advance(double seconds) {
-    if (!isPlaying() || !(seconds > 0.0) || !(_timeScale > 0.0)) return;
+    if (!moving() || !(seconds > 0.0) || !(_timeScale > 0.0)) return;
     const double duration = _current->duration;
     const bool finite = _playTimes > 0;
     if (duration <= 0.0) {
@@ -124,7 +124,7 @@ void Animation::advance(double seconds) {
 }
 
 void Animation::skipAhead(double seconds) {
-    if (!isPlaying() || !(seconds > 0.0) || !(_timeScale > 0.0)) return;
+    if (!moving() || !(seconds > 0.0) || !(_timeScale > 0.0)) return;
     const double duration = _current->duration;
     const bool finite = _playTimes > 0;
     if (duration <= 0.0) {

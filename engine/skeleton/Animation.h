@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] bool isPlaying() const {
         caughtUp();
-        return _current != nullptr && _playing && !_completed;
+        return moving();
     }
     /// True once a finite run has made its last pass; the last frame then holds.
     [[nodiscard]] bool isCompleted() const {
@@ -64,7 +64,10 @@ private:
     friend class Armature;
     /// A nested armature left out of its host's advances moves its playhead first (see `Armature`).
     void caughtUp() const;
-    /// Moves the playhead by `seconds` and reports passed keyframes and finished passes to the owner.
+    // `isPlaying` for the owner's own advances, which catch up before they move the playhead.
+    [[nodiscard]] bool moving() const { return _current != nullptr && _playing && !_completed; }
+    /// Moves the playhead by `seconds` (the owner has caught up) and reports passed keyframes and
+    /// finished passes to the owner.
     void advance(double seconds);
     /// The same in one step, reporting nothing: for an animation whose pose does not change
     /// with the playhead and whose armature nobody listens to.

@@ -86,10 +86,10 @@ void Armature::advanceTime(double seconds) {
     // owe the time and are not visited.
     const double step = seconds > 0.0 ? seconds : 0.0;
     for (std::size_t i = 0; i < _nested.size(); ++i) {
-        if (_nestedAsleep[i]) continue;
+        if (_nestedAsleep[i] != 0) continue;
         Armature& nested = *_nested[i];
         if (nested.dormant()) {
-            _nestedAsleep[i] = true;
+            _nestedAsleep[i] = 1;
             continue;
         }
         nested.catchUp();
@@ -112,7 +112,7 @@ void Armature::adopt(Armature& nested) {
     nested._host = this;
     nested._placeInHost = _nested.size();
     _nested.push_back(&nested);
-    _nestedAsleep.push_back(false);
+    _nestedAsleep.push_back(0);
 }
 
 void Armature::listenersChanged(std::string_view type, int delta) {
@@ -174,7 +174,7 @@ BakedStep* Armature::bakedStepAt(const AnimationData& animation, double frame) c
 
 void Armature::updatePose() {
     const AnimationData* animation = _animation.current();
-    const double frame = _animation.currentFrame();
+    const double frame = _animation._frame;  // caught up by the advance
     if (poseHolds(frame)) {
         // Only nodes moved by hand need their placement back.
         for (const auto& slot : _slots) slot->keepPlacement();

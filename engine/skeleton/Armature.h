@@ -135,7 +135,7 @@ private:
     // listeners changed): that spares a visit to every still part on every advance.
     [[nodiscard]] bool dormant() const { return _poseSettled && _nested.empty() && !heard(); }
     void wake() {
-        if (_host != nullptr) _host->_nestedAsleep[_placeInHost] = false;
+        if (_host != nullptr) _host->_nestedAsleep[_placeInHost] = 0;
     }
     void adopt(Armature& nested);
     // Moves the playhead over the time the host advanced while it was left out.
@@ -154,7 +154,7 @@ private:
     std::vector<std::unique_ptr<Slot>> _slots;
     Animation _animation;
     std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
-    std::vector<bool> _nestedAsleep; // parallel to _nested: found dormant and not woken since
+    std::vector<char> _nestedAsleep; // parallel to _nested: found dormant and not woken since (bytes: read on every advance)
     std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
     std::vector<TransformData> _poseScratch;  // sampled local poses, kept between advances to spare an allocation
     std::vector<int> _displayScratch;         // sampled display keys, parallel to the animation's slot timelines
