@@ -122,10 +122,6 @@ void DisplayObjectContainer::removeChildren(std::size_t begin, std::ptrdiff_t en
     }
 }
 
-DisplayObject* DisplayObjectContainer::getChildAt(std::size_t index) const {
-    return index < _children.size() ? _children[index].get() : nullptr;
-}
-
 DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
     for (const auto& child : _children) {
         if (child->name() == name) {

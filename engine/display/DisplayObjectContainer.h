@@ -51,7 +51,9 @@ public:
 
     [[nodiscard]] std::size_t numChildren() const { return _children.size(); }
     /// The child at `index`, or null when out of range.
-    [[nodiscard]] DisplayObject* getChildAt(std::size_t index) const;
+    [[nodiscard]] DisplayObject* getChildAt(std::size_t index) const {
+        return index < _children.size() ? _children[index].get() : nullptr;
+    }
     /// The first child called `name`, or null.
     [[nodiscard]] DisplayObject* getChildByName(std::string_view name) const;
     /// The index of `child`, or −1.
