@@ -17,6 +17,7 @@ void WorldClock::add(Armature* armature) {
     if (armature->_clock != nullptr) armature->_clock->remove(armature);
     armature->_clock = this;
     _armatures.push_back(armature);
+    ++_changes;
 }
 
 bool WorldClock::remove(Armature* armature) {
@@ -24,6 +25,7 @@ bool WorldClock::remove(Armature* armature) {
     if (found == _armatures.end()) return false;
     (*found)->_clock = nullptr;
     _armatures.erase(found);
+    ++_changes;
     return true;
 }
 
@@ -39,12 +41,13 @@ void WorldClock::advanceTime(double seconds) {
     }
     _previousCall = now;
     const double scaled = seconds * _timeScale;
-    // A listener may add or remove armatures while we go: walk a copy, skip those gone.
-    // A listener may even destroy this clock (with the screen owning it).
+    // A listener may add or remove armatures while we go: walk a copy, skip those gone (looked
+    // for only once the list changed). A listener may even destroy this clock (with the screen owning it).
     const auto life = animatableLife();
     const std::vector<Armature*> snapshot = _armatures;
+    const std::uint64_t changesBefore = _changes;
     for (Armature* armature : snapshot) {
-        if (contains(armature)) armature->advanceTime(scaled);
+        if (_changes == changesBefore || contains(armature)) armature->advanceTime(scaled);
         if (life.expired()) return;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/Animatable.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -43,6 +44,7 @@ private:
     TimeSource _now;
     std::optional<std::chrono::steady_clock::time_point> _previousCall;
     std::vector<Armature*> _armatures;
+    std::uint64_t _changes = 0;  // armatures added or removed so far
     double _timeScale = 1.0;
 };
 
