@@ -148,10 +148,14 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, std::size_t ind
     if (current < 0) {
         return;
     }
-    std::unique_ptr<DisplayObject> owned = std::move(_children[static_cast<std::size_t>(current)]);
-    _children.erase(_children.begin() + current);
-    index = std::min(index, _children.size());
-    _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    // Only the children between the two places move (depth sorting moves a child a place or two).
+    const auto from = _children.begin() + current;
+    const auto to = _children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size() - 1));
+    if (from < to) {
+        std::rotate(from, from + 1, to + 1);
+    } else {
+        std::rotate(to, from, from + 1);
+    }
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* first, DisplayObject* second) {

@@ -37,6 +37,15 @@ TEST(Container, ChildOrderIndexAndRemoval) {
 
     box.setChildIndex(b, 0);
     EXPECT_EQ(childNames(box), (std::vector<std::string>{"b", "c", "a", "d"}));
+    box.setChildIndex(b, 2);  // forward: those between move back a place
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"c", "a", "b", "d"}));
+    box.setChildIndex(box.getChildByName("c"), 99);  // clamped to the top
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"a", "b", "d", "c"}));
+    box.setChildIndex(b, 1);  // where it is already
+    box.setChildIndex(box.getChildByName("c"), 0);
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"c", "a", "b", "d"}));
+    box.setChildIndex(b, 0);
+    EXPECT_EQ(childNames(box), (std::vector<std::string>{"b", "c", "a", "d"}));
 
     std::unique_ptr<DisplayObject> taken = box.removeChild(a);
     ASSERT_EQ(taken.get(), a);
