@@ -212,8 +212,7 @@ GameService::GameService(Store& store, const ServerClock& clock, const SettingsH
 
 std::string GameService::newCustomerNumber() {
   const std::lock_guard lock(randomMutex_);
-  std::uniform_int_distribution<std::int64_t> tenDigits(1'000'000'000, 9'999'999'999);
-  return std::to_string(tenDigits(random_));
+  return drawCustomerNumber(random_);
 }
 
 std::string GameService::randomTag() {

@@ -68,6 +68,11 @@ bool isCustomerNumber(std::string_view text) {
          std::all_of(text.begin(), text.end(), isDigit);
 }
 
+std::string drawCustomerNumber(std::mt19937_64& random) {
+  std::uniform_int_distribution<std::int64_t> tenDigits(1'000'000'000, 9'999'999'999);
+  return std::to_string(tenDigits(random));
+}
+
 std::string pictureBucket(std::string_view customerNumber) {
   if (customerNumber.size() < 9) return "0";
   const std::string_view digits = customerNumber.substr(6, 3);

@@ -1,9 +1,10 @@
 #pragma once
 // Checks of the texts the game sends: customer numbers, device ids, nicknames, the item
 // string and the plant string. Each returns nullopt (or false) for anything it does not accept;
-// none of them throws.
+// none of them throws. Also the drawing of new customer numbers.
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@ namespace petalia::server {
 
 /// A customer number: 10 to 18 ASCII digits, the first not 0 (it fits a 64-bit integer).
 bool isCustomerNumber(std::string_view text);
+
+/// A new customer number as the server hands them out: 10 digits drawn from `random`.
+std::string drawCustomerNumber(std::mt19937_64& random);
 
 /// The profile-picture folder of a customer number: its 7th to 9th characters read as a
 /// number without leading zeros, "0" when they are missing or not digits.

@@ -49,11 +49,6 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string newCustomerNumber(std::mt19937_64& random) {
-  std::uniform_int_distribution<std::int64_t> tenDigits(1'000'000'000, 9'999'999'999);
-  return std::to_string(tenDigits(random));
-}
-
 }  // namespace
 
 std::optional<Scenario> parseScenario(std::string_view text, std::string& error) {
@@ -152,7 +147,7 @@ std::string applyScenario(Store& store, const Scenario& scenario, const std::str
     fresh.item = std::string(catalogue::kStartingItems);
     fresh.flower = std::string(catalogue::kStarterPlants);
     std::mt19937_64 random(seed ? *seed : std::random_device{}());
-    target = store.createPlayer(fresh, now, [&random] { return newCustomerNumber(random); }).custno;
+    target = store.createPlayer(fresh, now, [&random] { return drawCustomerNumber(random); }).custno;
     store.updatePlayer(target, now, [&](PlayerTransaction& transaction) {
       transaction.changeBalance(Currency::Gold, start.gold, "scenario");
       transaction.changeBalance(Currency::Ruby, start.ruby, "scenario");

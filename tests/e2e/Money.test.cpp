@@ -29,9 +29,14 @@ constexpr float kChargeOkX = 330, kChargeOkY = 390;
 constexpr float kSetupX = 770, kSetupY = 460;
 constexpr float kPushSwitchX = 440, kPushSwitchY = 322;
 
-std::string tap(int frame, float x, float y) {
-    return std::to_string(frame) + " began " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-           std::to_string(frame + 1) + " ended " + std::to_string(x) + " " + std::to_string(y) + "\n";
+using petalia::e2e::tapAt;
+
+/// The state at frame 50 of a run of `script` that stops there, past the title: the shop loaded.
+petalia::e2e::Run loadedShop(Script script) {
+    script.frames = 51;
+    script.dumpFrames = {50};
+    script.touches = kTitle;
+    return petalia::e2e::play(script);
 }
 
 /// A run of the game on `server` (through `proxy`), consent given, its device its own.
@@ -80,16 +85,13 @@ TEST(Offerwall, AnOfferCompletedWhileTheFreeTabIsOpenShowsItsRubiesOnceWhenThePo
     Script run = onServer(folder, proxy);
     run.frames = 140;
     run.dumpFrames = {50, 75, 95, 135};
-    run.touches = std::string(kTitle) + tap(kAttendanceOk, kMessageOkX, kMessageOkY) + tap(60, kFreeIconX, kFreeIconY) + tap(80, kChargeCancelX, kChargeCancelY) +
-                  tap(100, kFreeIconX, kFreeIconY) + tap(120, kChargeOkX, kChargeOkY);
+    run.touches = std::string(kTitle) + tapAt(kAttendanceOk, kMessageOkX, kMessageOkY) +
+                  tapAt(60, kFreeIconX, kFreeIconY) + tapAt(80, kChargeCancelX, kChargeCancelY) +
+                  tapAt(100, kFreeIconX, kFreeIconY) + tapAt(120, kChargeOkX, kChargeOkY);
     // The customer number is the player's once the game has loaded it: read from the first dump
     // by a run that stops there.
     {
-        Script first = run;
-        first.frames = 51;
-        first.dumpFrames = {50};
-        first.touches = kTitle;
-        const auto loaded = petalia::e2e::play(first);
+        const auto loaded = loadedShop(run);
         ASSERT_EQ(loaded.exitCode, 0) << loaded.errors;
         ASSERT_EQ(loaded.at(50)["screen"], "game") << loaded.at(50).dump();
         custno = loaded.at(50)["custno"];
@@ -114,11 +116,7 @@ TEST(Offerwall, AnOfferCompletedWhileTheFreeTabIsOpenShowsItsRubiesOnceWhenThePo
     EXPECT_EQ(played.at(135)["day"]["hud"]["ruby"], 47);
 
     // The next start loads what the ledger holds.
-    Script again = run;
-    again.frames = 51;
-    again.dumpFrames = {50};
-    again.touches = kTitle;
-    const auto restarted = petalia::e2e::play(again);
+    const auto restarted = loadedShop(run);
     ASSERT_EQ(restarted.exitCode, 0) << restarted.errors;
     EXPECT_EQ(restarted.at(50)["purse"]["ruby"], 47);
 }
@@ -163,8 +161,9 @@ TEST(Push, AnOperatorsNoticeReachesTheRunningGameWithPushOnAndNeverWithPushOff) 
     run.frames = 200;
     run.dumpFrames = {90, 195};
     // The settings popup's push switch: off, and on again.
-    run.touches = std::string(kTitle) + tap(kAttendanceOk, kMessageOkX, kMessageOkY) + tap(60, kSetupX, kSetupY) + tap(75, kPushSwitchX, kPushSwitchY) +
-                  tap(110, kPushSwitchX, kPushSwitchY);
+    run.touches = std::string(kTitle) + tapAt(kAttendanceOk, kMessageOkX, kMessageOkY) +
+                  tapAt(60, kSetupX, kSetupY) + tapAt(75, kPushSwitchX, kPushSwitchY) +
+                  tapAt(110, kPushSwitchX, kPushSwitchY);
     const auto played = petalia::e2e::play(run);
     ASSERT_EQ(played.exitCode, 0) << played.errors;
     ASSERT_EQ(played.dumps.size(), 2U) << played.errors;

@@ -121,15 +121,19 @@ inline Run play(const Script& script) {
     return run;
 }
 
-/// A tap (began and ended on consecutive frames) at the middle of a touchable the dump lists.
+/// A tap at stage point (x, y): began and ended on consecutive frames.
+inline std::string tapAt(int frame, double x, double y) {
+    std::ostringstream line;
+    line << frame << " began " << x << " " << y << "\n" << frame + 1 << " ended " << x << " " << y << "\n";
+    return line.str();
+}
+
+/// A tap at the middle of a touchable the dump lists.
 inline std::string tapOn(const nlohmann::json& state, const std::string& name, int frame) {
     for (const auto& t : state["touchables"]) {
         if (t["name"] != name) continue;
-        const double x = t["x"].get<double>() + t["width"].get<double>() / 2;
-        const double y = t["y"].get<double>() + t["height"].get<double>() / 2;
-        std::ostringstream line;
-        line << frame << " began " << x << " " << y << "\n" << frame + 1 << " ended " << x << " " << y << "\n";
-        return line.str();
+        return tapAt(frame, t["x"].get<double>() + t["width"].get<double>() / 2,
+                     t["y"].get<double>() + t["height"].get<double>() / 2);
     }
     return "# no " + name + " on screen\n";
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "Petalia.h"
 
@@ -33,11 +32,7 @@ constexpr At kManageBack{50, 44}, kPlace4{40, 230}, kFloor{480, 240};
 /// Card k of plant management's page.
 At card(int k) { return {125 + 136 * (k % 5), 205 + 155 * (k / 5)}; }
 
-std::string tap(int frame, At at) {
-    std::ostringstream out;
-    out << frame << " began " << at.x << " " << at.y << "\n" << frame + 1 << " ended " << at.x << " " << at.y << "\n";
-    return out.str();
-}
+std::string tap(int frame, At at) { return petalia::e2e::tapAt(frame, at.x, at.y); }
 
 class ShopPopups : public ::testing::Test {
 protected:

@@ -52,13 +52,7 @@ struct StandInWorld {
         desktop.unregisterTnk(engine::ExtensionRegistry::global());
         unregisterDesktopExtensions(engine::ExtensionRegistry::global());
     }
-    void run(double seconds) {
-        for (int frame = static_cast<int>(seconds * 30 + 0.5); frame > 0; --frame) {
-            engine::ExtensionRegistry::global().poll();
-            shell.http.poll();
-            shell.app.step(1);
-        }
-    }
+    void run(double seconds) { runExtensionFrames(shell, seconds); }
     /// Shows the full-screen advertisement of `network` first.
     void showFullScreen(const char* network) {
         shell.random.push(0.0);                                        // the probability passes

@@ -73,6 +73,16 @@ public:
     engine::Sprite layer;
 };
 
+/// Runs `seconds` of frames, delivering the extensions' status events and the HTTP answers
+/// before each.
+inline void runExtensionFrames(ShellWorld& shell, double seconds) {
+    for (int frame = static_cast<int>(seconds * 30 + 0.5); frame > 0; --frame) {
+        engine::ExtensionRegistry::global().poll();
+        shell.http.poll();
+        shell.app.step(1);
+    }
+}
+
 struct AdWorld {
     explicit AdWorld(const std::string& name) : shell(name) {
         FakeTnk::hasAd = false;
@@ -90,13 +100,7 @@ struct AdWorld {
         unregisterDesktopExtensions(engine::ExtensionRegistry::global());
     }
     /// Delivers the extensions' status events and runs `seconds` of frames.
-    void run(double seconds) {
-        for (int frame = static_cast<int>(seconds * 30 + 0.5); frame > 0; --frame) {
-            engine::ExtensionRegistry::global().poll();
-            shell.http.poll();
-            shell.app.step(1);
-        }
-    }
+    void run(double seconds) { runExtensionFrames(shell, seconds); }
 
     ShellWorld shell;
     RecordingNetwork network;
