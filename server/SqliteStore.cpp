@@ -481,7 +481,7 @@ void SqliteStore::lead() {
   }
   std::uint64_t handedOver = 0;
   {
-    // Before the writer is passed on, so that the groups stand here in commit order.
+    // Before the writer is freed, so that the groups stand here in commit order.
     const std::lock_guard lock(syncMutex_);
     unsynced_.push_back({std::move(group), groupsCommitting_.load()});
     handedOver = ++groupsHandedOver_;
