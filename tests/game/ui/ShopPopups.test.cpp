@@ -254,16 +254,26 @@ TEST(PopPlantList, TapsPlaceSwapAndTakeOffButADragChangesNothing) {
     w.step(w.frames(0.3) + 1);
     ASSERT_EQ(list->describe()["plants"].size(), 3U);
     EXPECT_FLOAT_EQ(list->strip().minOffset(), 0.0F);  // three cards do not scroll
-    // A1 stands here: a tap takes it off, another puts it back.
+    const auto selected = [&] {
+        const nlohmann::json shownList = list->describe();
+        std::vector<bool> shown;
+        for (const auto& card : shownList["plants"]) shown.push_back(card["selected"].get<bool>());
+        return shown;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));  // A1 stands here
+    // A1 stands here: a tap takes it off, another puts it back; the tapped card shows selected.
     list->tapCard(0);
     EXPECT_EQ(w.plants.getDataByPos(1), nullptr);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     list->tapCard(0);
     EXPECT_EQ(w.plants.getDataByPos(1)->code(), "A1");
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     // A2 from place 2 moves here; its old place is empty.
     list->tapCard(1);
     EXPECT_EQ(w.plants.getDataByPos(1)->code(), "A2");
     EXPECT_EQ(w.plants.getDataByPos(2), nullptr);
     EXPECT_EQ(w.plants.getAllItem()[0]->pos, 0);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "updateGame"), 3);
     EXPECT_TRUE(w.sent.empty());  // saved with the next save
     // A finger that drags 5 points or more before lifting on a card places nothing.
