@@ -362,6 +362,45 @@ TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
     EXPECT_EQ(adoption->step(), PopRandPlant::Step::Closed);
 }
 
+// While a finger holds them, the adoption's buttons shrink a little and the strengthening's grow.
+TEST(PlantPopups, TheirButtonsScaleWhilePressed) {
+    PopupWorld w("plant-buttons");
+    w.gold = 0;  // a release refuses, so the popup stays as it is
+    PopRandPlant* adoption = w.make<PopRandPlant>();
+    PopStrongPlant* strong = w.make<PopStrongPlant>();
+    struct Case {
+        engine::Sprite* popup;
+        const char* button;
+        float scale;
+    };
+    const Case cases[] = {
+        {adoption, "randNormalBtn", 0.95F},
+        {adoption, "randPremiumBtn", 0.95F},
+        {strong, "strongGoldBtn", 1.05F},
+        {strong, "strongTonicBtn", 1.05F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        adoption->setVisible(false);
+        strong->setVisible(false);
+        if (c.popup == adoption) adoption->init(1);
+        if (c.popup == strong) strong->init(0);
+        w.step(w.frames(0.3) + 1);
+        const auto* button = dynamic_cast<engine::DisplayObject*>(c.popup->getChildByName(c.button));
+        ASSERT_NE(button, nullptr);
+        const engine::Rectangle up = button->getBounds(&w.world.app.stage());
+        ASSERT_GT(up.width, 0.0F);
+        w.world.app.touch(engine::TouchPhase::BEGAN, up.x + up.width / 2, up.y + up.height / 2);
+        w.step();
+        const engine::Rectangle pressed = button->getBounds(&w.world.app.stage());
+        EXPECT_NEAR(pressed.width, up.width * c.scale, 0.01F);
+        EXPECT_NEAR(pressed.x + pressed.width / 2, up.x + up.width / 2, 0.01F);
+        w.world.app.touch(engine::TouchPhase::ENDED, up.x + up.width / 2, up.y + up.height / 2);
+        w.step();
+        EXPECT_NEAR(button->getBounds(&w.world.app.stage()).width, up.width, 0.01F);
+    }
+}
+
 TEST(PopStrongPlant, PricesTheAttemptSendsItAndShowsTheServersRoll) {
     PopupWorld w("strongplant", "A1,1,1,7,0,1@H7,5,7,1,0,31@B1,1,8,0,0,10");
     PopStrongPlant* strong = w.make<PopStrongPlant>();
