@@ -44,39 +44,34 @@ TEST_F(ButtonFixture, WithoutDownPictureItShrinksAboutItsCentre) {
     EXPECT_NEAR(app.painter().drawsOf("up")[0].bounds().width, 100.0f, 1e-3f);
 }
 
-TEST_F(ButtonFixture, APressedScaleOfItsOwnShrinksOrGrowsItAboutItsCentre) {
-    for (const float scale : {0.95f, 1.05f}) {
-        SCOPED_TRACE(scale);
+// A pressed scale of its own shrinks or grows the button about its centre, also when the
+// atlas pivots the picture on its centre (the button then stands on its centre).
+TEST_F(ButtonFixture, APressedScaleOfItsOwnKeepsThePictureCentred) {
+    struct Case {
+        float scale;
+        bool centredPivot;
+        Point centre;
+    };
+    const Case cases[] = {
+        {0.95f, false, {150, 125}},
+        {1.05f, false, {150, 125}},
+        {Button::PRESSED_SCALE, true, {100, 100}},
+        {1.05f, true, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.centredPivot ? " pivoted" : ""));
+        up->setPivot(c.centredPivot ? std::optional<Point>(Point{50, 25}) : std::nullopt);
         Button* button = addButton(nullptr);
-        button->setScaleWhenDown(scale);
-        touch(TouchPhase::BEGAN, 150, 125);
+        button->setScaleWhenDown(c.scale);
+        touch(TouchPhase::BEGAN, c.centre.x, c.centre.y);
         const auto draws = app.painter().drawsOf("up");
         ASSERT_EQ(draws.size(), 1u);
-        EXPECT_NEAR(draws[0].bounds().width, 100.0f * scale, 1e-3f);
-        EXPECT_NEAR(draws[0].bounds().x + draws[0].bounds().width / 2, 150.0f, 1e-3f);
-        EXPECT_NEAR(draws[0].bounds().y + draws[0].bounds().height / 2, 125.0f, 1e-3f);
-        touch(TouchPhase::ENDED, 150, 125);
-        EXPECT_NEAR(app.painter().drawsOf("up")[0].bounds().width, 100.0f, 1e-3f);
-        app.stage().removeChildren();
-    }
-}
-
-// An atlas picture whose pivot is its centre: the button stands on its centre and a press
-// keeps it there.
-TEST_F(ButtonFixture, APictureCentredByItsPivotStaysCentredWhilePressed) {
-    up->setPivot(Point{50, 25});
-    for (const float scale : {Button::PRESSED_SCALE, 1.05f}) {
-        SCOPED_TRACE(scale);
-        Button* button = addButton(nullptr);  // centred on (100, 100)
-        button->setScaleWhenDown(scale);
-        touch(TouchPhase::BEGAN, 100, 100);
-        const auto draws = app.painter().drawsOf("up");
-        ASSERT_EQ(draws.size(), 1u);
-        EXPECT_NEAR(draws[0].bounds().width, 100.0f * scale, 1e-3f);
-        EXPECT_NEAR(draws[0].bounds().x + draws[0].bounds().width / 2, 100.0f, 1e-3f);
-        EXPECT_NEAR(draws[0].bounds().y + draws[0].bounds().height / 2, 100.0f, 1e-3f);
-        touch(TouchPhase::ENDED, 100, 100);
+        EXPECT_NEAR(draws[0].bounds().width, 100.0f * c.scale, 1e-3f);
+        EXPECT_NEAR(draws[0].bounds().x + draws[0].bounds().width / 2, c.centre.x, 1e-3f);
+        EXPECT_NEAR(draws[0].bounds().y + draws[0].bounds().height / 2, c.centre.y, 1e-3f);
+        touch(TouchPhase::ENDED, c.centre.x, c.centre.y);
         EXPECT_EQ(triggered, 1);
+        EXPECT_NEAR(app.painter().drawsOf("up")[0].bounds().width, 100.0f, 1e-3f);
         triggered = 0;
         app.stage().removeChildren();
     }
