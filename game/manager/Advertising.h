@@ -68,7 +68,7 @@ struct AdvertisingSurfaces {
 };
 
 /// The advertising part of the state dump: banner, ad mask, house ad, full-screen ad,
-/// cross-promotion popup, charge popup and push.
+/// cross-promotion popup, exit popup, charge popup and push.
 [[nodiscard]] nlohmann::json dumpAdvertising(const AdvertisingSurfaces& surfaces);
 
 }  // namespace petalia
