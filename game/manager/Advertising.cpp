@@ -84,8 +84,8 @@ Advertising::~Advertising() = default;
 void Advertising::start() {
     if (!Main::adFlag) return;
     _adMgr->preLoad();
-    _offerwallMgr->init(Main::debug);
     if (!Main::debug) _gcmMgr->init(_services.push);
+    _offerwallMgr->init(Main::debug);
 }
 
 void configureAdvertising(const Json& result) {
