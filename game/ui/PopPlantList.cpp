@@ -122,6 +122,8 @@ void PopPlantList::tapCard(int k) {
     }
     if (_actions.updateGame) _actions.updateGame();
     fillCards();
+    // The card tapped last shows selected, also when it took its plant off the place.
+    _cards[static_cast<std::size_t>(k)]->select();
     popup::playSound(sfx::POPUP_CLOSE);
 }
 

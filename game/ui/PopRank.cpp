@@ -254,8 +254,8 @@ void PopRank::setRank(const std::string& type, const std::vector<RankData>& data
             row->setTouchable(false);
         }
     }
-    const float contentHeight = _rowsShown > 0 ? ROW_Y + ROW_STEP * static_cast<float>(_rowsShown) : 0;
-    _lowBound = std::min(0.0f, LIST_HEIGHT - 8 - contentHeight);
+    // The content's bounds hold the hidden rows too, parked at the top.
+    _lowBound = std::min(0.0f, SCROLL_HEIGHT - _listContent->height());
     _highBound = 0;
     _myRank = myR;
     _myScore = myS;

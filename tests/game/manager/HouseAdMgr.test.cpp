@@ -112,6 +112,36 @@ TEST(HouseAdMgr, TouchingABannerOpensItsLinkAndLogsStoreClicks) {
     world.app.stage().removeChild(houseAds);
 }
 
+TEST(HouseAdMgr, AShowingWhosePictureFailsShowsNothingOfThePreviousBanner) {
+    ShellWorld world("housead-failed");
+    // The first picture asked for arrives; every other one fails.
+    std::string delivered;
+    world.http.setResponder([&delivered](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
+        engine::HttpResponse answer;
+        if (delivered.empty()) delivered = request.url;
+        answer.status = request.url == delivered ? 200 : 404;
+        if (answer.status == 200) answer.body = *engine::FakeImageCodec().encodePng(engine::PixelImage::filled(8, 4, 0xFF0000FF));
+        return answer;
+    });
+    HouseAdMgr houseAds;
+    houseAds.init(Json::array({game("G1", 1), game("G2", 1)}), "http://portal/upload/house_ad/");
+    pump(world, 1);
+    ASSERT_NE(houseAds.banner(), nullptr);
+    const auto drawn = [&houseAds] { return houseAds.visible() && houseAds.banner()->visible(); };
+    ASSERT_TRUE(drawn());
+    houseAds.hide();
+
+    houseAds.show();
+    EXPECT_FALSE(drawn()) << "nothing while the next picture loads";
+    pump(world, 2);
+    EXPECT_EQ(houseAds.shown(), nullptr);
+    EXPECT_FALSE(drawn()) << "nor once it failed";
+    houseAds.hide();
+    EXPECT_EQ(houseAds.index(), 0) << "the next hide still advances";
+    houseAds.show();
+    EXPECT_TRUE(drawn()) << "the first banner again, from its cache";
+}
+
 struct AlertCase {
     const char* name;
     const char* lang;

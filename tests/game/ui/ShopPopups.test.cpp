@@ -254,16 +254,26 @@ TEST(PopPlantList, TapsPlaceSwapAndTakeOffButADragChangesNothing) {
     w.step(w.frames(0.3) + 1);
     ASSERT_EQ(list->describe()["plants"].size(), 3U);
     EXPECT_FLOAT_EQ(list->strip().minOffset(), 0.0F);  // three cards do not scroll
-    // A1 stands here: a tap takes it off, another puts it back.
+    const auto selected = [&] {
+        const nlohmann::json shownList = list->describe();
+        std::vector<bool> shown;
+        for (const auto& card : shownList["plants"]) shown.push_back(card["selected"].get<bool>());
+        return shown;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));  // A1 stands here
+    // A1 stands here: a tap takes it off, another puts it back; the tapped card shows selected.
     list->tapCard(0);
     EXPECT_EQ(w.plants.getDataByPos(1), nullptr);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     list->tapCard(0);
     EXPECT_EQ(w.plants.getDataByPos(1)->code(), "A1");
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     // A2 from place 2 moves here; its old place is empty.
     list->tapCard(1);
     EXPECT_EQ(w.plants.getDataByPos(1)->code(), "A2");
     EXPECT_EQ(w.plants.getDataByPos(2), nullptr);
     EXPECT_EQ(w.plants.getAllItem()[0]->pos, 0);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "updateGame"), 3);
     EXPECT_TRUE(w.sent.empty());  // saved with the next save
     // A finger that drags 5 points or more before lifting on a card places nothing.
@@ -350,6 +360,45 @@ TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
     EXPECT_EQ(adoption->describe()["text"], "The new plant was given.");
     adoption->close();
     EXPECT_EQ(adoption->step(), PopRandPlant::Step::Closed);
+}
+
+// While a finger holds them, the adoption's buttons shrink a little and the strengthening's grow.
+TEST(PlantPopups, TheirButtonsScaleWhilePressed) {
+    PopupWorld w("plant-buttons");
+    w.gold = 0;  // a release refuses, so the popup stays as it is
+    PopRandPlant* adoption = w.make<PopRandPlant>();
+    PopStrongPlant* strong = w.make<PopStrongPlant>();
+    struct Case {
+        engine::Sprite* popup;
+        const char* button;
+        float scale;
+    };
+    const Case cases[] = {
+        {adoption, "randNormalBtn", 0.95F},
+        {adoption, "randPremiumBtn", 0.95F},
+        {strong, "strongGoldBtn", 1.05F},
+        {strong, "strongTonicBtn", 1.05F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        adoption->setVisible(false);
+        strong->setVisible(false);
+        if (c.popup == adoption) adoption->init(1);
+        if (c.popup == strong) strong->init(0);
+        w.step(w.frames(0.3) + 1);
+        const auto* button = dynamic_cast<engine::DisplayObject*>(c.popup->getChildByName(c.button));
+        ASSERT_NE(button, nullptr);
+        const engine::Rectangle up = button->getBounds(&w.world.app.stage());
+        ASSERT_GT(up.width, 0.0F);
+        w.world.app.touch(engine::TouchPhase::BEGAN, up.x + up.width / 2, up.y + up.height / 2);
+        w.step();
+        const engine::Rectangle pressed = button->getBounds(&w.world.app.stage());
+        EXPECT_NEAR(pressed.width, up.width * c.scale, 0.01F);
+        EXPECT_NEAR(pressed.x + pressed.width / 2, up.x + up.width / 2, 0.01F);
+        w.world.app.touch(engine::TouchPhase::ENDED, up.x + up.width / 2, up.y + up.height / 2);
+        w.step();
+        EXPECT_NEAR(button->getBounds(&w.world.app.stage()).width, up.width, 0.01F);
+    }
 }
 
 TEST(PopStrongPlant, PricesTheAttemptSendsItAndShowsTheServersRoll) {
