@@ -104,6 +104,8 @@ void InGame::closeShopPopups() {
     releaseFloor();
     if (_popPlantList != nullptr) _popPlantList->destroy();
     if (_popManage != nullptr) _popManage->destroy();
+    if (_popRandPlant != nullptr) _popRandPlant->destroy();
+    if (_popStrongPlant != nullptr) _popStrongPlant->destroy();
 }
 
 void InGame::showPopManage() { openShopPopup("manage"); }

@@ -170,7 +170,7 @@ void PopRandPlant::choose(bool premium) {
 }
 
 void PopRandPlant::send() {
-    if (!_actions.randPlant) return;
+    if (_step != Step::Drawing || !_actions.randPlant) return;
     const action::RandPlant request{_premium ? protocol::kPayRubies : protocol::kPayGold, _premium ? _rubyPrice : _goldPrice};
     _actions.randPlant(request, engine::whileAlive(lifeWatch(), [this](const action::RandPlant::Result& answer) {
                            showReward(answer);
@@ -218,6 +218,17 @@ void PopRandPlant::close() {
     _closeBtn->setTouchable(false);
     popup::close(*this, popup::Grow::Both, kOpenSeconds);
     popup::playSound(sfx::POPUP_CLOSE);
+}
+
+void PopRandPlant::destroy() {
+    if (engine::Juggler* tweens = popup::juggler()) {
+        tweens->removeTweens(this);
+        tweens->remove(_loading);
+    }
+    _loading->stop();
+    _loading->setVisible(false);
+    _step = Step::Closed;
+    setVisible(false);
 }
 
 nlohmann::json PopRandPlant::describe() const {

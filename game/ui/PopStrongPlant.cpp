@@ -192,6 +192,12 @@ void PopStrongPlant::close() {
     popup::playSound(sfx::POPUP_CLOSE);
 }
 
+void PopStrongPlant::destroy() {
+    if (engine::Juggler* tweens = popup::juggler()) tweens->removeTweens(this);
+    _step = Step::Closed;
+    setVisible(false);
+}
+
 nlohmann::json PopStrongPlant::describe() const {
     if (_step == Step::Closed) return nullptr;
     static constexpr const char* kSteps[] = {"closed", "offered", "waiting", "result"};
