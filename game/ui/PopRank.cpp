@@ -38,7 +38,7 @@ constexpr int kScoreDigits = 5;
 constexpr float kFriction = 0.9f;
 
 // A row: place, picture, nickname, level and score over the slot.
-constexpr float kRowRankX = 8, kRowRankY = 22;
+constexpr float kRowRankX = 30, kRowRankY = 20;
 constexpr float kPictureX = 62, kPictureY = 8;
 constexpr float kNickX = 126, kNickY = 8, kNickWidth = 120, kNickHeight = 24, kNickSize = 16;
 constexpr float kLevelX = 126, kLevelY = 38;
@@ -68,7 +68,9 @@ PopRankObj::PopRankObj() {
     // The slot is what a finger touches on a row.
     addPicture(*this, "slotRank0000", 0, 0)->setTouchable(true);
     _picture = addPicture(*this, "imagePic0000", kPictureX, kPictureY);
+    _picture->setName("rowPicture");
     _rankNum = addChild(std::make_unique<NumObjM>());
+    _rankNum->setName("rowRank");
     _rankNum->setPosition(kRowRankX, kRowRankY);
     _rankNum->setTouchable(false);
     _score = addChild(std::make_unique<NumObj>(kScoreDigits, true, "numScore", 1));

@@ -203,6 +203,13 @@ TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) 
 TEST_F(Rankings, TheListScrollsBetweenItsFirstAndLastRowAndGlidesToAStop) {
     entries = 10;
     openRankings();
+    // One and two digits of place stand on the slot, left of the picture.
+    for (const std::size_t i : {0U, 9U}) {
+        const PopRankObj& row = game->rankPopup()->row(i);
+        const engine::Rectangle place = row.getChildByName("rowRank")->getBounds(&row);
+        EXPECT_GE(place.left(), 0) << i;
+        EXPECT_LE(place.right(), row.getChildByName("rowPicture")->getBounds(&row).left()) << i;
+    }
     const auto rowTop = [this](std::size_t i) { return game->rankPopup()->describe()["rows"][i]["y"].get<float>(); };
     const float top = rowTop(0);
     const engine::Point from = game->rankPopup()->row(1).localToGlobal({150, 35});
