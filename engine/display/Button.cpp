@@ -57,17 +57,24 @@ TextField& Button::textField() {
     return *_label;
 }
 
+void Button::setScaleWhenDown(float scale) {
+    _scaleWhenDown = scale;
+    setDown(_isDown);
+}
+
 void Button::setDown(bool down) {
     _isDown = down;
     const bool showDownPicture = down && _downState != nullptr;
     _body->setTexture(showDownPicture ? _downState : _upState);
     _body->readjustSize();
-    const float scale = (down && !_downState) ? PRESSED_SCALE : 1.0f;
-    // Shrink about the centre of the up picture.
+    const float scale = (down && !_downState) ? _scaleWhenDown : 1.0f;
+    // Scaled about the centre of the up picture, which its atlas pivot may have moved off the
+    // button's origin.
     const float w = _upState ? _upState->width() : 0.0f;
     const float h = _upState ? _upState->height() : 0.0f;
+    const Point pivot = _upState && _upState->pivot() ? *_upState->pivot() : Point{0.0f, 0.0f};
     _contents->setScale(scale);
-    _contents->setPosition((1.0f - scale) * w / 2.0f, (1.0f - scale) * h / 2.0f);
+    _contents->setPosition((1.0f - scale) * (w / 2.0f - pivot.x), (1.0f - scale) * (h / 2.0f - pivot.y));
 }
 
 void Button::onTouch(TouchEvent& event) {

@@ -12,8 +12,8 @@ class Image;
 class TextField;
 class TouchEvent;
 
-/// A pressable picture. While pressed it shows its down picture, or without one shrinks to
-/// 0.9 about its centre. A finger that leaves the button's stage bounds grown by 50 points
+/// A pressable picture. While pressed it shows its down picture, or without one scales about
+/// its centre (to 0.9 unless told otherwise). A finger that leaves the button's stage bounds grown by 50 points
 /// releases it; coming back presses it again; lifting the finger while pressed dispatches
 /// TRIGGERED (bubbling). A cancelled touch (focus lost) releases it without TRIGGERED.
 class Button : public DisplayObjectContainer {
@@ -30,6 +30,10 @@ public:
     [[nodiscard]] const std::shared_ptr<Texture>& downState() const { return _downState; }
     void setUpState(std::shared_ptr<Texture> texture);
     void setDownState(std::shared_ptr<Texture> texture);
+
+    /// The scale a button without a down picture takes while pressed (above 1 it grows).
+    [[nodiscard]] float scaleWhenDown() const { return _scaleWhenDown; }
+    void setScaleWhenDown(float scale);
 
     /// A disabled button ignores touches and shows its up picture.
     [[nodiscard]] bool enabled() const { return _enabled; }
@@ -51,6 +55,7 @@ private:
     Sprite* _contents = nullptr;
     Image* _body = nullptr;
     TextField* _label = nullptr;
+    float _scaleWhenDown = PRESSED_SCALE;
     bool _enabled = true;
     bool _isDown = false;
     Rectangle _triggerBounds;

@@ -17,27 +17,13 @@ constexpr float MIN_AUTO_SCALE_SIZE = 1.0f;
 // large window, while a window dragged a little wider does not redraw every field.
 constexpr float MIN_RASTER_SCALE = 1.0f;
 constexpr float MAX_RASTER_SCALE = 4.0f;
+constexpr float RASTER_SHRINK_STEP = 0.5f;
 
 float rasterScaleFor(float textScale) {
     if (!std::isfinite(textScale)) {
         return MIN_RASTER_SCALE;
     }
     return std::clamp(std::round(textScale * 4.0f) / 4.0f, MIN_RASTER_SCALE, MAX_RASTER_SCALE);
-}
-
-/// The layout (in points) blown up to `scale` pixels per point, for rasterising.
-TextLayout scaledLayout(const TextLayout& layout, float scale) {
-    TextLayout scaled = layout;
-    scaled.style.size *= scale;
-    scaled.lineHeight *= scale;
-    scaled.width = static_cast<int>(std::ceil(static_cast<float>(layout.width) * scale));
-    scaled.height = static_cast<int>(std::ceil(static_cast<float>(layout.height) * scale));
-    for (TextLine& line : scaled.lines) {
-        line.x *= scale;
-        line.y *= scale;
-        line.width *= scale;
-    }
-    return scaled;
 }
 
 /// Splits a word that alone is too wide between characters, while it is too wide; the pieces
@@ -286,6 +272,39 @@ TextLayout TextField::layout(FontEngine& fonts) const {
     return result;
 }
 
+TextLayout TextField::rasterLayout(const TextLayout& points, float scale, FontEngine& fonts) const {
+    TextLayout pixels = points;
+    pixels.lineHeight *= scale;
+    pixels.width = static_cast<int>(std::ceil(static_cast<float>(points.width) * scale));
+    pixels.height = static_cast<int>(std::ceil(static_cast<float>(points.height) * scale));
+    const float boxWidth = _boxWidth * scale;
+    const auto overflows = [&] {
+        for (std::size_t i = 0; i < pixels.lines.size(); ++i) {
+            if (pixels.lines[i].width > std::max(boxWidth, points.lines[i].width * scale)) return true;
+        }
+        return false;
+    };
+    // Hinted at a larger size, glyphs may run wider than their points' width blown up: lines are
+    // measured again, and the font gives way while one would overflow the room it had in points.
+    pixels.style.size = points.style.size * scale;
+    while (true) {
+        for (TextLine& line : pixels.lines) line.width = fonts.measureWidth(line.text, pixels.style);
+        if (!overflows() || pixels.style.size <= MIN_AUTO_SCALE_SIZE) break;
+        pixels.style.size = std::max(MIN_AUTO_SCALE_SIZE, pixels.style.size - RASTER_SHRINK_STEP);
+    }
+    for (TextLine& line : pixels.lines) {
+        line.y *= scale;
+        if (_hAlign == HAlign::CENTER) {
+            line.x = (boxWidth - line.width) / 2.0f;
+        } else if (_hAlign == HAlign::RIGHT) {
+            line.x = boxWidth - line.width;
+        } else {
+            line.x *= scale;
+        }
+    }
+    return pixels;
+}
+
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
     return transformationMatrixTo(targetSpace).transformRect({0.0f, 0.0f, _boxWidth, _boxHeight});
 }
@@ -304,7 +323,7 @@ void TextField::render(RenderContext& context) {
         _dirty = false;
         _rasterScale = rasterScale;
         if (!_text.empty() && _layout->width > 0 && _layout->height > 0) {
-            const TextLayout pixels = scaledLayout(*_layout, rasterScale);
+            const TextLayout pixels = rasterLayout(*_layout, rasterScale, *fonts);
             RgbaImage image = fonts->rasterize(pixels);
             if (image.width == pixels.width && image.height == pixels.height) {
                 _cache = Texture::fromSource(

@@ -49,6 +49,10 @@ public:
 
     /// Lays the text out with `fonts` (pure; does not touch the cache).
     [[nodiscard]] TextLayout layout(FontEngine& fonts) const;
+    /// `points` (this field's layout) blown up to `scale` pixels per point for rasterising: each
+    /// line measured again at that size and aligned as in points, the font a little smaller
+    /// where a line would otherwise be wider than it was in points (pure).
+    [[nodiscard]] TextLayout rasterLayout(const TextLayout& points, float scale, FontEngine& fonts) const;
     /// The layout of the last render, or null before one.
     [[nodiscard]] const TextLayout* lastLayout() const { return _layout.get(); }
 

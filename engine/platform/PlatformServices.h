@@ -21,10 +21,12 @@ struct AlertRequest {
     std::string title;
     std::string message;
     std::string firstButton;   ///< e.g. "OK"; the default for the enter key
-    std::string secondButton;  ///< e.g. "Cancel"; the answer when the dialog is dismissed
+    std::string secondButton;  ///< e.g. "Cancel"
 };
 
-enum class AlertAnswer { First, Second };
+/// The button pressed, or Dismissed when the dialog was closed without one (or could not be
+/// shown): a caller never takes that for either button, whichever of them means yes.
+enum class AlertAnswer { First, Second, Dismissed };
 
 /// Device services the game needs from its platform. Every answer that comes later arrives
 /// through its callback on the game thread inside poll(), never inside the call that asked.

@@ -108,9 +108,10 @@ bool AutoPlayer::fillPlace(InGame& screen) {
 }
 
 /// The tab an adoption would fill an empty place from (a free slot, no owned plant for the
-/// place), or 0. Foliage places and wreath stands are left out: their tab's draw may not fit.
+/// place), or 0. The foliage places and the wreath stands share a tab: a draw for one may bring
+/// a plant for the other, which then waits for its place or keeps the slot.
 int AutoPlayer::wantedAdoption(const ShopDay& day) {
-    for (int place = 1; place < 28; ++place) {
+    for (int place = 1; place <= catalogue::kPlaceCount; ++place) {
         if (PlantMgr::getInstance().getDataByPos(place) != nullptr || unplacedFits(place)) continue;
         const int tab = tabOfPlace(place);
         const auto owned = PlantMgr::getInstance().getPlantByCate(PopManage::TAB_KINDS[static_cast<std::size_t>(tab - 1)]);

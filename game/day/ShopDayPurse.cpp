@@ -5,8 +5,9 @@ namespace petalia {
 bool ShopDay::incExp(int n) {
     _exp.increment(n);
     const int reached = _expMgr.getExpLevel(_exp.get());
-    // The table's end answers NO_LEVEL; a player at the top stays at the top level.
-    if (reached == ExpMgr::NO_LEVEL || reached <= _level.get()) return false;
+    // Past the table's end the answer is NO_LEVEL (99): it raises a lower level, as the server
+    // does, and leaves a player above it (up to 149) where they are.
+    if (reached <= _level.get()) return false;
     _level.set(reached);
     return true;
 }

@@ -223,7 +223,9 @@ void DesktopAds::showBanner(bool rectangle, engine::AdPosition position, float o
     float height = BANNER_HEIGHT * stage.scaleFactorY();
     float scale = 1;
     if (rectangle) {
-        scale = screenHeight / 480.0f;
+        // Its 300 x 250 are density points: the screen's short side spans 480 of them, whichever
+        // way the phone is held (the exit popup is scaled the same way).
+        scale = std::min(screenWidth, screenHeight) / 480.0f;
         width = 300;
         height = 250;
     }

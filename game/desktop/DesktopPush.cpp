@@ -7,6 +7,7 @@
 #include "engine/platform/Notifier.h"
 #include "engine/platform/Storage.h"
 #include "game/app/Runtime.h"
+#include "game/net/ServerAnswer.h"
 #include "game/net/ServerSettings.h"
 #include "protocol/Wire.h"
 
@@ -48,14 +49,14 @@ void DesktopPush::requestId() {
                             engine::whileAlive(_life.watch(), [this](const engine::HttpResponse& response) {
                                 _asking = false;
                                 const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
-                                const std::string id = answer.is_object() ? answer.value(push::kGivenId, "") : "";
+                                const std::string id = textMember(answer, push::kGivenId).value_or("");
                                 if (!plainId(id)) {
                                     engine::debugLog("push: the server gave no registration id");
                                     return;
                                 }
                                 _id = id;
                                 if (!runtime().storage.writeRecord(ID_FILE, _id)) engine::debugLog("파일저장오류!!");
-                                startPolling(answer.value(push::kPollSeconds, 60));
+                                startPolling(intMember(answer, push::kPollSeconds).value_or(DEFAULT_POLL_SECONDS));
                                 if (_listener.registered) _listener.registered(_id);
                             }));
 }
@@ -96,13 +97,11 @@ void DesktopPush::poll() {
         const Json answer = response.ok() ? Json::parse(response.body, nullptr, false) : Json();
         if (!answer.is_object() || !answer.contains(push::kNotices) || !answer[push::kNotices].is_array()) return;
         for (const Json& notice : answer[push::kNotices]) {
-            if (!notice.is_object() || !notice.contains(push::kNoticeNumber) ||
-                !notice[push::kNoticeNumber].is_number_integer()) {
-                continue;
-            }
-            _lastSeq = std::max(_lastSeq, notice[push::kNoticeNumber].get<std::int64_t>());
-            const std::string title = notice.value(push::kNoticeTitle, "");
-            const std::string text = notice.value(push::kNoticeText, "");
+            const auto number = int64Member(notice, push::kNoticeNumber);
+            if (!number) continue;
+            _lastSeq = std::max(_lastSeq, *number);
+            const std::string title = textMember(notice, push::kNoticeTitle).value_or("");
+            const std::string text = textMember(notice, push::kNoticeText).value_or("");
             ++_shown;
             if (_notifier != nullptr) _notifier->notify(title, text, _bringToFront);
             if (_listener.message) _listener.message(Json{{"title", title}, {"text", text}}.dump());

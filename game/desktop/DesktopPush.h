@@ -45,7 +45,9 @@ private:
     engine::PushListener _listener;
     std::string _id;
     std::int64_t _lastSeq = 0;
-    int _pollSeconds = 60;
+    /// How often the server is asked, unless it says otherwise.
+    static constexpr int DEFAULT_POLL_SECONDS = 60;
+    int _pollSeconds = DEFAULT_POLL_SECONDS;
     int _shown = 0;
     engine::Juggler::ObjectId _polling = 0;
     bool _asking = false;

@@ -33,8 +33,9 @@ struct AdMgrConst {
 class AdHost {
 public:
     virtual ~AdHost() = default;
-    /// Hides or shows the game root; hiding also stops rendering until the application is
-    /// activated again.
+    /// Hides or shows the game root while a full-screen advertisement covers it. (A phone also
+    /// stops rendering until the application comes back; the desktop's advertisement is drawn by
+    /// the same display list, which goes on.)
     virtual void setVisibleGame(bool visible) = 0;
     /// The exit popup: open it, or close it when open.
     virtual void toggleExit() = 0;

@@ -84,8 +84,8 @@ Advertising::~Advertising() = default;
 void Advertising::start() {
     if (!Main::adFlag) return;
     _adMgr->preLoad();
-    _offerwallMgr->init(Main::debug);
     if (!Main::debug) _gcmMgr->init(_services.push);
+    _offerwallMgr->init(Main::debug);
 }
 
 void configureAdvertising(const Json& result) {
@@ -118,6 +118,9 @@ Json dumpAdvertising(const AdvertisingSurfaces& surfaces) {
         ads["crossPromotion"] = nullptr;
     }
     ads["adMask"] = surfaces.adMaskShown;
+    const PopExit* exit = PopExit::hasInstance() ? &PopExit::getInstance() : nullptr;
+    ads["exit"] = exit != nullptr && exit->isOpen() ? Json{{"frame", exit->boardFrame()}, {"icons", exit->shownIcons()}}
+                                                    : Json(nullptr);
     const HouseAdMgr* house = HouseAdMgr::hasInstance() ? &HouseAdMgr::getInstance() : nullptr;
     const HouseAdEntry* shown = house != nullptr ? house->shown() : nullptr;
     ads["houseAd"] = shown != nullptr ? Json{{"code", shown->code}, {"index", house->index()}} : Json(nullptr);

@@ -30,7 +30,7 @@ struct DeviceServices {
 /// What the advertising asks of the application shell (Main answers it); empty members do
 /// nothing, queries answer null.
 struct AdvertisingShell {
-    /// Hides or shows the game root (hiding stops rendering until the next activation).
+    /// Hides or shows the game root while a full-screen advertisement covers it.
     std::function<void(bool visible)> setVisibleGame;
     std::function<PopExit*()> exitPopup;
     /// The game root, where the cross-promotion popups go; null before it exists.
@@ -68,7 +68,7 @@ struct AdvertisingSurfaces {
 };
 
 /// The advertising part of the state dump: banner, ad mask, house ad, full-screen ad,
-/// cross-promotion popup, charge popup and push.
+/// cross-promotion popup, exit popup, charge popup and push.
 [[nodiscard]] nlohmann::json dumpAdvertising(const AdvertisingSurfaces& surfaces);
 
 }  // namespace petalia

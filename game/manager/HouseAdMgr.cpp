@@ -152,6 +152,7 @@ void HouseAdMgr::onPicture(const engine::PixelImage& picture, bool fromCache, co
     } else {
         _banner->setTexture(std::move(texture));
         _banner->readjustSize();
+        _banner->setVisible(true);
     }
     if (!_touchListener.active()) _touchListener = listenTouchBegan(_banner, [this] { onBannerTouched(); });
     _bannerUp = true;
@@ -180,6 +181,8 @@ void HouseAdMgr::stopTimer() { _timer.reset(); }
 
 void HouseAdMgr::hide() {
     setVisible(false);
+    // The next showing draws nothing until its own picture arrives, and nothing if it fails.
+    if (_banner != nullptr) _banner->setVisible(false);
     stopTimer();
     _touchListener.reset();
     _bannerUp = false;

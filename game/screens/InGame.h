@@ -166,7 +166,8 @@ private:
     void buildPopups();
     // The shop mode's popups (InGamePopups.cpp).
     void buildShopPopups();
-    /// The placement list and plant management go when the day starts or the screen restarts.
+    /// The placement list, plant management, adoption and strengthening go when the day starts
+    /// or the screen restarts.
     void closeShopPopups();
     /// The floor stops closing the placement list.
     void releaseFloor();

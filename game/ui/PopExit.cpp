@@ -201,7 +201,8 @@ std::vector<std::string> PopExit::shownIcons() const {
     std::vector<std::string> codes;
     if (!_open) return codes;
     for (std::size_t place = 0; place < _order.size() && place < SHOWN_ICONS; ++place) {
-        codes.push_back(_icons[_order[place]].code);
+        const IconSlot& slot = _icons[_order[place]];
+        if (slot.image != nullptr && slot.image->visible()) codes.push_back(slot.code);
     }
     return codes;
 }

@@ -56,6 +56,8 @@ public:
 
     [[nodiscard]] bool isOpen() const { return _open; }
     [[nodiscard]] bool isPortrait() const { return _portrait; }
+    /// The board's frame of the last opening: PORTRAIT_FRAME or LANDSCAPE_FRAME.
+    [[nodiscard]] int boardFrame() const { return _portrait ? PORTRAIT_FRAME : LANDSCAPE_FRAME; }
     [[nodiscard]] FormClip* okButton() const { return _ok; }
     [[nodiscard]] FormClip* cancelButton() const { return _cancel; }
 
@@ -69,7 +71,7 @@ public:
         engine::HttpRequestId loading = 0;
     };
     [[nodiscard]] const std::vector<IconSlot>& icons() const { return _icons; }
-    /// The codes of the icons shown now, left to right.
+    /// The codes of the icons drawn now (their pictures arrived), left to right.
     [[nodiscard]] std::vector<std::string> shownIcons() const;
 
 private:

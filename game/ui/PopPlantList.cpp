@@ -122,12 +122,14 @@ void PopPlantList::tapCard(int k) {
     }
     if (_actions.updateGame) _actions.updateGame();
     fillCards();
+    // The card tapped last shows selected, also when it took its plant off the place.
+    _cards[static_cast<std::size_t>(k)]->select();
     popup::playSound(sfx::POPUP_CLOSE);
 }
 
 void PopPlantList::close() {
     if (!_open) return;
-    _open = false;
+    closed();
     popup::playSound(sfx::POPUP_CLOSE);
     engine::Juggler* tweens = popup::juggler();
     if (tweens == nullptr) {
@@ -141,8 +143,13 @@ void PopPlantList::close() {
 
 void PopPlantList::destroy() {
     if (engine::Juggler* tweens = popup::juggler()) tweens->removeTweens(this);
-    _open = false;
+    if (_open) closed();
     setVisible(false);
+}
+
+void PopPlantList::closed() {
+    _open = false;
+    if (_actions.listClosed) _actions.listClosed();
 }
 
 nlohmann::json PopPlantList::describe() const {

@@ -31,6 +31,7 @@ constexpr float kDescY = 124, kDescWidth = 400, kDescHeight = 30, kDescSize = 15
 constexpr float kBurstX = 400, kBurstY = 200;
 constexpr double kOpenSeconds = 0.3, kFadeSeconds = 0.3, kSlideSeconds = 1.0, kCardSeconds = 0.25;
 constexpr float kCardStartScale = 0.4F;
+constexpr float kPressedScale = 0.95F;
 constexpr float kLoadingFps = 6;
 constexpr engine::Color kTextColor = 0x5a3a2a;
 
@@ -70,6 +71,8 @@ PopRandPlant::PopRandPlant(ShopActions actions) : _actions(std::move(actions)) {
                                [this] { choose(false); });
     _premiumBtn =
         popup::button(*this, "randPremiumBtn", "pBtn0000", "", kPictureX, kButtonY, [this] { choose(true); });
+    _normalBtn->setScaleWhenDown(kPressedScale);
+    _premiumBtn->setScaleWhenDown(kPressedScale);
     _normalPrice = popup::text(*this, -kPictureX - kPriceWidth / 2, kPriceY, kPriceWidth, kPriceHeight,
                                kPriceSize, kTextColor);
     _premiumPrice = popup::text(*this, kPictureX - kPriceWidth / 2, kPriceY, kPriceWidth, kPriceHeight,
@@ -167,7 +170,7 @@ void PopRandPlant::choose(bool premium) {
 }
 
 void PopRandPlant::send() {
-    if (!_actions.randPlant) return;
+    if (_step != Step::Drawing || !_actions.randPlant) return;
     const action::RandPlant request{_premium ? protocol::kPayRubies : protocol::kPayGold, _premium ? _rubyPrice : _goldPrice};
     _actions.randPlant(request, engine::whileAlive(lifeWatch(), [this](const action::RandPlant::Result& answer) {
                            showReward(answer);
@@ -215,6 +218,17 @@ void PopRandPlant::close() {
     _closeBtn->setTouchable(false);
     popup::close(*this, popup::Grow::Both, kOpenSeconds);
     popup::playSound(sfx::POPUP_CLOSE);
+}
+
+void PopRandPlant::destroy() {
+    if (engine::Juggler* tweens = popup::juggler()) {
+        tweens->removeTweens(this);
+        tweens->remove(_loading);
+    }
+    _loading->stop();
+    _loading->setVisible(false);
+    _step = Step::Closed;
+    setVisible(false);
 }
 
 nlohmann::json PopRandPlant::describe() const {

@@ -39,6 +39,8 @@ public:
     /// An answer of "randPlant", as the connection manager hands it over (already applied).
     void showReward(const action::RandPlant::Result& answer);
     void close();
+    /// Hides it at once, wherever the adoption stood; a draw under way sends nothing.
+    void destroy();
 
     [[nodiscard]] Step step() const { return _step; }
     [[nodiscard]] int tab() const { return _tab; }

@@ -70,6 +70,8 @@ public:
     static constexpr int ROWS = 100;
     static constexpr float LIST_WIDTH = 350, LIST_HEIGHT = 308;
     static constexpr float ROW_X = 17, ROW_Y = 5, ROW_STEP = 75;
+    /// How far down the list's content scrolls: until its bottom is this far below its top.
+    static constexpr float SCROLL_HEIGHT = 300;
     /// A touch that moved this far (|dx| + |dy|, points) is a drag and visits nobody.
     static constexpr float TAP_SLOP = 5;
 
@@ -130,7 +132,7 @@ private:
     engine::Button* _backBtn = nullptr;
     engine::TextField* _remaining = nullptr;
     NumObj* _myScoreNum = nullptr;
-    NumObjM* _myRankNum = nullptr;
+    NumObj* _myRankNum = nullptr;
     engine::Sprite* _listArea = nullptr;
     engine::Sprite* _listContent = nullptr;
     std::vector<PopRankObj*> _rows;

@@ -29,6 +29,7 @@ constexpr float kButtonsX = 88, kButtonY = 112;
 constexpr float kBurstX = 400, kBurstY = 200;
 constexpr double kOpenSeconds = 0.3, kFlashSeconds = 0.1, kGrowSeconds = 0.25;
 constexpr float kStartScale = 0.4F;
+constexpr float kPressedScale = 1.05F;
 constexpr engine::Color kTextColor = 0x5a3a2a;
 
 }  // namespace
@@ -51,6 +52,8 @@ PopStrongPlant::PopStrongPlant(ShopActions actions) : _actions(std::move(actions
                              [this] { pressGold(); });
     _tonicBtn = popup::button(*this, "strongTonicBtn", "rStrong0000", "", kButtonsX, kButtonY,
                               [this] { pressTonic(); });
+    _goldBtn->setScaleWhenDown(kPressedScale);
+    _tonicBtn->setScaleWhenDown(kPressedScale);
     _closeBtn =
         popup::button(*this, "strongCloseBtn", "xBtn0000", "xBtn0001", kCloseX, kCloseY, [this] { close(); });
 }
@@ -187,6 +190,12 @@ void PopStrongPlant::close() {
     setButtons(false);
     popup::close(*this, popup::Grow::Both, kOpenSeconds);
     popup::playSound(sfx::POPUP_CLOSE);
+}
+
+void PopStrongPlant::destroy() {
+    if (engine::Juggler* tweens = popup::juggler()) tweens->removeTweens(this);
+    _step = Step::Closed;
+    setVisible(false);
 }
 
 nlohmann::json PopStrongPlant::describe() const {

@@ -41,6 +41,8 @@ public:
     /// An answer of "strongPlant", as the connection manager hands it over (already applied).
     void showReward(const action::StrongPlant::Result& answer);
     void close();
+    /// Hides it at once; an answer still to come is not shown.
+    void destroy();
 
     [[nodiscard]] Step step() const { return _step; }
     [[nodiscard]] int price() const { return _price; }

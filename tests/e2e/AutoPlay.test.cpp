@@ -2,6 +2,7 @@
 
 #include <future>
 #include <regex>
+#include <sstream>
 
 #include "Petalia.h"
 
@@ -128,6 +129,31 @@ TEST(AutoPlay, ASeededRunOfAScenarioShopRepeatsItself) {
     EXPECT_EQ(first.state["custno"], second.state["custno"]);
     EXPECT_EQ(first.state["plant"], second.state["plant"]);
     EXPECT_EQ(first.state, second.state);
+}
+
+/// With the cut flowers' and the pots' slots full, the gold goes on the foliage places and
+/// the wreath stands: each adoption there is placed on a free place of its kind.
+TEST(AutoPlay, FoliagePlacesAndWreathStandsAreAdoptedForAndFilled) {
+    const auto folder = petalia::e2e::scratch("autoplay-foliage");
+    std::ofstream(folder / "shop.json") << R"({"level": 3, "gold": 25000, "volume1": 3, "volume2": 4, "volume3": 2})";
+    const std::filesystem::path dump = folder / "dump.json";
+    const auto run = runProgram({"--headless", "--window", "80x48", "--autoplay", "1", "--seed", "7", "--scenario",
+                                 (folder / "shop.json").string(), "--data-dir", (folder / "data").string(),
+                                 "--dump-state", "3000:" + dump.string()},
+                                folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_TRUE(std::filesystem::exists(dump)) << "no state dump at frame 3000";
+    const nlohmann::json state = nlohmann::json::parse(readText(dump));
+    std::stringstream plants(state["plant"].get<std::string>());
+    int placedThere = 0;
+    for (std::string entry; std::getline(plants, entry, '@');) {
+        const char kind = entry[0];
+        if (kind != 'G' && kind != 'H') continue;
+        const int place = std::stoi(entry.substr(entry.rfind(',') + 1));
+        EXPECT_TRUE(kind == 'G' ? place >= 28 && place <= 30 : place == 31 || place == 32) << entry;
+        ++placedThere;
+    }
+    EXPECT_EQ(placedThere, 2) << state["plant"];
 }
 
 TEST(AutoPlay, ARunCutShortOfItsDaysFails) {

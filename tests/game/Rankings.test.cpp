@@ -11,6 +11,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/RankMgr.h"
 #include "game/objects/BuyObj.h"
+#include "game/objects/hud/NumObj.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
@@ -26,16 +27,16 @@ using Json = nlohmann::json;
 constexpr const char* kFriendItems = "5,5,5,5,5,5,5,5,5,1,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,3,2,2,1";
 constexpr const char* kFriendPlants = "A5,1,1,7,0,1@B3,1,1,7,100,10";
 
-Json rankAnswer() {
-    const auto entry = [](long long id, const char* nick, long long score, const char* item, const char* flower) {
-        return Json{{"id", id}, {"nick", nick}, {"goldscore", score}, {"level", 9}, {"item", item}, {"flower", flower}};
-    };
+Json rankEntry(long long id, const std::string& nick, long long score) {
+    return Json{{"id", id}, {"nick", nick}, {"goldscore", score}, {"level", 9}, {"item", kFriendItems}, {"flower", kFriendPlants}};
+}
+
+/// Three listed players, or `entries` of them when more are asked for.
+Json rankAnswer(int entries) {
+    Json rank = Json::array({rankEntry(700000011, "Mina", 3000), rankEntry(700100022, "Jun", 1500), rankEntry(123, "Short", 700)});
+    for (int i = 3; i < entries; ++i) rank.push_back(rankEntry(800000000 + i, "P" + std::to_string(i), 600 - i));
     return {{"info", {{"errcode", "TRUE"}}},
-            {"result",
-             {{"myrank", Json::array({{{"rank", 3}, {"goldscore", 700}}})},
-              {"rank", Json::array({entry(700000011, "Mina", 3000, kFriendItems, kFriendPlants),
-                                    entry(700100022, "Jun", 1500, kFriendItems, kFriendPlants),
-                                    entry(123, "Short", 700, kFriendItems, kFriendPlants)})}}}};
+            {"result", {{"myrank", Json::array({{{"rank", 3}, {"goldscore", 700}}})}, {"rank", rank}}}};
 }
 
 class Rankings : public ::testing::Test {
@@ -44,7 +45,7 @@ protected:
         world.http.setResponder([this](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
             if (request.method == engine::HttpMethod::Post && request.body.find("rank_week") != std::string::npos) {
                 ++rankRequests;
-                return engine::HttpResponse{0, engine::HttpError::None, 200, rankAnswer().dump(), {}};
+                return engine::HttpResponse{0, engine::HttpError::None, 200, rankAnswer(entries).dump(), {}};
             }
             if (request.url.find(".profile_img") != std::string::npos) {
                 pictureUrls.push_back(request.url);
@@ -91,6 +92,7 @@ protected:
     std::string picture = *engine::FakeImageCodec().encodePng(engine::PixelImage::filled(112, 112, 0xff8080ff));
     Game* game = nullptr;
     int rankRequests = 0;
+    int entries = 3;
     std::vector<std::string> pictureUrls;
 };
 
@@ -101,6 +103,20 @@ TEST_F(Rankings, TheWeekListShowsInTheServersOrderWithPicturesOrThePlaceholder) 
     EXPECT_EQ(shown["type"], "week");
     EXPECT_EQ(shown["myRank"], 3);
     EXPECT_EQ(shown["myScore"], 700);
+    // Every number shows all its places: the own place and score in five plain digits, a row's
+    // score in five and its level in two.
+    const auto digitsOf = [](const engine::DisplayObject* number) {
+        const auto* display = dynamic_cast<const NumObj*>(number);
+        std::string seen;
+        if (display == nullptr) return seen;
+        for (int place = display->visiblePlaces() - 1; place >= 0; --place) seen += std::to_string(display->digitAt(place));
+        return seen;
+    };
+    const PopRankObj& first = game->rankPopup()->row(0);
+    EXPECT_EQ(digitsOf(game->rankPopup()->getChildByName("myRank")), "00003");
+    EXPECT_EQ(digitsOf(game->rankPopup()->getChildByName("myScore")), "00700");
+    EXPECT_EQ(digitsOf(first.getChildByName("rowScore")), "03000");
+    EXPECT_EQ(digitsOf(first.getChildByName("rowLevel")), "09");
     ASSERT_EQ(shown["rows"].size(), 3u);
     const char* nicks[] = {"Mina", "Jun", "Short"};
     const char* pictures[] = {"loaded", "failed", "failed"};
@@ -197,6 +213,58 @@ TEST_F(Rankings, AVisitShowsTheOtherShopReadOnlyAndTheReturnRestoresTheOwnShop) 
     EXPECT_EQ(screen.day().gameState(), ShopDay::GAME_SHOP);
     EXPECT_EQ(ItemMgr::getInstance().getSaveData(), ownItems);
     EXPECT_EQ(PlantMgr::getInstance().getSaveData(), ownPlants);
+}
+
+TEST_F(Rankings, TheListScrollsBetweenItsFirstAndLastRowAndGlidesToAStop) {
+    entries = 10;
+    openRankings();
+    // One and two digits of place stand on the slot, left of the picture.
+    for (const std::size_t i : {0U, 9U}) {
+        const PopRankObj& row = game->rankPopup()->row(i);
+        const engine::Rectangle place = row.getChildByName("rowRank")->getBounds(&row);
+        EXPECT_GE(place.left(), 0) << i;
+        EXPECT_LE(place.right(), row.getChildByName("rowPicture")->getBounds(&row).left()) << i;
+    }
+    const auto rowTop = [this](std::size_t i) { return game->rankPopup()->describe()["rows"][i]["y"].get<float>(); };
+    const float top = rowTop(0);
+    const engine::Point from = game->rankPopup()->row(1).localToGlobal({150, 35});
+    const auto drag = [this, &from](float dy, int steps) {
+        world.app.touch(engine::TouchPhase::BEGAN, from.x, from.y);
+        world.app.step();
+        for (int k = 1; k <= steps; ++k) {
+            world.app.touch(engine::TouchPhase::MOVED, from.x, from.y + dy * static_cast<float>(k) / static_cast<float>(steps));
+            world.app.step();
+        }
+        world.app.touch(engine::TouchPhase::ENDED, from.x, from.y + dy);
+    };
+
+    // Pulled down at the top, the list stays.
+    drag(200, 4);
+    world.app.step(60);
+    EXPECT_FLOAT_EQ(rowTop(0), top);
+
+    // Pushed far up, it stops where its content's bottom meets the 300 points of the list: ten
+    // rows of 75 points (the last one's slot 70 tall, 5 below the first one's top) scroll 450.
+    drag(-2000, 4);
+    world.app.step(60);
+    EXPECT_FLOAT_EQ(rowTop(0), top - 450);
+    EXPECT_FLOAT_EQ(rowTop(9), top - 450 + 75 * 9);
+
+    // Let go while moving, it glides on in the same direction, slower each frame, and stops.
+    drag(100, 5);
+    const float released = rowTop(0);
+    world.app.step();
+    const float firstGlide = rowTop(0) - released;
+    world.app.step();
+    const float secondGlide = rowTop(0) - released - firstGlide;
+    EXPECT_GT(firstGlide, 0);
+    EXPECT_GT(secondGlide, 0);
+    EXPECT_LT(secondGlide, firstGlide);
+    world.app.step(60);
+    const float rest = rowTop(0);
+    world.app.step(5);
+    EXPECT_FLOAT_EQ(rowTop(0), rest);
+    EXPECT_GT(rest, released + secondGlide + firstGlide);
 }
 
 }  // namespace

@@ -237,19 +237,22 @@ void SdlPlatformServices::setKeepAwake(bool on) {
 }
 
 void SdlPlatformServices::showAlert(const AlertRequest& request, std::function<void(AlertAnswer)> onAnswer) {
+    // No button is the escape key's: escape closes the dialog without pressing one (-1).
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, request.firstButton.c_str()},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, request.secondButton.c_str()},
+        {0, 1, request.secondButton.c_str()},
     };
     const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, _window, request.title.c_str(), request.message.c_str(),
                                   SDL_arraysize(buttons), buttons, nullptr};
     // The desktop dialog is modal; its answer still reaches the game at the next poll.
-    int pressed = 1;
+    int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        debugLog(std::string("alert could not be shown, answered with its second button: ") + SDL_GetError());
-        pressed = 1;
+        debugLog(std::string("alert could not be shown, answered as dismissed: ") + SDL_GetError());
+        pressed = -1;
     }
-    const AlertAnswer answer = pressed == 0 ? AlertAnswer::First : AlertAnswer::Second;
+    const AlertAnswer answer = pressed == 0   ? AlertAnswer::First
+                               : pressed == 1 ? AlertAnswer::Second
+                                              : AlertAnswer::Dismissed;
     _deliveries.emplace_back([onAnswer = std::move(onAnswer), answer] {
         if (onAnswer) onAnswer(answer);
     });
@@ -286,8 +289,8 @@ void SdlPlatformServices::finishPhotoPick(std::optional<PixelImage> photo) {
 
 // The clipboard has no chooser to title.
 void SdlPlatformServices::shareText(std::string_view chooserTitle, std::string_view subject, std::string_view text) {
-    // The desktop's chooser: a new mail with the text, or the clipboard (also when no dialog
-    // can be shown, as headless).
+    // The desktop's chooser: a new mail with the text, or the clipboard (also when the chooser is
+    // dismissed or cannot be shown, as headless).
     AlertRequest choice{std::string(chooserTitle), std::string(subject), _shareMailText, _shareClipboardText};
     showAlert(choice, [this, subject = std::string(subject), text = std::string(text)](AlertAnswer answer) {
         if (answer == AlertAnswer::First) {

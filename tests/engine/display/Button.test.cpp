@@ -44,6 +44,39 @@ TEST_F(ButtonFixture, WithoutDownPictureItShrinksAboutItsCentre) {
     EXPECT_NEAR(app.painter().drawsOf("up")[0].bounds().width, 100.0f, 1e-3f);
 }
 
+// A pressed scale of its own shrinks or grows the button about its centre, also when the
+// atlas pivots the picture on its centre (the button then stands on its centre).
+TEST_F(ButtonFixture, APressedScaleOfItsOwnKeepsThePictureCentred) {
+    struct Case {
+        float scale;
+        bool centredPivot;
+        Point centre;
+    };
+    const Case cases[] = {
+        {0.95f, false, {150, 125}},
+        {1.05f, false, {150, 125}},
+        {Button::PRESSED_SCALE, true, {100, 100}},
+        {1.05f, true, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.centredPivot ? " pivoted" : ""));
+        up->setPivot(c.centredPivot ? std::optional<Point>(Point{50, 25}) : std::nullopt);
+        Button* button = addButton(nullptr);
+        button->setScaleWhenDown(c.scale);
+        touch(TouchPhase::BEGAN, c.centre.x, c.centre.y);
+        const auto draws = app.painter().drawsOf("up");
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_NEAR(draws[0].bounds().width, 100.0f * c.scale, 1e-3f);
+        EXPECT_NEAR(draws[0].bounds().x + draws[0].bounds().width / 2, c.centre.x, 1e-3f);
+        EXPECT_NEAR(draws[0].bounds().y + draws[0].bounds().height / 2, c.centre.y, 1e-3f);
+        touch(TouchPhase::ENDED, c.centre.x, c.centre.y);
+        EXPECT_EQ(triggered, 1);
+        EXPECT_NEAR(app.painter().drawsOf("up")[0].bounds().width, 100.0f, 1e-3f);
+        triggered = 0;
+        app.stage().removeChildren();
+    }
+}
+
 TEST_F(ButtonFixture, DownPictureShowsAtFullSizeWhilePressed) {
     addButton(down);
     touch(TouchPhase::BEGAN, 150, 125);

@@ -164,13 +164,14 @@ TEST_F(SdlServicesTest, RefusesAddressesThatAreNotWebMailOrStore) {
     EXPECT_FALSE(services.storage().exists("open-post.html"));
 }
 
-TEST_F(SdlServicesTest, AnAlertThatCannotBeShownAnswersItsSecondButtonAtPoll) {
+TEST_F(SdlServicesTest, AnAlertThatCannotBeShownAnswersDismissedAtPoll) {
     SdlPlatformServices services("test.app", nullptr, field);
     std::optional<AlertAnswer> answer;
-    services.showAlert({"Title", "Message", "OK", "Cancel"}, [&](AlertAnswer a) { answer = a; });
+    // Neither button: the second one is the yes of some dialogs.
+    services.showAlert({"Title", "Message", "NO", "YES"}, [&](AlertAnswer a) { answer = a; });
     EXPECT_FALSE(answer.has_value());
     services.poll();
-    EXPECT_EQ(answer, AlertAnswer::Second);
+    EXPECT_EQ(answer, AlertAnswer::Dismissed);
 }
 
 TEST_F(SdlServicesTest, APhotoPickTakesTheDroppedPictureFittedToItsSize) {

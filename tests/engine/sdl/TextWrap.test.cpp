@@ -82,6 +82,33 @@ TEST(TextWrap, BreaksAsTheGreedyLayoutDoesOnTheRealFont) {
     expectGreedyBreaks(fonts, "nanum");
 }
 
+// Hinted glyphs drawn at twice the size run more than twice as wide: a tightly wrapped caption
+// laid out in points must still fit its box when drawn for a window of two pixels a point.
+TEST(TextWrap, LinesDrawnLargerThanTheirPointsStayInsideTheBox) {
+    sdl::SdlFontEngine fonts;
+    if (!fonts.registerSystemFont("nanum")) GTEST_SKIP() << "fonts-nanum is not installed";
+    const std::string captions[] = {"If you are not taking good care of the plants, the plants will wither.",
+                                    "If you touch the wrong thing, throw it in the trash.",
+                                    "Please bring plants and customers what they want."};
+    for (const std::string& caption : captions) {
+        for (const HAlign align : {HAlign::LEFT, HAlign::CENTER, HAlign::RIGHT}) {
+            for (const float scale : {1.5f, 2.0f, 3.0f}) {
+                TextField field(130.0f, 60.0f, caption, "nanum", 12.0f, colors::WHITE, true);
+                field.setAutoScale(true);
+                field.setHAlign(align);
+                const TextLayout points = field.layout(fonts);
+                const TextLayout pixels = field.rasterLayout(points, scale, fonts);
+                ASSERT_EQ(pixels.lines.size(), points.lines.size());
+                for (const TextLine& line : pixels.lines) {
+                    const float drawn = fonts.measureWidth(line.text, pixels.style);
+                    EXPECT_GE(line.x, -0.01f) << line.text << " at " << scale;
+                    EXPECT_LE(line.x + drawn, 130.0f * scale + 0.01f) << line.text << " at " << scale;
+                }
+            }
+        }
+    }
+}
+
 TEST(TextWrap, BreaksAsTheGreedyLayoutDoesOnTheHeadlessFont) {
     headless::FakeFontEngine fonts;
     expectGreedyBreaks(fonts, "fake");

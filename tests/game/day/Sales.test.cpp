@@ -100,6 +100,35 @@ TEST_F(Sales, ExperienceOverSeveralLevelsRaisesTheLevelOnce) {
     EXPECT_EQ(game->day().getLevel(), 6);
 }
 
+// The level follows the table when experience is added and never goes down; past the table's
+// end the table answers 99, which raises a lower level and leaves a higher one alone.
+TEST_F(Sales, AddedExperienceRaisesTheLevelToTheTablesAnswer) {
+    struct Case {
+        const char* what;
+        int level;
+        int exp;
+        int added;
+        bool levelUp;
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {"a stored level below the table's rises", 1, 500, 1, true, 11},
+        {"a stored level above the table's stays", 20, 500, 1, false, 20},
+        {"the top level stays past the table", 149, 969000, 500, false, 149},
+        {"past the table a low level rises to 99", 50, 969000, 500, true, 99},
+        {"past the table level 99 stays", 99, 969198, 10, false, 99},
+    };
+    openShop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->day().setLevel(c.level);
+        game->day().setExp(c.exp);
+        EXPECT_EQ(game->day().incExp(c.added), c.levelUp);
+        EXPECT_EQ(game->day().getLevel(), c.levelAfter);
+        EXPECT_EQ(game->day().getExp(), c.exp + c.added);
+    }
+}
+
 // A customer at the counter asks for a bunch of the first bucket in a basket: paper will not
 // do; the right bunch brought through real taps is paid for at its price.
 TEST_F(Sales, ABouquetServedAtTheCounterIsBooked) {

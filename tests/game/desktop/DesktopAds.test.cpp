@@ -20,7 +20,8 @@ namespace {
 using Json = nlohmann::json;
 
 struct StandInWorld {
-    explicit StandInWorld(const std::string& name) : shell(name) {
+    explicit StandInWorld(const std::string& name, int windowWidth = 800, int windowHeight = 480)
+        : shell(name, windowWidth, windowHeight) {
         shell.http.setResponder([this](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
             if (request.url.find(protocol::path::kStandInAds) == std::string::npos) {
                 return engine::HttpResponse{0, {}, 404, "", {}};
@@ -30,6 +31,7 @@ struct StandInWorld {
                               {"tnk_failure", "none"},
                               {"ads", Json::array({{{"network", "admob"}, {"kind", "banner"}, {"text", "Banner"}},
                                                    {{"network", "admob"}, {"kind", "interstitial"}, {"text", "Full"}},
+                                                   {{"network", "admob"}, {"kind", "rectangle"}, {"text", "Box"}},
                                                    {{"network", "tnk"}, {"kind", "interstitial"}, {"text", "TNK"}}})}};
             return engine::HttpResponse{0, {}, 200, served.dump(), {}};
         });
@@ -164,6 +166,40 @@ TEST(DesktopAds, AnOpenedBannerIsDismissedOnCloseAndComesBackOnlyWhereTheScreenA
     EXPECT_FALSE(world.desktop.bannerOpened());
     EXPECT_FALSE(world.desktop.bannerShown());
 }
+
+struct RectangleCase {
+    const char* name;
+    int width, height;
+    engine::AdPosition position;
+    float offsetY;
+    engine::Rectangle expected;  // in device pixels
+};
+
+class StandInRectangle : public ::testing::TestWithParam<RectangleCase> {};
+
+// The 300 x 250 rectangle keeps its size in the screen's density whichever way the phone is held.
+TEST_P(StandInRectangle, Keeps300By250InTheScreensDensityWhicheverWayItIsHeld) {
+    const RectangleCase& c = GetParam();
+    StandInWorld world(std::string("standin-rect-") + c.name, c.width, c.height);
+    world.ads->showMediumAd(true, c.position, c.offsetY);
+    ASSERT_TRUE(world.desktop.rectangleShown());
+    engine::NativeLayer& native = world.shell.app.stage().nativeLayer();
+    const engine::DisplayObject* shown = StandInWorld::findByName(native, "standInRectangle");
+    ASSERT_NE(shown, nullptr);
+    const engine::Rectangle bounds = shown->getBounds(&native);
+    EXPECT_FLOAT_EQ(bounds.x, c.expected.x);
+    EXPECT_FLOAT_EQ(bounds.y, c.expected.y);
+    EXPECT_FLOAT_EQ(bounds.width, c.expected.width);
+    EXPECT_FLOAT_EQ(bounds.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, StandInRectangle,
+    ::testing::Values(RectangleCase{"landscape", 800, 480, engine::AdPosition::TopCenter, 5, {250, 5, 300, 250}},
+                      RectangleCase{"landscape_large", 1600, 960, engine::AdPosition::TopCenter, 5, {500, 10, 600, 500}},
+                      RectangleCase{"portrait", 480, 800, engine::AdPosition::MiddleCenter, 0, {90, 275, 300, 250}},
+                      RectangleCase{"portrait_large", 960, 1600, engine::AdPosition::MiddleCenter, 0, {180, 550, 600, 500}}),
+    [](const ::testing::TestParamInfo<RectangleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace petalia::testing

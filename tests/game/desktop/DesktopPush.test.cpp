@@ -29,7 +29,7 @@ struct PushWorld {
             engine::HttpResponse answer;
             answer.status = 200;
             if (request.url.find("/push/register.php") != std::string::npos) {
-                answer.body = R"({"registration_id": "desk-1", "poll_seconds": 2})";
+                answer.body = registerAnswer;
             } else if (request.url.find("/push/poll.php") != std::string::npos) {
                 ++polls;
                 answer.body = nlohmann::json{{"notices", waiting}}.dump();
@@ -48,6 +48,7 @@ struct PushWorld {
     RecordingNotifier notifier;
     int raised = 0;
     DesktopPush push{&notifier, [this] { ++raised; }};
+    std::string registerAnswer = R"({"registration_id": "desk-1", "poll_seconds": 2})";
     nlohmann::json waiting = nlohmann::json::array();
     int polls = 0;
 };
@@ -80,6 +81,27 @@ TEST(DesktopPush, ShowsNoticesWhilePushIsOnAndFetchesNoneOnceItIsOff) {
     // The next start answers with the kept id at once.
     DesktopPush again(&world.notifier, {});
     EXPECT_EQ(again.registerSender("sender"), "registrationID:desk-1");
+}
+
+TEST(DesktopPush, AnswersOfTheWrongShapeAreReadAsMissing) {
+    // Each of these once threw out of the answer's handler.
+    PushWorld world("desktop-push-shapes");
+    world.registerAnswer = R"({"registration_id": 5})";
+    EXPECT_EQ(world.push.registerSender("sender"), "pending");
+    world.run(0.2);
+    EXPECT_EQ(world.push.registrationId(), "");
+
+    world.registerAnswer = R"({"registration_id": "desk-2", "poll_seconds": "soon"})";
+    EXPECT_EQ(world.push.registerSender("sender"), "pending");
+    world.run(0.2);
+    ASSERT_EQ(world.push.registrationId(), "desk-2");
+    // Without a usable period it asks every minute.
+    world.waiting = nlohmann::json::array({{{"seq", 1}, {"title", 7}, {"text", {"a"}}}, {{"seq", 2}, {"title", "Tulips"}}});
+    world.run(59);
+    EXPECT_EQ(world.polls, 0);
+    world.run(1.2);
+    EXPECT_EQ(world.polls, 1);
+    EXPECT_EQ(world.notifier.titles, (std::vector<std::string>{"", "Tulips"}));
 }
 
 }  // namespace

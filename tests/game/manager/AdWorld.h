@@ -84,7 +84,8 @@ inline void runExtensionFrames(ShellWorld& shell, double seconds) {
 }
 
 struct AdWorld {
-    explicit AdWorld(const std::string& name) : shell(name) {
+    explicit AdWorld(const std::string& name, int windowWidth = 800, int windowHeight = 480)
+        : shell(name, windowWidth, windowHeight) {
         FakeTnk::hasAd = false;
         FakeTnk::calls.clear();
         registerDesktopExtensions(engine::ExtensionRegistry::global(), shell.platform);

@@ -112,6 +112,36 @@ TEST(HouseAdMgr, TouchingABannerOpensItsLinkAndLogsStoreClicks) {
     world.app.stage().removeChild(houseAds);
 }
 
+TEST(HouseAdMgr, AShowingWhosePictureFailsShowsNothingOfThePreviousBanner) {
+    ShellWorld world("housead-failed");
+    // The first picture asked for arrives; every other one fails.
+    std::string delivered;
+    world.http.setResponder([&delivered](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
+        engine::HttpResponse answer;
+        if (delivered.empty()) delivered = request.url;
+        answer.status = request.url == delivered ? 200 : 404;
+        if (answer.status == 200) answer.body = *engine::FakeImageCodec().encodePng(engine::PixelImage::filled(8, 4, 0xFF0000FF));
+        return answer;
+    });
+    HouseAdMgr houseAds;
+    houseAds.init(Json::array({game("G1", 1), game("G2", 1)}), "http://portal/upload/house_ad/");
+    pump(world, 1);
+    ASSERT_NE(houseAds.banner(), nullptr);
+    const auto drawn = [&houseAds] { return houseAds.visible() && houseAds.banner()->visible(); };
+    ASSERT_TRUE(drawn());
+    houseAds.hide();
+
+    houseAds.show();
+    EXPECT_FALSE(drawn()) << "nothing while the next picture loads";
+    pump(world, 2);
+    EXPECT_EQ(houseAds.shown(), nullptr);
+    EXPECT_FALSE(drawn()) << "nor once it failed";
+    houseAds.hide();
+    EXPECT_EQ(houseAds.index(), 0) << "the next hide still advances";
+    houseAds.show();
+    EXPECT_TRUE(drawn()) << "the first banner again, from its cache";
+}
+
 struct AlertCase {
     const char* name;
     const char* lang;
@@ -120,6 +150,8 @@ struct AlertCase {
     bool shown;
     const char* first;
     const char* second;
+    engine::AlertAnswer answer = engine::AlertAnswer::Dismissed;  // the player's
+    bool opens = false;                                           // the first game's link
 };
 
 class HouseAlert : public ::testing::TestWithParam<AlertCase> {};
@@ -138,20 +170,35 @@ TEST_P(HouseAlert, IsOfferedByItsProbabilityWithTheLanguagesButtons) {
         EXPECT_EQ(world.platform.alerts[0].firstButton, c.first);
         EXPECT_EQ(world.platform.alerts[0].secondButton, c.second);
         EXPECT_EQ(world.platform.alerts[0].title, Main::isKorean() ? "한 G1" : "The G1");
-        // Yes opens the first game's link and logs the click.
-        world.platform.answerAlert(Main::isKorean() ? engine::AlertAnswer::First : engine::AlertAnswer::Second);
+        // Yes opens the first game's link and logs the click; no, or no answer, does nothing.
+        const std::size_t requests = world.http.requests().size();
+        world.platform.answerAlert(c.answer);
         world.platform.poll();
-        EXPECT_EQ(world.platform.openedUrls, std::vector<std::string>{"market://details?id=x"});
-        EXPECT_NE(world.http.requests().back().request.url.find("/minigame/house_icon_log.php?gid=G1&c_type=alert&ran="),
-                  std::string::npos);
+        EXPECT_EQ(world.platform.openedUrls.size(), c.opens ? 1U : 0U);
+        if (c.opens) {
+            EXPECT_EQ(world.platform.openedUrls, std::vector<std::string>{"market://details?id=x"});
+            EXPECT_NE(world.http.requests().back().request.url.find("/minigame/house_icon_log.php?gid=G1&c_type=alert&ran="),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(world.http.requests().size(), requests) << "no click is logged";
+        }
     }
     Main::LANG = "en";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, HouseAlert,
                          ::testing::Values(AlertCase{"never", "en", 0.0, 0.0, false, "", ""},
-                                           AlertCase{"always_en", "en", 1.0, 0.99, true, "NO", "YES"},
-                                           AlertCase{"always_ko", "ko", 1.0, 0.99, true, "네", "아니오"},
+                                           AlertCase{"always_en", "en", 1.0, 0.99, true, "NO", "YES",
+                                                     engine::AlertAnswer::Second, true},
+                                           AlertCase{"always_ko", "ko", 1.0, 0.99, true, "네", "아니오",
+                                                     engine::AlertAnswer::First, true},
+                                           AlertCase{"no_en", "en", 1.0, 0.99, true, "NO", "YES",
+                                                     engine::AlertAnswer::First, false},
+                                           AlertCase{"no_ko", "ko", 1.0, 0.99, true, "네", "아니오",
+                                                     engine::AlertAnswer::Second, false},
+                                           // Closed without a button, or never shown: neither yes nor no.
+                                           AlertCase{"dismissed_en", "en", 1.0, 0.99, true, "NO", "YES"},
+                                           AlertCase{"dismissed_ko", "ko", 1.0, 0.99, true, "네", "아니오"},
                                            AlertCase{"draw_at_prob", "en", 0.3, 0.3, false, "", ""}),
                          [](const ::testing::TestParamInfo<AlertCase>& param) { return std::string(param.param.name); });
 

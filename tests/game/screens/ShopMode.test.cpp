@@ -5,21 +5,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/game/screens/ShopWorld.h"
 #include "game/ui/PopPlantList.h"
+#include "game/ui/PopRandPlant.h"
 #include "game/ui/PopShop.h"
 #include "game/effect/Particle.h"
 #include "game/effect/PoolParticle.h"
 #include "game/objects/BuyObj.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/objects/hud/MgrObj.h"
+#include "game/app/PopupDump.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/Intro.h"
 
 namespace petalia::testing {
 namespace {
+
+// The popups the dump lists as shown.
+std::set<std::string> shownPopups(const ShopWorld& w) {
+    nlohmann::json open = nlohmann::json::array();
+    (void)dumpPopups(*w.root, open);
+    return {open.begin(), open.end()};
+}
 
 std::set<int> shownItems(const nlohmann::json& day) {
     std::set<int> items;
@@ -223,6 +236,39 @@ TEST(ShopMode, ABurstIsBackInThePoolWithinFiftyFrames) {
     EXPECT_TRUE(w.game->particles().empty());
     EXPECT_EQ(w.game->particlePool()->stocked(), PoolParticle::DEFAULT_MINIMUM);
     EXPECT_LT(first->x(), 0.0F) << "back off the stage";
+}
+
+// Back from the title (the connection message's way out of a failed adoption) or from a
+// visit, the shop shows none of the shop mode's popups still open.
+TEST(ShopMode, StartingTheScreenAgainClosesTheAdoptionAndStrengtheningPopups) {
+    const std::pair<const char*, std::function<void(ShopWorld&)>> opened[] = {
+        // An adoption whose draw is under way: its request must not go out later.
+        {"randPlant",
+         [](ShopWorld& w) {
+             w.game->showRandPlant(1);
+             w.step(ShopWorld::frames(0.5));
+             w.tapOn("randNormalBtn");
+         }},
+        {"strongPlant", [](ShopWorld& w) { w.game->showStrongPlant(0); }},
+    };
+    for (const auto& [name, open] : opened) {
+        SCOPED_TRACE(name);
+        ShopWorld w(std::string("shop-restart-") + name);
+        w.game->day().setGold(100000);
+        open(w);
+        w.step(ShopWorld::frames(0.5));
+        ASSERT_TRUE(shownPopups(w).count(name));
+        for (const char* id : {"gameToIntro", "introToGame"}) {
+            NavigationEvent event({id});
+            w.root->intro()->dispatchEvent(event);
+        }
+        w.step(ShopWorld::frames(PopRandPlant::DRAW_SECONDS + 1));
+        EXPECT_EQ(w.day()["state"], "shop");
+        EXPECT_FALSE(shownPopups(w).count(name));
+        for (const auto& sent : w.world.http.requests()) {
+            EXPECT_EQ(sent.request.body.find("randPlant"), std::string::npos) << sent.request.body;
+        }
+    }
 }
 
 }  // namespace

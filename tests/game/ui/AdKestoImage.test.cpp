@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "game/Assets.h"
 #include "tests/game/manager/AdWorld.h"
@@ -73,6 +74,44 @@ TEST(AdKestoImage, InstallTouchesReportEachTimeAndAFailedLaunchReportsNothing) {
     EXPECT_TRUE(world.host.reports.empty()) << "a.two cannot be started: no report";
     EXPECT_FALSE(world.ads->readyRunRewardeFlag());
     world.shell.app.stage().removeChild(install);
+}
+
+TEST(AdKestoImage, APictureArrivingWhileOpenTakesTouchesAndAStartedLaunchIsReported) {
+    AdWorld world("adkesto-late");
+    world.shell.platform.installedApps.insert("a.two");
+    auto* launch = world.shell.app.stage().addChild(std::make_unique<AdKestoImage>(closePicture(), "http://portal"));
+    launch->setPosition(400, 240);
+    launch->initData("run.png", "a.two", 2, "", 3);
+    launch->init();
+    world.run(0.5);
+    EXPECT_FALSE(launch->hasPicture()) << "the picture is still on its way: the veil and the close button only";
+    world.shell.app.tap(300, 200);
+    world.run(0.1);
+    EXPECT_TRUE(world.shell.platform.startedApps.empty()) << "the veil takes the touch";
+    EXPECT_TRUE(launch->visible());
+
+    const engine::HttpRequestId picture = world.shell.http.lastRequest().id;
+    world.shell.http.respond(picture, 200, *engine::FakeImageCodec().encodePng(engine::PixelImage::filled(400, 300, 0xFF)));
+    world.run(0.1);
+    ASSERT_TRUE(launch->hasPicture());
+    // The close button sits on the picture's top-right corner.
+    EXPECT_FLOAT_EQ(launch->closeButton()->x(), 200.0f - launch->closeButton()->width());
+    EXPECT_FLOAT_EQ(launch->closeButton()->y(), -150.0f);
+    world.shell.app.tap(400, 240);
+    world.run(0.1);
+    EXPECT_EQ(world.shell.platform.startedApps, std::vector<std::string>{"a.two"});
+    EXPECT_EQ(world.host.reports, (std::vector<std::string>{"adkesto_view a.two 2 2", "run_reward a.two 2 3"}));
+    EXPECT_TRUE(world.ads->readyRunRewardeFlag()) << "reward code 3: confirmed at the next activation";
+    EXPECT_FALSE(launch->visible());
+
+    launch->init();
+    world.run(0.5);
+    const engine::Rectangle close = launch->closeButton()->getBounds(&world.shell.app.stage());
+    world.shell.app.tap(close.x + close.width / 2, close.y + close.height / 2);
+    world.run(0.1);
+    EXPECT_FALSE(launch->visible()) << "the close button hides it";
+    EXPECT_EQ(world.shell.platform.startedApps.size(), 1U);
+    world.shell.app.stage().removeChild(launch);
 }
 
 }  // namespace

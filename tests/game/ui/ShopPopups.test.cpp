@@ -65,6 +65,7 @@ struct PopupWorld {
         actions.showRandPlant = [this](int tab) { calls.push_back("randPlant " + std::to_string(tab)); };
         actions.showStrongPlant = [this](int index) { calls.push_back("strongPlant " + std::to_string(index)); };
         actions.showPopManage = [this] { calls.push_back("manage"); };
+        actions.listClosed = [this] { calls.push_back("listClosed"); };
         actions.createParticle = [this](float, float) { calls.push_back("particles"); };
         actions.visiting = [this] { return visiting; };
         actions.slotEvent = [this] { return slotEvent; };
@@ -254,16 +255,26 @@ TEST(PopPlantList, TapsPlaceSwapAndTakeOffButADragChangesNothing) {
     w.step(w.frames(0.3) + 1);
     ASSERT_EQ(list->describe()["plants"].size(), 3U);
     EXPECT_FLOAT_EQ(list->strip().minOffset(), 0.0F);  // three cards do not scroll
-    // A1 stands here: a tap takes it off, another puts it back.
+    const auto selected = [&] {
+        const nlohmann::json shownList = list->describe();
+        std::vector<bool> shown;
+        for (const auto& card : shownList["plants"]) shown.push_back(card["selected"].get<bool>());
+        return shown;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));  // A1 stands here
+    // A1 stands here: a tap takes it off, another puts it back; the tapped card shows selected.
     list->tapCard(0);
     EXPECT_EQ(w.plants.getDataByPos(1), nullptr);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     list->tapCard(0);
     EXPECT_EQ(w.plants.getDataByPos(1)->code(), "A1");
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     // A2 from place 2 moves here; its old place is empty.
     list->tapCard(1);
     EXPECT_EQ(w.plants.getDataByPos(1)->code(), "A2");
     EXPECT_EQ(w.plants.getDataByPos(2), nullptr);
     EXPECT_EQ(w.plants.getAllItem()[0]->pos, 0);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(std::count(w.calls.begin(), w.calls.end(), "updateGame"), 3);
     EXPECT_TRUE(w.sent.empty());  // saved with the next save
     // A finger that drags 5 points or more before lifting on a card places nothing.
@@ -298,9 +309,15 @@ TEST(PopPlantList, ListsWhatFitsThePlaceAndOffersManagementWhenNothingDoes) {
     EXPECT_TRUE(list->describe()["empty"].get<bool>());
     EXPECT_TRUE(list->describe()["plants"].empty());
     w.world.app.tap(660 + 32, 68 + 32);  // the plant button
-    EXPECT_EQ(w.calls, std::vector<std::string>{"manage"});
+    // Management opens and the list closes, so the floor no longer waits to close it.
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"manage", "listClosed"}));
     w.step(w.frames(0.3) + 1);
     EXPECT_FALSE(list->visible());
+    // Opened again and shut at once (the day starts): the floor is let go once more.
+    list->init(12);
+    list->destroy();
+    list->destroy();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"manage", "listClosed", "listClosed"}));
 }
 
 TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
@@ -350,6 +367,45 @@ TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
     EXPECT_EQ(adoption->describe()["text"], "The new plant was given.");
     adoption->close();
     EXPECT_EQ(adoption->step(), PopRandPlant::Step::Closed);
+}
+
+// While a finger holds them, the adoption's buttons shrink a little and the strengthening's grow.
+TEST(PlantPopups, TheirButtonsScaleWhilePressed) {
+    PopupWorld w("plant-buttons");
+    w.gold = 0;  // a release refuses, so the popup stays as it is
+    PopRandPlant* adoption = w.make<PopRandPlant>();
+    PopStrongPlant* strong = w.make<PopStrongPlant>();
+    struct Case {
+        engine::Sprite* popup;
+        const char* button;
+        float scale;
+    };
+    const Case cases[] = {
+        {adoption, "randNormalBtn", 0.95F},
+        {adoption, "randPremiumBtn", 0.95F},
+        {strong, "strongGoldBtn", 1.05F},
+        {strong, "strongTonicBtn", 1.05F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        adoption->setVisible(false);
+        strong->setVisible(false);
+        if (c.popup == adoption) adoption->init(1);
+        if (c.popup == strong) strong->init(0);
+        w.step(w.frames(0.3) + 1);
+        const auto* button = dynamic_cast<engine::DisplayObject*>(c.popup->getChildByName(c.button));
+        ASSERT_NE(button, nullptr);
+        const engine::Rectangle up = button->getBounds(&w.world.app.stage());
+        ASSERT_GT(up.width, 0.0F);
+        w.world.app.touch(engine::TouchPhase::BEGAN, up.x + up.width / 2, up.y + up.height / 2);
+        w.step();
+        const engine::Rectangle pressed = button->getBounds(&w.world.app.stage());
+        EXPECT_NEAR(pressed.width, up.width * c.scale, 0.01F);
+        EXPECT_NEAR(pressed.x + pressed.width / 2, up.x + up.width / 2, 0.01F);
+        w.world.app.touch(engine::TouchPhase::ENDED, up.x + up.width / 2, up.y + up.height / 2);
+        w.step();
+        EXPECT_NEAR(button->getBounds(&w.world.app.stage()).width, up.width, 0.01F);
+    }
 }
 
 TEST(PopStrongPlant, PricesTheAttemptSendsItAndShowsTheServersRoll) {
@@ -528,6 +584,46 @@ TEST(PopSetup, APickedPhotoIsCutToTheServersSquareAndARefusalIsTold) {
     w.setup->takePicture(wide);
     ASSERT_EQ(w.world.platform.toasts.size(), 1U);
     EXPECT_EQ(w.setup->describe()["picture"], "refused");
+}
+
+TEST(PopHowto, ShowsSixCaptionsInThePlayersLanguageOverTheirPartsOfThePicture) {
+    struct Shown {
+        const char* english;
+        float x, y, width, height;
+    };
+    const Shown expected[] = {{"You can hire a variety of employees.", 165, 140, 167, 50},
+                              {"Please bring plants and customers what they want.", 465, 117, 160, 60},
+                              {"If you are not taking good care of the plants, the plants will wither.", 670, 60, 130, 60},
+                              {"If you touch the wrong thing, throw it in the trash.", 140, 426, 155, 50},
+                              {"You may get order by phone.", 330, 397, 155, 35},
+                              {"Please bring ordered items to the counter.", 620, 379, 130, 60}};
+    ShellWorld world("howto-captions");
+    for (const char* language : {"en", "ko"}) {
+        Main::LANG = language;
+        PopHowto* howto = world.app.stage().addChild(std::make_unique<PopHowto>([] { return 2; }, [] {}));
+        EXPECT_TRUE(howto->describe().is_null());
+        howto->init();
+        world.app.step(10);
+        const nlohmann::json shown = howto->describe();
+        ASSERT_EQ(shown["captions"], 6);
+        for (std::size_t k = 0; k < 6; ++k) {
+            const nlohmann::json& caption = shown["texts"][k];
+            if (Main::isKorean()) {
+                EXPECT_EQ(caption["text"].get<std::string>().find("You"), std::string::npos) << k;
+            } else {
+                EXPECT_EQ(caption["text"], expected[k].english);
+            }
+            EXPECT_EQ(caption["x"], expected[k].x) << k;
+            EXPECT_EQ(caption["y"], expected[k].y) << k;
+            EXPECT_EQ(caption["width"], expected[k].width) << k;
+            EXPECT_EQ(caption["height"], expected[k].height) << k;
+        }
+        if (Main::isKorean()) {
+            EXPECT_EQ(shown["texts"][4]["text"], "전화주문도\n받을 수 있어요.");
+        }
+        world.app.stage().removeChildren();
+    }
+    Main::LANG = "en";
 }
 
 TEST(PopHowto, ClosingAtLevelOneStartsTheFirstDay) {

@@ -129,15 +129,20 @@ void writeBackgrounds(const Run& run) {
         c.fill(kOutline);
     });
     // The exit popup: portrait and landscape boards, and its buttons in Korean then English.
-    const auto exitBoard = [](const Canvas& c) {
-        panel(c, 0, 0, c.width(), c.height(), kCream, kWood);
-        c.roundedRect(c.width() / 2.0 - 160, 20, 320, 44, 22);
-        c.fillOutlined(kRose);
-        caption(c, "게임을 종료하시겠어요? / Quit the game?", c.width() / 2.0 - 150, 20, 300, 44,
-                {18, true, kWhite});
+    // The question sits where neither the advertising rectangle nor the icon row covers it: below
+    // the rectangle in the middle of the upright board, between the rectangle at the top and the
+    // icon row at the bottom of the sideways one.
+    const auto exitBoard = [](double questionTop) {
+        return [questionTop](const Canvas& c) {
+            panel(c, 0, 0, c.width(), c.height(), kCream, kWood);
+            c.roundedRect(c.width() / 2.0 - 160, questionTop, 320, 44, 22);
+            c.fillOutlined(kRose);
+            caption(c, "게임을 종료하시겠어요? / Quit the game?", c.width() / 2.0 - 150, questionTop, 300, 44,
+                    {18, true, kWhite});
+        };
     };
-    writeBitmap(run, "exit/exitBg0005.ptex", 470, 720, exitBoard);
-    writeBitmap(run, "exit/exitBg0006.ptex", 780, 470, exitBoard);
+    writeBitmap(run, "exit/exitBg0005.ptex", 470, 720, exitBoard(520));
+    writeBitmap(run, "exit/exitBg0006.ptex", 780, 470, exitBoard(292));
     const Bilingual ok{"종료", "Quit"}, cancel{"취소", "Cancel"};
     for (int f = 1; f <= 2; ++f) {
         writeBitmap(run, "exit/" + frameName("exitOk", f) + ".ptex", 200, 64,
