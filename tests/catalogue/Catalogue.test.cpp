@@ -132,5 +132,70 @@ TEST(CatalogueTest, DrawsStayWithinTheirWayAndKind) {
   EXPECT_FALSE(drawStrengthening(8, false, [](int) { return 1; }));
 }
 
+// The draws scripted number by number: what each number is drawn from, and where the kind's
+// and the grade's odds change.
+TEST(CatalogueTest, AdoptionDrawsFollowTheirThresholds) {
+  struct Case {
+    int tab;
+    bool premium;
+    std::vector<int> numbers;  ///< the whole numbers drawn, in order
+    std::vector<int> from;     ///< the most each of them was drawn from
+    const char* code;
+    int grade;
+  };
+  const Case cases[] = {
+      // Cut flowers: a number from 32, then from it, then from that again; then the grade.
+      {1, false, {32, 32, 32, 50}, {32, 32, 32, 100}, "A32", 1},
+      {1, false, {20, 9, 4, 51}, {32, 20, 9, 100}, "A4", 2},
+      {1, true, {1, 1, 1, 45}, {32, 1, 1, 100}, "A1", 3},
+      // Pots: the kind from 100, a number from the kind's entries and from that, the grade.
+      {2, false, {30, 6, 6, 85}, {100, 6, 6, 100}, "B6", 2},
+      {2, false, {31, 6, 2, 86}, {100, 6, 6, 100}, "C2", 3},
+      {2, false, {60, 1, 1, 95}, {100, 6, 1, 100}, "C1", 3},
+      {2, false, {61, 7, 7, 96}, {100, 7, 7, 100}, "D7", 4},
+      {2, true, {90, 3, 3, 46}, {100, 7, 3, 100}, "D3", 4},
+      {2, true, {91, 1, 1, 90}, {100, 1, 1, 100}, "E1", 4},
+      {2, true, {95, 1, 1, 91}, {100, 1, 1, 100}, "E1", 5},
+      {2, false, {96, 1, 1, 100}, {100, 1, 1, 100}, "F1", 4},
+      // Foliage and wreaths.
+      {3, false, {60, 10, 10, 1}, {100, 10, 10, 100}, "G10", 1},
+      {3, true, {61, 7, 5, 100}, {100, 7, 7, 100}, "H5", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::vector<int> asked;
+    std::size_t next = 0;
+    const WholeNumber scripted = [&](int most) {
+      asked.push_back(most);
+      return next < c.numbers.size() ? c.numbers[next++] : 1;
+    };
+    const auto drawn = drawAdoption(c.tab, c.premium, scripted);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->code, c.code);
+    EXPECT_EQ(drawn->grade, c.grade);
+    EXPECT_EQ(asked, c.from);
+  }
+}
+
+TEST(CatalogueTest, AStrengtheningRollSucceedsBelowItsLevelsRate) {
+  struct Case {
+    int level;
+    int roll;
+    bool tonic;
+    bool success;
+  };
+  const Case cases[] = {
+      {1, 79, false, true}, {1, 80, false, false}, {2, 49, false, true}, {2, 50, false, false},
+      {7, 9, false, true},  {7, 10, false, false}, {7, 100, true, true},  {3, 100, true, true},
+      {8, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    EXPECT_EQ(drawStrengthening(c.level, c.tonic, [&](int most) { asked = most; return c.roll; }), c.success)
+        << "level " << c.level << " roll " << c.roll;
+    EXPECT_EQ(asked, 100);
+  }
+}
+
 }  // namespace
 }  // namespace petalia::catalogue

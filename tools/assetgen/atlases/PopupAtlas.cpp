@@ -1,5 +1,8 @@
 // The popup atlas: the boards, titles, buttons, cards and thumbnails of every popup.
 #include <cmath>
+#include <string>
+
+#include "catalogue/PlantShop.h"
 
 #include "atlases/Common.h"
 #include "atlases/Furniture.h"
@@ -351,7 +354,9 @@ void addAdoptionAndStrengthening(AtlasBuilder& atlas) {
             floorPiece("tonic").draw(c, 2);
         }
         gem(c, 96, 26, 13);
-        caption(c, "×1", 104, 10, 40, 30, {18, true, kWhite, 2, kOutline});
+        // The rubies the tonic costs on top of the gold.
+        caption(c, "×" + std::to_string(petalia::catalogue::kTonicRubies), 104, 10, 40, 30,
+                {18, true, kWhite, 2, kOutline});
     }, Pivot{75, 26});
     const Bilingual ok{"성공!", "Success!"}, fail{"실패...", "Failed..."};
     atlas.clip("success", 4, 220, 90, [&](Canvas& c, int f) {
