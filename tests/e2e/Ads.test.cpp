@@ -21,6 +21,15 @@ void writeServerSettings(const std::filesystem::path& dataDir, const Json& setti
     std::ofstream(dataDir / "server" / "settings.json") << settings.dump();
 }
 
+/// A run of `frames` frames in `folder`, its private storage in folder/data.
+Script runIn(const std::filesystem::path& folder, int frames) {
+    Script run;
+    run.folder = folder;
+    run.dataDir = folder / "data";
+    run.frames = frames;
+    return run;
+}
+
 Json standInAds(const char* admobFailure, const char* tnkFailure) {
     return {{"admob_failure", admobFailure},
             {"tnk_failure", tnkFailure},
@@ -43,10 +52,7 @@ class FullScreenAfterResult : public ::testing::TestWithParam<FullScreenCase> {}
 TEST_P(FullScreenAfterResult, ShowsTheChosenNetworkAndGoesOnWhenClosed) {
     const FullScreenCase& c = GetParam();
     const auto folder = petalia::e2e::scratch(std::string("fullscreen-") + c.name);
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 20000;
+    Script run = runIn(folder, 20000);
     writeServerSettings(run.dataDir, {{"ads", {{"full_banner_prob", 1}, {"admob_full_score", c.admobScore},
                                                {"tnk_full_score", c.tnkScore}}},
                                       {"stand_in_ads", standInAds(c.admobFailure, c.tnkFailure)},
@@ -87,10 +93,7 @@ TEST(CrossPromotion, AnInstalledApplicationsRewardIsCreditedOnceThroughTheLedger
     std::filesystem::create_directories(entry.parent_path());
     std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Promoted\nExec=true\n";
 
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 200;
+    Script run = runIn(folder, 200);
     run.dumpFrames = {199};
     run.touches = "34 began 400 300\n35 ended 400 300\n";
     std::filesystem::create_directories(run.dataDir);
@@ -124,10 +127,7 @@ namespace {
 
 TEST(ChargePopup, TheGoldTabExchangesRubiesForGoldOnTheServer) {
     const auto folder = petalia::e2e::scratch("charge-gold");
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 240;
+    Script run = runIn(folder, 240);
     run.dumpFrames = {170, 239};
     // The title, then the bar's gold icon, then OK on the row selected at opening (50 for 55000).
     run.touches = "34 began 400 300\n35 ended 400 300\n150 began 208 460\n151 ended 208 460\n"
@@ -167,10 +167,7 @@ class ExitPopup : public ::testing::TestWithParam<ExitCase> {};
 TEST_P(ExitPopup, OpensWithTheServersIconsForTheWayTheWindowIsHeldAndClosesAgain) {
     const ExitCase& c = GetParam();
     const auto folder = petalia::e2e::scratch(std::string("exit-") + c.name);
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 200;
+    Script run = runIn(folder, 200);
     run.dumpFrames = {160, 190};
     std::filesystem::create_directories(run.dataDir / "server" / "upload" / "exit_icon");
     std::filesystem::copy_file(std::filesystem::path(PETALIA_TEST_DATA_DIR) / "conformance" / "dragonbones" /
