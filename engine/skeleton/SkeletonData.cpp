@@ -6,9 +6,15 @@ namespace engine::skeleton {
 
 namespace {
 
+// Names in one armature are short and often of one length ("arm1", "arm2", "leg1"): the length
+// and the last letter turn most of them away without a call to compare the bytes.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 template <class Items>
 int indexByName(const Items& items, std::string_view name) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.name == name; });
+    const auto found = std::find_if(items.begin(), items.end(), [&](const auto& item) { return sameName(item.name, name); });
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 

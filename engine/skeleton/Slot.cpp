@@ -35,8 +35,8 @@ RotationScaleRotation decompose(const Matrix& m) {
 }  // namespace
 
 Slot::Slot(Armature& owner, const SlotData& data, Bone& bone, Sprite& node)
-    : _owner(owner), _data(data), _bone(bone), _node(node), _inner(node.addChild(std::make_unique<Sprite>())),
-      _displayIndex(data.displayIndex) {
+    : _node(node), _inner(node.addChild(std::make_unique<Sprite>())), _displayIndex(data.displayIndex), _owner(owner),
+      _data(data), _bone(bone) {
     _node.setName(data.name);
 }
 
@@ -90,12 +90,13 @@ void Slot::place() {
 
 void Slot::placeOnce(NodeValues& known) {
     if (needsPlacing()) place();
-    if (_placed) known = _placed->values;
+    if (_isPlaced) known = _placed.values;
 }
 
 void Slot::write(const NodeValues& values) {
     setNodes(values);
     // As the nodes hold them (a rotation comes back within a half turn).
+    _isPlaced = true;
     _placed = Placement{_displayIndex, _bone.poseVersion(),
                         NodeValues{_node.x(), _node.y(), _node.rotation(), _node.scaleX(), _node.scaleY(), _inner->rotation(), true}};
     _kept = nullptr;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,9 @@ class Bone;
 
 /// One slot of a built armature: a place in the drawing order, attached to a bone, showing
 /// one of its displays (an image or a nested armature) or nothing. Owned by its `Armature`.
-class Slot {
+// Aligned to a cache line, with what every advance reads and writes first: an armature's
+// advance goes through all its slots, and a slot spread over two lines costs two misses.
+class alignas(64) Slot {
 public:
     /// `node` is the slot's container inside `owner` (owned by the armature).
     Slot(Armature& owner, const SlotData& data, Bone& bone, Sprite& node);
@@ -89,8 +90,8 @@ private:
     /// the bone's pose alone, so when neither changed and nobody moved the nodes since, they
     /// already hold it.
     [[nodiscard]] bool needsPlacing() const {
-        return !_placed || _placed->displayIndex != _displayIndex || _placed->boneVersion != _bone.poseVersion() ||
-               !nodesHold(_placed->values);
+        return !_isPlaced || _placed.displayIndex != _displayIndex || _placed.boneVersion != _bone.poseVersion() ||
+               !nodesHold(_placed.values);
     }
     /// Places the shown display at its bone's current global transform.
     void updateTransform() {
@@ -108,12 +109,12 @@ private:
         // It says nothing of the bone's pose version (a replayed pose leaves the bones alone
         // until they are asked), so the next placement worked out here starts afresh.
         _kept = &known;
-        _placed.reset();
+        _isPlaced = false;
     }
     void placeOnce(NodeValues& known);
     /// Puts the last placement back on nodes moved since (the display and the bone unchanged).
     void keepPlacement() {
-        const NodeValues* last = _kept != nullptr ? _kept : _placed ? &_placed->values : nullptr;
+        const NodeValues* last = _kept != nullptr ? _kept : _isPlaced ? &_placed.values : nullptr;
         if (showsDisplay() && last != nullptr && !nodesHold(*last)) setNodes(*last);
     }
     void place();
@@ -128,16 +129,17 @@ private:
     void showDisplay(int index);
     void refreshVisibility();
 
-    Armature& _owner;
-    const SlotData& _data;
-    Bone& _bone;
     Sprite& _node;
     Sprite* _inner;
+    const NodeValues* _kept = nullptr;  // the kept placement written last (owned by the animation data), if it was
     std::vector<Display> _displays;
     int _displayIndex;
     bool _visible = true;
-    std::optional<Placement> _placed;
-    const NodeValues* _kept = nullptr;  // the kept placement written last (owned by the animation data), if it was
+    bool _isPlaced = false;  // _placed holds what was last worked out
+    Placement _placed;
+    Armature& _owner;
+    const SlotData& _data;
+    Bone& _bone;
 };
 
 }  // namespace engine::skeleton

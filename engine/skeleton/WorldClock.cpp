@@ -44,12 +44,18 @@ void WorldClock::advanceTime(double seconds) {
     // A listener may add or remove armatures while we go: walk a copy, skip those gone (looked
     // for only once the list changed). A listener may even destroy this clock (with the screen owning it).
     const auto life = animatableLife();
-    const std::vector<Armature*> snapshot = _armatures;
+    // An advance started by a listener during another walks a copy of its own.
+    std::vector<Armature*> nestedWalk;
+    std::vector<Armature*>& snapshot = _advancing ? nestedWalk : _walked;
+    snapshot = _armatures;
+    const bool outermost = !_advancing;
+    _advancing = true;
     const std::uint64_t changesBefore = _changes;
     for (Armature* armature : snapshot) {
         if (_changes == changesBefore || contains(armature)) armature->advanceTime(scaled);
         if (life.expired()) return;
     }
+    if (outermost) _advancing = false;
 }
 
 }  // namespace engine::skeleton

@@ -44,6 +44,8 @@ private:
     TimeSource _now;
     std::optional<std::chrono::steady_clock::time_point> _previousCall;
     std::vector<Armature*> _armatures;
+    std::vector<Armature*> _walked;  // the list an advance walks, kept to spare an allocation per advance
+    bool _advancing = false;         // an advance is under way (a listener may start another)
     std::uint64_t _changes = 0;  // armatures added or removed so far
     double _timeScale = 1.0;
 };

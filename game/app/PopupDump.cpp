@@ -20,7 +20,7 @@ nlohmann::json dumpPopups(const Game& game, nlohmann::json& open) {
         out[name] = std::move(content);
     };
     put("setup", game.setup() != nullptr ? game.setup()->describe() : nullptr);
-    put("howto", game.howto() != nullptr && game.howto()->isOpen() ? nlohmann::json({{"captions", 6}}) : nullptr);
+    put("howto", game.howto() != nullptr ? game.howto()->describe() : nullptr);
     const InGame& screen = *game.inGame();
     put("shop", screen.popShop() != nullptr ? screen.popShop()->describe() : nullptr);
     put("manage", screen.popManage() != nullptr ? screen.popManage()->describe() : nullptr);

@@ -29,10 +29,17 @@ constexpr std::size_t kPickup = 8;
 constexpr int kPickupColumn = 8;
 
 constexpr const char* kCostumeBones[] = {"head", "body", "arm1", "arm2", "leg1", "leg2", "wing", "hose"};
+
+int kindNumber(const std::string& kind) {
+    for (int number = 1; number <= 4; ++number) {
+        if (kind == "alba" + std::to_string(number)) return number;
+    }
+    return 0;
+}
 }  // namespace
 
 Alba::Alba(ShopDay& day, std::string kind, GridCell defaultCell)
-    : _day(day), _kind(std::move(kind)), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
+    : _day(day), _kind(std::move(kind)), _kindNumber(kindNumber(_kind)), _defaultCell(defaultCell), _dx(defaultCell.gx), _dy(defaultCell.gy) {
     setTouchable(false);
     setVisible(false);
     if (auto armature = day.art().armature(_kind)) {
@@ -68,7 +75,7 @@ void Alba::init() {
             _handL = isBucketWorker() ? ItemMgr::SPRAYER : ItemMgr::WATERING;
             if (_frm >= kPestPicture) _handR = ItemMgr::PESTICIDE;
         }
-    } else if (_kind == "alba3") {
+    } else if (isWordOfMouthWorker()) {
         _level = items.getItem(ItemMgr::ALBA3);
         setVisible(_level > 0);
         if (_level > 0) {
@@ -92,7 +99,7 @@ void Alba::update() {
     } else if (visible() && (isBucketWorker() || isPotWorker()) && _dest == nullptr && _afterAnimation == nullptr) {
         checkDest();
     }
-    if (_working && _kind == "alba3") {
+    if (_working && isWordOfMouthWorker()) {
         ++_time;
         if (_time == _workTime) {
             _time = 0;

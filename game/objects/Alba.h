@@ -70,9 +70,11 @@ public:
     [[nodiscard]] engine::skeleton::Armature* armature() const { return _armature; }
 
 private:
-    [[nodiscard]] bool isBucketWorker() const { return _kind == "alba1"; }
-    [[nodiscard]] bool isPotWorker() const { return _kind == "alba2"; }
-    [[nodiscard]] bool isCarrier() const { return _kind == "alba4"; }
+    // Asked every frame: the kind's number, read once, spares comparing its name.
+    [[nodiscard]] bool isBucketWorker() const { return _kindNumber == 1; }
+    [[nodiscard]] bool isPotWorker() const { return _kindNumber == 2; }
+    [[nodiscard]] bool isWordOfMouthWorker() const { return _kindNumber == 3; }
+    [[nodiscard]] bool isCarrier() const { return _kindNumber == 4; }
     /// The nearest bucket (bucket worker) or pot (pot worker) whose plant needs this worker,
     /// the lower place number on equal distance; null when none does.
     [[nodiscard]] PlantPlace* bestPlace() const;
@@ -91,6 +93,7 @@ private:
 
     ShopDay& _day;
     std::string _kind;
+    int _kindNumber;  // 1 to 4 for "alba1".."alba4", 0 for any other name
     GridCell _defaultCell;
     int _dx;
     int _dy;

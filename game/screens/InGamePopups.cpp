@@ -57,6 +57,7 @@ void InGame::buildShopPopups() {
     actions.showRandPlant = [this](int tab) { showRandPlant(tab); };
     actions.showStrongPlant = [this](int index) { showStrongPlant(index); };
     actions.showPopManage = [this] { showPopManage(); };
+    actions.listClosed = [this] { releaseFloor(); };
     actions.createParticle = [this](float x, float y) { createParticle(x, y); };
     actions.visiting = [this] { return _friFlag; };
     actions.slotEvent = [] { return EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("addSlot"); };
@@ -85,10 +86,7 @@ void InGame::openShopPopup(const std::string& type, const std::any& data) {
         engine::Image* floor = _day->getFloor();
         if (floor != nullptr && _floorLayer != nullptr && _floorCloseListener == 0) {
             floor->setTouchable(true);
-            _floorCloseListener = onTouchEnded(_floorLayer, [this] {
-                _popPlantList->close();
-                releaseFloor();
-            });
+            _floorCloseListener = onTouchEnded(_floorLayer, [this] { _popPlantList->close(); });
         }
     } else if (type == "manage") {
         _popManage->init();
@@ -104,7 +102,6 @@ void InGame::releaseFloor() {
 }
 
 void InGame::closeShopPopups() {
-    releaseFloor();
     if (_popPlantList != nullptr) _popPlantList->destroy();
     if (_popManage != nullptr) _popManage->destroy();
     if (_popRandPlant != nullptr) _popRandPlant->destroy();

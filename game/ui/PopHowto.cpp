@@ -78,6 +78,20 @@ void PopHowto::close() {
     if (_level && _level() == 1 && _startFirstDay) _startFirstDay();
 }
 
+nlohmann::json PopHowto::describe() const {
+    if (!isOpen()) return nullptr;
+    nlohmann::json texts = nlohmann::json::array();
+    for (const engine::TextField* caption : _captions) {
+        if (!caption->visible()) continue;
+        texts.push_back({{"text", caption->text()},
+                         {"x", caption->x()},
+                         {"y", caption->y()},
+                         {"width", caption->boxWidth()},
+                         {"height", caption->boxHeight()}});
+    }
+    return {{"captions", texts.size()}, {"texts", std::move(texts)}};
+}
+
 void PopHowto::destroy() {
     _open = false;
     setVisible(false);

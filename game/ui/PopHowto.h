@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/DisplayObjectContainer.h"
 
 namespace engine {
@@ -36,6 +38,9 @@ public:
 
     [[nodiscard]] bool isOpen() const { return visible() && _open; }
     [[nodiscard]] const std::array<engine::TextField*, 6>& captions() const { return _captions; }
+    /// Null while closed; else {"captions": how many show, "texts": [{text, x, y, width, height}]},
+    /// each caption's box in stage points.
+    [[nodiscard]] nlohmann::json describe() const;
 
 private:
     std::function<int()> _level;

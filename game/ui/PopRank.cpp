@@ -25,7 +25,7 @@ namespace {
 constexpr float kTitleX = 230, kTitleY = 34;
 constexpr float kLumiX = 90, kLumiY = 62;
 constexpr float kMyRankX = 5, kMyRankY = 342;
-constexpr float kMyRankNumX = 60, kMyRankNumY = 20;
+constexpr float kMyRankNumX = 60, kMyRankNumY = 22;
 constexpr float kMyScoreX = 200, kMyScoreY = 22;
 constexpr float kFrameX = 400, kFrameY = 70;
 constexpr float kListX = kFrameX + 20, kListY = kFrameY + 16;
@@ -129,10 +129,13 @@ PopRank::PopRank(PopRankActions actions) : _actions(std::move(actions)) {
     addPicture(*this, "lumi0000", kLumiX, kLumiY);
     addPicture(*this, "rankImg0000", kFrameX, kFrameY);
     engine::Image* mine = addPicture(*this, "myRankImg0000", kMyRankX, kMyRankY);
-    _myRankNum = addChild(std::make_unique<NumObjM>());
+    // The own place and score alike: five digits of the plain digit pictures.
+    _myRankNum = addChild(std::make_unique<NumObj>(kScoreDigits, true, "numTxt", 1));
+    _myRankNum->setName("myRank");
     _myRankNum->setPosition(mine->x() + kMyRankNumX, mine->y() + kMyRankNumY);
     _myRankNum->setTouchable(false);
     _myScoreNum = addChild(std::make_unique<NumObj>(kScoreDigits, true, "numTxt", 1));
+    _myScoreNum->setName("myScore");
     _myScoreNum->setPosition(mine->x() + kMyScoreX, mine->y() + kMyScoreY);
     _myScoreNum->setTouchable(false);
 
@@ -261,7 +264,7 @@ void PopRank::setRank(const std::string& type, const std::vector<RankData>& data
     _highBound = 0;
     _myRank = myR;
     _myScore = myS;
-    _myRankNum->setNum(myR);
+    _myRankNum->setNum(std::clamp(myR, 0, 99999));
     _myScoreNum->setNum(static_cast<int>(std::clamp<std::int64_t>(myS, 0, 99999)));
 }
 

@@ -132,7 +132,7 @@ private:
     engine::Button* _backBtn = nullptr;
     engine::TextField* _remaining = nullptr;
     NumObj* _myScoreNum = nullptr;
-    NumObjM* _myRankNum = nullptr;
+    NumObj* _myRankNum = nullptr;
     engine::Sprite* _listArea = nullptr;
     engine::Sprite* _listContent = nullptr;
     std::vector<PopRankObj*> _rows;

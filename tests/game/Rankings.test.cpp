@@ -11,6 +11,7 @@
 #include "game/manager/PlantMgr.h"
 #include "game/manager/RankMgr.h"
 #include "game/objects/BuyObj.h"
+#include "game/objects/hud/NumObj.h"
 #include "game/objects/hud/InterLow.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Intro.h"
@@ -102,6 +103,14 @@ TEST_F(Rankings, TheWeekListShowsInTheServersOrderWithPicturesOrThePlaceholder) 
     EXPECT_EQ(shown["type"], "week");
     EXPECT_EQ(shown["myRank"], 3);
     EXPECT_EQ(shown["myScore"], 700);
+    // The own place and score are both five plain digits: 00003 and 00700.
+    for (const auto& [name, digits] : {std::pair{"myRank", "00003"}, std::pair{"myScore", "00700"}}) {
+        const auto* display = dynamic_cast<const NumObj*>(game->rankPopup()->getChildByName(name));
+        ASSERT_NE(display, nullptr) << name;
+        std::string seen;
+        for (int place = display->visiblePlaces() - 1; place >= 0; --place) seen += std::to_string(display->digitAt(place));
+        EXPECT_EQ(seen, digits) << name;
+    }
     ASSERT_EQ(shown["rows"].size(), 3u);
     const char* nicks[] = {"Mina", "Jun", "Short"};
     const char* pictures[] = {"loaded", "failed", "failed"};

@@ -14,6 +14,22 @@ using testing::HasSubstr;
 
 using skeleton_test::DebugLogCapture;
 
+// Lookups turn names away by length and last letter first: names that share both must still
+// be told apart by the letters between.
+TEST(SkeletonData, FindsNamesThatShareTheirLengthAndLastLetter) {
+    engine::skeleton::ArmatureData armature;
+    for (const char* name : {"leg1", "arm1", "am1", "", "arm11", "arm2"}) {
+        engine::skeleton::BoneData bone;
+        bone.name = name;
+        armature.bones.push_back(bone);
+    }
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {{"leg1", 0}, {"arm1", 1}, {"am1", 2}, {"", 3}, {"arm11", 4}, {"arm2", 5}, {"alm1", -1}, {"rm1", -1}, {"arm", -1}};
+    for (const auto& c : cases) EXPECT_EQ(armature.findBone(c.name), c.index) << '"' << c.name << '"';
+}
+
 TEST(SkeletonParser, ReadsTheConformanceDragon) {
     const auto parsed = parseSkeletonJson(skeleton_test::readConformanceFile("Dragon_1_ske.json"));
     ASSERT_TRUE(parsed) << parsed.error;

@@ -110,6 +110,27 @@ TEST_F(WorldClockTest, ArmaturesRemovedOrDestroyedDuringATickAreSkipped) {
     EXPECT_FALSE(clock.remove(second.get()));
 }
 
+TEST_F(WorldClockTest, AnAdvanceStartedByAListenerLeavesTheOuterAdvanceItsOwnList) {
+    auto first = spinner();
+    auto second = spinner();
+    auto late = spinner();
+    WorldClock clock;
+    clock.add(first.get());
+    clock.add(second.get());
+    // The first armature's pass ends in the outer advance; its listener adds an armature and
+    // advances the clock itself, which takes in the newcomer.
+    first->addEventListener(Armature::LOOP_COMPLETE, [&](engine::Event&) {
+        clock.add(late.get());
+        clock.advanceTime(1.0);
+    });
+    clock.advanceTime(10.5);
+    // The outer advance still goes on to the second armature, and not to the newcomer.
+    EXPECT_NEAR(second->animation().currentFrame(), 15.0, 1e-9);  // 1 s + 10.5 s, one pass of 10 s
+    EXPECT_NEAR(late->animation().currentFrame(), 10.0, 1e-9);
+    clock.advanceTime(0.5);
+    EXPECT_NEAR(late->animation().currentFrame(), 15.0, 1e-9);
+}
+
 TEST_F(WorldClockTest, ClockAndArmatureLetGoOfEachOther) {
     auto armature = spinner();
     {

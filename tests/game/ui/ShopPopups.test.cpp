@@ -65,6 +65,7 @@ struct PopupWorld {
         actions.showRandPlant = [this](int tab) { calls.push_back("randPlant " + std::to_string(tab)); };
         actions.showStrongPlant = [this](int index) { calls.push_back("strongPlant " + std::to_string(index)); };
         actions.showPopManage = [this] { calls.push_back("manage"); };
+        actions.listClosed = [this] { calls.push_back("listClosed"); };
         actions.createParticle = [this](float, float) { calls.push_back("particles"); };
         actions.visiting = [this] { return visiting; };
         actions.slotEvent = [this] { return slotEvent; };
@@ -308,9 +309,15 @@ TEST(PopPlantList, ListsWhatFitsThePlaceAndOffersManagementWhenNothingDoes) {
     EXPECT_TRUE(list->describe()["empty"].get<bool>());
     EXPECT_TRUE(list->describe()["plants"].empty());
     w.world.app.tap(660 + 32, 68 + 32);  // the plant button
-    EXPECT_EQ(w.calls, std::vector<std::string>{"manage"});
+    // Management opens and the list closes, so the floor no longer waits to close it.
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"manage", "listClosed"}));
     w.step(w.frames(0.3) + 1);
     EXPECT_FALSE(list->visible());
+    // Opened again and shut at once (the day starts): the floor is let go once more.
+    list->init(12);
+    list->destroy();
+    list->destroy();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"manage", "listClosed", "listClosed"}));
 }
 
 TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
@@ -577,6 +584,46 @@ TEST(PopSetup, APickedPhotoIsCutToTheServersSquareAndARefusalIsTold) {
     w.setup->takePicture(wide);
     ASSERT_EQ(w.world.platform.toasts.size(), 1U);
     EXPECT_EQ(w.setup->describe()["picture"], "refused");
+}
+
+TEST(PopHowto, ShowsSixCaptionsInThePlayersLanguageOverTheirPartsOfThePicture) {
+    struct Shown {
+        const char* english;
+        float x, y, width, height;
+    };
+    const Shown expected[] = {{"You can hire a variety of employees.", 165, 140, 167, 50},
+                              {"Please bring plants and customers what they want.", 465, 117, 160, 60},
+                              {"If you are not taking good care of the plants, the plants will wither.", 670, 60, 130, 60},
+                              {"If you touch the wrong thing, throw it in the trash.", 140, 426, 155, 50},
+                              {"You may get order by phone.", 330, 397, 155, 35},
+                              {"Please bring ordered items to the counter.", 620, 379, 130, 60}};
+    ShellWorld world("howto-captions");
+    for (const char* language : {"en", "ko"}) {
+        Main::LANG = language;
+        PopHowto* howto = world.app.stage().addChild(std::make_unique<PopHowto>([] { return 2; }, [] {}));
+        EXPECT_TRUE(howto->describe().is_null());
+        howto->init();
+        world.app.step(10);
+        const nlohmann::json shown = howto->describe();
+        ASSERT_EQ(shown["captions"], 6);
+        for (std::size_t k = 0; k < 6; ++k) {
+            const nlohmann::json& caption = shown["texts"][k];
+            if (Main::isKorean()) {
+                EXPECT_EQ(caption["text"].get<std::string>().find("You"), std::string::npos) << k;
+            } else {
+                EXPECT_EQ(caption["text"], expected[k].english);
+            }
+            EXPECT_EQ(caption["x"], expected[k].x) << k;
+            EXPECT_EQ(caption["y"], expected[k].y) << k;
+            EXPECT_EQ(caption["width"], expected[k].width) << k;
+            EXPECT_EQ(caption["height"], expected[k].height) << k;
+        }
+        if (Main::isKorean()) {
+            EXPECT_EQ(shown["texts"][4]["text"], "전화주문도\n받을 수 있어요.");
+        }
+        world.app.stage().removeChildren();
+    }
+    Main::LANG = "en";
 }
 
 TEST(PopHowto, ClosingAtLevelOneStartsTheFirstDay) {
