@@ -17,6 +17,7 @@ namespace petalia {
 
 namespace {
 ConnectMgr* connect() { return ConnectMgr::hasInstance() ? &ConnectMgr::getInstance() : nullptr; }
+constexpr float kUpgradeShopY = 220;
 }  // namespace
 
 void InGame::buildShopPopups() {
@@ -56,15 +57,18 @@ void InGame::buildShopPopups() {
     actions.showRandPlant = [this](int tab) { showRandPlant(tab); };
     actions.showStrongPlant = [this](int index) { showStrongPlant(index); };
     actions.showPopManage = [this] { showPopManage(); };
+    actions.listClosed = [this] { releaseFloor(); };
     actions.createParticle = [this](float x, float y) { createParticle(x, y); };
     actions.visiting = [this] { return _friFlag; };
     actions.slotEvent = [] { return EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("addSlot"); };
 
-    // Full-screen ones at the origin, boxes centred on the stage.
+    // Full-screen ones at the origin, boxes centred on the stage; the upgrade shop stands a little
+    // higher, clear of the bar.
     _popPlantList = addChild(std::make_unique<PopPlantList>(actions));
     _popManage = addChild(std::make_unique<PopManage>(actions));
+    _popShop = addChild(std::make_unique<PopShop>(actions));
+    _popShop->setPosition(GAME_WIDTH / 2.0F, kUpgradeShopY);
     for (engine::Sprite* centred : std::initializer_list<engine::Sprite*>{
-             _popShop = addChild(std::make_unique<PopShop>(actions)),
              _popRandPlant = addChild(std::make_unique<PopRandPlant>(actions)),
              _popStrongPlant = addChild(std::make_unique<PopStrongPlant>(actions))}) {
         centred->setPosition(GAME_WIDTH / 2.0F, GAME_HEIGHT / 2.0F);
@@ -82,10 +86,7 @@ void InGame::openShopPopup(const std::string& type, const std::any& data) {
         engine::Image* floor = _day->getFloor();
         if (floor != nullptr && _floorLayer != nullptr && _floorCloseListener == 0) {
             floor->setTouchable(true);
-            _floorCloseListener = onTouchEnded(_floorLayer, [this] {
-                _popPlantList->close();
-                releaseFloor();
-            });
+            _floorCloseListener = onTouchEnded(_floorLayer, [this] { _popPlantList->close(); });
         }
     } else if (type == "manage") {
         _popManage->init();
@@ -101,7 +102,6 @@ void InGame::releaseFloor() {
 }
 
 void InGame::closeShopPopups() {
-    releaseFloor();
     if (_popPlantList != nullptr) _popPlantList->destroy();
     if (_popManage != nullptr) _popManage->destroy();
     if (_popRandPlant != nullptr) _popRandPlant->destroy();

@@ -129,7 +129,7 @@ void PopPlantList::tapCard(int k) {
 
 void PopPlantList::close() {
     if (!_open) return;
-    _open = false;
+    closed();
     popup::playSound(sfx::POPUP_CLOSE);
     engine::Juggler* tweens = popup::juggler();
     if (tweens == nullptr) {
@@ -143,8 +143,13 @@ void PopPlantList::close() {
 
 void PopPlantList::destroy() {
     if (engine::Juggler* tweens = popup::juggler()) tweens->removeTweens(this);
-    _open = false;
+    if (_open) closed();
     setVisible(false);
+}
+
+void PopPlantList::closed() {
+    _open = false;
+    if (_actions.listClosed) _actions.listClosed();
 }
 
 nlohmann::json PopPlantList::describe() const {

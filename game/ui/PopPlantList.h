@@ -58,6 +58,8 @@ public:
 
 private:
     void fillCards();
+    // No longer open: the shop is told, once.
+    void closed();
 
     ShopActions _actions;
     int _place = 0;

@@ -35,6 +35,8 @@ struct ShopActions {
     /// Strengthening for the owned plant at this index of the owned list.
     std::function<void(int index)> showStrongPlant;
     std::function<void()> showPopManage;
+    /// The placement list has closed (slid away or shut at once): the floor stops closing it.
+    std::function<void()> listClosed;
     std::function<void(float x, float y)> createParticle;
     /// Whether another player's shop is being visited (the plant lists are read-only then).
     std::function<bool()> visiting;

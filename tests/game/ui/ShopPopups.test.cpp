@@ -65,6 +65,7 @@ struct PopupWorld {
         actions.showRandPlant = [this](int tab) { calls.push_back("randPlant " + std::to_string(tab)); };
         actions.showStrongPlant = [this](int index) { calls.push_back("strongPlant " + std::to_string(index)); };
         actions.showPopManage = [this] { calls.push_back("manage"); };
+        actions.listClosed = [this] { calls.push_back("listClosed"); };
         actions.createParticle = [this](float, float) { calls.push_back("particles"); };
         actions.visiting = [this] { return visiting; };
         actions.slotEvent = [this] { return slotEvent; };
@@ -308,9 +309,15 @@ TEST(PopPlantList, ListsWhatFitsThePlaceAndOffersManagementWhenNothingDoes) {
     EXPECT_TRUE(list->describe()["empty"].get<bool>());
     EXPECT_TRUE(list->describe()["plants"].empty());
     w.world.app.tap(660 + 32, 68 + 32);  // the plant button
-    EXPECT_EQ(w.calls, std::vector<std::string>{"manage"});
+    // Management opens and the list closes, so the floor no longer waits to close it.
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"manage", "listClosed"}));
     w.step(w.frames(0.3) + 1);
     EXPECT_FALSE(list->visible());
+    // Opened again and shut at once (the day starts): the floor is let go once more.
+    list->init(12);
+    list->destroy();
+    list->destroy();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"manage", "listClosed", "listClosed"}));
 }
 
 TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
