@@ -74,9 +74,11 @@ PopRankObj::PopRankObj() {
     _rankNum->setPosition(kRowRankX, kRowRankY);
     _rankNum->setTouchable(false);
     _score = addChild(std::make_unique<NumObj>(kScoreDigits, true, "numScore", 1));
+    _score->setName("rowScore");
     _score->setPosition(kScoreX, kScoreY);
     _score->setTouchable(false);
-    _level = addChild(std::make_unique<NumObj>(2, false, "numTxt", 1));
+    _level = addChild(std::make_unique<NumObj>(2, true, "numTxt", 1));
+    _level->setName("rowLevel");
     _level->setPosition(kLevelX, kLevelY);
     _level->setTouchable(false);
     auto nick = std::make_unique<engine::TextField>(kNickWidth, kNickHeight, "", "Nanum", kNickSize,

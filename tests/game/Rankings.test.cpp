@@ -103,14 +103,20 @@ TEST_F(Rankings, TheWeekListShowsInTheServersOrderWithPicturesOrThePlaceholder) 
     EXPECT_EQ(shown["type"], "week");
     EXPECT_EQ(shown["myRank"], 3);
     EXPECT_EQ(shown["myScore"], 700);
-    // The own place and score are both five plain digits: 00003 and 00700.
-    for (const auto& [name, digits] : {std::pair{"myRank", "00003"}, std::pair{"myScore", "00700"}}) {
-        const auto* display = dynamic_cast<const NumObj*>(game->rankPopup()->getChildByName(name));
-        ASSERT_NE(display, nullptr) << name;
+    // Every number shows all its places: the own place and score in five plain digits, a row's
+    // score in five and its level in two.
+    const auto digitsOf = [](const engine::DisplayObject* number) {
+        const auto* display = dynamic_cast<const NumObj*>(number);
         std::string seen;
+        if (display == nullptr) return seen;
         for (int place = display->visiblePlaces() - 1; place >= 0; --place) seen += std::to_string(display->digitAt(place));
-        EXPECT_EQ(seen, digits) << name;
-    }
+        return seen;
+    };
+    const PopRankObj& first = game->rankPopup()->row(0);
+    EXPECT_EQ(digitsOf(game->rankPopup()->getChildByName("myRank")), "00003");
+    EXPECT_EQ(digitsOf(game->rankPopup()->getChildByName("myScore")), "00700");
+    EXPECT_EQ(digitsOf(first.getChildByName("rowScore")), "03000");
+    EXPECT_EQ(digitsOf(first.getChildByName("rowLevel")), "09");
     ASSERT_EQ(shown["rows"].size(), 3u);
     const char* nicks[] = {"Mina", "Jun", "Short"};
     const char* pictures[] = {"loaded", "failed", "failed"};
