@@ -35,10 +35,12 @@ struct Outcome {
 template <typename Change>
 Outcome changePlayer(Store& store, const std::string& custno, const std::optional<std::string>& key,
                      std::int64_t now, Change change) {
+  // Hashed before the store is entered: the change runs where every other change waits.
+  const PresentedKey presented(key);
   Outcome outcome;
   outcome.stored = store.updatePlayer(custno, now, [&](PlayerTransaction& transaction) {
-    outcome.player = transaction.player();
-    if (!keyMatches(transaction.player().keyHash, key)) {
+    if (!presented.matches(transaction.player().keyHash)) {
+      outcome.player = transaction.player();
       outcome.code = errcode::kBadKey;
       return false;
     }

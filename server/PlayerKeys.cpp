@@ -21,6 +21,12 @@ std::string hex(const unsigned char* bytes, std::size_t count) {
   return text;
 }
 
+// Looked up once: a lookup by algorithm on every digest takes the provider's locks each time.
+const EVP_MD* sha256() {
+  static EVP_MD* const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return digest;
+}
+
 }  // namespace
 
 std::string newPlayerKey() {
@@ -34,16 +40,23 @@ std::string newPlayerKey() {
 std::string sha256Hex(std::string_view text) {
   std::array<unsigned char, 32> digest{};
   unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+  if (sha256() == nullptr || EVP_Digest(text.data(), text.size(), digest.data(), &length, sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }
   return hex(digest.data(), length);
 }
 
+PresentedKey::PresentedKey(const std::optional<std::string>& key) {
+  if (key && key->size() == kPlayerKeyLength) hash_ = sha256Hex(*key);
+}
+
+bool PresentedKey::matches(const std::string& storedHash) const {
+  if (!hash_ || storedHash.size() != kPlayerKeyLength) return false;
+  return CRYPTO_memcmp(hash_->data(), storedHash.data(), kPlayerKeyLength) == 0;
+}
+
 bool keyMatches(const std::string& storedHash, const std::optional<std::string>& key) {
-  if (!key || key->size() != kPlayerKeyLength || storedHash.size() != kPlayerKeyLength) return false;
-  const std::string presented = sha256Hex(*key);
-  return CRYPTO_memcmp(presented.data(), storedHash.data(), kPlayerKeyLength) == 0;
+  return PresentedKey(key).matches(storedHash);
 }
 
 bool RefusalLimiter::heldBack(const std::string& address, std::int64_t now) {

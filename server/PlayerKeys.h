@@ -22,8 +22,21 @@ std::string newPlayerKey();
 /// The SHA-256 of `text` as 64 lower-case hex digits.
 std::string sha256Hex(std::string_view text);
 
-/// Whether `key` is the key whose hash is `storedHash`; false for a missing key and for a
-/// number that has no key yet. The hashes are compared in constant time.
+/// A key as a request presented it, hashed once, so that checking it inside a store's
+/// transaction costs a comparison only.
+class PresentedKey {
+ public:
+  /// A missing key, or one of the wrong length, matches nothing.
+  explicit PresentedKey(const std::optional<std::string>& key);
+  /// Whether this is the key whose hash is `storedHash`; false for a number that has no key
+  /// yet. The hashes are compared in constant time.
+  [[nodiscard]] bool matches(const std::string& storedHash) const;
+
+ private:
+  std::optional<std::string> hash_;
+};
+
+/// Whether `key` is the key whose hash is `storedHash`, as PresentedKey(key).matches(storedHash).
 bool keyMatches(const std::string& storedHash, const std::optional<std::string>& key);
 
 /// Counts wrong keys per client address: more than `most` within `windowSeconds` and the

@@ -10,6 +10,7 @@
 #include <exception>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -249,17 +250,20 @@ class SqliteStore::Transaction final : public PlayerTransaction {
 };
 
 // A change waiting for the writer; lives on the caller's stack until `done`. Each caller
-// waits on its own condition, so that finishing a group wakes only its callers.
+// waits on its own condition, so that finishing a group wakes only its callers, and freeing
+// the writer wakes only the first caller queued.
 struct SqliteStore::WriteJob {
-  WriteJob(const std::function<bool(Connection&)>& change, const std::optional<PlayerRecord>* player)
+  WriteJob(const std::function<bool(Connection&)>& change, std::optional<PlayerRecord>* player)
       : work(change), changedPlayer(player) {}
   const std::function<bool(Connection&)>& work;
-  const std::optional<PlayerRecord>* changedPlayer;
+  std::optional<PlayerRecord>* changedPlayer;
   bool kept = false;
   std::exception_ptr failure;
   std::mutex mutex;
   std::condition_variable finished;
-  bool done = false;  ///< under `mutex`
+  bool done = false;     ///< under `mutex`
+  bool mayLead = false;  ///< under `mutex`: the writer was freed with this change first in the queue
+  bool queued = true;    ///< under the store's queueMutex_: no writer has taken the change yet
 };
 
 // A read connection taken from the pool for one call, opened when none is idle.
@@ -305,6 +309,10 @@ constexpr const char* kRollbackToSavepoint = "ROLLBACK TO change";
 // How many frames the WAL may hold before it is copied into the database (SQLite's own
 // automatic checkpoint uses the same).
 constexpr int kCheckpointFrames = 1000;
+
+// A group takes changes that come while it runs up to this many, so that it ends and is
+// committed while changes keep coming.
+constexpr std::size_t kMostChangesPerGroup = 64;
 
 // Such databases are private to one connection, so a second one would not see the first's data.
 bool isPrivateToConnection(const std::string& path) {
@@ -379,10 +387,10 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!i
         this);
     // The writer keeps the database open as long as this store lives, so SQLite never deletes
     // this file meanwhile (it does when the last connection closes) and the descriptors stay
-    // on the live WAL. Each sync thread has its own: the kernel reports a failed write-back
-    // once to every open file, but to only one of the syncs that share one.
+    // on the live WAL. No two syncs under way share one: the kernel reports a failed
+    // write-back once to every open file, but to only one of the syncs that share one.
     const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db.handle(), "main"));
-    for (int i = 0; i < kSyncThreads; ++i) {
+    for (int i = 0; i < kWalFiles; ++i) {
       const int file = ::open(wal, O_RDONLY | O_CLOEXEC);
       if (file < 0) {
         const std::string why = std::strerror(errno);
@@ -392,26 +400,14 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!i
       }
       walFiles_.push_back(file);
     }
-    for (const int file : walFiles_) syncThreads_.emplace_back([this, file] { syncLoop(file); });
+    idleWalFiles_ = walFiles_;
     checkpointThread_ = std::thread([this] { checkpointLoop(); });
   }
-  writerThread_ = std::thread([this] { writerLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
-  {
-    const std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-  }
-  queued_.notify_all();
-  writerThread_.join();
+  // Every change was committed and synced by its own callers before they returned.
   if (walFiles_.empty()) return;
-  {
-    const std::lock_guard lock(syncMutex_);
-    syncStopping_ = true;
-  }
-  toSync_.notify_all();
-  for (std::thread& thread : syncThreads_) thread.join();
   {
     const std::lock_guard lock(checkpointMutex_);
     checkpointStopping_ = true;
@@ -424,14 +420,30 @@ SqliteStore::~SqliteStore() {
 int SqliteStore::schemaVersion() { return static_cast<int>(schemaMigrations(SqlDialect::Sqlite).size()); }
 
 bool SqliteStore::write(const std::function<bool(Connection&)>& work,
-                        const std::optional<PlayerRecord>* changedPlayer) {
+                        std::optional<PlayerRecord>* changedPlayer) {
   if (syncFailed_) throwSyncFailed();
   WriteJob job(work, changedPlayer);
+  bool leads = false;
   {
     const std::lock_guard lock(queueMutex_);
     queue_.push_back(&job);
+    leads = !std::exchange(writing_, true);
   }
-  queued_.notify_one();
+  // Another caller writes: it takes this change into its group, or frees the writer with this
+  // change first in the queue. Then a caller that came meanwhile may have taken the writer
+  // (and with it the queue): one that is running already writes sooner than one woken.
+  while (!leads) {
+    {
+      std::unique_lock lock(job.mutex);
+      job.finished.wait(lock, [&] { return job.done || job.mayLead; });
+      if (job.done) break;
+      job.mayLead = false;
+    }
+    const std::lock_guard lock(queueMutex_);
+    if (!writing_ && job.queued) leads = writing_ = true;
+  }
+  // The job is still queued, so it is in the group this caller leads.
+  if (leads) lead();
   {
     std::unique_lock lock(job.mutex);
     job.finished.wait(lock, [&] { return job.done; });
@@ -456,31 +468,51 @@ void SqliteStore::read(const std::function<void(Connection&)>& work) {
   });
 }
 
-void SqliteStore::writerLoop() {
+void SqliteStore::lead() {
   std::vector<WriteJob*> group;
-  while (true) {
-    {
-      std::unique_lock lock(queueMutex_);
-      queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, and nothing left to write
-      group.assign(queue_.begin(), queue_.end());
-      queue_.clear();
-    }
-    commitGroup(group);
-    if (walFiles_.empty()) {
-      rememberCommitted(group);
-      wake(group);  // the commit synced itself
-      continue;
-    }
-    {
-      const std::lock_guard lock(syncMutex_);
-      unsynced_.push_back({std::move(group), groupsCommitting_.load()});
-      ++groupsHandedOver_;
-    }
-    toSync_.notify_one();
-    group = {};
-    checkpointWhenDue();
+  takeQueued(group);
+  commitGroup(group);
+  if (walFiles_.empty()) {
+    // The commit synced itself. The cache takes the group before the next one commits.
+    rememberCommitted(group);
+    freeWriter();
+    wake(group);
+    return;
   }
+  std::uint64_t handedOver = 0;
+  {
+    // Before the writer is freed, so that the groups stand here in commit order.
+    const std::lock_guard lock(syncMutex_);
+    unsynced_.push_back({std::move(group), groupsCommitting_.load()});
+    handedOver = ++groupsHandedOver_;
+  }
+  checkpointWhenDue();
+  freeWriter();
+  makeDurable(handedOver);
+}
+
+bool SqliteStore::takeQueued(std::vector<WriteJob*>& group) {
+  const std::lock_guard lock(queueMutex_);
+  bool took = false;
+  while (!queue_.empty() && group.size() < kMostChangesPerGroup) {
+    WriteJob* job = queue_.front();
+    queue_.pop_front();
+    job->queued = false;
+    group.push_back(job);
+    took = true;
+  }
+  return took;
+}
+
+void SqliteStore::freeWriter() {
+  const std::lock_guard lock(queueMutex_);
+  writing_ = false;
+  if (queue_.empty()) return;
+  // Under the queue's lock: no one can take the job meanwhile and answer it, ending it.
+  WriteJob* first = queue_.front();
+  const std::lock_guard jobLock(first->mutex);
+  first->mayLead = true;
+  first->finished.notify_one();
 }
 
 void SqliteStore::wake(const std::vector<WriteJob*>& group) {
@@ -499,11 +531,15 @@ void SqliteStore::wake(const std::vector<WriteJob*>& group) {
 //   crash every commit whose frames all reached the disk is there, and a torn later one is
 //   dropped whole. NORMAL still syncs the WAL header before a WAL started over is written,
 //   so frames of an earlier round of the file are never taken for new ones.
-// - A sync thread syncs the WAL after a group's COMMIT returned, and only then are its callers
-//   answered (and its players cached). A sync covers every group committed before it began,
-//   whichever sync thread ends first. Groups are made durable in commit order (the cache takes
-//   them in that order), and a group that read an earlier group's changes waits for a sync
-//   that began after both commits.
+// - The group's leader syncs the WAL after the group's COMMIT returned, unless a sync that
+//   began after that is already under way, and only then are its callers answered (and its
+//   players cached). A sync covers every group handed over before it began (each was handed
+//   over after its COMMIT returned), whichever sync ends first; the next group's frames,
+//   written while it runs, are not counted on. Groups are made durable in commit order (the
+//   cache takes them in that order), and a group that read an earlier group's changes waits
+//   for a sync that began after both commits.
+// - Nothing is answered from memory alone: a process killed at any point has answered only
+//   changes that a finished sync covered, and SQLite recovers the rest as above.
 // - A checkpoint that copies frames into the database syncs the WAL first and the database
 //   after, and the WAL is started over (its frames overwritten) only once all of it has been
 //   copied that way. So while a sync here is pending, the frames it is for are either still in
@@ -512,30 +548,32 @@ void SqliteStore::wake(const std::vector<WriteJob*>& group) {
 //   of every group whose commit had begun when the read ended before it answers.
 // - A failed sync leaves the disk's content unknown (the kernel may drop the pages and report
 //   it once), so the group fails and the store writes and reads nothing more.
-void SqliteStore::syncLoop(int walFile) {
-  std::deque<CommittedGroup> durable;
-  while (true) {
-    std::uint64_t covering = 0;
-    {
-      std::unique_lock lock(syncMutex_);
-      toSync_.wait(lock, [this] { return syncStopping_ || groupsHandedOver_ > groupsSyncing_; });
-      if (groupsHandedOver_ == groupsSyncing_) return;  // stopping, and every group has its sync
-      covering = groupsSyncing_ = groupsHandedOver_;
+void SqliteStore::makeDurable(std::uint64_t handedOver) {
+  std::unique_lock lock(syncMutex_);
+  while (groupsSynced_ < handedOver) {
+    // A sync under way that began after this group's commit covers it; with every descriptor
+    // in use, the end of a sync frees one.
+    if (groupsSyncing_ >= handedOver || idleWalFiles_.empty()) {
+      synced_.wait(lock);
+      continue;
     }
+    const int walFile = idleWalFiles_.back();
+    idleWalFiles_.pop_back();
+    const std::uint64_t covering = groupsSyncing_ = groupsHandedOver_;
+    lock.unlock();
     const bool onDisk = syncToDisk(walFile);
-    bool failed = false;
-    {
-      const std::lock_guard lock(syncMutex_);
-      if (!onDisk) syncFailed_ = true;
-      failed = syncFailed_;
-      // A later sync that ended first has made these groups durable already.
-      if (covering <= groupsSynced_) continue;
+    lock.lock();
+    idleWalFiles_.push_back(walFile);
+    if (!onDisk) syncFailed_ = true;
+    // A later sync that ended first may have made these groups durable already.
+    std::deque<CommittedGroup> durable;
+    if (covering > groupsSynced_) {
       const auto count = static_cast<std::ptrdiff_t>(covering - groupsSynced_);
       durable.assign(std::make_move_iterator(unsynced_.begin()), std::make_move_iterator(unsynced_.begin() + count));
       unsynced_.erase(unsynced_.begin(), unsynced_.begin() + count);
       groupsSynced_ = covering;
       groupsDurable_ = durable.back().number;
-      if (failed) {
+      if (syncFailed_) {
         const auto failure = std::make_exception_ptr(std::runtime_error("sqlite: the WAL could not be synced"));
         for (CommittedGroup& group : durable) {
           for (WriteJob* job : group.jobs) {
@@ -547,9 +585,10 @@ void SqliteStore::syncLoop(int walFile) {
       // Under the lock, so that the cache takes the groups in commit order.
       for (const CommittedGroup& group : durable) rememberCommitted(group.jobs);
     }
+    lock.unlock();
     synced_.notify_all();
     for (const CommittedGroup& group : durable) wake(group.jobs);
-    durable.clear();
+    lock.lock();
   }
 }
 
@@ -604,7 +643,10 @@ void SqliteStore::commitGroup(std::vector<WriteJob*>& group) {
   try {
     db.run(kBegin);
     bool diskFailed = false;
-    for (WriteJob* job : group) {
+    // Changes that came while the group ran join it: they need neither a writer woken for
+    // them nor a commit of their own.
+    for (std::size_t next = 0; next < group.size() || takeQueued(group); ++next) {
+      WriteJob* job = group[next];
       db.run(kSavepoint);
       try {
         job->kept = job->work(db);
@@ -639,9 +681,10 @@ void SqliteStore::rememberCommitted(const std::vector<WriteJob*>& group) {
   bool changed = false;
   for (const WriteJob* job : group) {
     if (!job->kept || job->changedPlayer == nullptr || !*job->changedPlayer) continue;
-    const PlayerRecord& player = **job->changedPlayer;
-    if (cachedPlayers_.size() >= kMostCachedPlayers && cachedPlayers_.count(player.custno) == 0) cachedPlayers_.clear();
-    cachedPlayers_.insert_or_assign(player.custno, player);
+    PlayerRecord& player = **job->changedPlayer;
+    std::string custno = player.custno;
+    if (cachedPlayers_.size() >= kMostCachedPlayers && cachedPlayers_.count(custno) == 0) cachedPlayers_.clear();
+    cachedPlayers_.insert_or_assign(std::move(custno), std::move(player));
     changed = true;
   }
   if (changed) ++cacheGeneration_;
@@ -726,16 +769,24 @@ UpdateOutcome SqliteStore::updatePlayer(const std::string& custno, std::int64_t 
     auto record = db.readPlayer(custno);
     if (!record) return false;
     std::string deviceId = record->deviceId;
+    const std::int64_t best = record->best;
+    const std::int64_t bestAt = record->bestAt;
     Transaction transaction(db, std::move(*record), now);
     if (!change(transaction)) {
       outcome = UpdateOutcome::Refused;
       return false;
     }
     const PlayerRecord& changed = transaction.player();
-    db.prepared(
-          "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, best_at = ?8, "
-          "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, key_hash = ?14, "
-          "day_credited_at = ?15, save_seq = ?16, updated_at = ?17 WHERE custno = ?1")
+    // SQLite rewrites the entry of every index a column set belongs to, even when the value
+    // stays; most changes leave the best day alone, and then the ranking's index (a page to
+    // write and sync) is not touched. ?7 and ?8 are bound either way.
+    const bool bestChanged = changed.best != best || changed.bestAt != bestAt;
+    db.prepared(bestChanged ? "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, best = ?7, "
+                              "best_at = ?8, volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, "
+                              "key_hash = ?14, day_credited_at = ?15, save_seq = ?16, updated_at = ?17 WHERE custno = ?1"
+                            : "UPDATE players SET nick = ?2, level = ?3, exp = ?4, gold = ?5, ruby = ?6, "
+                              "volume1 = ?9, volume2 = ?10, volume3 = ?11, item = ?12, flower = ?13, "
+                              "key_hash = ?14, day_credited_at = ?15, save_seq = ?16, updated_at = ?17 WHERE custno = ?1")
         .bind(1, custno)
         .bindChangeable(2, changed)
         .bind(17, now)

@@ -1,15 +1,18 @@
 #pragma once
 // The default store: one SQLite file in WAL mode. Every answered change has reached the disk.
 //
-// All changes go through one writer thread that owns the only writing connection. It takes
-// every change queued meanwhile and commits them together in one transaction, each change
-// inside a savepoint of its own so that a refused or failed one leaves the others standing.
-// The commit itself does not wait for the disk: sync threads sync the WAL file (one sync for
-// every group committed meanwhile, a new one starting while another is under way) while the
-// writer goes on with the next group, and a caller is answered only once a sync that began
-// after its group's commit has returned. Reads
+// One writing connection takes every change, passed from caller to caller: the first caller
+// that finds it free leads, taking every change queued, and those that come while it runs,
+// into one transaction, each change inside a savepoint of its own so that a refused or failed
+// one leaves the others standing. The commit itself does not wait for the disk: the leader
+// frees the connection for the next group (the first caller queued is woken to take it, unless
+// a caller that comes first does) and then syncs the WAL itself, and its group's callers are
+// answered once a sync that began after their commit has returned, whoever made it. So a
+// change reaches the disk without a thread of the store's own in between, and at most a few
+// syncs are under way at once, each covering every group committed before it began. Reads
 // answered from the file wait the same way for what they saw, so no answer rests on a change
-// the disk may still lose. WAL checkpoints run on a third thread with a connection of its own.
+// the disk may still lose. WAL checkpoints run on a thread of their own with a connection of
+// its own.
 // Reads run on a pool of read connections (one per thread that reads at the same time, each
 // with its statements prepared once) and never wait for the writer: WAL lets them read the
 // last commit while the next one is written.
@@ -41,7 +44,7 @@ class SqliteStore final : public Store {
   /// Opens or creates the database file at `path` and migrates it to the current schema.
   /// ":memory:" (or "") gives a private database whose reads also run on the writer.
   explicit SqliteStore(const std::string& path);
-  ~SqliteStore() override;  ///< finishes the queued changes first
+  ~SqliteStore() override;  ///< every call must have returned
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -80,21 +83,29 @@ class SqliteStore final : public Store {
   /// Runs `work` on the writer inside its own savepoint and waits until its group is
   /// committed and on disk. `work` returns true to keep its changes, false to roll them back;
   /// what it throws, or a failed commit or sync, is rethrown here.
-  /// When `changedPlayer` is given, the record it holds after `work` enters the player cache
+  /// When `changedPlayer` is given, the record it holds after `work` is moved into the player cache
   /// once the group is on disk.
-  bool write(const std::function<bool(Connection&)>& work, const std::optional<PlayerRecord>* changedPlayer = nullptr);
+  bool write(const std::function<bool(Connection&)>& work, std::optional<PlayerRecord>* changedPlayer = nullptr);
   /// Runs `work` on a read connection (on the writer for an in-memory database).
   void read(const std::function<void(Connection&)>& work);
-  void writerLoop();
+  /// Called by the caller that holds the writer: commits every change queued, frees the
+  /// writer and sees the group onto the disk.
+  void lead();
+  /// Moves queued changes to the end of `group` (up to a group's most); false when none was queued.
+  bool takeQueued(std::vector<WriteJob*>& group);
+  /// Frees the writer, waking the first caller queued to take it.
+  void freeWriter();
   void commitGroup(std::vector<WriteJob*>& group);
   /// Answers the callers of a group that is on disk or failed.
   void wake(const std::vector<WriteJob*>& group);
   void rememberCommitted(const std::vector<WriteJob*>& group);
-  void syncLoop(int walFile);
+  /// Returns once the group handed over as number `handedOver` is on disk or its sync failed,
+  /// syncing the WAL when no sync under way covers it.
+  void makeDurable(std::uint64_t handedOver);
   /// Waits until every group whose commit had begun before now is on disk.
   void waitUntilDurable();
   void checkpointLoop();
-  /// Called on the writer after a group: starts a checkpoint when the WAL has grown.
+  /// Called by the writer after a group: starts a checkpoint when the WAL has grown.
   void checkpointWhenDue();
 
   std::string path_;
@@ -111,39 +122,36 @@ class SqliteStore final : public Store {
   std::uint64_t cacheGeneration_ = 0;  ///< counts durable groups that changed players
 
   std::mutex queueMutex_;
-  std::condition_variable queued_;
-  std::deque<WriteJob*> queue_;
-  bool stopping_ = false;
-  std::thread writerThread_;
+  std::deque<WriteJob*> queue_;  ///< changes waiting for the writer, oldest first
+  /// A caller holds the writer. While none does, the first caller queued has been woken.
+  bool writing_ = false;
   /// A group failed to commit and none has committed since.
   std::atomic<bool> writeFailing_{false};
 
   /// Concurrent syncs of one file overlap on the disk; a few are enough for a commit never to
   /// wait for the end of another's sync before its own begins.
-  static constexpr int kSyncThreads = 3;
-  /// The WAL file, opened by us once per sync thread; empty when commits sync themselves (no WAL).
+  static constexpr int kWalFiles = 3;
+  /// The WAL file, opened by us kWalFiles times; empty when commits sync themselves (no WAL).
   std::vector<int> walFiles_;
   struct CommittedGroup {
     std::vector<WriteJob*> jobs;
     std::uint64_t number;  ///< groupsCommitting_ when it was handed over
   };
   std::mutex syncMutex_;
-  std::condition_variable toSync_;
   std::condition_variable synced_;
-  /// Under syncMutex_: groups committed and not yet on disk, oldest first; how many groups were
-  /// handed over in all, how many of them a sync under way or done covers, and how many a
-  /// finished sync covers.
+  /// Under syncMutex_: the WAL descriptors no sync is using; groups committed and not yet on
+  /// disk, oldest first; how many groups were handed over in all, how many of them a sync
+  /// under way or done covers, and how many a finished sync covers.
+  std::vector<int> idleWalFiles_;
   std::deque<CommittedGroup> unsynced_;
   std::uint64_t groupsHandedOver_ = 0;
   std::uint64_t groupsSyncing_ = 0;
   std::uint64_t groupsSynced_ = 0;
-  bool syncStopping_ = false;
   /// Groups whose COMMIT has begun, and the number of the newest group known to be on disk.
   std::atomic<std::uint64_t> groupsCommitting_{0};
   std::atomic<std::uint64_t> groupsDurable_{0};
   /// A sync of the WAL failed: what the disk holds is unknown, so nothing is written again.
   std::atomic<bool> syncFailed_{false};
-  std::vector<std::thread> syncThreads_;
 
   /// Frames in the WAL after the writer's last commit (SQLite's WAL hook tells).
   int walFrames_ = 0;

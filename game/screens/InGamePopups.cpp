@@ -17,6 +17,7 @@ namespace petalia {
 
 namespace {
 ConnectMgr* connect() { return ConnectMgr::hasInstance() ? &ConnectMgr::getInstance() : nullptr; }
+constexpr float kUpgradeShopY = 220;
 }  // namespace
 
 void InGame::buildShopPopups() {
@@ -61,11 +62,13 @@ void InGame::buildShopPopups() {
     actions.visiting = [this] { return _friFlag; };
     actions.slotEvent = [] { return EvtMgr::hasInstance() && EvtMgr::getInstance().hasEvt("addSlot"); };
 
-    // Full-screen ones at the origin, boxes centred on the stage.
+    // Full-screen ones at the origin, boxes centred on the stage; the upgrade shop stands a little
+    // higher, clear of the bar.
     _popPlantList = addChild(std::make_unique<PopPlantList>(actions));
     _popManage = addChild(std::make_unique<PopManage>(actions));
+    _popShop = addChild(std::make_unique<PopShop>(actions));
+    _popShop->setPosition(GAME_WIDTH / 2.0F, kUpgradeShopY);
     for (engine::Sprite* centred : std::initializer_list<engine::Sprite*>{
-             _popShop = addChild(std::make_unique<PopShop>(actions)),
              _popRandPlant = addChild(std::make_unique<PopRandPlant>(actions)),
              _popStrongPlant = addChild(std::make_unique<PopStrongPlant>(actions))}) {
         centred->setPosition(GAME_WIDTH / 2.0F, GAME_HEIGHT / 2.0F);

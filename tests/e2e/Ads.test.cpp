@@ -21,6 +21,15 @@ void writeServerSettings(const std::filesystem::path& dataDir, const Json& setti
     std::ofstream(dataDir / "server" / "settings.json") << settings.dump();
 }
 
+/// A run of `frames` frames in `folder`, its private storage in folder/data.
+Script runIn(const std::filesystem::path& folder, int frames) {
+    Script run;
+    run.folder = folder;
+    run.dataDir = folder / "data";
+    run.frames = frames;
+    return run;
+}
+
 Json standInAds(const char* admobFailure, const char* tnkFailure) {
     return {{"admob_failure", admobFailure},
             {"tnk_failure", tnkFailure},
@@ -43,10 +52,7 @@ class FullScreenAfterResult : public ::testing::TestWithParam<FullScreenCase> {}
 TEST_P(FullScreenAfterResult, ShowsTheChosenNetworkAndGoesOnWhenClosed) {
     const FullScreenCase& c = GetParam();
     const auto folder = petalia::e2e::scratch(std::string("fullscreen-") + c.name);
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 20000;
+    Script run = runIn(folder, 20000);
     writeServerSettings(run.dataDir, {{"ads", {{"full_banner_prob", 1}, {"admob_full_score", c.admobScore},
                                                {"tnk_full_score", c.tnkScore}}},
                                       {"stand_in_ads", standInAds(c.admobFailure, c.tnkFailure)},
@@ -87,10 +93,7 @@ TEST(CrossPromotion, AnInstalledApplicationsRewardIsCreditedOnceThroughTheLedger
     std::filesystem::create_directories(entry.parent_path());
     std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Promoted\nExec=true\n";
 
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 200;
+    Script run = runIn(folder, 200);
     run.dumpFrames = {199};
     run.touches = "34 began 400 300\n35 ended 400 300\n";
     std::filesystem::create_directories(run.dataDir);
@@ -124,10 +127,7 @@ namespace {
 
 TEST(ChargePopup, TheGoldTabExchangesRubiesForGoldOnTheServer) {
     const auto folder = petalia::e2e::scratch("charge-gold");
-    Script run;
-    run.folder = folder;
-    run.dataDir = folder / "data";
-    run.frames = 240;
+    Script run = runIn(folder, 240);
     run.dumpFrames = {170, 239};
     // The title, then the bar's gold icon, then OK on the row selected at opening (50 for 55000).
     run.touches = "34 began 400 300\n35 ended 400 300\n150 began 208 460\n151 ended 208 460\n"
@@ -149,5 +149,55 @@ TEST(ChargePopup, TheGoldTabExchangesRubiesForGoldOnTheServer) {
     ASSERT_TRUE(after["message"].is_object()) << after.dump();
     EXPECT_EQ(after["message"]["key"], "end_charge");
 }
+
+}  // namespace
+
+namespace {
+
+struct ExitCase {
+    const char* name;
+    const char* window;
+    int frame;  // of the board: 5 upright, 6 sideways
+};
+
+class ExitPopup : public ::testing::TestWithParam<ExitCase> {};
+
+// The back key opens the exit popup over the title with the server's three icons, laid out for
+// the way the window is held; the title behind it takes no touch; the key again closes it.
+TEST_P(ExitPopup, OpensWithTheServersIconsForTheWayTheWindowIsHeldAndClosesAgain) {
+    const ExitCase& c = GetParam();
+    const auto folder = petalia::e2e::scratch(std::string("exit-") + c.name);
+    Script run = runIn(folder, 200);
+    run.dumpFrames = {160, 190};
+    std::filesystem::create_directories(run.dataDir / "server" / "upload" / "exit_icon");
+    std::filesystem::copy_file(std::filesystem::path(PETALIA_TEST_DATA_DIR) / "conformance" / "dragonbones" /
+                                   "progress_bar_tex.png",
+                               run.dataDir / "server" / "upload" / "exit_icon" / "icon.png");
+    Json icons = Json::array();
+    for (const char* code : {"G1", "G2", "G3"}) {
+        icons.push_back({{"img", "icon.png"}, {"code", code}, {"url", std::string("http://games.example/") + code}});
+    }
+    writeServerSettings(run.dataDir, {{"exit_icons", icons}});
+    std::ofstream(run.dataDir / "kestoTermOk.data") << std::string("\x00\x01" "1", 3);
+    run.touches = petalia::e2e::tapAt(152, 400, 300);  // the title, under the popup
+    run.extra = {"--window", c.window, "--locale", "en-US", "--back-key", "150", "--back-key", "170"};
+    const petalia::e2e::Run played = petalia::e2e::play(run);
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    ASSERT_EQ(played.dumps.size(), 2U) << played.errors;
+
+    const Json& open = played.at(160);
+    EXPECT_NE(std::find(open["popups"].begin(), open["popups"].end(), "exit"), open["popups"].end()) << open["popups"];
+    ASSERT_TRUE(open["ads"]["exit"].is_object()) << open["ads"].dump();
+    EXPECT_EQ(open["ads"]["exit"]["frame"], c.frame);
+    EXPECT_EQ(open["ads"]["exit"]["icons"].size(), 3U) << "three listed, three shown";
+
+    const Json& closed = played.at(190);
+    EXPECT_TRUE(closed["ads"]["exit"].is_null());
+    EXPECT_EQ(closed["screen"], "intro") << "the touch under the popup did not start the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExitPopup,
+                         ::testing::Values(ExitCase{"upright", "96x160", 5}, ExitCase{"sideways", "160x96", 6}),
+                         [](const ::testing::TestParamInfo<ExitCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -25,7 +25,7 @@ struct At {
 constexpr At kNickField{430, 171}, kSave{590, 171}, kSetupBack{50, 44}, kSound{440, 262}, kReset{610, 262};
 constexpr At kHowto{610, 322}, kHowtoBack{50, 44};
 constexpr At kMessageOk{400, 352}, kMessageOkOfTwo{330, 352}, kMessageCancel{470, 352};
-constexpr At kLumiMarker{550, 270}, kShopOk{330, 390};
+constexpr At kLumiMarker{550, 270}, kShopOk{330, 370};
 constexpr At kBarPlant{777, 412}, kBarSetup{770, 460}, kBarPlay{676, 460}, kViewArrow{735, 326}, kPlantView{735, 322};
 constexpr At kRandNormal{310, 298}, kPopupClose{572, 94}, kStrongGold{312, 352}, kStrongBtn{320, 452};
 constexpr At kManageBack{50, 44}, kPlace4{40, 230}, kFloor{480, 240};

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -328,6 +329,54 @@ TEST_P(StoreTest, RanksByScoreThenByWhoReachedItFirstAndKeepsPastWeeks) {
   EXPECT_TRUE(unlisted.entries.empty());
   EXPECT_EQ(unlisted.ownRank, 0);
   EXPECT_EQ(unlisted.ownScore, 0);
+}
+
+TEST_P(StoreTest, TheBestDayAndItsTimeAreStoredWhetherOrNotAChangeMovesThem) {
+  // B follows A on the all-time board while their best days tie; each step changes B and says
+  // who leads then, read from the database (the board) and after the store is opened again.
+  const std::string a = create("device-a", "1000000001");
+  const std::string b = create("device-b", "1000000002");
+  const auto setBest = [&](const std::string& custno, std::int64_t best, std::int64_t at) {
+    store_->updatePlayer(custno, at, [&](PlayerTransaction& transaction) {
+      transaction.player().best = best;
+      transaction.player().bestAt = at;
+      return true;
+    });
+  };
+  setBest(a, 50, 10);
+  setBest(b, 50, 20);
+  const struct {
+    const char* what;
+    std::optional<std::int64_t> best;
+    std::optional<std::int64_t> bestAt;
+    const char* leader;
+    std::int64_t leadingScore;
+  } steps[] = {
+      {"neither moves", std::nullopt, std::nullopt, "1000000001", 50},
+      {"only its time moves", std::nullopt, 5, "1000000002", 50},
+      {"only the score moves", 40, std::nullopt, "1000000001", 50},
+      {"both move", 60, 30, "1000000002", 60},
+      {"neither moves again", std::nullopt, std::nullopt, "1000000002", 60},
+  };
+  for (const auto& step : steps) {
+    store_->updatePlayer(b, 100, [&](PlayerTransaction& transaction) {
+      transaction.player().gold += 1;
+      if (step.best) transaction.player().best = *step.best;
+      if (step.bestAt) transaction.player().bestAt = *step.bestAt;
+      return true;
+    });
+    const RankPage board = store_->ranking(RankBoard::AllTime, 0, 0, 10, b);
+    ASSERT_EQ(board.entries.size(), 2U) << step.what;
+    EXPECT_EQ(board.entries[0].custno, step.leader) << step.what;
+    EXPECT_EQ(board.entries[0].score, step.leadingScore) << step.what;
+  }
+  store_.reset();
+  store_ = openStore(GetParam() == Database::Sqlite ? address_ : postgresUrl());
+  const auto stored = store_->loadPlayer(b);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->best, 60);
+  EXPECT_EQ(stored->bestAt, 30);
+  EXPECT_EQ(stored->gold, 105);
 }
 
 TEST_P(StoreTest, KeepsItsDataWhenOpenedAgain) {

@@ -15,6 +15,7 @@
 #include "game/ui/PopPlantList.h"
 #include "game/ui/PopRandPlant.h"
 #include "game/ui/PopShop.h"
+#include "game/ui/PopStrongPlant.h"
 #include "game/effect/Particle.h"
 #include "game/effect/PoolParticle.h"
 #include "game/objects/BuyObj.h"
@@ -137,6 +138,13 @@ TEST(ShopMode, TouchingAMarkerOpensItsPopup) {
     w.tapOn("buyObj29");
     ASSERT_TRUE(w.game->popShop()->isOpen());
     EXPECT_EQ(w.game->popShop()->item(), ItemMgr::ALBA1);
+    // The boxes stand where the screen puts them: the upgrade shop a little above the centre.
+    const std::pair<const engine::Sprite*, float> boxes[] = {
+        {w.game->popShop(), 220.0F}, {w.game->popRandPlant(), 240.0F}, {w.game->popStrongPlant(), 240.0F}};
+    for (const auto& [box, y] : boxes) {
+        EXPECT_FLOAT_EQ(box->x(), 400.0F);
+        EXPECT_FLOAT_EQ(box->y(), y);
+    }
     w.tapOn("shopCancelBtn");
     w.step(ShopWorld::frames(0.5));
     chooseView(w, "pText");
