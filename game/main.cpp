@@ -1,7 +1,5 @@
 // petalia: the game. `petalia --help` lists the options.
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -50,24 +48,6 @@ std::filesystem::path defaultAssetDir(const char* argv0) {
     return bin.parent_path() / "assets";
 }
 
-/// The window's close button is the back key (it opens the exit popup); a quit that comes
-/// from anywhere else (a signal) still quits.
-void closeButtonIsBackKey(engine::sdl::SdlApp& app, engine::FrameLoop& loop) {
-    auto closing = std::make_shared<bool>(false);
-    app.addSdlEventListener([&loop, closing](const SDL_Event& event) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            *closing = true;
-            loop.pushInput(engine::input::KeyBack{});
-            return true;
-        }
-        if (event.type == SDL_QUIT && *closing) {
-            *closing = false;
-            return true;
-        }
-        return false;
-    });
-}
-
 int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& options, const char* argv0) {
     const std::filesystem::path assetDir = options.assetDir.empty() ? defaultAssetDir(argv0) : options.assetDir;
     if (!std::filesystem::exists(assetDir / "fonts" / "Nanum.ttf")) {
@@ -112,7 +92,7 @@ int run(const engine::AppOptions& engineOptions, const petalia::ProgramOptions& 
                              : engine::PhotoPickerTexts{"Pick a picture, or drop one on the window", "Cancel",
                                                         "No pictures in the pictures folder"});
         app->services().setShareChoiceTexts(Main::isKorean() ? "메일" : "Mail", Main::isKorean() ? "클립보드" : "Clipboard");
-        closeButtonIsBackKey(*app, loop);
+        app->closeButtonPressesBack();
         if (app->headless()) {
             app->addBetweenFramesTask([&app] {
                 if (!petalia::settleRequests(app->http(), kAnswerWaitSeconds)) {

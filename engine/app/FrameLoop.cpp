@@ -212,11 +212,14 @@ void FrameLoop::render() {
 FrameResult FrameLoop::runFrame() {
     FrameResult result;
     injectScriptedTouches();
-    // Handlers may queue more input; that waits for the next frame.
-    std::deque<InputEvent> pending;
-    pending.swap(_inputQueue);
-    for (const InputEvent& event : pending) {
-        handleInput(event);
+    // Handlers may queue more input; that waits for the next frame. Most frames have none (and
+    // a new queue costs an allocation).
+    if (!_inputQueue.empty()) {
+        std::deque<InputEvent> pending;
+        pending.swap(_inputQueue);
+        for (const InputEvent& event : pending) {
+            handleInput(event);
+        }
     }
     const bool running = _started && _active;
     if (running) {

@@ -117,14 +117,17 @@ void Armature::adopt(Armature& nested) {
 
 void Armature::listenersChanged(std::string_view type, int delta) {
     Sprite::listenersChanged(type, delta);
+    _heard = hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
     wake();
 }
 
 void Armature::payTimeOwed() {
-    // Only dormant time is ever owed: its animation moves nothing and nobody hears it.
+    // Only dormant time is ever owed: its animation moves nothing and nobody hears it, and its
+    // parts (all asleep) owe the same time.
     const double owed = _host->_nestedTime - _hostTime;
     _hostTime = _host->_nestedTime;
     _animation.skipAhead(owed);
+    _nestedTime += owed;
 }
 
 void Armature::animationStarted() {

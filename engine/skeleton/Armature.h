@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/Slot.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ class WorldClock;
 /// bones then keep the local poses of their own playhead). An armature whose animation (or
 /// none) cannot move anything (no bone timeline, at most one display key per slot, no events,
 /// nothing starting nested animations) and that nobody listens to is posed once; after that its advances only move the playhead,
-/// and a nested one without nested armatures of its own is not even visited: it keeps the time
-/// it owes and moves its playhead when it is next asked about or changed.
+/// and a nested one whose own nested armatures (if any) all sleep so too is not even visited: it
+/// keeps the time it owes (to its nested armatures as well) and moves its playhead when it or
+/// one of them is next asked about or changed.
 class Armature : public Sprite, public Animatable {
 public:
     static constexpr std::string_view COMPLETE = "complete";
@@ -87,7 +89,7 @@ private:
         if (_startsChildAnimations || _hasFrameEvents) reportKeyframes(from, to, includeEnd);
     }
     void passFinished(bool last) {
-        if (hasEventListener(LOOP_COMPLETE) || (last && hasEventListener(COMPLETE))) queuePassEvents(last);
+        if (_heard && (hasEventListener(LOOP_COMPLETE) || (last && hasEventListener(COMPLETE)))) queuePassEvents(last);
     }
     void reportKeyframes(double from, double to, bool includeEnd);
     void queuePassEvents(bool last);
@@ -132,21 +134,27 @@ private:
     void holdPose(const AnimationData* animation, double frame);
     // Whether its host may leave it out of its advances (see the class). The host notes it
     // once and passes it by without reading it again until `wake` (its pose unsettled or its
-    // listeners changed): that spares a visit to every still part on every advance.
-    [[nodiscard]] bool dormant() const { return _poseSettled && _nested.empty() && !heard(); }
+    // listeners changed): that spares a visit to every still part on every advance. A host
+    // part (a hand holding still pictures) sleeps once all its parts do.
+    [[nodiscard]] bool dormant() const {
+        return _poseSettled && !heard() && std::all_of(_nestedAsleep.begin(), _nestedAsleep.end(), [](char asleep) { return asleep != 0; });
+    }
+    // A sleeping host visits none of its parts: one that wakes wakes the hosts above it too.
     void wake() {
-        if (_host != nullptr) _host->_nestedAsleep[_placeInHost] = 0;
+        for (Armature* part = this; part->_host != nullptr; part = part->_host) part->_host->_nestedAsleep[part->_placeInHost] = 0;
     }
     void adopt(Armature& nested);
-    // Moves the playhead over the time the host advanced while it was left out.
+    // Moves the playhead over the time the host advanced while it was left out, once the host
+    // itself has caught up with the time it owes (it owes its parts the same).
     void catchUp() {
-        if (_host != nullptr && _host->_nestedTime > _hostTime) payTimeOwed();
+        if (_host == nullptr) return;
+        if (_host->_host != nullptr) _host->catchUp();
+        if (_host->_nestedTime > _hostTime) payTimeOwed();
     }
     void payTimeOwed();
     void listenersChanged(std::string_view type, int delta) override;
-    [[nodiscard]] bool heard() const {
-        return hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
-    }
+    // Asked on every advance: kept up to date as listeners come and go.
+    [[nodiscard]] bool heard() const { return _heard; }
 
     std::shared_ptr<const SkeletonData> _data;
     const ArmatureData& _armature;
@@ -165,6 +173,7 @@ private:
     };
     mutable OwedPose _owed;                             // a replayed pose the bones have not taken yet
     mutable std::vector<TransformData> _owedScratch;   // its local poses, while it is paid
+    bool _heard = false;                       // someone listens for its passes or frame events
     bool _startsChildAnimations = false;       // whether the current animation's display keys start any
     bool _hasFrameEvents = false;              // whether the current animation has event keyframes
     bool _bonesAtRest = false;                 // every bone was last posed at its bind pose

@@ -3,15 +3,23 @@
 #include "engine/platform/MissingNames.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace engine {
+
+namespace {
+// Letters A to Z folded, every other byte as it is: the C locale's tolower, without a library
+// call per letter (sorting a clip's frame names costs a few hundred) and whatever the locale.
+int foldCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+}
+}  // namespace
 
 bool lessCaseInsensitive(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        const int ca = foldCase(a[i]);
+        const int cb = foldCase(b[i]);
         if (ca != cb) {
             return ca < cb;
         }

@@ -9,6 +9,7 @@
 #include "game/extensions/ContactMgr.h"
 #include "game/extensions/TnkANE.h"
 #include "game/net/ConnectMgr.h"
+#include "game/net/ServerAnswer.h"
 #include "game/ui/AdKestoImage.h"
 #include "protocol/Wire.h"
 
@@ -19,25 +20,6 @@ namespace {
 using Json = nlohmann::json;
 namespace member = protocol::member;
 namespace crossPromotion = protocol::crossPromotion;
-
-/// A member read as a number: numbers as they are, texts that read as one; 0 otherwise.
-double numberOf(const Json& obj, const char* name) {
-    if (!obj.is_object()) return 0;
-    const auto it = obj.find(name);
-    if (it == obj.end()) return 0;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) {
-        try {
-            std::size_t used = 0;
-            const std::string& text = it->get_ref<const std::string&>();
-            const double value = std::stod(text, &used);
-            return used == text.size() ? value : 0;
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
-}
 
 std::string textOf(const Json& obj, const char* name) {
     if (!obj.is_object()) return {};
@@ -86,13 +68,13 @@ void AdMgr::preLoad() {
 }
 
 void AdMgr::init(const Json& obj) {
-    _full_banner_prob = numberOf(obj, member::kFullBannerProbability);
+    _full_banner_prob = numberMember(obj, member::kFullBannerProbability).value_or(0);
     _admob_exit_house = obj.is_object() && obj.contains(member::kExitIcons) ? obj[member::kExitIcons] : Json();
     _banner_pos = textOf(obj, member::kBannerPosition) == protocol::kBannerTop ? TOP : BOTTOM;
     if (_host != nullptr) _host->loadExitIcons(_admob_exit_house);
 
-    double a = std::max(0.0, numberOf(obj, member::kAdmobFullScore));
-    const double t = std::max(0.0, numberOf(obj, member::kTnkFullScore));
+    double a = std::max(0.0, numberMember(obj, member::kAdmobFullScore).value_or(0));
+    const double t = std::max(0.0, numberMember(obj, member::kTnkFullScore).value_or(0));
     if (a == 0 && t == 0) a = 1;
     _admob_full_score = a / (a + t);
     _tnk_full_score = 1 - _admob_full_score;

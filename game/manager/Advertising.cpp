@@ -5,6 +5,7 @@
 #include "game/manager/GCMMgr.h"
 #include "game/manager/HouseAdMgr.h"
 #include "game/net/ConnectMgr.h"
+#include "game/net/ServerAnswer.h"
 #include "game/ui/AdKestoImage.h"
 #include "game/ui/PopCharge.h"
 #include "game/ui/PopExit.h"
@@ -12,36 +13,7 @@
 
 namespace petalia {
 
-namespace {
 using Json = nlohmann::json;
-
-int integerOf(const Json& result, const char* name, int fallback) {
-    const auto it = result.find(name);
-    if (it == result.end()) return fallback;
-    if (it->is_number()) return static_cast<int>(it->get<double>());
-    if (it->is_string()) {
-        try {
-            return std::stoi(it->get<std::string>());
-        } catch (const std::exception&) {
-            return fallback;
-        }
-    }
-    return fallback;
-}
-
-double numberOf(const Json& result, const char* name) {
-    const auto it = result.find(name);
-    if (it != result.end() && it->is_number()) return it->get<double>();
-    if (it != result.end() && it->is_string()) {
-        try {
-            return std::stod(it->get<std::string>());
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
-}
-}  // namespace
 
 class Advertising::Host final : public AdHost {
 public:
@@ -95,8 +67,8 @@ void configureAdvertising(const Json& result) {
         const auto path = result.find(member::kHouseAdPath);
         const auto* text = path != result.end() ? path->get_ptr<const std::string*>() : nullptr;
         HouseAdMgr::getInstance().init(result.value(member::kHouseAdList, Json::array()), text != nullptr ? *text : "",
-                                       integerOf(result, member::kHouseAdSeconds, 10),
-                                       numberOf(result, member::kHouseAlertProbability));
+                                       clampedIntMember(result, member::kHouseAdSeconds).value_or(10),
+                                       numberMember(result, member::kHouseAlertProbability).value_or(0));
     }
     if (AdMgr::hasInstance()) AdMgr::getInstance().init(result);
 }

@@ -10,6 +10,7 @@
 #include "game/Main.h"
 #include "game/app/Runtime.h"
 #include "game/net/ConnectMgr.h"
+#include "game/net/ServerAnswer.h"
 #include "game/util/KestoUtil.h"
 #include "game/util/Touches.h"
 #include "protocol/Wire.h"
@@ -35,19 +36,7 @@ std::string textOf(const Json& obj, const char* name) {
     return {};
 }
 
-int copiesOf(const Json& obj) {
-    const auto it = obj.find(houseAd::kScore);
-    int copies = 0;
-    if (it != obj.end() && it->is_number()) copies = static_cast<int>(it->get<double>());
-    if (it != obj.end() && it->is_string()) {
-        try {
-            copies = std::stoi(it->get<std::string>());
-        } catch (const std::exception&) {
-            copies = 0;
-        }
-    }
-    return std::clamp(copies, 0, kMostCopies);
-}
+int copiesOf(const Json& obj) { return std::clamp(clampedIntMember(obj, houseAd::kScore).value_or(0), 0, kMostCopies); }
 
 std::string portalBase() { return ConnectMgr::hasInstance() ? ConnectMgr::getInstance().addresses().portal : ""; }
 

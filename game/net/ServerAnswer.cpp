@@ -1,5 +1,6 @@
 #include "game/net/ServerAnswer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -81,6 +82,15 @@ std::optional<double> numberMember(const Json& object, std::string_view key) {
         return std::nullopt;
     }
     return number;
+}
+
+std::optional<int> clampedIntMember(const Json& object, std::string_view key) {
+    const std::optional<double> number = numberMember(object, key);
+    if (!number) return std::nullopt;
+    // Clamped in double, where both ends of int are exact, so the conversion is always defined.
+    const double whole = std::clamp(std::trunc(*number), static_cast<double>(std::numeric_limits<int>::min()),
+                                    static_cast<double>(std::numeric_limits<int>::max()));
+    return static_cast<int>(whole);
 }
 
 std::optional<std::string> idMember(const Json& object, std::string_view key) {

@@ -33,6 +33,9 @@ struct ServerAnswer {
 [[nodiscard]] std::optional<std::int64_t> int64Member(const nlohmann::json& object, std::string_view key);
 /// A number member, also written as decimal text ("1.2"); absent for anything else.
 [[nodiscard]] std::optional<double> numberMember(const nlohmann::json& object, std::string_view key);
+/// A count or a time that may come as a number or as decimal text: its fraction dropped and
+/// held within the range of int; absent for anything else.
+[[nodiscard]] std::optional<int> clampedIntMember(const nlohmann::json& object, std::string_view key);
 /// An identifier that may come as text or as a whole number (the customer number): its text.
 [[nodiscard]] std::optional<std::string> idMember(const nlohmann::json& object, std::string_view key);
 

@@ -126,9 +126,15 @@ nlohmann::json PlantInfo::describe() const {
         case Shows::Plant: break;
     }
     const PlantMyData& p = *_plant;
+    nlohmann::json pips = nlohmann::json::array();
+    for (const engine::MovieClip* pip : _pips) pips.push_back(pip->currentFrame());
+    const bool flower = _flower->visible();
+    const engine::MovieClip* shown = flower ? _flower : _wreath->visible() ? _wreath : _pot;
+    const char* sequence = flower ? "flower" : shown == _wreath ? "wreath" : "fpot";
     return {{"shows", "plant"},      {"code", p.code()},         {"grade", p.grade},       {"level", p.level},
             {"remind", p.remind},    {"price", p.tPrice},        {"bonus", _bonus->text()}, {"name", _name->text()},
-            {"inUse", _inUse->visible()}, {"selected", selected()}};
+            {"inUse", _inUse->visible()}, {"selected", selected()}, {"pips", pips},
+            {"picture", {{"sequence", sequence}, {"frame", shown->currentFrame()}}}};
 }
 
 }  // namespace petalia

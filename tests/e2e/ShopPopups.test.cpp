@@ -23,6 +23,7 @@ struct At {
     int x, y;
 };
 constexpr At kNickField{430, 171}, kSave{590, 171}, kSetupBack{50, 44}, kSound{440, 262}, kReset{610, 262};
+constexpr At kHowto{610, 322}, kHowtoBack{50, 44};
 constexpr At kMessageOk{400, 352}, kMessageOkOfTwo{330, 352}, kMessageCancel{470, 352};
 constexpr At kLumiMarker{550, 270}, kShopOk{330, 370};
 constexpr At kBarPlant{777, 412}, kBarSetup{770, 460}, kBarPlay{676, 460}, kViewArrow{735, 326}, kPlantView{735, 322};
@@ -151,6 +152,17 @@ TEST_F(ShopPopups, APlantIsAdoptedStrengthenedToItsLimitAndPlacedAndASlotBoughtW
 
     const auto again = play(script(130, {125}, kStart));
     EXPECT_EQ(plantEntry(again.at(125), 7), plantEntry(run.at(905), 7)) << "the server kept the plant, its level and its place";
+}
+
+TEST_F(ShopPopups, ANewPlayerWhoLeavesThroughTheGuideStartsTheFirstDayWithoutANickname) {
+    const auto run = play(script(230, {150, 175, 220}, kStart + tap(kShopOpen, kHowto) + tap(160, kHowtoBack)));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.at(150)["popups"], nlohmann::json::array({"howto"}));
+    EXPECT_EQ(run.at(150)["popup"]["howto"]["texts"][0]["text"], "다양한 알바를\n고용할 수 있어요.");
+    EXPECT_FALSE(run.at(150)["textInput"]["shown"].get<bool>());
+    EXPECT_EQ(run.at(175)["popups"], nlohmann::json::array());
+    EXPECT_EQ(run.at(175)["popup"]["setup"], nullptr) << "the settings stay closed";
+    EXPECT_EQ(run.at(220)["day"]["state"], "play");
 }
 
 TEST_F(ShopPopups, TheSoundSwitchWritesItsFileAndErasingAllDataStartsOver) {

@@ -175,10 +175,6 @@ void SdlApp::attach(FrameLoop& loop) {
     });
 }
 
-void SdlApp::addSdlEventListener(std::function<bool(const SDL_Event&)> listener) {
-    _sdlListeners.push_back(std::move(listener));
-}
-
 void SdlApp::addBetweenFramesTask(std::function<void()> task) { _betweenFrames.push_back(std::move(task)); }
 void SdlApp::addAfterFrameTask(std::function<void()> task) { _afterFrame.push_back(std::move(task)); }
 
@@ -191,11 +187,16 @@ void SdlApp::pumpEvents(FrameLoop& loop) {
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
             _painter->releaseTargets();  // the loop re-uploads the pages when it gets the event
         }
-        bool consumed = _textInput->handleEvent(event);
-        for (auto listener = _sdlListeners.begin(); !consumed && listener != _sdlListeners.end(); ++listener) {
-            consumed = (*listener)(event);
+        if (_closeButtonPressesBack && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            _closingByButton = true;
+            loop.pushInput(input::KeyBack{});
+            continue;
         }
-        if (!consumed) {
+        if (_closingByButton && event.type == SDL_QUIT) {
+            _closingByButton = false;
+            continue;
+        }
+        if (!_textInput->handleEvent(event)) {
             if (auto translated = _input.translate(event)) {
                 loop.pushInput(std::move(*translated));
             }

@@ -82,9 +82,9 @@ public:
     /// and has the loop advance the silent stand-in audio when there is no audio device.
     void attach(FrameLoop& loop);
 
-    /// Sees every SDL event before it is translated, after the native text field. A listener
-    /// answering true consumes the event: the game does not get it. Listeners live as long as the app.
-    void addSdlEventListener(std::function<bool(const SDL_Event&)> listener);
+    /// The window's close button presses the back key instead of quitting (a phone has no close
+    /// button, and the game answers its back key); a quit from anywhere else still quits.
+    void closeButtonPressesBack() { _closeButtonPressesBack = true; }
     /// Called after every frame, on the game thread (the HTTP client's poll, for instance).
     void addBetweenFramesTask(std::function<void()> task);
     /// Called right after every frame, before the HTTP client and the platform deliver what
@@ -113,6 +113,8 @@ private:
     void addOverlays(FrameLoop& loop);
     void removeOverlays(FrameLoop& loop);
 
+    bool _closeButtonPressesBack = false;
+    bool _closingByButton = false;  // SDL follows the last window's close with a quit
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlPainter> _painter;
@@ -126,7 +128,6 @@ private:
     TextInputBox* _textBox = nullptr;
     PhotoPicker* _picker = nullptr;
     SdlInputTranslator _input;
-    std::vector<std::function<bool(const SDL_Event&)>> _sdlListeners;
     std::vector<std::function<void()>> _afterFrame;
     std::vector<std::function<void()>> _betweenFrames;
     std::vector<ScreenshotRequest> _screenshots;

@@ -258,6 +258,40 @@ TEST(SdlApp, BackKeyAndFocusReachTheLoop) {
     EXPECT_TRUE(loop.quitRequested());  // nobody kept it: back leaves
 }
 
+TEST(SdlApp, TheCloseButtonCanPressBackWhileAQuitFromElsewhereStillQuits) {
+    SdlApp app(headlessWindow(200, 120));
+    FrameLoop loop;
+    app.attach(loop);
+    app.closeButtonPressesBack();
+    int backPresses = 0;
+    const auto listener = loop.application().addEventListener(KeyboardEvent::KEY_DOWN, [&backPresses](Event& event) {
+        if (static_cast<KeyboardEvent&>(event).keyCode() == KeyboardEvent::BACK) {
+            ++backPresses;
+            event.preventDefault();
+        }
+    });
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+
+    // What SDL sends when the last window's close button is pressed: the close, then a quit.
+    SDL_PushEvent(&close);
+    SDL_PushEvent(&quit);
+    app.pumpEvents(loop);
+    app.runFrame(loop);
+    EXPECT_EQ(backPresses, 1);
+    EXPECT_FALSE(loop.quitRequested());
+
+    SDL_PushEvent(&quit);  // a signal, or the platform's own quit
+    app.pumpEvents(loop);
+    app.runFrame(loop);
+    EXPECT_EQ(backPresses, 1);
+    EXPECT_TRUE(loop.quitRequested());
+    loop.application().removeEventListener(listener);
+}
+
 TEST(SdlApp, AResizedWindowStretchesTheStageOverItsNewSize) {
     SdlApp app(headlessWindow(400, 240));
     FrameLoop loop;

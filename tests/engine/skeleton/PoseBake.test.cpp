@@ -116,9 +116,11 @@ TEST(PoseBake, PlayheadsAHairApartShareAKeptPoseYetKeepTheirOwnBonePoses) {
     EXPECT_GT(playheads, poses);  // some playheads were a hair apart and shared a pose
 }
 
-// A part whose animation moves nothing ("part": one display key, no bones, no events), and
-// one that moves a bone under a slot of two pictures with no display timeline ("mover").
+// A part whose animation moves nothing ("part": one display key, no bones, no events), held
+// by "holder" (on a "shelf"), and one that moves a bone under a slot of two pictures with no display timeline ("mover").
 constexpr const char* kStillPart = R"({"frameRate": 24, "armature": [
+  {"name": "shelf", "bone": [{"name": "g"}], "slot": [{"name": "h", "parent": "g"}],
+   "skin": [{"slot": [{"name": "h", "display": [{"type": "armature", "name": "holder"}]}]}]},
   {"name": "holder", "bone": [{"name": "h"}], "slot": [{"name": "p", "parent": "h"}],
    "skin": [{"slot": [{"name": "p", "display": [{"type": "armature", "name": "part"}]}]}]},
   {"name": "mover", "bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "b"}],
@@ -280,6 +282,39 @@ TEST(PoseBake, ASleepingNestedPartWakesForAPictureChosenByHandAndForANewAnimatio
     int blinks = 0;
     for (int i = 0; i < 40; ++i) {  // over four blinks of a frame each, 0.8 frames a step
         advanceBoth(1);
+        ASSERT_EQ(poseOf(*part), poseOf(*alone)) << "advance " << i + 1;
+        blinks += part->getSlot("s")->displayIndex();
+    }
+    EXPECT_GE(blinks, 4);
+}
+
+TEST(PoseBake, AHostWhosePartsAllSleepSleepsTooYetOwesThemTheirTimeAndWakesWithThem) {
+    // The holder moves nothing and its one part sleeps: the shelf passes the holder by, and the
+    // part still takes every second of the shelf's advances, and comes back when played.
+    const Factory factory = partFactory();
+    auto shelf = factory.buildArmature("shelf");
+    auto alone = factory.buildArmature("part");
+    ASSERT_NE(shelf, nullptr);
+    Armature* holder = shelf->getSlot("h")->childArmature();
+    ASSERT_NE(holder, nullptr);
+    Armature* part = holder->getSlot("p")->childArmature();
+    ASSERT_NE(part, nullptr);
+    const auto advanceBoth = [&](double seconds) {
+        shelf->advanceTime(seconds);
+        alone->advanceTime(seconds);
+    };
+    ASSERT_TRUE(part->animation().play("hold"));
+    ASSERT_TRUE(alone->animation().play("hold"));
+    for (int i = 0; i < 7; ++i) advanceBoth(0.1);
+    EXPECT_NEAR(part->animation().currentFrame(), alone->animation().currentFrame(), 1e-9);
+    EXPECT_EQ(part->animation().completedPasses(), 3);  // 0.7 s of 5-frame passes at 24 a second
+    EXPECT_EQ(part->animation().completedPasses(), alone->animation().completedPasses());
+
+    ASSERT_TRUE(part->animation().play("blink"));
+    ASSERT_TRUE(alone->animation().play("blink"));
+    int blinks = 0;
+    for (int i = 0; i < 40; ++i) {
+        advanceBoth(kClockStep);
         ASSERT_EQ(poseOf(*part), poseOf(*alone)) << "advance " << i + 1;
         blinks += part->getSlot("s")->displayIndex();
     }

@@ -148,5 +148,17 @@ TEST(AssetManager, SearchesSingleTexturesThenAtlases) {
     EXPECT_EQ(assets.getTexture("popImage0000"), single);
 }
 
+// Only the letters A to Z fold: the signs between "Z" and "a" in the byte order stay where they are.
+TEST(NameOrder, FoldsOnlyTheLettersAndBreaksTiesByCase) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool less;
+    } cases[] = {{"apple", "Banana", true}, {"Banana", "apple", false}, {"_a", "Ab", true}, {"[", "Z", true},
+                 {"Z", "[", false},         {"Walk", "walk0", true},    {"AB", "ab", true}, {"ab", "AB", false},
+                 {"ab", "ab", false}};
+    for (const auto& c : cases) EXPECT_EQ(lessCaseInsensitive(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
 }  // namespace
 }  // namespace engine

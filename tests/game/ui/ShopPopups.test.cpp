@@ -360,6 +360,9 @@ TEST(PopRandPlant, AsksTheServerAfterTheDrawAndShowsWhatItDrew) {
     EXPECT_EQ(card["level"], 1);
     EXPECT_EQ(adoption->resultCard().pipFrame(0), 0);
     EXPECT_EQ(adoption->resultCard().pipFrame(7), 1);
+    // As shown: one pip reached, seven reachable; the fragrant pot's picture (potted entry 19).
+    EXPECT_EQ(card["pips"], nlohmann::json::array({0, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(card["picture"], (nlohmann::json{{"sequence", "fpot"}, {"frame", 38}}));
     EXPECT_EQ(w.calls, std::vector<std::string>{"particles"});
     adoption->close();  // not closable for a second
     EXPECT_NE(adoption->step(), PopRandPlant::Step::Closed);
@@ -438,6 +441,8 @@ TEST(PopStrongPlant, PricesTheAttemptSendsItAndShowsTheServersRoll) {
     w.strengthened(success);
     EXPECT_EQ(strong->describe()["success"], true);
     EXPECT_EQ(strong->card().describe()["level"], 8);
+    EXPECT_EQ(strong->card().describe()["pips"], nlohmann::json::array({0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(strong->card().describe()["picture"], (nlohmann::json{{"sequence", "wreath"}, {"frame", 6}}));
     EXPECT_EQ(w.calls, std::vector<std::string>{"particles"});
     w.step(w.frames(PopStrongPlant::RESULT_SECONDS) + 1);
     strong->close();
