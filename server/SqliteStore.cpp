@@ -377,8 +377,9 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), pooledReads_(!i
   }
   if (pooledReads_ && inWalMode(db)) {
     checkpointer_ = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE);
-    // Commits no longer sync the WAL themselves (the sync thread does); SQLite still syncs the
-    // WAL's header when it starts the file over, and both files around a checkpoint.
+    // Commits no longer sync the WAL themselves (their callers do, after the commit); SQLite
+    // still syncs the WAL's header when it starts the file over, and both files around a
+    // checkpoint.
     db.execute("PRAGMA synchronous=NORMAL");
     // Replaces SQLite's automatic checkpoint on the writer.
     sqlite3_wal_hook(
