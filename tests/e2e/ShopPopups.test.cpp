@@ -188,6 +188,24 @@ TEST_F(ShopPopups, TheSoundSwitchWritesItsFileAndErasingAllDataStartsOver) {
     EXPECT_EQ(fresh["popups"], nlohmann::json::array({"setup"}));
 }
 
+TEST_F(ShopPopups, ErasingTheShopFromAnotherDeviceIsRefusedAndSaysSo) {
+    // The shop was made on one device; its data folder is then used on another.
+    Script first = script(130, {125}, kStart, scenario(R"({"level": 5, "gold": 99999})"));
+    first.dataHome = folder / "first-device";
+    ASSERT_EQ(play(first).exitCode, 0);
+    std::string touches = "34 began 400 300\n35 ended 400 300\n" + tap(100, kMessageOk);  // the title, attendance
+    touches += tap(130, kBarSetup) + tap(150, kReset) + tap(165, kMessageOkOfTwo) + tap(180, kMessageOkOfTwo);
+    Script other = script(260, {200, 250}, touches);
+    other.dataHome = folder / "second-device";
+    const auto run = play(other);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_TRUE(run.at(200)["message"].is_object()) << "the refusal is told, not passed over";
+    EXPECT_EQ(run.at(200)["message"]["key"], "conn_err");
+    EXPECT_EQ(run.at(250)["purse"]["level"], 5);
+    EXPECT_EQ(run.at(250)["purse"]["gold"], 99999);
+    EXPECT_EQ(run.at(250)["day"]["state"], "shop");
+}
+
 TEST_F(ShopPopups, AProfilePictureIsPickedFromThePicturesFolderAndTheServerTakesIt) {
     // The user's pictures folder, as xdg-user-dirs names it in the run's settings folder.
     std::filesystem::create_directories(folder / "config");
