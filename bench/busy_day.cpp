@@ -2,8 +2,9 @@
 // level (so customers come at the highest pace), and the auto-player tapping the floor through
 // the stage's touch routing as in `petalia --autoplay`. The real pictures and character
 // skeletons are loaded. Prints the CPU time per day (mean and best over the days) and its
-// multiple of real time; the goal is at most 12 ms per day on average. When it is not met, the
-// same days played without skeletons say how much of it the skeletons take.
+// multiple of real time; the goal is at most 12 ms per day on average, and 10 ms on a machine
+// doing nothing else. When the 10 ms are not met, the same days played without skeletons say how
+// much of it the skeletons take.
 //
 //   bench_busy_day [--days N] [--assets DIR] [--trace FILE]   (--help lists the flags)
 
@@ -42,6 +43,7 @@ using petalia::InGame;
 using petalia::ShopDay;
 
 constexpr double kGoalMillisecondsPerDay = 12.0;
+constexpr double kQuietGoalMillisecondsPerDay = 10.0;  // on a machine doing nothing else
 constexpr double kDaySeconds = ShopDay::DAY_FRAMES / engine::FrameLoop::FRAME_RATE;
 
 struct DayFigures {
@@ -179,8 +181,10 @@ int main(int argc, char** argv) {
     std::printf("busy day: %.2f ms CPU per day on average, best %.2f ms; %.0f times real time (a day is %.0f s)\n",
                 t.meanMs, t.bestMs, kDaySeconds * 1000 / t.meanMs, kDaySeconds);
     const bool met = t.meanMs <= kGoalMillisecondsPerDay;
-    std::printf("goal: at most %.0f ms per day: %s\n", kGoalMillisecondsPerDay, met ? "met" : "not met");
-    if (!met && loaded) {
+    const bool quietMet = t.meanMs <= kQuietGoalMillisecondsPerDay;
+    std::printf("goal: at most %.0f ms per day: %s; at most %.0f ms on a quiet machine: %s\n", kGoalMillisecondsPerDay,
+                met ? "met" : "not met", kQuietGoalMillisecondsPerDay, quietMet ? "met" : "not met");
+    if (!quietMet && loaded) {
         // The same days without skeletons: what is left is the game's own logic.
         const auto bare = playDays(days, art, nullptr, nullptr);
         if (!bare) return 1;

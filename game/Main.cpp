@@ -176,17 +176,17 @@ void Main::onDeactivate() {
     Runtime& rt = runtime();
     rt.loop.stop();
     rt.loop.setKeepAwake(false);
-    if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawEnd();
     if (_game != nullptr) _game->pauseGame();
+    if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawEnd();
 }
 
 void Main::onActivate() {
     Runtime& rt = runtime();
     rt.loop.start();
     rt.loop.setKeepAwake(true);
+    if (_game != nullptr) _game->continueGame();
     if (OfferwallMgr::hasInstance()) OfferwallMgr::getInstance().igawStart();
     if (AdMgr::hasInstance()) AdMgr::getInstance().activeAdKesto();
-    if (_game != nullptr) _game->continueGame();
 }
 
 }  // namespace petalia

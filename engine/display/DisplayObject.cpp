@@ -1,5 +1,6 @@
 #include "engine/display/DisplayObject.h"
 
+#include "engine/core/Names.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "engine/event/DeferredDestruction.h"
@@ -147,7 +148,7 @@ EventDispatcher* DisplayObject::bubbleParent() const {
 
 int DisplayObject::subtreeListenerCount(std::string_view type) const {
     for (const ListenerCount& c : _subtreeListeners) {
-        if (c.type == type) return c.count;
+        if (sameName(c.type, type)) return c.count;
     }
     return 0;
 }

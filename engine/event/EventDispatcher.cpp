@@ -1,5 +1,6 @@
 #include "engine/event/EventDispatcher.h"
 
+#include "engine/core/Names.h"
 #include "engine/event/DeferredDestruction.h"
 
 #include <algorithm>
@@ -81,11 +82,11 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
 }
 
 int EventDispatcher::listenerCount(std::string_view type) const {
-    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; }));
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [type](const auto& e) { return sameName(e->type, type); }));
 }
 
 bool EventDispatcher::hasListenerOf(std::string_view type) const {
-    return std::any_of(_entries.begin(), _entries.end(), [type](const auto& e) { return e->type == type; });
+    return std::any_of(_entries.begin(), _entries.end(), [type](const auto& e) { return sameName(e->type, type); });
 }
 
 bool EventDispatcher::invokeListeners(Event& event) {
@@ -97,7 +98,7 @@ bool EventDispatcher::invokeListeners(Event& event) {
     const std::vector<std::shared_ptr<Entry>> snapshot = _entries;
     event._currentTarget = this;
     for (const auto& entry : snapshot) {
-        if (entry->removed || entry->type != event.type()) {
+        if (entry->removed || !sameName(entry->type, event.type())) {
             continue;
         }
         {

@@ -117,6 +117,7 @@ void Armature::adopt(Armature& nested) {
 
 void Armature::listenersChanged(std::string_view type, int delta) {
     Sprite::listenersChanged(type, delta);
+    _heard = hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
     wake();
 }
 

@@ -89,7 +89,7 @@ private:
         if (_startsChildAnimations || _hasFrameEvents) reportKeyframes(from, to, includeEnd);
     }
     void passFinished(bool last) {
-        if (hasEventListener(LOOP_COMPLETE) || (last && hasEventListener(COMPLETE))) queuePassEvents(last);
+        if (_heard && (hasEventListener(LOOP_COMPLETE) || (last && hasEventListener(COMPLETE)))) queuePassEvents(last);
     }
     void reportKeyframes(double from, double to, bool includeEnd);
     void queuePassEvents(bool last);
@@ -153,9 +153,8 @@ private:
     }
     void payTimeOwed();
     void listenersChanged(std::string_view type, int delta) override;
-    [[nodiscard]] bool heard() const {
-        return hasEventListener(LOOP_COMPLETE) || hasEventListener(COMPLETE) || hasEventListener(FRAME_EVENT);
-    }
+    // Asked on every advance: kept up to date as listeners come and go.
+    [[nodiscard]] bool heard() const { return _heard; }
 
     std::shared_ptr<const SkeletonData> _data;
     const ArmatureData& _armature;
@@ -174,6 +173,7 @@ private:
     };
     mutable OwedPose _owed;                             // a replayed pose the bones have not taken yet
     mutable std::vector<TransformData> _owedScratch;   // its local poses, while it is paid
+    bool _heard = false;                       // someone listens for its passes or frame events
     bool _startsChildAnimations = false;       // whether the current animation's display keys start any
     bool _hasFrameEvents = false;              // whether the current animation has event keyframes
     bool _bonesAtRest = false;                 // every bone was last posed at its bind pose

@@ -1,16 +1,12 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include "engine/core/Names.h"
+
 #include <algorithm>
 
 namespace engine::skeleton {
 
 namespace {
-
-// Names in one armature are short and often of one length ("arm1", "arm2", "leg1"): the length
-// and the last letter turn most of them away without a call to compare the bytes.
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
-}
 
 template <class Items>
 int indexByName(const Items& items, std::string_view name) {

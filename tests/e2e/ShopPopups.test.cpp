@@ -214,12 +214,12 @@ TEST_F(ShopPopups, AProfilePictureIsPickedFromThePicturesFolderAndTheServerTakes
     std::filesystem::copy_file(PETALIA_TEST_DATA_DIR "/conformance/dragonbones/Dragon_1_tex.png", folder / "pics" / "shop.png");
     std::ofstream(folder / "pics" / "notes.txt") << "not a picture";
     std::string touches = kStart;
-    touches += tap(130, kBarSetup) + tap(145, {140, 144}) + tap(160, {400, 98});
+    touches += tap(130, kBarSetup) + tap(145, {140, 144}) + tap(160, {100, 124});
     const auto run = play(script(200, {150, 195}, touches, scenario(R"({"level": 3})")));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_TRUE(petalia::e2e::lists(run.at(150), "photoRow0"));
-    EXPECT_FALSE(petalia::e2e::lists(run.at(150), "photoRow1")) << "only pictures are listed";
-    EXPECT_FALSE(petalia::e2e::lists(run.at(195), "photoRow0"));
+    EXPECT_TRUE(petalia::e2e::lists(run.at(150), "photoCell0"));
+    EXPECT_FALSE(petalia::e2e::lists(run.at(150), "photoCell1")) << "only pictures are shown";
+    EXPECT_FALSE(petalia::e2e::lists(run.at(195), "photoCell0"));
     EXPECT_EQ(run.at(195)["popup"]["setup"]["picture"], "server");
 }
 
