@@ -146,6 +146,13 @@ TEST(SdlImageCodec, MakesThumbnailsOfEachFormatWithinTheSideAndRefusesDamagedOne
                                   bytes({2, 2, 0x44, 0x01, 0, 0x3B});
     EXPECT_FALSE(codec.decode(hugeFrame).has_value());
     EXPECT_FALSE(codec.decodeThumbnail(hugeFrame, 64).has_value());
+    // A GIF whose frame's data runs past its block: SDL_image's reader crashes on it.
+    const std::string damagedFrame = "GIF89a" + bytes({0x0C, 0, 8, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x21, 0xF9, 4, 1,
+                                                       0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x0C, 0, 8, 0, 0, 2, 0x0B, 0x84,
+                                                       0x8F, 0xA9, 0xCB, 0xEA, 0}) +
+                                     std::string(61, 'W') + ";@";
+    EXPECT_FALSE(codec.decode(damagedFrame).has_value());
+    EXPECT_FALSE(codec.decodeThumbnail(damagedFrame, 64).has_value());
 }
 
 }  // namespace
