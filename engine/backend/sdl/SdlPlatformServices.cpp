@@ -77,6 +77,13 @@ std::optional<std::string> readFile(const char* path, std::size_t maxBytes) {
 
 std::optional<PixelImage> SdlImageCodec::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    // SDL_image's GIF reader crashes on a damaged frame (a hundred bytes do it): no GIF reaches it.
+    if (bytes.starts_with("GIF")) return std::nullopt;
+    // A known format's header says the size before the decoder allocates it: a few bytes can
+    // claim gigabytes.
+    if (const auto size = readPictureSize(bytes); size && (size->width > kMaxSide || size->height > kMaxSide)) {
+        return std::nullopt;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
     const SurfacePtr loaded(IMG_Load_RW(source, 1));
