@@ -23,6 +23,7 @@ endif()
 if(PETALIA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-# The game server: SHA-256 and random keys (OpenSSL's libcrypto), and the picture check (libjpeg).
+# The game server: SHA-256 and random keys (OpenSSL's libcrypto), and the picture check (libjpeg, which
+# also reads the photo picker's thumbnails at a reduced size).
 find_package(OpenSSL REQUIRED)
 find_package(JPEG REQUIRED)

@@ -263,6 +263,9 @@ struct SqliteStore::WriteJob {
   std::condition_variable finished;
   bool done = false;     ///< under `mutex`
   bool mayLead = false;  ///< under `mutex`: the writer was freed with this change first in the queue
+  /// Under `mutex`: the writer, going on with the next group, asks this caller to see group
+  /// number `syncGroup` (handed over) onto the disk; 0 when not asked.
+  std::uint64_t syncGroup = 0;
   bool queued = true;    ///< under the store's queueMutex_: no writer has taken the change yet
 };
 
@@ -433,17 +436,23 @@ bool SqliteStore::write(const std::function<bool(Connection&)>& work,
   // change first in the queue. Then a caller that came meanwhile may have taken the writer
   // (and with it the queue): one that is running already writes sooner than one woken.
   while (!leads) {
+    std::uint64_t toSync = 0;
     {
       std::unique_lock lock(job.mutex);
-      job.finished.wait(lock, [&] { return job.done || job.mayLead; });
+      job.finished.wait(lock, [&] { return job.done || job.mayLead || job.syncGroup != 0; });
       if (job.done) break;
+      toSync = std::exchange(job.syncGroup, 0);
       job.mayLead = false;
+    }
+    if (toSync != 0) {
+      makeDurable(toSync);
+      break;
     }
     const std::lock_guard lock(queueMutex_);
     if (!writing_ && job.queued) leads = writing_ = true;
   }
   // The job is still queued, so it is in the group this caller leads.
-  if (leads) lead();
+  if (leads) lead(job);
   {
     std::unique_lock lock(job.mutex);
     job.finished.wait(lock, [&] { return job.done; });
@@ -468,27 +477,47 @@ void SqliteStore::read(const std::function<void(Connection&)>& work) {
   });
 }
 
-void SqliteStore::lead() {
+void SqliteStore::lead(WriteJob& own) {
   std::vector<WriteJob*> group;
   takeQueued(group);
-  commitGroup(group);
-  if (walFiles_.empty()) {
-    // The commit synced itself. The cache takes the group before the next one commits.
-    rememberCommitted(group);
+  while (true) {
+    commitGroup(group);
+    if (walFiles_.empty()) {
+      // The commit synced itself. The cache takes the group before the next one commits.
+      rememberCommitted(group);
+      freeWriter();
+      wake(group);
+      return;
+    }
+    // Another caller of the group, who may sync it while this one goes on writing.
+    WriteJob* const helper = group.front() != &own ? group.front() : group.size() > 1 ? group[1] : nullptr;
+    std::uint64_t handedOver = 0;
+    {
+      // Before the writer is freed, so that the groups stand here in commit order.
+      const std::lock_guard lock(syncMutex_);
+      unsynced_.push_back({std::move(group), groupsCommitting_.load()});
+      handedOver = ++groupsHandedOver_;
+    }
+    checkpointWhenDue();
+    // While changes wait, and this caller's own is not on disk yet, it goes on with them and a
+    // caller of the group just committed syncs it: the writer then never waits for a caller to
+    // wake up and take it.
+    group = {};
+    if (helper != nullptr && !answered(own) && takeQueued(group)) {
+      const std::lock_guard lock(helper->mutex);
+      helper->syncGroup = handedOver;
+      helper->finished.notify_one();
+      continue;
+    }
     freeWriter();
-    wake(group);
+    makeDurable(handedOver);
     return;
   }
-  std::uint64_t handedOver = 0;
-  {
-    // Before the writer is freed, so that the groups stand here in commit order.
-    const std::lock_guard lock(syncMutex_);
-    unsynced_.push_back({std::move(group), groupsCommitting_.load()});
-    handedOver = ++groupsHandedOver_;
-  }
-  checkpointWhenDue();
-  freeWriter();
-  makeDurable(handedOver);
+}
+
+bool SqliteStore::answered(WriteJob& job) {
+  const std::lock_guard lock(job.mutex);
+  return job.done;
 }
 
 bool SqliteStore::takeQueued(std::vector<WriteJob*>& group) {
@@ -531,9 +560,9 @@ void SqliteStore::wake(const std::vector<WriteJob*>& group) {
 //   crash every commit whose frames all reached the disk is there, and a torn later one is
 //   dropped whole. NORMAL still syncs the WAL header before a WAL started over is written,
 //   so frames of an earlier round of the file are never taken for new ones.
-// - The group's leader syncs the WAL after the group's COMMIT returned, unless a sync that
-//   began after that is already under way, and only then are its callers answered (and its
-//   players cached). A sync covers every group handed over before it began (each was handed
+// - The group's leader (or a caller of the group it asks, while it goes on writing) syncs the
+//   WAL after the group's COMMIT returned, unless a sync that began after that is already under
+//   way, and only then are its callers answered (and its players cached). A sync covers every group handed over before it began (each was handed
 //   over after its COMMIT returned), whichever sync ends first; the next group's frames,
 //   written while it runs, are not counted on. Groups are made durable in commit order (the
 //   cache takes them in that order), and a group that read an earlier group's changes waits

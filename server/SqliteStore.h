@@ -6,13 +6,14 @@
 // into one transaction, each change inside a savepoint of its own so that a refused or failed
 // one leaves the others standing. The commit itself does not wait for the disk: the leader
 // frees the connection for the next group (the first caller queued is woken to take it, unless
-// a caller that comes first does) and then syncs the WAL itself, and its group's callers are
-// answered once a sync that began after their commit has returned, whoever made it. So a
-// change reaches the disk without a thread of the store's own in between, and at most a few
-// syncs are under way at once, each covering every group committed before it began. Reads
-// answered from the file wait the same way for what they saw, so no answer rests on a change
-// the disk may still lose. WAL checkpoints run on a thread of their own with a connection of
-// its own.
+// a caller that comes first does) and then syncs the WAL itself; while changes are waiting, it
+// goes on with them instead and asks a caller of the group it committed to sync. A group's
+// callers are answered once a sync that began after their commit has returned, whoever made
+// it. So a change reaches the disk without a thread of the store's own in between, and at most
+// a few syncs are under way at once, each covering every group committed before it began.
+// Reads answered from the file wait the same way for what they saw, so no answer rests on a
+// change the disk may still lose. WAL checkpoints run on a thread of their own with a
+// connection of its own.
 // Reads run on a pool of read connections (one per thread that reads at the same time, each
 // with its statements prepared once) and never wait for the writer: WAL lets them read the
 // last commit while the next one is written.
@@ -88,9 +89,11 @@ class SqliteStore final : public Store {
   bool write(const std::function<bool(Connection&)>& work, std::optional<PlayerRecord>* changedPlayer = nullptr);
   /// Runs `work` on a read connection (on the writer for an in-memory database).
   void read(const std::function<void(Connection&)>& work);
-  /// Called by the caller that holds the writer: commits every change queued, frees the
-  /// writer and sees the group onto the disk.
-  void lead();
+  /// Called by the caller of `own` once it holds the writer: commits every change queued,
+  /// frees the writer and sees the group onto the disk.
+  void lead(WriteJob& own);
+  /// Whether the caller of `job` may be answered.
+  static bool answered(WriteJob& job);
   /// Moves queued changes to the end of `group` (up to a group's most); false when none was queued.
   bool takeQueued(std::vector<WriteJob*>& group);
   /// Frees the writer, waking the first caller queued to take it.

@@ -242,7 +242,7 @@ void SdlApp::addOverlays(FrameLoop& loop) {
     _textInput->setOverlay(_textBox);
     _toast = loop.stage().nativeLayer().addChild(std::make_unique<ToastOverlay>());
     _services->setToastOverlay(_toast);
-    _picker = loop.stage().nativeLayer().addChild(std::make_unique<PhotoPicker>());
+    _picker = loop.stage().nativeLayer().addChild(std::make_unique<PhotoPicker>(_graphics.get()));
     _services->setPhotoPicker(_picker);
     loop.addAnimatable(_toast);
 }

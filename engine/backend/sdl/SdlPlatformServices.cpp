@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlPlatformServices.h"
 
+#include "engine/backend/sdl/ScaledJpeg.h"
 #include "engine/net/HttpClient.h"
 #include "engine/overlay/PhotoPicker.h"
 #include "engine/overlay/ToastOverlay.h"
@@ -7,6 +8,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PictureThumbnail.h"
 #include "engine/platform/WebLinks.h"
 
 #include <SDL_image.h>
@@ -75,6 +77,13 @@ std::optional<std::string> readFile(const char* path, std::size_t maxBytes) {
 
 std::optional<PixelImage> SdlImageCodec::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    // SDL_image's GIF reader crashes on a damaged frame (a hundred bytes do it): no GIF reaches it.
+    if (bytes.starts_with("GIF")) return std::nullopt;
+    // A known format's header says the size before the decoder allocates it: a few bytes can
+    // claim gigabytes.
+    if (const auto size = readPictureSize(bytes); size && (size->width > kMaxSide || size->height > kMaxSide)) {
+        return std::nullopt;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
     const SurfacePtr loaded(IMG_Load_RW(source, 1));
@@ -95,6 +104,22 @@ std::optional<PixelImage> SdlImageCodec::decode(std::string_view bytes) {
     }
     SDL_UnlockSurface(converted.get());
     return image;
+}
+
+std::optional<PixelImage> SdlImageCodec::decodeThumbnail(std::string_view bytes, int maxSide) {
+    // The header is read first, so that a picture too large is refused before its pixels are.
+    const auto size = readPictureSize(bytes);
+    if (!size || maxSide < 1) return std::nullopt;
+    std::optional<PixelImage> decoded;
+    if (size->format == PictureFormat::Jpeg) {
+        decoded = decodeScaledJpeg(bytes, maxSide, kMostScaledThumbnailPixels, kMostThumbnailDecoderBytes);
+    } else if (static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height) <= kMostWholeThumbnailPixels) {
+        decoded = decode(bytes);
+    }
+    if (!decoded) return std::nullopt;
+    PixelImage thumbnail = thumbnailOf(*decoded, maxSide);
+    if (thumbnail.empty()) return std::nullopt;
+    return thumbnail;
 }
 
 std::optional<std::string> SdlImageCodec::encodeJpeg(const PixelImage& image, int quality) {
@@ -165,6 +190,18 @@ bool SdlPlatformServices::handleInput(const InputEvent& event) {
     if (_picker != nullptr) _picker->close();
     finishPhotoPick(readPhoto(dropped->path));
     return true;
+}
+
+void SdlPlatformServices::setPhotoPicker(PhotoPicker* picker) {
+    _picker = picker;
+    if (_picker != nullptr) {
+        _picker->setThumbnailReader([this](const std::filesystem::path& path, int maxSide) { return readThumbnail(path, maxSide); });
+    }
+}
+
+std::optional<PixelImage> SdlPlatformServices::readThumbnail(const std::filesystem::path& path, int maxSide) {
+    const auto bytes = readFile(path.c_str(), kMaxPhotoFileBytes);
+    return bytes ? _codec.decodeThumbnail(*bytes, maxSide) : std::nullopt;
 }
 
 std::optional<PixelImage> SdlPlatformServices::readPhoto(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,13 +17,22 @@ namespace engine {
 
 class ToastOverlay;
 
-/// Pictures through SDL2_image: decoding of the formats it reads, PNG and JPEG encoding.
+/// Pictures through SDL2_image: decoding of the formats it reads but GIF (its reader is not
+/// safe with damaged files), PNG and JPEG encoding.
 class SdlImageCodec final : public ImageCodec {
 public:
     /// Pictures larger than this on either side are refused when decoded.
     static constexpr int kMaxSide = 8192;
+    /// Thumbnails: JPEG pictures decode at a reduced size up to this many pixels, with the
+    /// decoder's memory bounded; other formats decode whole, so their bound is lower.
+    static constexpr std::size_t kMostScaledThumbnailPixels = std::size_t{kMaxSide} * kMaxSide;
+    static constexpr std::size_t kMostThumbnailDecoderBytes = std::size_t{96} << 20;
+    static constexpr std::size_t kMostWholeThumbnailPixels = std::size_t{4096} * 4096;
 
     std::optional<PixelImage> decode(std::string_view bytes) override;
+    /// A picture file's bytes as a thumbnail whose sides are at most `maxSide` pixels; nothing
+    /// for bytes that are not a picture, damaged, or more than the bounds above.
+    [[nodiscard]] std::optional<PixelImage> decodeThumbnail(std::string_view bytes, int maxSide);
     std::optional<std::string> encodeJpeg(const PixelImage& image, int quality) override;
     std::optional<std::string> encodePng(const PixelImage& image) override;
 };
@@ -51,8 +61,9 @@ public:
     bool handleInput(const InputEvent& event);
     /// Where toasts are drawn (not owned; may be null: toasts then only go to the debug log).
     void setToastOverlay(ToastOverlay* overlay) { _toast = overlay; }
-    /// Where the photo picker is drawn (not owned; may be null), and its words.
-    void setPhotoPicker(PhotoPicker* picker) { _picker = picker; }
+    /// Where the photo picker is drawn (not owned; may be null), and its words. The picker's
+    /// thumbnails are read through decodeThumbnail().
+    void setPhotoPicker(PhotoPicker* picker);
     void setPhotoPickerTexts(PhotoPickerTexts texts) { _pickerTexts = std::move(texts); }
     /// The text of the toast that confirms a share (the engine knows no language).
     void setShareToastText(std::string text) { _shareToastText = std::move(text); }
@@ -91,6 +102,7 @@ public:
 private:
     void finishPhotoPick(std::optional<PixelImage> photo);
     [[nodiscard]] std::optional<PixelImage> readPhoto(const std::filesystem::path& path);
+    [[nodiscard]] std::optional<PixelImage> readThumbnail(const std::filesystem::path& path, int maxSide);
 
     DesktopApps _apps;
 

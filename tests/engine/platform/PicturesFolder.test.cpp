@@ -1,8 +1,5 @@
 #include "engine/platform/PicturesFolder.h"
 
-#include "engine/backend/headless/HeadlessApp.h"
-#include "engine/overlay/PhotoPicker.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,23 +55,6 @@ TEST(PicturesFolder, ReadsTheUserDirsLineAndFallsBackToHomePictures) {
     EXPECT_EQ(listed[2].filename(), "c.webp");
     EXPECT_TRUE(listPictures(folder / "missing", 10).empty());
     std::filesystem::remove_all(folder);
-}
-
-TEST(PhotoPicker, ATapPicksARowAndCancelAnswersNothing) {
-    headless::HeadlessApp app(1600, 960);
-    PhotoPicker* picker = app.stage().nativeLayer().addChild(std::make_unique<PhotoPicker>());
-    std::vector<std::optional<std::filesystem::path>> answers;
-    picker->open({"/p/a.png", "/p/b.png", "/p/c.png"}, [&](auto picked) { answers.push_back(picked); });
-    ASSERT_TRUE(picker->isOpen());
-    // Row 1 lies at (120, 80 + 36) in stage points, drawn at twice that on this window.
-    app.tap(300, 80 + 36 + 18);
-    ASSERT_EQ(answers.size(), 1U);
-    EXPECT_EQ(answers[0], std::filesystem::path("/p/b.png"));
-    EXPECT_FALSE(picker->isOpen());
-    picker->open({}, [&](auto picked) { answers.push_back(picked); });
-    app.tap(400, 392 + 22);
-    ASSERT_EQ(answers.size(), 2U);
-    EXPECT_FALSE(answers[1].has_value());
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include "engine/backend/headless/FakePlatformServices.h"
+#include "engine/backend/headless/HeadlessApp.h"
+#include "engine/display/Image.h"
+#include "engine/display/ScrollPane.h"
+#include "engine/overlay/PhotoPicker.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlPlatformServices.h"
 #include "engine/platform/DeviceId.h"
@@ -205,6 +209,78 @@ TEST_F(SdlServicesTest, APhotoPickTakesTheDroppedPictureFittedToItsSize) {
     ASSERT_EQ(picks.size(), 3U);
     EXPECT_FALSE(picks[1].has_value());
     EXPECT_FALSE(picks[2].has_value());
+}
+
+TEST_F(SdlServicesTest, ThePickerShowsThePicturesFolderAsThumbnailsAndATapAnswersWithThatPicture) {
+    // The pictures folder as xdg-user-dirs names it: a wide and a tall picture, a damaged one
+    // and one that only has a picture's name.
+    const auto pictures = folder / "pics";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(folder / "config");
+    std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
+    const ScopedEnv config("XDG_CONFIG_HOME", (folder / "config").string());
+    SdlImageCodec codec;
+    const std::string wide = *codec.encodePng(twoColours(300, 100));
+    std::ofstream(pictures / "a-wide.png", std::ios::binary) << wide;
+    std::ofstream(pictures / "b-tall.jpg", std::ios::binary) << *codec.encodeJpeg(twoColours(90, 270), 85);
+    std::ofstream(pictures / "c-damaged.png", std::ios::binary) << wide.substr(0, wide.size() / 2);
+    std::ofstream(pictures / "d-notes.jpg") << "not a picture";
+
+    headless::HeadlessApp app(1600, 960);
+    auto* picker = app.stage().nativeLayer().addChild(std::make_unique<PhotoPicker>(&app.device()));
+    SdlPlatformServices services("test.app", nullptr, field);
+    services.setPhotoPicker(picker);
+    std::vector<std::optional<PixelImage>> picks;
+    const auto pick = [&] { services.pickPhoto(47, [&](std::optional<PixelImage> p) { picks.push_back(std::move(p)); }); };
+    pick();
+    ASSERT_TRUE(picker->isOpen());
+    ASSERT_EQ(picker->pictures().size(), 4U);
+    app.step(4);  // one read a frame
+    using Thumbnail = PhotoPicker::Thumbnail;
+    EXPECT_EQ(picker->thumbnail(0), Thumbnail::Shown);
+    EXPECT_EQ(picker->thumbnail(1), Thumbnail::Shown);
+    EXPECT_EQ(picker->thumbnail(2), Thumbnail::Unreadable);
+    EXPECT_EQ(picker->thumbnail(3), Thumbnail::Unreadable);
+    // Each fitted in its cell's square of 108 points at (6, 4), proportions kept, centred.
+    struct Expected {
+        std::size_t cell;
+        float width, height;
+    };
+    for (const Expected& e : {Expected{0, 108, 36}, Expected{1, 36, 108}}) {
+        const Rectangle box = picker->thumbnailBounds(e.cell);
+        EXPECT_NEAR(box.width, e.width, 0.5f) << e.cell;
+        EXPECT_NEAR(box.height, e.height, 0.5f) << e.cell;
+        EXPECT_NEAR(box.x - 6, (108 - box.width) / 2, 0.5f) << e.cell;
+        EXPECT_NEAR(box.y - 4, (108 - box.height) / 2, 0.5f) << e.cell;
+    }
+    // Read at the size drawn (108 points on a window of twice the stage), not at the file's.
+    const auto* cell = dynamic_cast<DisplayObjectContainer*>(picker->list().content().getChildByName("photoCell0"));
+    ASSERT_NE(cell, nullptr);
+    const auto* image = dynamic_cast<const Image*>(cell->getChildByName("photoThumbnail"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->texture()->source()->width(), 216);
+    EXPECT_EQ(image->texture()->source()->height(), 72);
+    EXPECT_EQ(image->texture()->source()->pixels().at(0), 0xFF) << "the left half is red";
+
+    app.tap(40 + 120 + 60, 60 + 64);  // the tall picture's cell
+    services.poll();
+    ASSERT_EQ(picks.size(), 1U);
+    ASSERT_TRUE(picks[0].has_value());
+    EXPECT_EQ(picks[0]->width, 15);
+    EXPECT_EQ(picks[0]->height, 47);
+
+    // The damaged one can be tapped, and answers nothing, as cancel does.
+    pick();
+    app.step();
+    app.tap(40 + 240 + 60, 60 + 64);
+    pick();
+    app.tap(400, 430);
+    services.poll();
+    ASSERT_EQ(picks.size(), 3U);
+    EXPECT_FALSE(picks[1].has_value());
+    EXPECT_FALSE(picks[2].has_value());
+    EXPECT_FALSE(picker->isOpen());
+    services.setPhotoPicker(nullptr);
 }
 
 TEST_F(SdlServicesTest, TheTextFieldTakesFocusTextAndCompositionFromSdlEvents) {
