@@ -63,6 +63,19 @@ SurfacePtr surfaceOf(const PixelImage& image) {
                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
 }
 
+/// SDL_image's name of the reader for `format`; none for GIF, whose reader crashes on a damaged
+/// frame (a hundred bytes do it).
+const char* sdlImageType(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png: return "PNG";
+        case PictureFormat::Jpeg: return "JPG";
+        case PictureFormat::Bmp: return "BMP";
+        case PictureFormat::WebP: return "WEBP";
+        case PictureFormat::Gif: return nullptr;
+    }
+    return nullptr;
+}
+
 std::optional<std::string> readFile(const char* path, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -77,16 +90,16 @@ std::optional<std::string> readFile(const char* path, std::size_t maxBytes) {
 
 std::optional<PixelImage> SdlImageCodec::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-    // SDL_image's GIF reader crashes on a damaged frame (a hundred bytes do it): no GIF reaches it.
-    if (bytes.starts_with("GIF")) return std::nullopt;
-    // A known format's header says the size before the decoder allocates it: a few bytes can
-    // claim gigabytes.
-    if (const auto size = readPictureSize(bytes); size && (size->width > kMaxSide || size->height > kMaxSide)) {
-        return std::nullopt;
-    }
+    // The header says the format and the size before the decoder allocates it (a few bytes can
+    // claim gigabytes), and only that format's reader is asked: SDL_image would otherwise try
+    // every one it has on bytes it does not know, its SVG reader among them.
+    const auto size = readPictureSize(bytes);
+    if (!size || size->width > kMaxSide || size->height > kMaxSide) return std::nullopt;
+    const char* type = sdlImageType(size->format);
+    if (type == nullptr) return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
-    const SurfacePtr loaded(IMG_Load_RW(source, 1));
+    const SurfacePtr loaded(IMG_LoadTyped_RW(source, 1, type));
     if (!loaded || loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
         return std::nullopt;
     }

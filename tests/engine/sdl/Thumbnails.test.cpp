@@ -153,6 +153,10 @@ TEST(SdlImageCodec, MakesThumbnailsOfEachFormatWithinTheSideAndRefusesDamagedOne
                                      std::string(61, 'W') + ";@";
     EXPECT_FALSE(codec.decode(damagedFrame).has_value());
     EXPECT_FALSE(codec.decodeThumbnail(damagedFrame, 64).has_value());
+    // Only the reader of the format the header names: not SVG, even behind a WebP's header.
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+    EXPECT_FALSE(codec.decode(svg).has_value());
+    EXPECT_FALSE(codec.decode("RIFF<svgWEBPVP8L\x0D\0\0\0\x2F\x0B\xC0\x01\x04\x07\x10\x11\x11\x88\x88\xFE\x07\0"s).has_value());
 }
 
 }  // namespace
