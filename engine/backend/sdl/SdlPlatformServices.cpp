@@ -63,14 +63,17 @@ SurfacePtr surfaceOf(const PixelImage& image) {
                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
 }
 
-/// SDL_image's name of the reader for `format`; none for GIF, whose reader crashes on a damaged
-/// frame (a hundred bytes do it).
-const char* sdlImageType(PictureFormat format) {
+using SdlImageReader = SDL_Surface* (*)(SDL_RWops*);
+
+/// SDL_image's reader of `format` alone (its loader by type still tries every reader whose
+/// signature it finds in the bytes); none for GIF, whose reader crashes on a damaged frame (a
+/// hundred bytes do it).
+SdlImageReader sdlImageReader(PictureFormat format) {
     switch (format) {
-        case PictureFormat::Png: return "PNG";
-        case PictureFormat::Jpeg: return "JPG";
-        case PictureFormat::Bmp: return "BMP";
-        case PictureFormat::WebP: return "WEBP";
+        case PictureFormat::Png: return IMG_LoadPNG_RW;
+        case PictureFormat::Jpeg: return IMG_LoadJPG_RW;
+        case PictureFormat::Bmp: return IMG_LoadBMP_RW;
+        case PictureFormat::WebP: return IMG_LoadWEBP_RW;
         case PictureFormat::Gif: return nullptr;
     }
     return nullptr;
@@ -95,11 +98,12 @@ std::optional<PixelImage> SdlImageCodec::decode(std::string_view bytes) {
     // every one it has on bytes it does not know, its SVG reader among them.
     const auto size = readPictureSize(bytes);
     if (!size || size->width > kMaxSide || size->height > kMaxSide) return std::nullopt;
-    const char* type = sdlImageType(size->format);
-    if (type == nullptr) return std::nullopt;
+    const SdlImageReader reader = sdlImageReader(size->format);
+    if (reader == nullptr) return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
-    const SurfacePtr loaded(IMG_LoadTyped_RW(source, 1, type));
+    const SurfacePtr loaded(reader(source));
+    SDL_RWclose(source);
     if (!loaded || loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
         return std::nullopt;
     }
