@@ -59,6 +59,9 @@ PhotoPicker::PhotoPicker(GraphicsDevice* device) : _device(device) {
     _title->setPosition(kPanelX + 20, kPanelY + 6);
     _list = addChild(std::make_unique<ScrollPane>(kListWidth, kListHeight, ScrollPane::Axis::Vertical));
     _list->setPosition(kListX, kListY);
+    _emptyNote = addChild(std::make_unique<TextField>(kListWidth, kListHeight, "", "Nanum", 17.0f, kInk, false));
+    _emptyNote->setPosition(kListX, kListY);
+    _emptyNote->setTouchable(false);
     auto cancel = std::make_unique<Quad>(kCancelWidth, kCancelHeight, kButton);
     cancel->setName("photoCancel");
     cancel->setPosition(kCancelX, kCancelY);
@@ -84,7 +87,9 @@ void PhotoPicker::open(std::vector<std::filesystem::path> pictures,
     const float drawnSide = THUMBNAIL_SIDE * std::max(scaleX(), scaleY());
     _thumbnailPixels = std::clamp(static_cast<int>(std::ceil(drawnSide)), 1, kMostThumbnailPixels);
     _thumbnailsRead = 0;
-    _title->setText(_pictures.empty() ? _texts.title + "\n" + _texts.none : _texts.title);
+    _title->setText(_texts.title);
+    _emptyNote->setText(_texts.none);
+    _emptyNote->setVisible(_pictures.empty());
     _cancelLabel->setText(_texts.cancel);
     _list->content().removeChildren();
     _cells.assign(_pictures.size(), Cell{});

@@ -100,6 +100,7 @@ private:
     std::vector<Cell> _cells;
     std::function<void(std::optional<std::filesystem::path>)> _onDone;
     TextField* _title = nullptr;
+    TextField* _emptyNote = nullptr;
     TextField* _cancelLabel = nullptr;
     ScrollPane* _list = nullptr;
     int _thumbnailPixels = 1;

@@ -27,10 +27,11 @@ private:
     std::string_view _bytes;
 };
 
+// A side past int's range is told as its largest: too large, rather than unknown.
 std::optional<PictureSize> sized(PictureFormat format, std::uint32_t width, std::uint32_t height) {
-    constexpr std::uint32_t kMostSide = 1U << 30;
-    if (width == 0 || height == 0 || width > kMostSide || height > kMostSide) return std::nullopt;
-    return PictureSize{format, static_cast<int>(width), static_cast<int>(height)};
+    if (width == 0 || height == 0) return std::nullopt;
+    constexpr std::uint32_t kMostSide = INT32_MAX;
+    return PictureSize{format, static_cast<int>(std::min(width, kMostSide)), static_cast<int>(std::min(height, kMostSide))};
 }
 
 std::optional<PictureSize> jpegSize(const Bytes& in) {
@@ -53,6 +54,27 @@ std::optional<PictureSize> jpegSize(const Bytes& in) {
             return sized(PictureFormat::Jpeg, in.big16(at + 5), in.big16(at + 3));
         }
         at += length;
+    }
+    return std::nullopt;
+}
+
+// Decoders make the first frame as large as its own descriptor says, which may exceed the
+// screen the header states: the size is what covers both.
+std::optional<PictureSize> gifSize(const Bytes& in) {
+    if (in.size() < 13) return std::nullopt;
+    std::size_t at = 13;
+    if ((in.byte(10) & 0x80) != 0) at += std::size_t{3} << ((in.byte(10) & 0x07) + 1);  // the global colours
+    while (at < in.size()) {
+        const std::uint32_t block = in.byte(at);
+        if (block == 0x2C) {  // the first frame's descriptor
+            if (at + 8 >= in.size()) return std::nullopt;
+            return sized(PictureFormat::Gif, std::max(in.little16(6), in.little16(at + 1) + in.little16(at + 5)),
+                         std::max(in.little16(8), in.little16(at + 3) + in.little16(at + 7)));
+        }
+        if (block != 0x21 || at + 2 >= in.size()) return std::nullopt;  // no frame
+        at += 2;  // an extension and its label, then its data blocks up to an empty one
+        while (at < in.size() && in.byte(at) != 0) at += in.byte(at) + 1;
+        ++at;
     }
     return std::nullopt;
 }
@@ -89,10 +111,7 @@ std::optional<PictureSize> readPictureSize(std::string_view bytes) {
         return sized(PictureFormat::Png, in.big32(16), in.big32(20));
     }
     if (in.startsWith(0, "\xFF\xD8")) return jpegSize(in);
-    if (in.startsWith(0, "GIF87a") || in.startsWith(0, "GIF89a")) {
-        if (in.size() < 10) return std::nullopt;
-        return sized(PictureFormat::Gif, in.little16(6), in.little16(8));
-    }
+    if (in.startsWith(0, "GIF87a") || in.startsWith(0, "GIF89a")) return gifSize(in);
     if (in.startsWith(0, "BM")) return bmpSize(in);
     if (in.startsWith(0, "RIFF") && in.startsWith(8, "WEBP")) return webpSize(in);
     return std::nullopt;

@@ -18,7 +18,9 @@ struct PictureSize {
 
 /// The format and size a PNG, JPEG, GIF, BMP or WebP file's header states, read without
 /// decoding it (so that a picture too large to decode is known before its pixels are
-/// allocated); nothing for other bytes, a cut-off header or a side that is not positive.
+/// allocated); for a GIF, what covers both its screen and its first frame. Nothing for other
+/// bytes, a cut-off header, a GIF without a frame, or a side that is not positive; a side
+/// past int's range is given as int's largest.
 [[nodiscard]] std::optional<PictureSize> readPictureSize(std::string_view bytes);
 
 /// `image` shrunk (never enlarged) so that neither side exceeds `maxSide`, keeping its

@@ -71,7 +71,7 @@ std::optional<std::filesystem::path> picturesFolder(const EnvironmentLookup& env
 }
 
 std::vector<std::filesystem::path> listPictures(const std::filesystem::path& folder, std::size_t most) {
-    static const std::vector<std::string> kEndings = {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".webp"};
+    static const std::vector<std::string> kEndings = {".png", ".jpg", ".jpeg", ".bmp", ".webp"};
     std::vector<std::filesystem::path> pictures;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

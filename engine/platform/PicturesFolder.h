@@ -20,7 +20,7 @@ namespace engine {
 /// ~/Pictures; nothing without a home folder.
 [[nodiscard]] std::optional<std::filesystem::path> picturesFolder(const EnvironmentLookup& env);
 
-/// The pictures directly inside `folder` (PNG, JPEG, BMP, GIF, WebP by their name's ending, any
+/// The pictures directly inside `folder` (PNG, JPEG, BMP, WebP by their name's ending, any
 /// case), by name, at most `most`; hidden files are left out. Empty when the folder cannot be read.
 [[nodiscard]] std::vector<std::filesystem::path> listPictures(const std::filesystem::path& folder, std::size_t most);
 

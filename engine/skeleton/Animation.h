@@ -76,13 +76,13 @@ private:
     Armature& _owner;
     const ArmatureData& _data;
     const AnimationData* _current = nullptr;
-    std::string _lastName;
-    int _playTimes = 0;
-    int _passesDone = 0;
     double _frame = 0.0;
     double _timeScale = 1.0;
+    int _playTimes = 0;
+    int _passesDone = 0;
     bool _playing = false;
     bool _completed = false;
+    std::string _lastName;  // read only for the events sent
 };
 
 }  // namespace engine::skeleton

@@ -29,7 +29,7 @@ constexpr std::size_t kPosesPerStep = 4;
 }  // namespace
 
 Armature::Armature(std::shared_ptr<const SkeletonData> data, const ArmatureData& armature)
-    : _data(std::move(data)), _armature(armature), _animation(*this, armature) {
+    : _armature(armature), _animation(*this, armature), _data(std::move(data)) {
     setName(armature.name);
     _bones.reserve(armature.bones.size());
     for (const BoneData& bone : armature.bones) {

@@ -156,23 +156,14 @@ private:
     // Asked on every advance: kept up to date as listeners come and go.
     [[nodiscard]] bool heard() const { return _heard; }
 
-    std::shared_ptr<const SkeletonData> _data;
+    // What every advance reads and writes comes first, close together: a tick goes through a
+    // few dozen armatures, and each line of one that it touches is a miss by the next tick.
     const ArmatureData& _armature;
-    std::vector<std::unique_ptr<Bone>> _bones;
-    std::vector<std::unique_ptr<Slot>> _slots;
     Animation _animation;
-    std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
-    std::vector<char> _nestedAsleep; // parallel to _nested: found dormant and not woken since (bytes: read on every advance)
-    std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
-    std::vector<TransformData> _poseScratch;  // sampled local poses, kept between advances to spare an allocation
-    std::vector<int> _displayScratch;         // sampled display keys, parallel to the animation's slot timelines
-    struct OwedPose {
-        const Matrix* globals = nullptr;  // of a kept pose, parallel to the bones; null when nothing is owed
-        const AnimationData* animation = nullptr;
-        double frame = 0.0;
-    };
-    mutable OwedPose _owed;                             // a replayed pose the bones have not taken yet
-    mutable std::vector<TransformData> _owedScratch;   // its local poses, while it is paid
+    Armature* _host = nullptr;                 // the armature this one is nested in, if any
+    double _hostTime = 0.0;                    // the host's _nestedTime this playhead has caught up with
+    double _nestedTime = 0.0;                  // seconds passed to the nested armatures so far
+    std::size_t _placeInHost = 0;              // its index in the host's _nested
     bool _heard = false;                       // someone listens for its passes or frame events
     bool _startsChildAnimations = false;       // whether the current animation's display keys start any
     bool _hasFrameEvents = false;              // whether the current animation has event keyframes
@@ -182,12 +173,24 @@ private:
     bool _poseHeld = false;                    // the pose on show holds from _poseHeldFrom until _poseHeldUntil
     double _poseHeldFrom = 0.0;
     double _poseHeldUntil = 0.0;
+    struct OwedPose {
+        const Matrix* globals = nullptr;  // of a kept pose, parallel to the bones; null when nothing is owed
+        const AnimationData* animation = nullptr;
+        double frame = 0.0;
+    };
+    mutable OwedPose _owed;                    // a replayed pose the bones have not taken yet
+    std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<std::size_t> _placementStart;  // per slot, where its displays begin in BakedPose::placements
+    std::vector<Armature*> _nested;  // every nested armature of the slots' displays, in slot order
+    std::vector<char> _nestedAsleep; // parallel to _nested: found dormant and not woken since (bytes: read on every advance)
+    std::vector<std::pair<std::string_view, std::string>> _pendingEvents;
+    // The rest.
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<std::unique_ptr<Bone>> _bones;
+    std::vector<TransformData> _poseScratch;  // sampled local poses, kept between advances to spare an allocation
+    std::vector<int> _displayScratch;         // sampled display keys, parallel to the animation's slot timelines
+    mutable std::vector<TransformData> _owedScratch;   // its local poses, while it is paid
     std::size_t _placementCount = 0;           // the displays of every slot
-    Armature* _host = nullptr;                 // the armature this one is nested in, if any
-    std::size_t _placeInHost = 0;              // its index in the host's _nested
-    double _nestedTime = 0.0;                  // seconds passed to the nested armatures so far
-    double _hostTime = 0.0;                    // the host's _nestedTime this playhead has caught up with
     WorldClock* _clock = nullptr;
 };
 

@@ -456,7 +456,11 @@ void ConnectMgr::take(const action::UserState&, const action::UserState::Result&
     }
 }
 
-void ConnectMgr::take(const action::Init&, const action::Outcome&) { startConn(action::Load{}); }
+void ConnectMgr::take(const action::Init&, const action::Outcome& outcome) {
+    // A refused erasure is told; the load then brings back the shop as the server kept it.
+    if (!outcome.done()) host().showPopup("conn_err");
+    startConn(action::Load{});
+}
 
 void ConnectMgr::take(const action::Load&, const action::Load::Result& result) {
     applyToShop(_day, result);

@@ -59,6 +59,7 @@ public:
     /// The board's frame of the last opening: PORTRAIT_FRAME or LANDSCAPE_FRAME.
     [[nodiscard]] int boardFrame() const { return _portrait ? PORTRAIT_FRAME : LANDSCAPE_FRAME; }
     [[nodiscard]] FormClip* okButton() const { return _ok; }
+    [[nodiscard]] const engine::Image* board() const { return _board; }
     [[nodiscard]] FormClip* cancelButton() const { return _cancel; }
 
     /// One icon slot: its picture, its game's code and link, and its load attempts.

@@ -31,6 +31,7 @@ constexpr float kButtonGap = 20;
 constexpr float kTextTop = -80;
 // The title sits on the frame's tab across the box's top edge.
 constexpr float kTitleWidth = 200, kTitleHeight = 30, kTitleTop = -150;
+constexpr float kTabY = kTitleTop + kTitleHeight / 2;  // the title's tab, by its middle
 constexpr float kTitleSize = 17;
 constexpr engine::Color kTitleColor = 0xFFFFFF;
 constexpr double kOpenSeconds = 0.2;
@@ -67,6 +68,7 @@ void PopMsg::build(const engine::TextureAtlas* popupAtlas) {
     // Both pictures carry their centre as pivot.
     addChild(std::make_unique<engine::Image>(picture(popupAtlas, "popImage0000")));
     addChild(std::make_unique<engine::Image>(picture(popupAtlas, "commonImg0000")));
+    addChild(std::make_unique<engine::Image>(picture(popupAtlas, "msgTab0000")))->setPosition(0, kTabY);
 
     _title = addChild(std::make_unique<engine::TextField>(kTitleWidth, kTitleHeight, "", "Nanum", kTitleSize, kTitleColor, true));
     _title->setPosition(-kTitleWidth / 2, kTitleTop);

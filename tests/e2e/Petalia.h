@@ -145,4 +145,15 @@ inline bool lists(const nlohmann::json& state, const std::string& name) {
     return false;
 }
 
+/// Whether the touchable `name` is listed and lies wholly on the 800 x 480 stage.
+inline bool onStage(const nlohmann::json& state, const std::string& name) {
+    for (const auto& t : state["touchables"]) {
+        if (t["name"] != name) continue;
+        return t["x"].get<double>() >= 0 && t["y"].get<double>() >= 0 &&
+               t["x"].get<double>() + t["width"].get<double>() <= 800 &&
+               t["y"].get<double>() + t["height"].get<double>() <= 480;
+    }
+    return false;
+}
+
 }  // namespace petalia::e2e

@@ -169,6 +169,8 @@ TEST(Rankings, ThePopupListsThePlayersInTheServersOrderAndAVisitLeavesTheOwnShop
     EXPECT_EQ(visited["day"]["state"], "ready");
     EXPECT_FALSE(visited["rank"]["shown"]);
     EXPECT_TRUE(visited["day"]["shop"]["markers"].empty());
+    EXPECT_TRUE(petalia::e2e::onStage(visited, "backBtn")) << "the bar's buttons are not cut off at the bottom";
+    EXPECT_TRUE(petalia::e2e::onStage(visited, "infoBtn"));
 
     s.touches += tapOn(visited, "backBtn", kVisit);
     s.frames = kBack + 2;

@@ -101,6 +101,9 @@ TEST_F(ShopPopups, AnUpgradeIsBoughtWithEnoughGoldAndRefusedWithTooLittle) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.at(140)["popup"]["shop"]["item"], 28);
     EXPECT_EQ(run.at(140)["popup"]["shop"]["price"], 500);
+    for (const char* control : {"playBtn", "setupBtn"}) {
+        EXPECT_TRUE(petalia::e2e::onStage(run.at(140), control)) << control << " is cut off at the stage's bottom";
+    }
     EXPECT_EQ(run.at(190)["purse"]["gold"], 100);
     EXPECT_EQ(run.at(190)["item"], "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2,0,0,0");
     EXPECT_EQ(run.at(190)["day"]["shop"]["markers"].size(), 4U);
@@ -124,7 +127,8 @@ TEST_F(ShopPopups, APlantIsAdoptedStrengthenedToItsLimitAndPlacedAndASlotBoughtW
     }
     touches += tap(t, card(3)) + tap(t + 4, kStrongBtn);           // 802: no attempts left
     touches += tap(830, kMessageOk) + tap(840, kManageBack);
-    touches += tap(850, kViewArrow) + tap(860, kPlantView) + tap(875, kPlace4) + tap(895, {488, 100});
+    // The menu's labels slide in for half a second before the plant label is touched.
+    touches += tap(850, kViewArrow) + tap(868, kPlantView) + tap(880, kPlace4) + tap(895, {488, 100});
     touches += tap(910, kFloor) + tap(930, kBarPlay);
     const auto run = play(script(960, {230, 300, 325, 380, 815, 905, 925, 955}, touches,
                                  scenario(R"({"level": 2, "gold": 200000, "ruby": 25, "volume1": 4})")));
@@ -182,6 +186,24 @@ TEST_F(ShopPopups, TheSoundSwitchWritesItsFileAndErasingAllDataStartsOver) {
     EXPECT_EQ(fresh["purse"]["gold"], 3000);
     EXPECT_EQ(fresh["item"], "1,1,1,1,1,1,1,1,1,0,0,1,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,0");
     EXPECT_EQ(fresh["popups"], nlohmann::json::array({"setup"}));
+}
+
+TEST_F(ShopPopups, ErasingTheShopFromAnotherDeviceIsRefusedAndSaysSo) {
+    // The shop was made on one device; its data folder is then used on another.
+    Script first = script(130, {125}, kStart, scenario(R"({"level": 5, "gold": 99999})"));
+    first.dataHome = folder / "first-device";
+    ASSERT_EQ(play(first).exitCode, 0);
+    std::string touches = "34 began 400 300\n35 ended 400 300\n" + tap(100, kMessageOk);  // the title, attendance
+    touches += tap(130, kBarSetup) + tap(150, kReset) + tap(165, kMessageOkOfTwo) + tap(180, kMessageOkOfTwo);
+    Script other = script(260, {200, 250}, touches);
+    other.dataHome = folder / "second-device";
+    const auto run = play(other);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_TRUE(run.at(200)["message"].is_object()) << "the refusal is told, not passed over";
+    EXPECT_EQ(run.at(200)["message"]["key"], "conn_err");
+    EXPECT_EQ(run.at(250)["purse"]["level"], 5);
+    EXPECT_EQ(run.at(250)["purse"]["gold"], 99999);
+    EXPECT_EQ(run.at(250)["day"]["state"], "shop");
 }
 
 TEST_F(ShopPopups, AProfilePictureIsPickedFromThePicturesFolderAndTheServerTakesIt) {

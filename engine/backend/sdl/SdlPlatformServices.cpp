@@ -63,6 +63,22 @@ SurfacePtr surfaceOf(const PixelImage& image) {
                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
 }
 
+using SdlImageReader = SDL_Surface* (*)(SDL_RWops*);
+
+/// SDL_image's reader of `format` alone (its loader by type still tries every reader whose
+/// signature it finds in the bytes); none for GIF, whose reader crashes on a damaged frame (a
+/// hundred bytes do it).
+SdlImageReader sdlImageReader(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png: return IMG_LoadPNG_RW;
+        case PictureFormat::Jpeg: return IMG_LoadJPG_RW;
+        case PictureFormat::Bmp: return IMG_LoadBMP_RW;
+        case PictureFormat::WebP: return IMG_LoadWEBP_RW;
+        case PictureFormat::Gif: return nullptr;
+    }
+    return nullptr;
+}
+
 std::optional<std::string> readFile(const char* path, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -77,9 +93,17 @@ std::optional<std::string> readFile(const char* path, std::size_t maxBytes) {
 
 std::optional<PixelImage> SdlImageCodec::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    // The header says the format and the size before the decoder allocates it (a few bytes can
+    // claim gigabytes), and only that format's reader is asked: SDL_image would otherwise try
+    // every one it has on bytes it does not know, its SVG reader among them.
+    const auto size = readPictureSize(bytes);
+    if (!size || size->width > kMaxSide || size->height > kMaxSide) return std::nullopt;
+    const SdlImageReader reader = sdlImageReader(size->format);
+    if (reader == nullptr) return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
-    const SurfacePtr loaded(IMG_Load_RW(source, 1));
+    const SurfacePtr loaded(reader(source));
+    SDL_RWclose(source);
     if (!loaded || loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
         return std::nullopt;
     }

@@ -17,7 +17,8 @@ namespace engine {
 
 class ToastOverlay;
 
-/// Pictures through SDL2_image: decoding of the formats it reads, PNG and JPEG encoding.
+/// Pictures through SDL2_image: decoding of PNG, JPEG, BMP and WebP (not GIF: its reader is not
+/// safe with damaged files), PNG and JPEG encoding.
 class SdlImageCodec final : public ImageCodec {
 public:
     /// Pictures larger than this on either side are refused when decoded.

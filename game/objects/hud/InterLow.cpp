@@ -31,7 +31,9 @@ constexpr float kRubyX = 376, kRubyY = 10;
 constexpr float kClockIconX = 498, kClockIconY = 20;
 constexpr float kMinutesX = 518, kMinutesY = 10;
 constexpr float kSecondsX = 540, kSecondsY = 10;
-constexpr float kRightButtonX = 770, kRightButtonY = 20;  // back, pause or settings
+constexpr float kRightButtonX = 770;  // back, pause or settings
+// The bar's buttons rest on the stage's bottom edge, so none of their picture falls off it.
+constexpr float kBarHeight = 40;
 constexpr float kRubyBoxX = 338, kClockBoxX = 478, kBoxTop = 4;
 // The bars show through the picture's two windows; a bar's origin is its vertical middle.
 constexpr float kBarX = 55, kExpBarY = 13, kPopBarY = 29;
@@ -40,10 +42,10 @@ constexpr float kPlayX = 676, kInfoX = 700;
 // The icon board is a slim strip resting on the bar's top edge in the floor's lower right
 // corner, right of the counter and above the play and settings buttons, so the counter, the
 // phone and the mat (and their markers) stay in view and within reach.
-constexpr float kBoardX = 628, kPanelY = -27, kIconLeft = 2, kIconTop = -24;
+constexpr float kBoardX = 628, kPanelY = -35, kIconLeft = 2, kIconTop = -32;
 constexpr float kIconSize = 42;
 // The view selector stands above the strip's right end, its menu rising from there.
-constexpr float kSelectorX = 52, kSelectorY = -111;
+constexpr float kSelectorX = 52, kSelectorY = -119;
 constexpr float kPressedGrowth = 1.2F;
 constexpr double kBoardSlide = 0.5;
 
@@ -105,18 +107,18 @@ InterLow::InterLow(InterLowActions actions) : _actions(std::move(actions)) {
     _secNum = addChild(std::make_unique<NumObj>(2, true));
     _secNum->setPosition(kSecondsX, kSecondsY);
 
-    _backBtn = addButton("backBtn", "backBtn0000", "backBtn0001", kRightButtonX, kRightButtonY);
+    _backBtn = addButton("backBtn", "backBtn0000", "backBtn0001", kRightButtonX);
     _backBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { call(_actions.backHome); });
-    _pauseBtn = addButton("pauseBtn", "pauseBtn0000", "pauseBtn0001", kRightButtonX, kRightButtonY);
+    _pauseBtn = addButton("pauseBtn", "pauseBtn0000", "pauseBtn0001", kRightButtonX);
     _pauseBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { call(_actions.pauseGame); });
-    _setupBtn = addButton("setupBtn", "setupBtn0000", "setupBtn0001", kRightButtonX, kRightButtonY);
+    _setupBtn = addButton("setupBtn", "setupBtn0000", "setupBtn0001", kRightButtonX);
     _setupBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) {
         if (_actions.showPopup) _actions.showPopup("setup");
     });
-    _infoBtn = addButton("infoBtn", "infoBtn0000", "infoBtn0000", kInfoX, kRightButtonY);
+    _infoBtn = addButton("infoBtn", "infoBtn0000", "infoBtn0000", kInfoX);
     growWhilePressed(_infoBtn);
     _infoBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { call(_actions.showPopManage); });
-    _playBtn = addButton("playBtn", "playBtn0000", "playBtn0000", kPlayX, kRightButtonY);
+    _playBtn = addButton("playBtn", "playBtn0000", "playBtn0000", kPlayX);
     growWhilePressed(_playBtn);
     _playBtn->addEventListener(engine::Event::TRIGGERED, [this](engine::Event&) { call(_actions.saveEndShop); });
 
@@ -142,11 +144,11 @@ InterLow::InterLow(InterLowActions actions) : _actions(std::move(actions)) {
 }
 
 engine::Button* InterLow::addButton(const std::string& name, const std::string& up, const std::string& down,
-                                    float centreX, float centreY) {
+                                    float centreX) {
     engine::TextureAtlas& atlas = Assets::getAtlas();
     auto button = std::make_unique<engine::Button>(Assets::picture(atlas, up), "", Assets::picture(atlas, down));
     button->setName(name);
-    centreOn(*button, centreX, centreY);
+    centreOn(*button, centreX, kBarHeight - button->getBounds(button.get()).height / 2);
     button->setVisible(false);
     return addChild(std::move(button));
 }

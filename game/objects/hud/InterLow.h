@@ -105,8 +105,8 @@ public:
     [[nodiscard]] bool pauseShown() const;
 
 private:
-    engine::Button* addButton(const std::string& name, const std::string& up, const std::string& down, float centreX,
-                              float centreY);
+    /// A button centred on `centreX`, resting on the bar's bottom edge.
+    engine::Button* addButton(const std::string& name, const std::string& up, const std::string& down, float centreX);
     void growWhilePressed(engine::Button* button);
     engine::MovieClip* addIcon(engine::DisplayObjectContainer& parent, const std::string& name,
                                const std::string& frames, std::function<void()> action);

@@ -47,7 +47,14 @@ TEST(PictureSize, ReadsEachFormatsHeaderAndRefusesCutOrEmptyOnes) {
         {"jpeg with fill bytes and a comment before its frame",
          bytes({0xFF, 0xD8, 0xFF, 0xFF, 0xFE, 0, 4, 'h', 'i', 0xFF, 0xC2, 0, 11, 8, 0, 20, 0, 30, 3}), PictureFormat::Jpeg,
          30, 20},
-        {"gif", "GIF89a" + bytes({0x10, 0x01, 0x20, 0}), PictureFormat::Gif, 272, 32},
+        {"gif", "GIF89a" + bytes({0x10, 0x01, 0x20, 0, 0x80, 0, 0}) + std::string(6, '\x7F') +
+                    bytes({0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x10, 0x01, 0x20, 0, 0}),
+         PictureFormat::Gif, 272, 32},
+        {"gif whose first frame outgrows its screen", "GIF87a" + bytes({16, 0, 16, 0, 0, 0, 0, 0x2C, 0, 0, 4, 0, 0x29, 0xFF, 0xFF, 0xFF, 0}),
+         PictureFormat::Gif, 65321, 65539},
+        {"png claiming sides past int's range", png.substr(0, 16) + bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0}) + png.substr(24),
+         PictureFormat::Png, INT32_MAX, INT32_MAX},
+        {"gif without a frame", "GIF89a" + bytes({0x10, 0x01, 0x20, 0, 0, 0, 0, 0x3B}), std::nullopt},
         {"bmp stored top-down", bmpHeader, PictureFormat::Bmp, 320, 200},
         {"bmp core header", "BM" + std::string(12, '\0') + bytes({12, 0, 0, 0, 7, 0, 9, 0, 1, 0, 24, 0}), PictureFormat::Bmp, 7, 9},
         {"webp lossy", "RIFF\0\0\0\0WEBPVP8 "s + std::string(7, '\0') + bytes({0x9D, 0x01, 0x2A, 0x40, 0x01, 0xF0, 0}),
@@ -133,6 +140,23 @@ TEST(SdlImageCodec, MakesThumbnailsOfEachFormatWithinTheSideAndRefusesDamagedOne
     EXPECT_FALSE(codec.decodeThumbnail(png.substr(0, png.size() / 2), 64).has_value()) << "a PNG cut short";
     EXPECT_FALSE(codec.decodeThumbnail("GIF89a\x10\x01\x20\x00 and then nothing", 64).has_value());
     EXPECT_FALSE(codec.decodeThumbnail(png, 0).has_value());
+    // A header claiming a huge picture is refused before the decoder allocates it (the decoder
+    // would take the frame's 65321 x 65535 at its word).
+    const std::string hugeFrame = "GIF87a" + bytes({16, 0, 16, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x29, 0xFF, 0xFF, 0xFF, 0}) +
+                                  bytes({2, 2, 0x44, 0x01, 0, 0x3B});
+    EXPECT_FALSE(codec.decode(hugeFrame).has_value());
+    EXPECT_FALSE(codec.decodeThumbnail(hugeFrame, 64).has_value());
+    // A GIF whose frame's data runs past its block: SDL_image's reader crashes on it.
+    const std::string damagedFrame = "GIF89a" + bytes({0x0C, 0, 8, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x21, 0xF9, 4, 1,
+                                                       0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x0C, 0, 8, 0, 0, 2, 0x0B, 0x84,
+                                                       0x8F, 0xA9, 0xCB, 0xEA, 0}) +
+                                     std::string(61, 'W') + ";@";
+    EXPECT_FALSE(codec.decode(damagedFrame).has_value());
+    EXPECT_FALSE(codec.decodeThumbnail(damagedFrame, 64).has_value());
+    // Only the reader of the format the header names: not SVG, even behind a WebP's header.
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+    EXPECT_FALSE(codec.decode(svg).has_value());
+    EXPECT_FALSE(codec.decode("RIFF<svgWEBPVP8L\x0D\0\0\0\x2F\x0B\xC0\x01\x04\x07\x10\x11\x11\x88\x88\xFE\x07\0"s).has_value());
 }
 
 }  // namespace

@@ -85,6 +85,15 @@ TEST_P(ExitLayout, FollowsTheWayTheWindowIsHeld) {
     const bool portrait = c.width < c.height;
     EXPECT_FLOAT_EQ(world.popup->okButton()->x(), portrait ? -150.0f : -320.0f);
     EXPECT_FLOAT_EQ(world.popup->cancelButton()->y(), portrait ? 280.0f : 0.0f);
+    // Each button stands on the board or beside it, never over its edge.
+    const engine::Rectangle board = world.popup->board()->getBounds(world.popup);
+    for (const FormClip* button : {world.popup->okButton(), world.popup->cancelButton()}) {
+        const engine::Rectangle b = button->getBounds(world.popup);
+        const bool inside = b.x >= board.x && b.x + b.width <= board.x + board.width;
+        const bool beside = b.x + b.width <= board.x || b.x >= board.x + board.width;
+        EXPECT_TRUE(inside || beside) << button->name() << " at " << b.x << ".." << b.x + b.width << " over the board's edge at "
+                                      << board.x << ".." << board.x + board.width;
+    }
     const auto places = world.drawnIcons();
     ASSERT_EQ(places.size(), 4U) << "four of the six";
     for (std::size_t i = 0; i < places.size(); ++i) {

@@ -165,6 +165,15 @@ TEST_P(PopupPictures, EveryPopupIsDrawnAndItsTextsFit) {
             for (int x = 0; x < picture.width; x += 9) varied += picture.at(x, y) != picture.at(0, 0) ? 1 : 0;
         }
         EXPECT_GT(varied, picture.width * picture.height / 81 / 4) << shot.name;
+        if (shot.popup == adoption || shot.popup == strengthening) {
+            // These boxes have no title: the frame's top, either side of the card, is plain paper
+            // (an empty title tab once stood there).
+            const int s = c.scale;
+            const std::uint32_t paper = picture.at(215 * s, 200 * s);
+            const int ink = picture.inkIn(305 * s, 108 * s, 330 * s, 118 * s, paper) +
+                            picture.inkIn(470 * s, 108 * s, 495 * s, 118 * s, paper);
+            EXPECT_LT(ink, 2 * 25 * 10 * s * s / 5) << shot.name << ": an empty tab over the box";
+        }
         shot.popup->setVisible(false);
         app.sdl().textInput().hide();
     }

@@ -131,7 +131,8 @@ void writeBackgrounds(const Run& run) {
     // The exit popup: portrait and landscape boards, and its buttons in Korean then English.
     // The question sits where neither the advertising rectangle nor the icon row covers it: below
     // the rectangle in the middle of the upright board, between the rectangle at the top and the
-    // icon row at the bottom of the sideways one.
+    // icon row at the bottom of the sideways one. The sideways board is narrow enough for Quit
+    // and Cancel to stand either side of it instead of over its edges.
     const auto exitBoard = [](double questionTop) {
         return [questionTop](const Canvas& c) {
             panel(c, 0, 0, c.width(), c.height(), kCream, kWood);
@@ -142,7 +143,7 @@ void writeBackgrounds(const Run& run) {
         };
     };
     writeBitmap(run, "exit/exitBg0005.ptex", 470, 720, exitBoard(520));
-    writeBitmap(run, "exit/exitBg0006.ptex", 780, 470, exitBoard(292));
+    writeBitmap(run, "exit/exitBg0006.ptex", 460, 470, exitBoard(292));
     const Bilingual ok{"종료", "Quit"}, cancel{"취소", "Cancel"};
     for (int f = 1; f <= 2; ++f) {
         writeBitmap(run, "exit/" + frameName("exitOk", f) + ".ptex", 200, 64,

@@ -50,12 +50,15 @@ void addBoards(AtlasBuilder& atlas) {
         }
         leaf(c, 30, 40, 18, 0.8, kLeaf);
         leaf(c, 410, 40, 18, M_PI - 0.8, kLeaf);
-        // The tab the message's title is written on.
-        c.roundedRect(120, 1, 200, 30, 15);
-        c.fillOutlined(kRose);
-        c.roundedRect(128, 4, 184, 9, 4.5);
-        c.fill(kWhite, 0.3);
     }, Pivot{220, 150});
+    // The tab a message's title is written on, at the top of that frame; only the message
+    // popup has a title, so the other boxes with the frame show no empty tab.
+    atlas.picture("msgTab0000", 202, 32, [](Canvas& c) {
+        c.roundedRect(1, 1, 200, 30, 15);
+        c.fillOutlined(kRose);
+        c.roundedRect(9, 4, 184, 9, 4.5);
+        c.fill(kWhite, 0.3);
+    }, Pivot{101, 16});
     atlas.picture("shopImage0000", 440, 300, [](Canvas& c) {
         for (double x : {40.0, 270.0}) {
             c.roundedRect(x, 50, 130, 170, 14);
