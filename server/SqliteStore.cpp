@@ -505,9 +505,15 @@ void SqliteStore::lead(WriteJob& own) {
     // wake up and take it.
     group = {};
     if (helper != nullptr && !answered(own) && takeQueued(group)) {
-      const std::lock_guard lock(helper->mutex);
-      helper->syncGroup = handedOver;
-      helper->finished.notify_one();
+      // A sync made meanwhile (one a caller of an earlier group began late) may have covered
+      // the group, and its callers may be gone. They are answered only after the group is
+      // marked durable, which takes this lock: under it, a group not yet marked still has them.
+      const std::lock_guard syncLock(syncMutex_);
+      if (groupsSynced_ < handedOver) {
+        const std::lock_guard lock(helper->mutex);
+        helper->syncGroup = handedOver;
+        helper->finished.notify_one();
+      }
       continue;
     }
     freeWriter();
