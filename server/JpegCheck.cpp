@@ -19,18 +19,34 @@ constexpr std::ptrdiff_t kMostDecodesAtOnce = 2;
 constexpr long kMostDecodeBytes = 40L << 20;
 std::counting_semaphore<kMostDecodesAtOnce> decodeTurns(kMostDecodesAtOnce);
 
+// Under AddressSanitizer the heap is the sanitizer's: glibc's arenas are never set up, and
+// trimming them from two threads at once crashes inside glibc.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcHeap = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kGlibcHeap = false;
+#else
+constexpr bool kGlibcHeap = true;
+#endif
+#else
+constexpr bool kGlibcHeap = true;
+#endif
+
 // Takes a turn to decode and gives it back, with the memory the decoder freed. The decoder's
 // large buffers are mapped apart from the heap (glibc would otherwise raise its threshold and
 // keep them in each worker thread's arena), so that freeing them returns them to the system.
 class DecodeTurn {
  public:
   DecodeTurn() {
-    static std::once_flag mappedApart;
-    std::call_once(mappedApart, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+    if constexpr (kGlibcHeap) {
+      static std::once_flag mappedApart;
+      std::call_once(mappedApart, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+    }
     decodeTurns.acquire();
   }
   ~DecodeTurn() {
-    malloc_trim(0);
+    if constexpr (kGlibcHeap) malloc_trim(0);
     decodeTurns.release();
   }
   DecodeTurn(const DecodeTurn&) = delete;
