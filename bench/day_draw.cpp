@@ -38,13 +38,15 @@
 #include "game/screens/InGame.h"
 
 #include "BenchFlags.h"
+#include "Stopwatch.h"
 #include "DayBench.h"
 
 namespace {
 
 using petalia::InGame;
 using petalia::ShopDay;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millisecondsSince;
 
 constexpr double kGoalRatio = 1.1;
 
@@ -147,10 +149,6 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 };
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Totals {
     double engineMs = 0;

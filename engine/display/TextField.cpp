@@ -261,13 +261,7 @@ TextLayout TextField::layout(FontEngine& fonts) const {
         top = _boxHeight - totalHeight;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        float left = 0.0f;
-        if (_hAlign == HAlign::CENTER) {
-            left = (_boxWidth - widths[i]) / 2.0f;
-        } else if (_hAlign == HAlign::RIGHT) {
-            left = _boxWidth - widths[i];
-        }
-        result.lines.push_back({lines[i], left, top + lineHeight * static_cast<float>(i), widths[i]});
+        result.lines.push_back({lines[i], alignedLeft(_boxWidth, widths[i]), top + lineHeight * static_cast<float>(i), widths[i]});
     }
     return result;
 }
@@ -294,15 +288,15 @@ TextLayout TextField::rasterLayout(const TextLayout& points, float scale, FontEn
     }
     for (TextLine& line : pixels.lines) {
         line.y *= scale;
-        if (_hAlign == HAlign::CENTER) {
-            line.x = (boxWidth - line.width) / 2.0f;
-        } else if (_hAlign == HAlign::RIGHT) {
-            line.x = boxWidth - line.width;
-        } else {
-            line.x *= scale;
-        }
+        line.x = alignedLeft(boxWidth, line.width);
     }
     return pixels;
+}
+
+float TextField::alignedLeft(float boxWidth, float lineWidth) const {
+    if (_hAlign == HAlign::CENTER) return (boxWidth - lineWidth) / 2.0f;
+    if (_hAlign == HAlign::RIGHT) return boxWidth - lineWidth;
+    return 0.0f;
 }
 
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {

@@ -53,6 +53,8 @@ public:
     /// line measured again at that size and aligned as in points, the font a little smaller
     /// where a line would otherwise be wider than it was in points (pure).
     [[nodiscard]] TextLayout rasterLayout(const TextLayout& points, float scale, FontEngine& fonts) const;
+    /// Where a line of `lineWidth` starts in a box `boxWidth` wide, by the field's alignment.
+    [[nodiscard]] float alignedLeft(float boxWidth, float lineWidth) const;
     /// The layout of the last render, or null before one.
     [[nodiscard]] const TextLayout* lastLayout() const { return _layout.get(); }
 
